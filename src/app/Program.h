@@ -1,0 +1,107 @@
+#pragma once
+// The program-wide state: the open document, the speech settings, the shared
+// answer slots and the flags that keep handlers apart. One instance runs the
+// program; every test makes its own.
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <functional>
+
+#include "store/RecordStore.h"
+
+namespace vok {
+
+// Calls from the logic layer into windows. A window subsystem fills the
+// slots it serves when it starts; an empty slot does the neutral thing
+// (a message is not shown, a question answers its default).
+struct UiHooks {
+  std::function<void(const QString& text, const QString& title)> msgOK;
+  std::function<int(const QString& text, const QString& title)> msgOKCAN;   // 1 OK, 2 cancel
+  std::function<int(const QString& text, const QString& title)> msgYNC;     // 6, 7, 2
+  std::function<QString(const QString& msg, const QString& title, const QString& def)> inputTin;
+  std::function<void()> setTitle;
+  std::function<void(int item)> dispREC;
+  std::function<void()> dispItemInfo;
+  std::function<void(int keep)> refreshALL;
+  std::function<void(bool visible)> showReadOnlyLabel;
+  std::function<void()> processEvents;
+  // The progress window: show with its message, update its percent, close.
+  std::function<void(const QString& message)> progressShow;
+  std::function<void(int percent)> progressUpdate;
+  std::function<void()> progressClose;
+};
+
+struct Program {
+  QString appDir;  // the program folder, ending in "/"
+  RecordStore store;
+
+  // Speech settings and state.
+  int talkLevel = 0;  // 0 off, 1 data only, 2 with record and item numbers
+  int talkOut = 0;    // 1 the speaking character, otherwise the clipboard
+  double talkInterval = 0;
+  double lastTalkTime = 0;
+  QString clipSuffix;
+  QString userClip;
+  std::array<QString, 10> talkMark{};
+  QString talkKuten = QStringLiteral("。");
+  QString talkTouten = QStringLiteral("､");
+  int spItem = -1;
+  int spItemTalk = 0;
+  bool hgRun = false;
+  QString workText;
+
+  // Shared answer slots.
+  QString opMode;
+  std::array<QVariant, 31> msgVar{};
+  int dlgCode = 0;
+  QString dlgResult;
+  QString tinResult;
+
+  // Flags that keep handlers apart.
+  int enterBusy = 0;
+  int noChangeTalk = 0;
+  int endKeyFlag = 0;
+  // True while a whole-file operation runs: other commands that would touch
+  // the data file refuse with a beep.
+  bool busy = false;
+  bool readOnlyShown = false;  // the "ReadOnly!" label
+
+  // Display.
+  int dispMode = 0;  // 0 sheet, 1 card, 2 grid
+  int charW = 8, rowH = 16, boxCharW = 136;
+
+  UiHooks ui;
+
+  // The running program's instance (set by main; tests set their own).
+  static Program*& current();
+
+  // Convenience wrappers over the hooks.
+  void msgOK(const QString& text, const QString& title) {
+    if (ui.msgOK) ui.msgOK(text, title);
+  }
+  int msgOKCAN(const QString& text, const QString& title) {
+    int r = ui.msgOKCAN ? ui.msgOKCAN(text, title) : 1;
+    msgVar[0] = r;
+    return r;
+  }
+  int msgYNC(const QString& text, const QString& title) {
+    int r = ui.msgYNC ? ui.msgYNC(text, title) : 6;
+    dlgCode = r;
+    return r;
+  }
+  QString inputTin(const QString& msg, const QString& title, const QString& def) {
+    tinResult = ui.inputTin ? ui.inputTin(msg, title, def) : def;
+    return tinResult;
+  }
+  void setTitle() { if (ui.setTitle) ui.setTitle(); }
+  void dispREC(int item) { if (ui.dispREC) ui.dispREC(item); }
+  void dispItemInfo() { if (ui.dispItemInfo) ui.dispItemInfo(); }
+  void refreshALL(int keep) { if (ui.refreshALL) ui.refreshALL(keep); }
+  void processEvents() { if (ui.processEvents) ui.processEvents(); }
+  void setReadOnlyLabel(bool visible) {
+    readOnlyShown = visible;
+    if (ui.showReadOnlyLabel) ui.showReadOnlyLabel(visible);
+  }
+};
+
+}  // namespace vok

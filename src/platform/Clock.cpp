@@ -1,0 +1,21 @@
+#include "platform/Clock.h"
+
+#include <chrono>
+
+namespace vok {
+namespace {
+std::function<double()>& testClock() {
+  static std::function<double()> c;
+  return c;
+}
+}  // namespace
+
+double clockSeconds() {
+  if (testClock()) return testClock()();
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void setClockForTest(std::function<double()> clock) { testClock() = std::move(clock); }
+
+}  // namespace vok

@@ -1,0 +1,22 @@
+#pragma once
+// The path model: POSIX paths have no drive letter. dataDrive stays empty and
+// dataPath holds the full path; a relative name is taken against appDir.
+#include <QString>
+
+namespace vok {
+
+// The program folder: the executable's folder when it holds the resources
+// and is writable, else XDG_DATA_HOME/vokcalc filled from the installed
+// resources. Always ends in "/".
+QString chooseAppDir();
+
+// Resolves name against appDir unless it is absolute. Leading "/" cut from a
+// relative name is not needed here: a name starting with "/" is absolute.
+QString resolveAgainst(const QString& appDir, const QString& name);
+
+// The folder part of a path, with its trailing "/" ("" when there is none).
+QString folderOf(const QString& path);
+// The name without its folder.
+QString fileNameOf(const QString& path);
+
+}  // namespace vok
