@@ -1,0 +1,40 @@
+#pragma once
+// The item-layout file ("K" + data file name) and file-name helpers.
+#include "app/Program.h"
+
+namespace vok {
+
+// "K" + the file name, in the data file's folder. Reading also finds an
+// existing file whose prefix is a lower-case "k".
+QString kFileName(const QString& path);
+QString kFileNameForRead(const QString& path);
+
+// Reads the layout file of path into the current layout (names, marks,
+// widths, itemWidth0, memo, wav values, recClass, recLen). Nothing changes
+// unless the whole file is read without error. result "" or "error".
+void readKfile(Program& p, const QString& path, QString& result);
+// Reads another file's layout into p.store.oth (with its item starts).
+void readKfileOther(Program& p, const QString& path, QString& result);
+// Writes the layout file of path from the current layout; on failure sets
+// kfileErr = "er". The file is replaced only when complete.
+bool writeKfile(Program& p, const QString& path);
+// Writes a layout file at kpath from memo and items 0..count of layout.
+bool writeLayoutTo(const QString& kpath, const QString& memo, const ItemLayout& layout, int count);
+
+// Parses a layout file's bytes. Returns "" on success, else the refusal:
+// "notlayout" (not a layout file or bad values) or "toolong" (total > 2558).
+struct ParsedLayout {
+  ItemLayout layout;
+  QString memo;
+  int wavRate = 0, wavChannels = 0, wavBits = 0;
+  int recClass = 1;
+};
+QString parseLayout(const Bytes& bytes, ParsedLayout& out, int maxItem = 2558);
+Bytes formatLayout(const QString& memo, const ItemLayout& layout, int count);
+
+// The name without folder and without extension (from the first ".").
+QString baseName(const QString& name);
+// Trims name; dataDrive = "" and dataPath = the trimmed name.
+void splitDrivePath(Program& p, QString& name);
+
+}  // namespace vok
