@@ -11,6 +11,17 @@
 
 namespace vok {
 
+// The single program-wide window instances, created on first use by their
+// owners. The logic layer never dereferences these.
+class Form1;
+class frmSHEET;
+class FrmLunch;
+struct Windows {
+  Form1* form1 = nullptr;
+  frmSHEET* sheet = nullptr;
+  FrmLunch* lunch = nullptr;
+};
+
 // Calls from the logic layer into windows. A window subsystem fills the
 // slots it serves when it starts; an empty slot does the neutral thing
 // (a message is not shown, a question answers its default).
@@ -71,6 +82,7 @@ struct Program {
   int charW = 8, rowH = 16, boxCharW = 136;
 
   UiHooks ui;
+  Windows win;
 
   // The running program's instance (set by main; tests set their own).
   static Program*& current();
