@@ -33,6 +33,23 @@ struct UiHooks {
   std::function<void()> setTitle;
   std::function<void(int item)> dispREC;
   std::function<void()> dispItemInfo;
+  // The status fields for a given cell, with the text the input box gets
+  // ("" clears it; the ID routines pass the ID text).
+  std::function<void(int64_t rec, int item, const QString& boxText)> dispItemInfoAt;
+  // Clears the main window's input box with speech held off; focus: the box
+  // takes the focus afterwards.
+  std::function<void(bool focus)> clearInputBox;
+  // The input-limit label of the main window: text and whether it is marked.
+  std::function<void(const QString& text, bool marked)> setLimitLabel;
+  // The entry-items label of the main window.
+  std::function<void(const QString& text)> setEntryLabel;
+  // The entry-item window (choice of entry items).
+  std::function<void()> showEntryItemWindow;
+  // The range window: caption, colour (0xBBGGRR), whether the record and the
+  // item boxes are usable, and the proposed range.
+  std::function<void(const QString& caption, int color, bool recBoxes, bool itemBoxes,
+                     int64_t firstREC, int64_t lastREC, int firstItem, int lastItem)>
+      showRangeWindow;
   std::function<void(int keep)> refreshALL;
   std::function<void(bool visible)> showReadOnlyLabel;
   std::function<void()> processEvents;
@@ -108,6 +125,11 @@ struct Program {
   void setTitle() { if (ui.setTitle) ui.setTitle(); }
   void dispREC(int item) { if (ui.dispREC) ui.dispREC(item); }
   void dispItemInfo() { if (ui.dispItemInfo) ui.dispItemInfo(); }
+  void dispItemInfo(int64_t rec, int item, const QString& boxText) {
+    if (ui.dispItemInfoAt) ui.dispItemInfoAt(rec, item, boxText);
+    else dispItemInfo();
+  }
+  void clearInputBox(bool focus) { if (ui.clearInputBox) ui.clearInputBox(focus); }
   void refreshALL(int keep) { if (ui.refreshALL) ui.refreshALL(keep); }
   void processEvents() { if (ui.processEvents) ui.processEvents(); }
   void setReadOnlyLabel(bool visible) {

@@ -85,6 +85,7 @@ struct RecordStore {
   int inputLimit = 0;
   int idAuto = 0;
   int64_t idNext = 0;
+  QString idText;  // the ID text last written while on item 0, else ""
 
   // Record count of file 1: its length divided by recLen; a partial tail is
   // not counted.
