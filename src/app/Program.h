@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "store/RecordStore.h"
 
@@ -51,12 +52,37 @@ struct UiHooks {
                      int64_t firstREC, int64_t lastREC, int firstItem, int lastItem)>
       showRangeWindow;
   std::function<void(int keep)> refreshALL;
+  // The window half of opening a file: status fields for record 1 item 0,
+  // entry labels, the view shown and drawn, focus to the input box.
+  std::function<void()> dispStatus;
   std::function<void(bool visible)> showReadOnlyLabel;
   std::function<void()> processEvents;
   // The progress window: show with its message, update its percent, close.
   std::function<void(const QString& message)> progressShow;
   std::function<void(int percent)> progressUpdate;
   std::function<void()> progressClose;
+  // The yes/no/cancel box with some of its buttons disabled for this one box
+  // (msgYNC2 is the box without cancel); answers 6, 7 or 2.
+  std::function<int(const QString& text, bool noEnabled, bool cancelEnabled)> msgYNCButtons;
+  // The progress window's progress line set to a text of the caller's own.
+  std::function<void(const QString& line)> progressLine;
+  // Alt+N and Alt+M in the speaking boxes: the current cell, the current
+  // record or range.
+  std::function<void()> talkCell;
+  std::function<void()> talkLine;
+  // The stop button of the printing modes ends the printer document.
+  std::function<void()> endPrintDoc;
+  // The reading menu's check marks and the "Speek!" label changed
+  // (see Program::readingMenu).
+  std::function<void()> showReadingMenu;
+};
+
+// What the main window's reading menu and its "Speek!" label show.
+struct ReadingMenuMarks {
+  bool dtkn = false, dtkex = false, dtkoff = true;
+  bool jyEnabled = false, jyChecked = false;
+  bool agent = false;  // the hidden entry that switches the character route
+  bool speekLabel = false;
 };
 
 struct Program {
@@ -77,6 +103,17 @@ struct Program {
   int spItemTalk = 0;
   bool hgRun = false;
   QString workText;
+  // The engine behind the speaking character; null until first needed,
+  // then the speech-dispatcher engine (tests put a recording engine here).
+  std::shared_ptr<SpeechEngine> speechEngine;
+  std::shared_ptr<QObject> agentWindow;  // frmAGENT while it is loaded
+  bool speechFailureTold = false;        // the user heard once that speech fails
+  // The last announcement the system put on the clipboard, so that it is
+  // never kept as the user's own clipboard text.
+  QString systemClip;
+  int keptSelLength = 0;  // selection length at the previous Shift+arrow
+  int speedCounter = 0;
+  ReadingMenuMarks readingMenu;
 
   // Shared answer slots.
   QString opMode;
@@ -122,6 +159,11 @@ struct Program {
     tinResult = ui.inputTin ? ui.inputTin(msg, title, def) : def;
     return tinResult;
   }
+  int msgYNC2(const QString& text) {
+    int r = ui.msgYNCButtons ? ui.msgYNCButtons(text, true, false) : 6;
+    dlgCode = r;
+    return r;
+  }
   void setTitle() { if (ui.setTitle) ui.setTitle(); }
   void dispREC(int item) { if (ui.dispREC) ui.dispREC(item); }
   void dispItemInfo() { if (ui.dispItemInfo) ui.dispItemInfo(); }
@@ -131,6 +173,7 @@ struct Program {
   }
   void clearInputBox(bool focus) { if (ui.clearInputBox) ui.clearInputBox(focus); }
   void refreshALL(int keep) { if (ui.refreshALL) ui.refreshALL(keep); }
+  void dispStatus() { if (ui.dispStatus) ui.dispStatus(); }
   void processEvents() { if (ui.processEvents) ui.processEvents(); }
   void setReadOnlyLabel(bool visible) {
     readOnlyShown = visible;
