@@ -10,7 +10,11 @@
 
 #include "store/RecordStore.h"
 
+class QObject;
+
 namespace vok {
+
+class SpeechEngine;
 
 // The single program-wide window instances, created on first use by their
 // owners. The logic layer never dereferences these.
