@@ -1,0 +1,135 @@
+#include "store/DataFile.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "store/Items.h"
+
+namespace vok {
+namespace {
+
+int currentRecLen(Program& p) {
+  RecordStore& s = p.store;
+  s.recLen = 256 * s.recClass;
+  return s.recLen;
+}
+
+// The read-only attribute is the owner's write permission bit; root may
+// write such a file anyway, so the bit itself is what counts.
+bool writeProtected(const RecFile& f) {
+  struct stat st {};
+  if (f.fd() < 0 || ::fstat(f.fd(), &st) != 0) return false;
+  return (st.st_mode & S_IWUSR) == 0 || !f.writable();
+}
+
+bool allOf(const Bytes& row, size_t n, char c) {
+  n = std::min(n, row.size());
+  for (size_t i = 0; i < n; ++i)
+    if (row[i] != c) return false;
+  return true;
+}
+
+}  // namespace
+
+bool getREC(Program& p, const RecFile& f, int64_t recNo, Bytes& out) {
+  return f.readBlock(recNo, currentRecLen(p), out);
+}
+
+Bytes getREC(Program& p, int64_t recNo) {
+  Bytes out;
+  if (!getREC(p, p.store.file1, recNo, out)) out.assign(static_cast<size_t>(p.store.recLen), ' ');
+  return out;
+}
+
+bool putREC(Program& p, RecFile& f, int64_t recNo, std::string_view text) {
+  int recLen = currentRecLen(p);
+  bool ok = !writeProtected(f) && f.writeBlock(recNo, recLen, text);
+  if (ok) return true;
+  bool readOnly = writeProtected(f) || errno == EACCES || errno == EROFS || errno == EPERM;
+  if (readOnly) {
+    if (!p.readOnlyShown) {
+      p.msgOK(QStringLiteral("注意！！このﾌｧｲﾙは書き込み禁止ﾌｧｲﾙに設定されています。解除は｢ﾌｧｲﾙ(F)｣-｢書き込み禁止設定/解除｣を選ぶか、ReadOnly表示ラベルをｸﾘｯｸしてください。"),
+              QStringLiteral("書き込み禁止の注意"));
+      p.setReadOnlyLabel(true);
+    }
+  } else {
+    p.msgOK(QStringLiteral("書き込み時にエラーが出ました。"), QStringLiteral("書き込みエラー"));
+  }
+  return false;
+}
+
+bool putREC(Program& p, int64_t recNo, std::string_view text) { return putREC(p, p.store.file1, recNo, text); }
+
+void loadWIN(Program& p, int64_t n) {
+  RecordStore& s = p.store;
+  // The window never holds more rows than the record window has.
+  s.winSize = std::clamp(s.winSize, 1, 300);
+  if (n < 1) n = 1;
+  s.winTop = n - s.winSize / 2 + 1;
+  if (s.winTop < 1) s.winTop = 1;
+  int64_t count = s.recordCount();
+  for (int k = 1; k <= s.winSize; ++k) {
+    int64_t r = s.winTop + k - 1;
+    if (r > count)
+      // The row the cursor stands on is the new record being typed: blanks.
+      s.recBuf(k) = (r == n || r == s.curREC) ? s.blankREC : s.noRecLine;
+    else
+      s.recBuf(k) = getREC(p, r);
+  }
+}
+
+void scrollWINup(Program& p) {
+  RecordStore& s = p.store;
+  if (s.curREC == 1 || s.winTop == 1) return;
+  s.winSize = std::clamp(s.winSize, 1, 300);
+  s.winTop -= 1;
+  for (int k = s.winSize - 1; k >= 1; --k) s.recBuf(k + 1) = s.recBuf(k);
+  s.recBuf(1) = getREC(p, s.winTop);
+}
+
+void saveREC(Program& p) {
+  RecordStore& s = p.store;
+  int64_t k = s.curREC - s.winTop + 1;
+  if (k < 1 || k > 300 || s.curREC < 1 || !s.file1.isOpen()) return;
+  Bytes& row = s.curRow();
+  int recLen = currentRecLen(p);
+  size_t textLen = static_cast<size_t>(recLen - 2);
+  int64_t count = s.recordCount();
+  if (s.curREC > count && (allOf(row, textLen, '/') || allOf(row, textLen, ' '))) return;
+  Bytes text = row.substr(0, textLen);
+  if (text.size() < textLen) text.append(textLen - text.size(), ' ');
+  text += "\r\n";
+  if (!putREC(p, s.curREC, text)) return;
+  if (s.curREC >= s.recordCount()) p.setTitle();
+}
+
+QString getItemW(Program& p, int64_t n, int i) {
+  p.store.recBuf(0) = getREC(p, n);
+  return getItem1(p, i);
+}
+
+bool openDataFileSteps(Program& p) {
+  RecordStore& s = p.store;
+  s.file1.close();
+  if (!s.file1.open(s.dataPath.toStdString())) return false;
+  currentRecLen(p);
+  s.layout.computeStarts();
+  s.curREC = 1;
+  s.curItem = 0;
+  s.winTop = 1;
+  s.winSize = std::clamp(s.winSize, 1, 300);
+  int64_t count = s.recordCount();
+  if (count > 0) s.recBuf(0) = getREC(p, 1);
+  for (int k = 1; k <= s.winSize; ++k) {
+    int64_t r = k;
+    if (r <= count)
+      s.recBuf(k) = getREC(p, r);
+    else
+      s.recBuf(k) = (r == s.curREC) ? s.blankREC : s.noRecLine;
+  }
+  return true;
+}
+
+}  // namespace vok

@@ -1,0 +1,342 @@
+// The record store core: layout files, records by number, the record window
+// and items by byte position.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <sys/stat.h>
+
+#include "TestSupport.h"
+#include "store/DataFile.h"
+#include "store/Items.h"
+#include "store/LayoutFile.h"
+
+using namespace vok;
+using vok::test::readBytes;
+using vok::test::sj;
+using vok::test::writeBytes;
+
+namespace {
+
+// A layout of the given widths and marks, named item0, item1, ...
+ItemLayout makeLayout(std::vector<int> widths, std::vector<const char*> marks = {}) {
+  ItemLayout L;
+  L.itemCount = static_cast<int>(widths.size()) - 1;
+  for (size_t i = 0; i < widths.size(); ++i) {
+    L.itemWidth[i] = widths[i];
+    L.itemName[i] = QStringLiteral("item%1").arg(i);
+    L.itemLR[i] = i < marks.size() ? QString::fromUtf8(marks[i]) : QStringLiteral("L");
+  }
+  L.computeStarts();
+  return L;
+}
+
+// Writes a data file of records (each text padded to recLen - 2, CR LF) and
+// its layout file, and opens it as the current document.
+struct OpenDoc : test::TestProgram {
+  QString data;
+  OpenDoc(std::vector<int> widths, std::vector<std::string> records, std::vector<const char*> marks = {}) {
+    data = path(QStringLiteral("data.txt"));
+    ItemLayout L = makeLayout(widths, marks);
+    EXPECT_TRUE(writeLayoutTo(kFileName(data), QStringLiteral("memo"), L, L.itemCount));
+    int recLen = 256 * recClassFor(L.totalWidth());
+    std::string bytes;
+    for (auto r : records) {
+      r.resize(static_cast<size_t>(recLen - 2), ' ');
+      bytes += r + "\r\n";
+    }
+    writeBytes(data, bytes);
+    QString result;
+    readKfile(p, data, result);
+    EXPECT_EQ(result, "");
+    p.store.dataPath = data;
+    EXPECT_TRUE(openDataFileSteps(p));
+  }
+};
+
+}  // namespace
+
+TEST(LayoutFile, WritesTheExactFormatAndReadsItBack) {
+  test::TestProgram t;
+  QString data = t.path("住所録.txt");
+  ItemLayout L = makeLayout({6, 20, 4}, {"R", "L", "L"});
+  L.itemName[1] = QStringLiteral("氏名");
+  t.p.store.layout = L;
+  t.p.store.fileMemo = QStringLiteral("友人,知人");
+  ASSERT_TRUE(writeKfile(t.p, data));
+  std::string expected = sj(
+      "100  ' 0,友人、知人,, 2\r\n"
+      "1000 'item0,R\r\n1001 '氏名,L\r\n1002 'item2,L\r\n"
+      "2000 ' 6\r\n2001 ' 20\r\n2002 ' 4\r\n");
+  EXPECT_EQ(readBytes(t.path("K住所録.txt")), expected);
+
+  test::TestProgram u;
+  QString result;
+  readKfile(u.p, data, result);
+  ASSERT_EQ(result, "");
+  const RecordStore& s = u.p.store;
+  EXPECT_EQ(s.layout.itemCount, 2);
+  EXPECT_EQ(s.layout.itemName[1], QStringLiteral("氏名"));
+  EXPECT_EQ(s.layout.itemLR[0], "R");
+  EXPECT_EQ(s.layout.itemWidth[1], 20);
+  EXPECT_EQ(s.itemWidth0[2], 4);
+  EXPECT_EQ(s.fileMemo, QStringLiteral("友人、知人"));
+  EXPECT_EQ(s.recLen, 256);
+  // Written again, the file is byte for byte the same.
+  ASSERT_TRUE(writeKfile(u.p, data));
+  EXPECT_EQ(readBytes(t.path("K住所録.txt")), expected);
+}
+
+TEST(LayoutFile, RecordClassAtItsEdges) {
+  struct Case { std::vector<int> widths; int recLen; };
+  for (const Case& c : std::vector<Case>{{{6, 248}, 256}, {{6, 250}, 512}, {{6, 600}, 768},
+                                         {{1000, 1000, 558}, 2560}}) {
+    test::TestProgram t;
+    ItemLayout L = makeLayout(c.widths);
+    writeLayoutTo(kFileName(t.path("d")), "", L, L.itemCount);
+    QString result;
+    readKfile(t.p, t.path("d"), result);
+    EXPECT_EQ(result, "") << c.recLen;
+    EXPECT_EQ(t.p.store.recLen, c.recLen);
+  }
+  test::TestProgram t;
+  ItemLayout L = makeLayout({1000, 1000, 559});
+  writeLayoutTo(kFileName(t.path("d")), "", L, L.itemCount);
+  QString result;
+  readKfile(t.p, t.path("d"), result);
+  EXPECT_EQ(result, "error");
+  ASSERT_EQ(t.messages.size(), 1u);
+  EXPECT_EQ(t.messages[0].second, QStringLiteral("ﾌｧｲﾙ長エラー"));
+}
+
+TEST(LayoutFile, RefusesWhatIsNotALayoutFile) {
+  const std::string good2 = "1000 'a,L\r\n1001 'b,L\r\n2000 ' 4\r\n2001 ' 4\r\n";
+  struct Case { const char* why; std::string bytes; };
+  std::vector<Case> cases = {
+      {"tag 99", "99  ' 0,,, 1\r\n" + good2},
+      {"apostrophe at 5", "100 ' 0,,, 1\r\n" + good2},
+      {"item count 2559", "100  ' 0,,, 2559\r\n" + good2},
+      {"negative count", "100  ' 0,,,-1\r\n" + good2},
+      {"count above the lines", "100  ' 0,,, 2\r\n" + good2},
+      {"count below the lines", "100  ' 0,,, 0\r\n" + good2},
+      {"negative width", "100  ' 0,,, 1\r\n1000 'a,L\r\n1001 'b,L\r\n2000 '-4\r\n2001 ' 4\r\n"},
+      {"comma in the memo", "100  ' 0,a,b,, 1\r\n" + good2},
+      {"file ends early", "100  ' 0,,, 1\r\n1000 'a,L\r\n"},
+      {"empty", ""},
+  };
+  for (const Case& c : cases) {
+    test::TestProgram t;
+    writeBytes(t.path("Kd"), c.bytes);
+    QString result;
+    readKfile(t.p, t.path("d"), result);
+    EXPECT_EQ(result, "error") << c.why;
+    ASSERT_EQ(t.messages.size(), 1u) << c.why;
+    EXPECT_EQ(t.messages[0].second, QStringLiteral("項目ﾌｧｲﾙ読込エラー")) << c.why;
+  }
+  test::TestProgram t;
+  writeBytes(t.path("Kd"), "100  ' 0,,, 1\r\n" + good2);
+  QString result;
+  readKfile(t.p, t.path("d"), result);
+  EXPECT_EQ(result, "");
+}
+
+TEST(LayoutFile, FailedReadLeavesTheOpenDocumentAlone) {
+  OpenDoc d({4, 6}, {"0001abcdef"});
+  writeBytes(d.path("Kbad"), "garbage\r\n");
+  QString result;
+  readKfile(d.p, d.path("bad"), result);
+  EXPECT_EQ(result, "error");
+  EXPECT_EQ(d.p.store.layout.itemCount, 1);
+  EXPECT_EQ(d.p.store.layout.itemWidth[1], 6);
+  EXPECT_TRUE(d.p.store.file1.isOpen());
+  EXPECT_EQ(getItemR(d.p, 1, 1), "abcdef");
+  readKfileOther(d.p, d.path("bad"), result);
+  EXPECT_EQ(result, "error");
+  EXPECT_TRUE(d.p.store.file1.isOpen());
+}
+
+TEST(LayoutFile, FindsLowerCasePrefixAndWritesUpperCase) {
+  test::TestProgram t;
+  ItemLayout L = makeLayout({3, 3});
+  writeLayoutTo(t.path("kdata"), "old", L, 1);
+  QString result;
+  readKfile(t.p, t.path("data"), result);
+  ASSERT_EQ(result, "");
+  EXPECT_EQ(t.p.store.fileMemo, "old");
+  t.p.store.fileMemo = "new";
+  ASSERT_TRUE(writeKfile(t.p, t.path("data")));
+  EXPECT_TRUE(QFile::exists(t.path("Kdata")));
+  EXPECT_FALSE(QFile::exists(t.path("kdata")));
+}
+
+TEST(LayoutFile, OtherFileLayoutLimits) {
+  OpenDoc d({4, 6}, {});
+  ItemLayout big = makeLayout({300});
+  writeLayoutTo(d.path("Kbig"), "", big, 0);
+  QString result;
+  readKfileOther(d.p, d.path("big"), result);
+  EXPECT_EQ(result, "error");
+  EXPECT_EQ(d.messages.back().first, QStringLiteral(" 256文字ﾌｧｲﾙでありません."));
+
+  ItemLayout ok = makeLayout({2, 3, 4});
+  writeLayoutTo(d.path("Kok"), "", ok, 2);
+  readKfileOther(d.p, d.path("ok"), result);
+  EXPECT_EQ(result, "");
+  EXPECT_EQ(d.p.store.oth.itemStart[2], 6);
+  EXPECT_EQ(d.p.store.layout.itemCount, 1);  // the current layout is untouched
+}
+
+TEST(FileNames, BaseNameAndSplit) {
+  EXPECT_EQ(baseName("/data/test.2024.txt"), "test");
+  EXPECT_EQ(baseName("plain"), "plain");
+  test::TestProgram t;
+  QString name = "  /a/b.txt ";
+  splitDrivePath(t.p, name);
+  EXPECT_EQ(name, "/a/b.txt");
+  EXPECT_EQ(t.p.store.dataPath, "/a/b.txt");
+  EXPECT_EQ(t.p.store.dataDrive, "");
+}
+
+TEST(DataFile, CountsWholeRecordsAndSkipsAnUntouchedNewRecord) {
+  OpenDoc d({4, 6}, {"0001", "0002"});
+  // A partial tail is not a record.
+  QFile f(d.data);
+  f.open(QIODevice::Append);
+  f.write("xyz");
+  f.close();
+  EXPECT_EQ(d.p.store.recordCount(), 2);
+  std::string before = readBytes(d.data);
+
+  d.p.store.curREC = 3;
+  loadWIN(d.p, 3);
+  EXPECT_EQ(d.p.store.curRow().substr(0, 10), std::string(10, ' '));
+  saveREC(d.p);
+  EXPECT_EQ(readBytes(d.data), before);
+
+  int titles = 0;
+  d.p.ui.setTitle = [&] { ++titles; };
+  storeItemBytes(d.p, d.p.store.curRow(), 1, "new");
+  saveREC(d.p);
+  std::string after = readBytes(d.data);
+  ASSERT_EQ(after.size(), 3u * 256);
+  EXPECT_EQ(after.substr(2 * 256, 10), "    new   ");
+  EXPECT_EQ(after.substr(3 * 256 - 2), "\r\n");
+  EXPECT_EQ(d.p.store.recordCount(), 3);
+  EXPECT_EQ(titles, 1);
+}
+
+TEST(DataFile, ReadOnlyFileWarnsOnceAndKeepsTheChangeInTheWindow) {
+  OpenDoc d({4, 6}, {"0001"});
+  ::chmod(d.data.toLocal8Bit().constData(), 0444);
+  std::string before = readBytes(d.data);
+  d.p.store.curItem = 1;
+  setItemFromEdit(d.p, "abc");
+  saveREC(d.p);
+  saveREC(d.p);
+  EXPECT_EQ(readBytes(d.data), before);
+  ASSERT_EQ(d.messages.size(), 1u);
+  EXPECT_EQ(d.messages[0].second, QStringLiteral("書き込み禁止の注意"));
+  EXPECT_TRUE(d.p.readOnlyShown);
+  EXPECT_EQ(getItemC(d.p, 1), "abc   ");
+  ::chmod(d.data.toLocal8Bit().constData(), 0644);
+}
+
+TEST(DataFile, BytesThatDoNotDecodeSurviveAReadAndWrite) {
+  std::string odd = "\x82\xff\x80\x00\xfd" + sj("漢") + "\x85";
+  OpenDoc d({4, 10}, {"0001" + odd});
+  std::string before = readBytes(d.data);
+  saveREC(d.p);
+  EXPECT_EQ(readBytes(d.data), before);
+  // Storing another item leaves those bytes exactly as they were.
+  storeItemBytes(d.p, d.p.store.curRow(), 0, "9");
+  saveREC(d.p);
+  std::string after = readBytes(d.data);
+  EXPECT_EQ(after.substr(0, 4), "9   ");
+  EXPECT_EQ(after.substr(4, odd.size()), odd);
+}
+
+TEST(DataFile, WindowPlacementAndRowsPastTheEnd) {
+  std::vector<std::string> recs;
+  for (int i = 1; i <= 30; ++i) recs.push_back(QString::number(i).rightJustified(4, '0').toStdString());
+  OpenDoc d({4, 6}, recs);
+  struct Case { int64_t n; int64_t top; };
+  for (Case c : {Case{15, 6}, Case{3, 1}, Case{1, 1}, Case{0, 1}}) {
+    loadWIN(d.p, c.n);
+    EXPECT_EQ(d.p.store.winTop, c.top) << c.n;
+  }
+  d.p.store.winSize = 1000;  // never more rows than the window has
+  loadWIN(d.p, 25);
+  EXPECT_EQ(d.p.store.winSize, 300);
+  d.p.store.winSize = 20;
+  d.p.store.curREC = 31;
+  loadWIN(d.p, 31);
+  EXPECT_EQ(d.p.store.curRow().substr(0, 4), "    ");
+  EXPECT_EQ(d.p.store.recBuf(20).substr(0, 4), "////");
+  EXPECT_EQ(d.p.store.recBuf(1).substr(0, 4), "0022");
+  d.p.store.curREC = 22;
+  scrollWINup(d.p);
+  EXPECT_EQ(d.p.store.winTop, 21);
+  EXPECT_EQ(d.p.store.recBuf(1).substr(0, 4), "0021");
+  EXPECT_EQ(d.p.store.recBuf(2).substr(0, 4), "0022");
+}
+
+TEST(DataFile, EmptyFileOpensWithABlankFirstRecord) {
+  OpenDoc d({4, 6}, {});
+  EXPECT_EQ(d.p.store.recordCount(), 0);
+  EXPECT_EQ(d.p.store.recBuf(1).substr(0, 10), std::string(10, ' '));
+  EXPECT_EQ(d.p.store.recBuf(2).substr(0, 4), "////");
+}
+
+TEST(Items, FitsAndJustifies) {
+  struct Case { const char* how; const char* text; int width; const char* mark; const char* stored; };
+  std::vector<Case> cases = {
+      {"setItem", "あいう", 5, "L", "あい "},
+      {"setItem", "あいう", 5, "R", " あい"},
+      {"setItem", "abc", 6, "R", "   abc"},
+      {"edit", "abcdefgh", 5, "R", "defgh"},
+      {"edit", "abcdefgh", 5, "L", "abcde"},
+      {"edit", "aあいう", 4, "L", "aあ "},
+      {"edit", "aあいう", 4, "R", "いう"},
+      {"edit", "aあいう", 3, "R", " う"},
+      {"edit", "", 3, "L", "   "},
+  };
+  for (const Case& c : cases) {
+    OpenDoc d({4, c.width, 4}, {"0001" + std::string(static_cast<size_t>(c.width), 'x') + "zzzz"}, {"L", c.mark, "L"});
+    if (std::string(c.how) == "setItem") {
+      d.p.store.recBuf(0) = d.p.store.recBuf(1);
+      setItem(d.p, QString::fromUtf8(c.text), 1);
+      EXPECT_EQ(getItem1(d.p, 1), QString::fromUtf8(c.stored)) << c.text << c.mark;
+      EXPECT_EQ(getItem1(d.p, 2), "zzzz");
+    } else {
+      d.p.store.curItem = 1;
+      setItemFromEdit(d.p, QString::fromUtf8(c.text));
+      EXPECT_EQ(getItemC(d.p, 1), QString::fromUtf8(c.stored)) << c.text << c.mark;
+      EXPECT_EQ(getItemC(d.p, 2), "zzzz");
+      EXPECT_EQ(getItemC(d.p, 0), "0001");
+    }
+  }
+}
+
+TEST(Items, StoringTheLastItemBlanksTheSpareBytes) {
+  OpenDoc d({4, 4}, {"0001abcdSPARE"});
+  d.p.store.curItem = 1;
+  setItemFromEdit(d.p, "x");
+  EXPECT_EQ(d.p.store.curRow().substr(0, 13), "0001x        ");
+}
+
+TEST(Items, ShiftsItemsLeftAndRight) {
+  {
+    OpenDoc d({2, 4, 4}, {"01ABCDefgh"}, {"L", "L", "R"});
+    realignItems(d.p, 0);
+    EXPECT_EQ(d.p.store.curRow().substr(0, 10), "ABefgh    ");
+  }
+  {
+    OpenDoc d({2, 4, 4}, {"01ABCDefgh"});
+    realignItems(d.p, 2);
+    EXPECT_EQ(d.p.store.curRow().substr(0, 10), "01ABCD    ");
+  }
+  {
+    OpenDoc d({6, 4, 4}, {"000001ABCDefgh"});
+    insBlankItem(d.p, 1);
+    EXPECT_EQ(d.p.store.curRow().substr(0, 18), "000001    ABCDefgh");
+  }
+}
