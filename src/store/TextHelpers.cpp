@@ -1,0 +1,252 @@
+#include "store/TextHelpers.h"
+
+#include <QHash>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+#include "platform/Clock.h"
+#include "platform/Codec.h"
+
+namespace vok {
+
+// How a piece of Shift-JIS bytes ends. The character boundary is found by
+// walking the piece from its first byte: looking only at the last two or
+// three bytes cannot tell a trail byte from a lead byte (the trail byte of
+// ム is 0x80, of many kanji a value in the lead range), so runs of such
+// characters used to be split.
+//  1: the last byte is the first half of a cut-off double-byte character
+//  2: the piece ends with a whole double-byte character
+// -1: a control byte or a byte no character uses (0xFD..0xFF) at the end
+//  0: a single-byte character at the end (also any piece of one byte)
+int tailByteKind(std::string_view s) {
+  const size_t n = s.size();
+  if (n <= 1) return 0;
+  size_t i = 0;
+  for (;;) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (isLeadByte(b)) {
+      if (i + 1 == n) return 1;
+      if (i + 2 == n) return 2;
+      i += 2;
+    } else {
+      if (i + 1 == n) return (b <= 0x1F || b >= 0xFD) ? -1 : 0;
+      i += 1;
+    }
+  }
+}
+
+namespace {
+
+QString mapChars(const QString& s, const QHash<QChar, QString>& table) {
+  QString out;
+  out.reserve(s.size());
+  for (QChar c : s) {
+    auto it = table.constFind(c);
+    if (it != table.constEnd())
+      out += *it;
+    else
+      out += c;
+  }
+  return out;
+}
+
+// Pairs of equally long strings: character i of from maps to character i
+// of to.
+void addPairs(QHash<QChar, QString>& t, const char* fromUtf8, const char* toUtf8) {
+  const QString from = QString::fromUtf8(fromUtf8), to = QString::fromUtf8(toUtf8);
+  Q_ASSERT(from.size() == to.size());
+  for (qsizetype i = 0; i < from.size(); ++i) t.insert(from[i], QString(to[i]));
+}
+
+const QHash<QChar, QString>& hankakuTable() {
+  static const QHash<QChar, QString> t = [] {
+    QHash<QChar, QString> m;
+    for (char16_t c = u'0'; c <= u'9'; ++c) m.insert(QChar(c + 0xFEE0), QString(QChar(c)));
+    for (char16_t c = u'A'; c <= u'Z'; ++c) m.insert(QChar(c + 0xFEE0), QString(QChar(c)));
+    for (char16_t c = u'a'; c <= u'z'; ++c) m.insert(QChar(c + 0xFEE0), QString(QChar(c)));
+    addPairs(m, "＞＜＝　／＋＊￥］［．＾＠｜－」「（）？！：；，、。＃％＆＿・",
+             "><= /+*\\][.^@|-｣｢()?!:;,､｡#%&_･");
+    return m;
+  }();
+  return t;
+}
+
+const QHash<QChar, QString>& zenkakuTable() {
+  static const QHash<QChar, QString> t = [] {
+    QHash<QChar, QString> m;
+    for (char16_t c = u'0'; c <= u'9'; ++c) m.insert(QChar(c), QString(QChar(c + 0xFEE0)));
+    for (char16_t c = u'A'; c <= u'Z'; ++c) m.insert(QChar(c), QString(QChar(c + 0xFEE0)));
+    for (char16_t c = u'a'; c <= u'z'; ++c) m.insert(QChar(c), QString(QChar(c + 0xFEE0)));
+    addPairs(m, "><=/+*\\][.^@|-｣｢?!:;,､｡#%&_･",
+             "＞＜＝／＋＊￥］［．＾＠｜ー」「？！：；，、。＃％＆＿・");
+    // A half-width blank is as wide as half a full-width one.
+    m.insert(QChar(u' '), QStringLiteral("  "));
+    return m;
+  }();
+  return t;
+}
+
+// Plain katakana, full-width and half-width, in the same order.
+constexpr const char* kFullKana =
+    "アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワヲン"
+    "ァィゥェォャュョッ";
+constexpr const char* kHalfKana =
+    "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙﾚﾛﾜｦﾝ"
+    "ｧｨｩｪｫｬｭｮｯ";
+
+const QHash<QChar, QString>& kanaHanTable() {
+  static const QHash<QChar, QString> t = [] {
+    QHash<QChar, QString> m;
+    addPairs(m, kFullKana, kHalfKana);
+    // Voiced and semi-voiced kana: the base kana and a separate mark.
+    auto addMarked = [&m](const char* marked, const char* base, char16_t mark) {
+      const QString a = QString::fromUtf8(marked), b = QString::fromUtf8(base);
+      for (qsizetype i = 0; i < a.size(); ++i) m.insert(a[i], m.value(b[i]) + QChar(mark));
+    };
+    addMarked("ガギグゲゴザジズゼゾダヂヅデドバビブベボヴ",
+              "カキクケコサシスセソタチツテトハヒフヘホウ", 0xFF9E);
+    addMarked("パピプペポ", "ハヒフヘホ", 0xFF9F);
+    return m;
+  }();
+  return t;
+}
+
+const QHash<QChar, QString>& kanaZenTable() {
+  static const QHash<QChar, QString> t = [] {
+    QHash<QChar, QString> m;
+    addPairs(m, kHalfKana, kFullKana);
+    return m;
+  }();
+  return t;
+}
+
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Position (1-based) of the first occurrence of sub at or after from
+// (1-based); 0 when none or when sub is blank.
+int findFrom(const QString& s, const QString& sub, int from) {
+  if (sub.isEmpty() || from < 1 || from > s.size()) return 0;
+  return static_cast<int>(s.indexOf(sub, from - 1)) + 1;
+}
+
+}  // namespace
+
+QString toHankaku(const QString& s) { return mapChars(s, hankakuTable()); }
+QString toZenkaku(const QString& s) { return mapChars(s, zenkakuTable()); }
+// A half-width kana followed by a voiced mark stays two characters: the
+// conversion goes one character at a time.
+QString kanaToHan(const QString& s) { return mapChars(s, kanaHanTable()); }
+QString kanaToZen(const QString& s) { return mapChars(s, kanaZenTable()); }
+
+int lastNumberPos(const QString& s) {
+  int pos = 0;
+  for (qsizetype i = 0; i < s.size(); ++i)
+    if (isAsciiDigit(s[i]) && (i == 0 || !isAsciiDigit(s[i - 1]))) pos = static_cast<int>(i) + 1;
+  return pos;
+}
+
+QString lastNumber(const QString& s) {
+  const int pos = lastNumberPos(s);
+  if (pos == 0) return {};
+  qsizetype end = pos - 1;
+  while (end < s.size() && isAsciiDigit(s[end])) ++end;
+  return s.mid(pos - 1, end - (pos - 1));
+}
+
+QString delChar(const QString& s, const QString& c) {
+  if (c.size() != 1) return s;
+  QString out = s;
+  out.remove(c[0]);
+  return out;
+}
+
+// Blank substrings are never found by the searches below: they would
+// otherwise match everywhere (and make countStr loop for ever).
+int rinstr(const QString& s, const QString& sub) {
+  if (s.isEmpty() || sub.isEmpty()) return 0;
+  return static_cast<int>(s.lastIndexOf(sub)) + 1;
+}
+
+int rinstrFrom(const QString& s, const QString& sub, int low) {
+  for (int i = static_cast<int>(s.size()) - 1; i >= low; --i) {
+    if (i == 0) return 0;
+    if (int pos = findFrom(s, sub, i)) return pos;
+  }
+  return 0;
+}
+
+int nthPos(const QString& s, int n, const QString& sub) {
+  if (n <= 0) return 0;
+  int pos = 0;
+  for (int k = 0; k < n; ++k) {
+    pos = findFrom(s, sub, pos + 1);
+    if (pos == 0) return 0;
+  }
+  return pos;
+}
+
+int countStr(const QString& s, const QString& sub, int& start) {
+  if (start == 0) start = 1;
+  if (sub.isEmpty()) return 0;
+  int count = 0;
+  int pos = findFrom(s, sub, start < 1 ? 1 : start);
+  while (pos != 0) {
+    ++count;
+    pos = findFrom(s, sub, pos + static_cast<int>(sub.size()));
+  }
+  return count;
+}
+
+QString delSpace(QString& s) {
+  qsizetype b = 0, e = s.size();
+  while (b < e && s[b] == u' ') ++b;
+  while (e > b && s[e - 1] == u' ') --e;
+  s = s.mid(b, e - b);
+  QString out = s;
+  out.remove(QChar(u' '));
+  out.remove(QChar(0x3000));
+  return out;
+}
+
+QString zeroSup(const QString& s) {
+  QString out = s;
+  for (qsizetype i = 0; i < out.size(); ++i) {
+    const QChar c = out[i];
+    if ((c >= u'1' && c <= u'9') || c == u'.') break;
+    if (c == u'0') out[i] = u' ';
+  }
+  return out;
+}
+
+void waitSec(double seconds) {
+  const double start = clockSeconds();
+  for (;;) {
+    // Give the processor away for a moment between clock readings; the
+    // event loop does not run.
+    std::this_thread::yield();
+    const double now = clockSeconds();
+    // The negated test also ends a wait of NaN seconds.
+    if (!(now - start < seconds)) return;
+  }
+}
+
+QString numText(long long n) {
+  return n < 0 ? QString::number(n) : QStringLiteral(" ") + QString::number(n);
+}
+
+// Up to 15 significant digits without trailing zeros, exponent form below
+// 1E-4 and from 1E15 on, no "0" before the point of a fraction.
+QString numText(double v) {
+  if (v == 0) v = 0;  // no "-0"
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.15G", v);
+  QString t = QString::fromLatin1(buf);
+  if (t.startsWith(QLatin1String("0.")))
+    t.remove(0, 1);
+  else if (t.startsWith(QLatin1String("-0.")))
+    t.remove(1, 1);
+  return (std::signbit(v) ? QString() : QStringLiteral(" ")) + t;
+}
+
+}  // namespace vok
