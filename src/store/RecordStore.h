@@ -87,6 +87,15 @@ struct RecordStore {
   int64_t idNext = 0;
   QString idText;  // the ID text last written while on item 0, else ""
 
+  // True while a width change is previewed in memory (the layout and the
+  // window rows have the new shape, the file still the old one): the cursor
+  // may not leave the record and no whole-file operation may start, so that
+  // nothing of the new shape reaches the file before the change is committed.
+  bool widthChangePending = false;
+  // The data file whose backups were made in this session ("" none): the
+  // discard of edits is refused for any other file.
+  QString backupMadeFor;
+
   // Record count of file 1: its length divided by recLen; a partial tail is
   // not counted.
   int64_t recordCount() const {
