@@ -106,6 +106,8 @@ struct Program {
   int spItem = -1;
   int spItemTalk = 0;
   bool hgRun = false;
+  // The hand-over values read with hgRun at the main window's load.
+  QString hgArg1, hgItemA, hgItemB, hgItemC, hgItemD, hgFind, hgText;
   QString workText;
   // The engine behind the speaking character; null until first needed,
   // then the speech-dispatcher engine (tests put a recording engine here).
