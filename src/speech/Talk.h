@@ -1,8 +1,11 @@
 #pragma once
 // The one speak routine and its guarded entry points.
 #include <QString>
+#include <optional>
 
 #include "app/Program.h"
+
+class QWidget;
 
 namespace vok {
 
@@ -22,5 +25,50 @@ void talkTimed(Program& p, const QString& text);
 void keepUserClip(Program& p);
 // The closing announcement.
 void talkEnd(Program& p);
+// Puts the last announcement back on the clipboard so the screen reader
+// reads it again (Ctrl+R of the main window).
+void talkRepeat(Program& p);
+
+// The kind words by which a window asks for a description of its focused
+// control; a text that contains one counts.
+inline const QString kTextBoxWord = QStringLiteral("ﾃｷｽﾄﾎﾞｯｸｽ");
+inline const QString kButtonWord = QStringLiteral("ｺﾏﾝﾄﾞﾎﾞﾀﾝ");
+inline const QString kCheckBoxWord = QStringLiteral("ﾁｪｯｸﾎﾞｯｸｽ");
+inline const QString kOptionWord = QStringLiteral("ｵﾌﾟｼｮﾝﾎﾞﾀﾝ");
+
+// How a window's speak procedure differs from the common one.
+struct TalkSOptions {
+  bool optionButtons = false;  // knows "ｵﾌﾟｼｮﾝﾎﾞﾀﾝ" (the reference and layout windows)
+  bool trimTextBox = false;    // a text box's text trimmed and followed by a blank
+  bool textBoxes = true;       // false: "ﾃｷｽﾄﾎﾞｯｸｽ" is not a kind word
+};
+
+// The text that describes the focused control for a kind word, or kind
+// itself when it holds none; nothing when the control lacks the text,
+// caption or value the kind asks for (or there is no control).
+std::optional<QString> describeControl(const Program& p, QWidget* focus, const QString& kind,
+                                       const TalkSOptions& o = {});
+// Guarded; describes the focused control of the active window.
+void talkActive(Program& p, const QString& kind);
+// A window's own speak procedure: guarded; describes the focused control of
+// window (nullptr: of the active window).
+void talkS(Program& p, QWidget* window, const QString& kind, const TalkSOptions& o = {});
+
+// The speed announcements of the main window, one step further each call.
+void speedCycle(Program& p);
+
+// The reading menu of the main window. Each handler updates
+// Program::readingMenu and calls the showReadingMenu hook.
+void mnuDTKN_Click(Program& p);
+void mnuDTKEX_Click(Program& p);
+void mnuDTKOFF_Click(Program& p);
+void mnuJY_Click(Program& p);
+void mnuINH_Click(Program& p);
+// The hidden entry that switches the speaking character route on and off.
+void mnuAGENT_Click(Program& p);
+
+// The leading numeric value of a text, as the platform's Val reads it:
+// blanks are ignored, anything after the number too; no number gives 0.
+double leadingValue(const QString& text);
 
 }  // namespace vok
