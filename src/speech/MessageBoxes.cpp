@@ -1,0 +1,342 @@
+#include "speech/MessageBoxes.h"
+
+#include <QKeyEvent>
+
+#include "platform/Beep.h"
+#include "platform/Twips.h"
+#include "speech/Talk.h"
+#include "speech/frmDOE.h"
+#include "store/TextHelpers.h"
+
+namespace vok {
+
+namespace {
+
+QRect twips(int left, int top, int width, int height) {
+  return QRect(twipsToPx(left), twipsToPx(top), twipsToPx(width), twipsToPx(height));
+}
+
+// A word-wrapped label that grows downward with its text; its height in
+// twips.
+int growLabel(QLabel* l, int left, int top, int width) {
+  l->setWordWrap(true);
+  const int w = twipsToPx(width);
+  const int h = std::max(l->heightForWidth(w), l->fontMetrics().height());
+  l->setGeometry(twipsToPx(left), twipsToPx(top), w, h);
+  return pxToTwips(h);
+}
+
+QPushButton* button(QWidget* parent, const QString& caption) {
+  auto* b = new QPushButton(caption, parent);
+  b->setFont(gothicFont(true));
+  b->setAutoDefault(true);  // Enter presses the focused button
+  return b;
+}
+
+// The wait before an opening announcement lets the previous one be heard.
+void waitBeforeSpeaking(Program& p) {
+  if (p.talkLevel != 0) waitSec(p.talkInterval);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- FrmOK
+
+FrmOK::FrmOK(Program& p, const QString& text, const QString& title) : SpeakingDialog(p) {
+  setObjectName(QStringLiteral("FrmOK"));
+  setWindowTitle(title);
+  Label1 = new QLabel(text, this);
+  Label1->setFont(gothicFont(false));
+  Label1->setTextFormat(Qt::PlainText);
+  Command1 = button(this, QStringLiteral("OK"));
+  Command1->setDefault(true);
+  const int labelTop = 120;
+  const int labelH = growLabel(Label1, 240, labelTop, 5925);
+  const int buttonH = 495;
+  Command1->setGeometry(twips(2400, labelTop + labelH + 400, 1815, buttonH));
+  setFixedSize(twipsToPx(240 + 5925 + 240), twipsToPx(labelTop + labelH + 3 * buttonH));
+  connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
+  watch(Command1);
+  Command1->setFocus();
+}
+
+void FrmOK::onActivated() {
+  if (p_.talkLevel == 0) return;
+  waitSec(p_.talkInterval);
+  if (talkGuard(p_))
+    talkMain(p_, p_.talkKuten + Label1->text() + QStringLiteral("。OKならCRを叩いてください。"));
+}
+
+void FrmOK::onDescribeKey(QWidget*) {
+  talkActive(p_, p_.talkKuten + Label1->text() + p_.talkTouten + QStringLiteral("OKコマンドﾎﾞﾀﾝ"));
+}
+
+void FrmOK::onWindowDescribe() {
+  talkActive(p_, windowTitle() + p_.talkKuten + Label1->text() +
+                     QStringLiteral("。okならCRを叩いてください。"));
+}
+
+// The box has no cancel button: Esc does nothing. The close box closes it.
+void FrmOK::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) return;
+  SpeakingDialog::keyPressEvent(e);
+}
+
+// ------------------------------------------------------------- frmOKCAN
+
+frmOKCAN::frmOKCAN(Program& p, const QString& text, const QString& title)
+    : SpeakingDialog(p), message_(text) {
+  setObjectName(QStringLiteral("frmOKCAN"));
+  setWindowTitle(title);
+  Label1 = new QLabel(text, this);
+  Label1->setTextFormat(Qt::PlainText);
+  Label1->setWordWrap(true);
+  Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Label1->setGeometry(twips(240, 240, 6015, 975));  // fixed: a long text is cut, spoken whole
+  Command1 = button(this, QStringLiteral("OK"));
+  Command2 = button(this, QStringLiteral("キャンセル"));
+  Command1->setDefault(true);
+  Command1->setGeometry(twips(1200, 1440, 1815, 495));
+  Command2->setGeometry(twips(3360, 1440, 1815, 495));
+  setFixedSize(twipsToPx(6495), twipsToPx(2400));
+  connect(Command1, &QPushButton::clicked, this, [this] { answer(1); });
+  connect(Command2, &QPushButton::clicked, this, [this] { answer(2); });
+  watch(Command1);
+  watch(Command2);
+  Command1->setFocus();
+}
+
+void frmOKCAN::answer(int code) {
+  p_.msgVar[0] = code;
+  done(code);
+}
+
+void frmOKCAN::reject() { answer(2); }
+
+void frmOKCAN::onActivated() {
+  if (p_.talkLevel == 0) return;
+  waitSec(p_.talkInterval);
+  if (talkGuard(p_))
+    talkMain(p_, p_.talkKuten + message_ +
+                     QStringLiteral("。OKならCRを､キャンセルならESCを叩いてください。"));
+}
+
+void frmOKCAN::onFocus(QWidget* w) {
+  if (w == Command1) talkActive(p_, QStringLiteral("OKコマンドボタン"));
+  else if (w == Command2) talkActive(p_, QStringLiteral("キャンセルコマンドボタン"));
+}
+
+void frmOKCAN::onDescribeKey(QWidget* w) {
+  auto* b = qobject_cast<QPushButton*>(w);
+  talkActive(p_, p_.talkKuten + message_ + p_.talkTouten + b->text() + QStringLiteral("コマンドﾎﾞﾀﾝ"));
+}
+
+void frmOKCAN::onWindowDescribe() {
+  talkActive(p_, windowTitle() + p_.talkKuten + message_ +
+                     QStringLiteral("。okならCRを叩いてください。"));
+}
+
+// --------------------------------------------------------------- frmCMSG
+
+namespace {
+const QString kCmsgCaption = QStringLiteral("はい／いいえ／ｷｬﾝｾﾙ");
+}
+
+frmCMSG::frmCMSG(Program& p, const QString& text, bool noEnabled, bool cancelEnabled)
+    : SpeakingDialog(p), message_(text) {
+  setObjectName(QStringLiteral("frmCMSG"));
+  setWindowTitle(kCmsgCaption);
+  lblMSG = new QLabel(text, this);
+  lblMSG->setTextFormat(Qt::PlainText);
+  lblMSG->setAutoFillBackground(true);
+  QPalette pal = lblMSG->palette();
+  pal.setColor(QPalette::Window, Qt::black);
+  pal.setColor(QPalette::WindowText, Qt::white);
+  lblMSG->setPalette(pal);
+  cmdYES = button(this, QStringLiteral("はい(Y)"));
+  cmdNO = button(this, QStringLiteral("いいえ(N)"));
+  Command1 = button(this, QStringLiteral("ｷｬﾝｾﾙ(ESC)"));
+  cmdYES->setDefault(true);
+  cmdNO->setEnabled(noEnabled);
+  Command1->setEnabled(cancelEnabled);
+  const int labelTop = 120;
+  const int labelH = growLabel(lblMSG, 120, labelTop, 4485);
+  const int buttonH = 372;
+  const int buttonTop = labelTop + labelH + 250;
+  cmdYES->setGeometry(twips(120, buttonTop, 1455, buttonH));
+  cmdNO->setGeometry(twips(1680, buttonTop, 1455, buttonH));
+  Command1->setGeometry(twips(3240, buttonTop, 1455, buttonH));
+  setFixedSize(twipsToPx(120 + 4485 + 240), twipsToPx(buttonTop + 2 * buttonH));
+  connect(cmdYES, &QPushButton::clicked, this, [this] { answer(6); });
+  connect(cmdNO, &QPushButton::clicked, this, [this] { answer(7); });
+  connect(Command1, &QPushButton::clicked, this, [this] { answer(2); });
+  watch(cmdYES);
+  watch(cmdNO);
+  watch(Command1);
+  cmdYES->setFocus();
+  // The question is spoken as soon as the box is made for it.
+  if (talkGuard(p_))
+    talkMain(p_, kCmsgCaption + message_ +
+                     QStringLiteral("。はい､はＹ、いいえ、はＮ、ｷｬﾝｾﾙ　わ　esc　を　叩きます"));
+}
+
+void frmCMSG::answer(int code) {
+  p_.dlgCode = code;
+  done(code);
+}
+
+// Esc and the close box cancel, but only where the box offers cancel; a
+// yes/no box can be left only by an answer.
+void frmCMSG::reject() {
+  if (Command1->isEnabled())
+    answer(2);
+  else
+    beep();
+}
+
+void frmCMSG::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && !Command1->isEnabled()) return;  // silently, as designed
+  SpeakingDialog::keyPressEvent(e);
+}
+
+void frmCMSG::onActivated() {
+  if (!cmdYES->hasFocus()) cmdYES->setFocus();
+}
+
+bool frmCMSG::onKeyPress(QWidget* w, QKeyEvent* e) {
+  if (w != cmdYES && w != cmdNO) return false;
+  const QString t = e->text();
+  if (t == QStringLiteral("Y") || t == QStringLiteral("y")) {
+    answer(6);
+    return true;
+  }
+  if (t == QStringLiteral("N") || t == QStringLiteral("n")) {
+    answer(7);
+    return true;
+  }
+  return false;
+}
+
+void frmCMSG::onFocus(QWidget* w) {
+  if (w == cmdYES) {
+    waitBeforeSpeaking(p_);
+    talkS(p_, this, p_.talkKuten + message_ + QStringLiteral("?[はい](Y)") + p_.talkTouten +
+                        QStringLiteral("ｺﾏﾝﾄﾞぼたん"));
+  } else if (w == cmdNO || w == Command1) {
+    talkS(p_, this, kButtonWord);
+  }
+}
+
+void frmCMSG::onDescribeKey(QWidget* w) {
+  if (w == cmdYES) talkS(p_, this, message_ + QStringLiteral("はい(Y)") + kButtonWord);
+  else if (w == Command1) talkS(p_, this, message_ + kButtonWord);
+}
+
+void frmCMSG::onKeyRelease(QWidget* w, QKeyEvent* e) {
+  if (w == cmdNO) {
+    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+    if (e->key() == Qt::Key_A && m == (Qt::ShiftModifier | Qt::ControlModifier))
+      talkS(p_, this, message_ + kButtonWord);
+    return;
+  }
+  SpeakingDialog::onKeyRelease(w, e);
+}
+
+void frmCMSG::onWindowDescribe() {
+  talkActive(p_, windowTitle() + p_.talkKuten + message_ +
+                     QStringLiteral("。はい､わＹ、いいえ、わＮ、ｷｬﾝｾﾙ　わ　esc　を　叩きます"));
+}
+
+// ---------------------------------------------------------------- frmTin
+
+frmTin::frmTin(Program& p, const QString& message, const QString& title, const QString& def)
+    : SpeakingDialog(p) {
+  setObjectName(QStringLiteral("frmTin"));
+  cellKeys_ = false;
+  setWindowTitle(title);
+  setFont(gothicFont(true));
+  Label1 = new QLabel(message, this);
+  Label1->setTextFormat(Qt::PlainText);
+  Label1->setWordWrap(true);
+  Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Label1->setGeometry(twips(120, 0, 4335, 1215));
+  Text1 = new QLineEdit(def, this);
+  Text1->setMaxLength(1 << 30);
+  Text1->setGeometry(twips(120, 1320, 4335, 495));
+  Command1 = button(this, QStringLiteral("OK"));
+  Command2 = button(this, QStringLiteral("ｷｬﾝｾﾙ"));
+  Command1->setDefault(true);
+  Command1->setGeometry(twips(4680, 120, 1335, 375));
+  Command2->setGeometry(twips(4680, 600, 1335, 375));
+  setFixedSize(twipsToPx(6135), twipsToPx(1935));
+  setTabOrder(Text1, Command1);
+  setTabOrder(Command1, Command2);
+  connect(Command1, &QPushButton::clicked, this, &frmTin::accept);
+  connect(Command2, &QPushButton::clicked, this, &frmTin::reject);
+  watch(Text1);
+  watch(Command1);
+  watch(Command2);
+  Text1->setFocus();
+}
+
+void frmTin::accept() {
+  p_.tinResult = Text1->text();
+  done(QDialog::Accepted);
+}
+
+void frmTin::reject() {
+  p_.tinResult = QString();
+  done(QDialog::Rejected);
+}
+
+void frmTin::onDescribeKey(QWidget* w) {
+  auto* b = qobject_cast<QPushButton*>(w);
+  talkActive(p_, b->text() + kButtonWord);
+}
+
+// ------------------------------------------------------------ procedures
+
+void msgOK(Program& p, const QString& text, const QString& title) {
+  FrmOK box(p, text, title);
+  box.exec();
+}
+
+int msgOKCAN(Program& p, const QString& text, const QString& title) {
+  frmOKCAN box(p, text, title);
+  box.exec();
+  return p.msgVar[0].toInt();
+}
+
+int msgYNCButtons(Program& p, const QString& text, bool noEnabled, bool cancelEnabled) {
+  frmCMSG box(p, text, noEnabled, cancelEnabled);
+  box.exec();
+  return p.dlgCode;
+}
+
+int msgYNC(Program& p, const QString& text) { return msgYNCButtons(p, text, true, true); }
+int msgYNC2(Program& p, const QString& text) { return msgYNCButtons(p, text, true, false); }
+
+QString inputTin(Program& p, const QString& message, const QString& title, const QString& def) {
+  frmTin box(p, message, title, def);
+  box.exec();
+  return p.tinResult;
+}
+
+void installDialogHooks(Program& p) {
+  Program* pp = &p;
+  p.ui.msgOK = [pp](const QString& t, const QString& ti) { msgOK(*pp, t, ti); };
+  p.ui.msgOKCAN = [pp](const QString& t, const QString& ti) { return msgOKCAN(*pp, t, ti); };
+  p.ui.msgYNC = [pp](const QString& t, const QString&) { return msgYNC(*pp, t); };
+  p.ui.msgYNCButtons = [pp](const QString& t, bool no, bool cancel) {
+    return msgYNCButtons(*pp, t, no, cancel);
+  };
+  p.ui.inputTin = [pp](const QString& m, const QString& ti, const QString& d) {
+    return inputTin(*pp, m, ti, d);
+  };
+  p.ui.progressShow = [pp](const QString& m) { progressShow(*pp, m); };
+  p.ui.progressUpdate = [pp](int percent) { progressUpdate(*pp, percent); };
+  p.ui.progressLine = [pp](const QString& line) { progressLine(*pp, line); };
+  p.ui.progressClose = [pp] { progressClose(*pp); };
+}
+
+}  // namespace vok

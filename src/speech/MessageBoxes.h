@@ -1,0 +1,101 @@
+#pragma once
+// The speaking message, question and input boxes. Each is a modal window of
+// its own that speaks its message, answers by keyboard alone and hands the
+// answer back as its result and in the program's answer slot.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "speech/SpeakingDialog.h"
+
+namespace vok {
+
+// A message with an OK button.
+class FrmOK : public SpeakingDialog {
+  Q_OBJECT
+ public:
+  FrmOK(Program& p, const QString& text, const QString& title);
+  QLabel* Label1;
+  QPushButton* Command1;
+
+ protected:
+  void onActivated() override;
+  void onDescribeKey(QWidget* w) override;
+  void onWindowDescribe() override;
+  void keyPressEvent(QKeyEvent* e) override;
+};
+
+// OK or Cancel; the answer goes to msgVar(0): 1 OK, 2 Cancel.
+class frmOKCAN : public SpeakingDialog {
+  Q_OBJECT
+ public:
+  frmOKCAN(Program& p, const QString& text, const QString& title);
+  QLabel* Label1;
+  QPushButton* Command1;
+  QPushButton* Command2;
+  void reject() override;  // Esc, the cancel button and the close box
+
+ protected:
+  void onActivated() override;
+  void onFocus(QWidget* w) override;
+  void onDescribeKey(QWidget* w) override;
+  void onWindowDescribe() override;
+
+ private:
+  void answer(int code);
+  QString message_;
+};
+
+// Yes, no or cancel; the answer goes to dlgCode: 6, 7, 2.
+class frmCMSG : public SpeakingDialog {
+  Q_OBJECT
+ public:
+  frmCMSG(Program& p, const QString& text, bool noEnabled, bool cancelEnabled);
+  QLabel* lblMSG;
+  QPushButton* cmdYES;
+  QPushButton* cmdNO;
+  QPushButton* Command1;
+  void reject() override;
+
+ protected:
+  void onFocus(QWidget* w) override;
+  void onDescribeKey(QWidget* w) override;
+  void onKeyRelease(QWidget* w, QKeyEvent* e) override;
+  void onWindowDescribe() override;
+  bool onKeyPress(QWidget* w, QKeyEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void onActivated() override;
+
+ private:
+  void answer(int code);
+  QString message_;
+};
+
+// The one-line input box; the answer goes to tinResult ("" on cancel).
+class frmTin : public SpeakingDialog {
+  Q_OBJECT
+ public:
+  frmTin(Program& p, const QString& message, const QString& title, const QString& def);
+  QLabel* Label1;
+  QLineEdit* Text1;
+  QPushButton* Command1;
+  QPushButton* Command2;
+  void accept() override;
+  void reject() override;  // Esc, the cancel button and the close box
+
+ protected:
+  void onDescribeKey(QWidget* w) override;
+};
+
+void msgOK(Program& p, const QString& text, const QString& title);
+int msgOKCAN(Program& p, const QString& text, const QString& title);
+int msgYNC(Program& p, const QString& text);
+int msgYNC2(Program& p, const QString& text);
+// msgYNC with the no and/or cancel button disabled for this one box.
+int msgYNCButtons(Program& p, const QString& text, bool noEnabled, bool cancelEnabled);
+QString inputTin(Program& p, const QString& message, const QString& title, const QString& def);
+
+// Fills the program's dialog and progress hooks with these windows.
+void installDialogHooks(Program& p);
+
+}  // namespace vok

@@ -1,0 +1,200 @@
+#include "speech/frmDOE.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPointer>
+
+#include "platform/Twips.h"
+#include "speech/SpeakingDialog.h"
+#include "speech/Talk.h"
+
+namespace vok {
+
+namespace {
+
+QPointer<frmDOE>& current() {
+  static QPointer<frmDOE> w;
+  return w;
+}
+
+QLabel* strip(QWidget* parent, int top, int height, bool bold) {
+  auto* l = new QLabel(parent);
+  l->setGeometry(0, twipsToPx(top), twipsToPx(4095), twipsToPx(height));
+  l->setAutoFillBackground(true);
+  QPalette pal = l->palette();
+  pal.setColor(QPalette::Window, QColor(0, 192, 0));
+  l->setPalette(pal);
+  QFont f = gothicFont(true);
+  f.setBold(bold);
+  l->setFont(f);
+  return l;
+}
+
+// The main window, for placing the progress window under it.
+QWidget* mainWindow() {
+  const QWidgetList tops = QApplication::topLevelWidgets();
+  for (QWidget* w : tops) {
+    const QString cls = QString::fromLatin1(w->metaObject()->className());
+    if (w->objectName() == QStringLiteral("Form1") || cls == QStringLiteral("vok::Form1"))
+      return w;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+frmDOE::frmDOE(Program& p) : QWidget(nullptr, Qt::Window), p_(p) {
+  setObjectName(QStringLiteral("frmDOE"));
+  setWindowTitle(QStringLiteral("作業中．．．"));
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(255, 128, 0));
+  setPalette(pal);
+  Label1 = strip(this, 0, 360, true);
+  Label1->setText(QStringLiteral(
+      "指定の記録を削除中。中止したい場合は、ESC又は下のボタンをクリックして下さい。"));
+  Label2 = strip(this, 360, 255, false);
+  Label2->setAlignment(Qt::AlignCenter);
+  Command1 = new QPushButton(QStringLiteral("中止（ESC)"), this);
+  Command1->setGeometry(twipsToPx(1200), twipsToPx(700), twipsToPx(1695), twipsToPx(435));
+  Label3 = new QLabel(this);
+  Label3->setGeometry(twipsToPx(240), twipsToPx(760), twipsToPx(600), twipsToPx(255));
+  Label4 = new QLabel(this);
+  Label4->setGeometry(twipsToPx(3240), twipsToPx(760), twipsToPx(600), twipsToPx(255));
+  for (QLabel* l : {Label1, Label2, Label3, Label4}) l->setFocusPolicy(Qt::NoFocus);
+  setFixedSize(twipsToPx(4095), twipsToPx(1300));
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(3000);
+  connect(Timer1, &QTimer::timeout, this,
+          [this] { talkMain(p_, Label2->text() + Label1->text()); });
+  connect(Command1, &QPushButton::clicked, this, &frmDOE::stop);
+  Command1->installEventFilter(this);
+  installEventFilter(this);
+
+  p_.msgVar[0] = 0;
+  if (QWidget* m = mainWindow()) move(m->x(), m->frameGeometry().bottom() + 1);
+  if (p_.talkLevel == 1) Timer1->start();
+}
+
+void frmDOE::showForOperation() {
+  show();
+  raise();
+  activateWindow();
+  if (p_.talkLevel == 1) talkMain(p_, Label1->text() + Label2->text());
+  Command1->setFocus();  // its focus announcement speaks the message
+}
+
+void frmDOE::closeWindow() {
+  Timer1->stop();
+  if (closed_) return;
+  closed_ = true;
+  // The stop handler may run inside the operation's event-loop call: the
+  // object goes later, the next operation gets a new window.
+  hide();
+  deleteLater();
+  if (current() == this) current() = nullptr;
+}
+
+void frmDOE::stop() {
+  if (closed_) return;
+  Timer1->stop();
+  p_.msgVar[0] = 1;
+  const QString mode = p_.opMode;
+  if (mode == QStringLiteral("labelp") || mode == QStringLiteral("PRINT")) {
+    closeWindow();
+    p_.refreshALL(mode == QStringLiteral("labelp") ? 0 : 1);
+    if (p_.ui.endPrintDoc) p_.ui.endPrintDoc();
+  } else if (mode == QStringLiteral("CVVOKF")) {
+    closeWindow();
+    talkMain(p_, QStringLiteral("作業中止"));
+  } else {
+    talkMain(p_, QStringLiteral("作業中止"));
+    closeWindow();
+  }
+}
+
+bool frmDOE::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::FocusIn && o == Command1) {
+    talkMain(p_, Label1->text());
+    return false;
+  }
+  if (e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
+    if (k->key() == Qt::Key_A && m == (Qt::ShiftModifier | Qt::ControlModifier)) {
+      talkActive(p_, windowTitle());
+      return true;
+    }
+    if (m == Qt::AltModifier && (k->key() == Qt::Key_N || k->key() == Qt::Key_M)) {
+      if (k->key() == Qt::Key_N) {
+        if (p_.ui.talkCell) p_.ui.talkCell();
+      } else if (p_.ui.talkLine) {
+        p_.ui.talkLine();
+      }
+      return true;
+    }
+    if (k->key() == Qt::Key_Escape) {
+      stop();
+      return true;
+    }
+    if (o == Command1 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+      stop();
+      return true;
+    }
+  }
+  if (e->type() == QEvent::KeyRelease && o == Command1) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (!k->isAutoRepeat() && isDescribeKey(k)) talkS(p_, this, kButtonWord);
+  }
+  return false;
+}
+
+void frmDOE::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {
+    stop();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+// The close box stops the operation, as the stop button does: an operation
+// must not run on without its window and its stop button.
+void frmDOE::closeEvent(QCloseEvent* e) {
+  if (!closed_) stop();
+  e->accept();
+}
+
+frmDOE* progressWindow() { return current(); }
+
+frmDOE* touchProgressWindow(Program& p) {
+  QPointer<frmDOE>& w = current();
+  if (w && &w->program() != &p) {
+    w->closeWindow();
+    w = nullptr;
+  }
+  if (!w) w = new frmDOE(p);
+  return w;
+}
+
+void progressShow(Program& p, const QString& message) {
+  frmDOE* w = touchProgressWindow(p);
+  w->Label1->setText(message);
+  w->showForOperation();
+}
+
+void progressUpdate(Program& p, int percent) {
+  progressLine(p, QString::number(percent) + QStringLiteral("%完了"));
+}
+
+void progressLine(Program& p, const QString& line) {
+  frmDOE* w = current();
+  if (w && &w->program() == &p) w->Label2->setText(line);
+}
+
+void progressClose(Program& p) {
+  frmDOE* w = current();
+  if (w && &w->program() == &p) w->closeWindow();
+}
+
+}  // namespace vok
