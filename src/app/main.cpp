@@ -1,6 +1,8 @@
 #include <QApplication>
 
 #include "app/Program.h"
+#include "files/FrmLunchStartup.h"
+#include "mainwindow/Redisplay.h"
 #include "platform/Paths.h"
 
 int main(int argc, char** argv) {
@@ -9,5 +11,11 @@ int main(int argc, char** argv) {
   vok::Program program;
   vok::Program::current() = &program;
   program.appDir = vok::chooseAppDir();
-  return 0;
+  vok::installRedisplay(program);
+
+  // The start window or, with a data file named, the file itself. A file
+  // that cannot be opened ends the program before any window waits.
+  const vok::StartResult r = vok::startUp(program, QApplication::arguments().mid(1));
+  if (r.action == vok::StartAction::Exit) return r.exitCode;
+  return QApplication::exec();
 }

@@ -1,0 +1,42 @@
+#include "files/CommandLine.h"
+
+namespace vok {
+namespace {
+
+QString trimBlanksOnly(const QString& s) {
+  qsizetype a = 0, b = s.size();
+  while (a < b && s[a] == u' ') ++a;
+  while (b > a && s[b - 1] == u' ') --b;
+  return s.mid(a, b - a);
+}
+
+}  // namespace
+
+QString commandLineText(const QStringList& args) { return args.join(u' '); }
+
+CommandLinePath resolveCommandLine(const QString& appDir, const QString& line) {
+  CommandLinePath r;
+  QString s = trimBlanksOnly(line);
+  r.text = s;
+  if (s.startsWith(u'"') && s.endsWith(u'"')) {
+    if (s.size() == 1) return r;  // one double quote alone
+    s = s.mid(1, s.size() - 2);
+    r.text = s;
+  }
+  // A relative path is resolved against the program folder once; there is
+  // no drive letter to wait for.
+  if (!s.startsWith(u'/')) {
+    qsizetype k = 0;
+    while (k < s.size() && s[k] == u'\\') ++k;
+    s = s.mid(k);
+    QString dir = appDir;
+    if (!dir.endsWith(u'/')) dir += u'/';
+    s = dir + s;
+  }
+  r.text = s;
+  r.path = s;
+  r.ok = true;
+  return r;
+}
+
+}  // namespace vok

@@ -1,0 +1,326 @@
+#include "files/FrmLunch.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "platform/Beep.h"
+#include "platform/Twips.h"
+#include "speech/Talk.h"
+#include "store/TextHelpers.h"
+
+namespace vok {
+namespace {
+
+constexpr const char* kGrey = "background-color: #c0c0c0;";
+constexpr const char* kWhite = "background-color: #ffffff;";
+
+struct PictureSpec {
+  int number;  // PictureN
+  const char* caption;
+};
+// In tab order.
+constexpr PictureSpec kPictures[] = {
+    {6, "1行40バイト原稿用紙"}, {3, "20バイト10項目集計表"}, {4, "4バイト50項目集計表"},
+    {5, "10バイト150項目集計表"}, {2, "アドレス帖"}, {1, "家計簿"},
+};
+
+bool isRepeatKey(QKeyEvent* e) {
+  const auto mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  return (e->key() == Qt::Key_PageDown && mods == Qt::ShiftModifier) ||
+         (e->key() == Qt::Key_S && mods == (Qt::ShiftModifier | Qt::ControlModifier));
+}
+
+}  // namespace
+
+std::function<void(Program&)>& FrmLunch::designerAction() {
+  static std::function<void(Program&)> f;
+  return f;
+}
+std::function<void(Program&)>& FrmLunch::chooserAction() {
+  static std::function<void(Program&)> f;
+  return f;
+}
+std::function<void(Program&, const QString&, const QString&)>& FrmLunch::viewerAction() {
+  static std::function<void(Program&, const QString&, const QString&)> f;
+  return f;
+}
+std::function<void(int)>& FrmLunch::quitHook() {
+  static std::function<void(int)> f = [](int code) { QCoreApplication::exit(code); };
+  return f;
+}
+
+FrmLunch* FrmLunch::instance(Program& p) {
+  if (!p.win.lunch) p.win.lunch = new FrmLunch(p);
+  return p.win.lunch;
+}
+
+void FrmLunch::unload(Program& p) {
+  FrmLunch* w = p.win.lunch;
+  if (!w) return;
+  p.win.lunch = nullptr;
+  w->programUnload_ = true;
+  w->close();
+  w->deleteLater();
+}
+
+QString FrmLunch::description() {
+  return QStringLiteral("vokｶﾙｸは､1行2558文字までの行を任意項目に区切り､項目単位にﾃｷｽﾄﾃﾞｰﾀを管理､編集します｡") +
+         QStringLiteral("ｽﾀｰﾄ画面が表示されています｡") +
+         QStringLiteral("ﾀﾌﾞｷｰでﾒﾆｭｰ項目が移動します Enterで選択です｡新規作成､既存ﾌｧｲﾙ読み込みﾒﾆｭｰとともに､"
+                        "項目区切りを予め設定したﾌｧｲﾙの選択ﾒﾆｭｰもあります｡これらを選択すると､すぐに編集､閲覧画面が現れます.") +
+         QStringLiteral("編集画面では､矢印ｷｰで書き込みセルが移動｡項目ﾃﾞｰﾀとｺｳﾓｸﾒｲ､ｷﾞｮｳﾊﾞﾝｺﾞｳが音声案内されます｡"
+                        "ﾃｷｽﾄを入力しﾘﾀｰﾝｷｰを押すと､入力ﾃﾞｰﾀが上書きされ､次項目に移動します｡終了はｴｽｹｰﾌﾟｷｰ｡"
+                        "保存操作は必要ありません｡ctrl+shift+SやAで､案内が繰り返されます｡");
+}
+
+FrmLunch::FrmLunch(Program& p) : QMainWindow(nullptr), p_(p) {
+  setWindowTitle(QStringLiteral("ようこそvokカルク"));
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+  const auto place = [](QWidget* w, int l, int t, int wd, int h) {
+    w->setGeometry(twipsToPx(l), twipsToPx(t), twipsToPx(wd), twipsToPx(h));
+  };
+
+  Label1 = new QLabel(QStringLiteral("vokカルク"), central);
+  QFont big = Label1->font();
+  big.setPointSize(20);
+  big.setBold(true);
+  Label1->setFont(big);
+  place(Label1, 240, 120, 3600, 600);
+  Label2 = new QLabel(QStringLiteral("音声案内付きﾃｷｽﾄﾃﾞｰﾀ管理・編集・集計"), central);
+  place(Label2, 240, 760, 5400, 300);
+  Label11 = new QLabel(QStringLiteral("1536ﾊﾞｲﾄNew!"), central);
+  place(Label11, 4000, 240, 1800, 300);
+
+  Command2 = new QPushButton(QStringLiteral("既存ファイル(N)"), central);
+  place(Command2, 240, 1800, 2400, 480);
+  Command1 = new QPushButton(QStringLiteral("新規作成(Y)"), central);
+  place(Command1, 240, 2520, 2400, 480);
+  Command3 = new QPushButton(QStringLiteral("終了(ESC)"), central);
+  place(Command3, 240, 4560, 2400, 480);
+
+  Text1 = new QPlainTextEdit(QStringLiteral("新規作成です！！\nリターンキーを叩\nいてください\n↓"), central);
+  place(Text1, 2760, 1800, 1800, 1200);
+  Text3 = new QPlainTextEdit(QStringLiteral("終了します！！\n↓"), central);
+  place(Text3, 2760, 3960, 1800, 600);
+  for (QPlainTextEdit* t : {Text1, Text3}) {
+    t->setReadOnly(true);
+    t->setFocusPolicy(Qt::NoFocus);
+    t->hide();
+  }
+
+  // The model-file pictures, two rows of three.
+  int k = 0;
+  for (const PictureSpec& spec : kPictures) {
+    auto* pic = new QFrame(central);
+    pic->setFrameShape(QFrame::Box);
+    pic->setStyleSheet(QLatin1String(kGrey));
+    pic->setFocusPolicy(Qt::StrongFocus);
+    pic->setObjectName(QStringLiteral("Picture%1").arg(spec.number));
+    auto* label = new QLabel(QString::fromUtf8(spec.caption), central);
+    label->setStyleSheet(QLatin1String(kGrey));
+    label->setWordWrap(true);
+    const int col = k % 3, row = k / 3;
+    place(pic, 4800 + col * 1800, 1800 + row * 1560, 720, 720);
+    place(label, 4560 + col * 1800, 2560 + row * 1560, 1680, 480);
+    Picture[spec.number] = pic;
+    PictureLabel[spec.number] = label;
+    pic->installEventFilter(this);
+    ++k;
+  }
+
+  Frame1 = new QGroupBox(QStringLiteral("他形式ﾌｧｲﾙ変換-＞読み込み"), central);
+  place(Frame1, 4560, 5040, 5400, 720);
+  Command7 = new QPushButton(QStringLiteral(".CSV(&C)"), Frame1);
+  Command8 = new QPushButton(QStringLiteral(".TXT(&T)"), Frame1);
+  Command9 = new QPushButton(QStringLiteral(".WAV(&W)"), Frame1);
+  place(Command7, 120, 300, 1500, 360);
+  place(Command8, 1800, 300, 1500, 360);
+  place(Command9, 3480, 300, 1500, 360);
+
+  for (QPushButton* b : {Command1, Command2, Command3}) {
+    b->setAutoDefault(false);
+    b->installEventFilter(this);
+  }
+  connect(Command1, &QPushButton::clicked, this, [this] { newFile(); });
+  connect(Command2, &QPushButton::clicked, this, [this] { existingFile(); });
+  connect(Command3, &QPushButton::clicked, this, [this] { quitProgram(); });
+
+  setTabOrder(Command2, Command1);
+  QWidget* prev = Command1;
+  for (const PictureSpec& spec : kPictures) {
+    setTabOrder(prev, Picture[spec.number]);
+    prev = Picture[spec.number];
+  }
+  setTabOrder(prev, Command3);
+  setTabOrder(Command3, Command7);
+  setTabOrder(Command7, Command8);
+  setTabOrder(Command8, Command9);
+
+  buildMenus();
+  resize(twipsToPx(10200), twipsToPx(6300) + menuBar()->sizeHint().height());
+  lunchDesc = description();
+}
+
+FrmLunch::~FrmLunch() {
+  if (p_.win.lunch == this) p_.win.lunch = nullptr;
+}
+
+void FrmLunch::buildMenus() {
+  QMenu* f = menuBar()->addMenu(QStringLiteral("ファイル"));
+  f->setObjectName(QStringLiteral("mnuF"));
+  f->addAction(QStringLiteral("新規作成"), this, [this] { newFile(); })->setObjectName(QStringLiteral("mnuSINKI"));
+  f->addAction(QStringLiteral("既存ファイル"), this, [this] { existingFile(); })
+      ->setObjectName(QStringLiteral("mnuKiSON"));
+  f->addAction(QStringLiteral("終了"), this, [this] { quitProgram(); })->setObjectName(QStringLiteral("mnuSYURYOU"));
+
+  // The model and sample entries open their files once the model files are
+  // part of the program.
+  QMenu* m = menuBar()->addMenu(QStringLiteral("モデルファイル"));
+  m->setObjectName(QStringLiteral("mnuKISEI"));
+  const char* const models[] = {"家計簿", "アドレス帖", "20バイト10項目集計表", "4バイト50項目集計表",
+                                "2バイト100項目集計表", "1行40バイト原稿用紙", nullptr, "10バイト40項目集計表",
+                                "50バイト20項目集計表", "10バイト150項目集計表", "20バイト100項目集計表",
+                                "40バイト50項目集計表"};
+  for (const char* name : models) {
+    if (!name)
+      m->addSeparator();
+    else
+      m->addAction(QString::fromUtf8(name));
+  }
+  QMenu* k = menuBar()->addMenu(QStringLiteral("記入済みファイル例"));
+  k->setObjectName(QStringLiteral("mnuK"));
+  k->addAction(QStringLiteral("サンプル住所録"))->setObjectName(QStringLiteral("mnuE1"));
+  k->addAction(QStringLiteral("サンプル試験結果"))->setObjectName(QStringLiteral("mnuE2"));
+  QAction* h = menuBar()->addAction(QStringLiteral("ヘルプ"), this, [this] { showAbout(); });
+  h->setObjectName(QStringLiteral("mnuH"));
+}
+
+void FrmLunch::newFile() {
+  if (!designerAction()) {
+    beep();
+    return;
+  }
+  designerAction()(p_);
+}
+
+void FrmLunch::existingFile() {
+  if (!chooserAction()) {
+    beep();
+    return;
+  }
+  chooserAction()(p_);
+}
+
+void FrmLunch::quitProgram() {
+  waitSec(p_.talkInterval);
+  talkEnd(p_);
+  quitHook()(0);
+}
+
+void FrmLunch::showAbout() {
+  const QString name = QStringLiteral("vokカルクについて.txt");
+  const QString path = p_.appDir + name;
+  if (!QFile::exists(path) || !viewerAction()) return;
+  viewerAction()(p_, path, name);
+}
+
+void FrmLunch::buttonFocus(QPushButton* b, bool in) {
+  QPlainTextEdit* bubble = b == Command1 ? Text1 : b == Command3 ? Text3 : nullptr;
+  if (!in) {
+    if (bubble) bubble->hide();
+    return;
+  }
+  if (p_.talkLevel != 0) waitSec(p_.talkInterval);
+  talkActive(p_, p_.talkTouten + b->text() + QStringLiteral("ｺﾏﾝﾄﾞぼたん"));
+  if (bubble) bubble->show();
+}
+
+void FrmLunch::pictureFocus(int k, bool in) {
+  const char* colour = in ? kWhite : kGrey;
+  Picture[k]->setStyleSheet(QLatin1String(colour));
+  PictureLabel[k]->setStyleSheet(QLatin1String(colour));
+  if (in)
+    talkS(p_, this, PictureLabel[k]->text() + QStringLiteral(" ピクチャーボックス.") +
+                        QStringLiteral(" リターンまたはクリックで実行します"));
+}
+
+bool FrmLunch::eventFilter(QObject* obj, QEvent* ev) {
+  auto* button = qobject_cast<QPushButton*>(obj);
+  if (button && (button == Command1 || button == Command2 || button == Command3)) {
+    switch (ev->type()) {
+      case QEvent::FocusIn:
+        buttonFocus(button, true);
+        break;
+      case QEvent::FocusOut:
+        buttonFocus(button, false);
+        break;
+      case QEvent::KeyPress: {
+        const QString t = static_cast<QKeyEvent*>(ev)->text();
+        if (t == QLatin1String("Y") || t == QLatin1String("y")) {
+          newFile();
+          return true;
+        }
+        if (t == QLatin1String("N") || t == QLatin1String("n")) {
+          existingFile();
+          return true;
+        }
+        break;
+      }
+      case QEvent::KeyRelease:
+        if (isRepeatKey(static_cast<QKeyEvent*>(ev)))
+          talkActive(p_, p_.talkTouten + button->text() + QStringLiteral("コマンドﾎﾞﾀﾝ"));
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+  for (int k = 1; k <= 6; ++k) {
+    if (obj != Picture[k]) continue;
+    if (ev->type() == QEvent::FocusIn) pictureFocus(k, true);
+    if (ev->type() == QEvent::FocusOut) pictureFocus(k, false);
+    if (ev->type() == QEvent::KeyRelease && isRepeatKey(static_cast<QKeyEvent*>(ev))) {
+      const QString sep = k == 6 ? QString() : QStringLiteral(" ");
+      talkS(p_, this, PictureLabel[k]->text() + sep + QStringLiteral("ピクチャーボックス.") + sep +
+                          QStringLiteral("リターンまたはクリックで実行します"));
+    }
+    break;
+  }
+  return QMainWindow::eventFilter(obj, ev);
+}
+
+void FrmLunch::keyPressEvent(QKeyEvent* e) {
+  const auto mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  const bool keypad1 = e->key() == Qt::Key_1 && (e->modifiers() & Qt::KeypadModifier);
+  if (mods == (Qt::ShiftModifier | Qt::ControlModifier) && (e->key() == Qt::Key_A || keypad1)) {
+    talkActive(p_, p_.talkMark[3] + windowTitle() + p_.talkKuten + lunchDesc);
+    return;
+  }
+  if (e->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
+    quitProgram();
+    return;
+  }
+  QMainWindow::keyPressEvent(e);
+}
+
+void FrmLunch::closeEvent(QCloseEvent* e) {
+  e->accept();
+  // The user's close ends the program at once, without the announcement.
+  if (!programUnload_) quitHook()(0);
+}
+
+void FrmLunch::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) lunchDesc = description();
+  QMainWindow::changeEvent(e);
+}
+
+}  // namespace vok

@@ -1,0 +1,145 @@
+#include "files/FrmLunchStartup.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <QWidget>
+
+#include "files/CommandLine.h"
+#include "files/FrmLunch.h"
+#include "files/OpenFile.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/Redisplay.h"
+#include "mainwindow/SpeechSettingsFile.h"
+#include "platform/Clipboard.h"
+#include "platform/Twips.h"
+#include "speech/Talk.h"
+#include "views/frmSHEET.h"
+
+namespace vok {
+namespace {
+
+// "vokTalk" read as the start window reads it: a missing file or a value the
+// 16-bit setting cannot hold is unreadable.
+bool talkFileReadable(const Program& p) {
+  QFile f(p.appDir + QStringLiteral("vokTalk"));
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  bool ok = false;
+  long long v = parseSettingsValue(f.readAll(), ok);
+  return ok && v >= -32768 && v <= 32767;
+}
+
+}  // namespace
+
+std::function<void(const QString&)>& startPlainMessage() {
+  static std::function<void(const QString&)> f = [](const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok);
+    box.exec();
+  };
+  return f;
+}
+
+void copy000(Program& p) {
+  const QString from = p.appDir + QStringLiteral("サンプル試験結果.0__");
+  const QString to = p.appDir + QStringLiteral("サンプル試験結果.000");
+  if (!QFile::exists(from)) return;
+  QFile::remove(to);
+  QFile::copy(from, to);
+}
+
+void setReadingMarks(Program& p, bool speekLabel) {
+  ReadingMenuMarks& m = p.readingMenu;
+  m.dtkn = p.talkLevel == 1;
+  m.dtkex = p.talkLevel != 0 && p.talkLevel != 1;
+  m.dtkoff = p.talkLevel == 0;
+  m.jyEnabled = p.talkLevel != 0;
+  if (speekLabel) m.speekLabel = p.talkLevel != 0;
+  if (p.ui.showReadingMenu) p.ui.showReadingMenu();
+}
+
+void lunchLoadStep(Program& p) {
+  RecordStore& s = p.store;
+  s.recClassMax = kRecClassMax;
+  if (!p.appDir.endsWith(u'/')) p.appDir += u'/';
+
+  // Both settings files; a missing or unreadable "vokTalk" means speech at
+  // level 2 (a first start speaks), and the label is then left as designed.
+  readSpeechSettings(p);
+  copy000(p);
+  p.clipSuffix.clear();
+  p.userClip = clipText().value_or(QString());
+  const bool talkRead = talkFileReadable(p);
+  if (!talkRead) p.talkLevel = 2;
+
+  Form1* main = Form1::instance(p);
+  main->move(0, 0);
+  main->resize(main->width(), twipsToPx(3100));
+  frmSHEET* sheet = frmSHEET::instance(p);
+  sheet->placeUnder(main);
+  sheet->move(0, sheet->y());
+
+  s.recLen = 256;
+  s.blankREC = Bytes(kFillerLen, ' ');
+  s.noRecLine = Bytes(kFillerLen, '/');
+  s.allItemEntry = 1;
+  s.winSize = 20;
+  s.inputLimit = 0;
+  s.rangeMode = 0;
+  sheet->measure(p.charW, p.rowH);
+  for (QString& m : p.talkMark) m.clear();
+  p.talkKuten = QStringLiteral("。");
+  p.talkTouten = QStringLiteral("､");
+  p.spItem = -1;
+  p.talkInterval = 0;
+  setReadingMarks(p, talkRead);
+}
+
+StartResult commandLineStart(Program& p, const QString& line) {
+  RecordStore& s = p.store;
+  const auto fail = [&p]() {
+    // The hand-over run names what failed in its own words, silently.
+    startPlainMessage()(QStringLiteral("アドレス帖が開けません。アドレス帖の設定を調べてください"));
+    talkEnd(p);
+    return StartResult{StartAction::Exit, 1};
+  };
+
+  CommandLinePath cl = resolveCommandLine(p.appDir, line);
+  if (!cl.ok) {
+    if (p.hgRun) return fail();
+    p.msgOK(QStringLiteral("コマンドラインが異常です"), cl.text);
+    return {StartAction::Exit, 1};
+  }
+  OpenOptions o;
+  o.backup = false;
+  o.sheetView = true;
+  switch (openDataFile(p, cl.path, o)) {
+    case OpenResult::Opened:
+      break;
+    case OpenResult::LayoutFailed:
+      // The layout reader has told the user already.
+      if (p.hgRun) return fail();
+      return {StartAction::Exit, 1};
+    case OpenResult::DataFailed:
+      if (p.hgRun) return fail();
+      p.msgOK(cl.path + QStringLiteral("はvokｶﾙｸﾌｧｲﾙではありません"), QString());
+      return {StartAction::Exit, 1};
+  }
+  setReadingMarks(p, false);
+  s.winTop = 1;
+  dispREC(p, s.curItem);
+  return {StartAction::Opened, 0};
+}
+
+StartResult startUp(Program& p, const QStringList& args) {
+  lunchLoadStep(p);
+  const QString line = commandLineText(args);
+  if (line.isEmpty()) {
+    FrmLunch* lunch = FrmLunch::instance(p);
+    lunch->show();
+    lunch->activateWindow();
+    lunch->Command2->setFocus(Qt::OtherFocusReason);
+    return {StartAction::ShowLunch, 0};
+  }
+  return commandLineStart(p, line);
+}
+
+}  // namespace vok

@@ -1,0 +1,112 @@
+#include "files/OpenFile.h"
+
+#include <QWidget>
+
+#include "files/FrmLunch.h"
+#include "mainwindow/Redisplay.h"
+#include "platform/Beep.h"
+#include "store/DataFile.h"
+#include "store/LayoutFile.h"
+#include "views/frmSHEET.h"
+
+namespace vok {
+namespace {
+
+// What a failed open must give back.
+struct Saved {
+  QString dataPath, dataDrive;
+  ItemLayout layout;
+  std::vector<int> itemWidth0;
+  QString fileMemo;
+  int wavRate, wavChannels, wavBits, recClass, recLen;
+  explicit Saved(const RecordStore& s)
+      : dataPath(s.dataPath), dataDrive(s.dataDrive), layout(s.layout), itemWidth0(s.itemWidth0),
+        fileMemo(s.fileMemo), wavRate(s.wavRate), wavChannels(s.wavChannels), wavBits(s.wavBits),
+        recClass(s.recClass), recLen(s.recLen) {}
+  void restoreNames(RecordStore& s) const {
+    s.dataPath = dataPath;
+    s.dataDrive = dataDrive;
+  }
+  void restoreAll(RecordStore& s) const {
+    restoreNames(s);
+    s.layout = layout;
+    s.itemWidth0 = itemWidth0;
+    s.fileMemo = fileMemo;
+    s.wavRate = wavRate;
+    s.wavChannels = wavChannels;
+    s.wavBits = wavBits;
+    s.recClass = recClass;
+    s.recLen = recLen;
+  }
+};
+
+void showSheet(Program& p) {
+  frmSHEET* sheet = frmSHEET::instance(p);
+  if (sheet->isVisible()) return;
+  sheet->placeUnder(mainWindow(p));
+  sheet->show();
+}
+
+}  // namespace
+
+std::function<void(Program&)>& makeBackupStep() {
+  static std::function<void(Program&)> f;
+  return f;
+}
+
+OpenResult openDataFile(Program& p, const QString& path, const OpenOptions& o) {
+  RecordStore& s = p.store;
+  const Saved saved(s);
+
+  s.dataPath = path;
+  s.dataDrive.clear();
+  QString result;
+  readKfile(p, path, result);
+  if (!result.isEmpty()) {
+    saved.restoreNames(s);
+    beep();
+    return OpenResult::LayoutFailed;
+  }
+
+  // Try the data file before the open one is given up, so that a file that
+  // cannot be opened leaves the document as it was.
+  {
+    RecFile probe;
+    if (!probe.open(path.toStdString())) {
+      saved.restoreAll(s);
+      return OpenResult::DataFailed;
+    }
+  }
+  if (!openDataFileSteps(p)) {
+    saved.restoreAll(s);
+    if (!saved.dataPath.isEmpty()) openDataFileSteps(p);
+    return OpenResult::DataFailed;
+  }
+
+  if (o.sheetView) p.dispMode = 0;
+  if (QWidget* main = mainWindow(p)) main->show();
+  if (p.dispMode == 0) showSheet(p);
+  if (p.ui.dispStatus) {
+    p.dispStatus();
+  } else {
+    p.dispItemInfo(1, 0, QString());
+    p.setTitle();
+  }
+  if (p.win.lunch) FrmLunch::unload(p);
+  s.winTop = 1;
+  if (p.ui.refreshALL) {
+    p.refreshALL(0);
+  } else {
+    loadWIN(p, s.curREC);
+    p.opMode.clear();
+    s.rangeMode = 0;
+    s.rangeFirstREC = s.rangeLastREC = 0;
+    s.rangeFirstItem = s.rangeLastItem = 0;
+    dispREC(p, s.curItem);
+  }
+  if (o.backup && makeBackupStep()) makeBackupStep()(p);
+  focusInputBox(p);
+  return OpenResult::Opened;
+}
+
+}  // namespace vok

@@ -1,0 +1,433 @@
+#include "views/frmSHEET.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "mainwindow/Redisplay.h"
+#include "platform/Beep.h"
+#include "platform/Twips.h"
+#include "speech/Talk.h"
+#include "store/DataFile.h"
+
+namespace vok {
+namespace {
+
+constexpr unsigned kLightBlue = 0xFFC0C0;    // &HFFC0C0
+constexpr unsigned kLightYellow = 0xC0FFFF;  // &HC0FFFF
+constexpr unsigned kWhite = 0xFFFFFF;
+constexpr unsigned kGrey = 0xC0C0C0;
+constexpr int kStripH = 255;
+
+const Qt::KeyboardModifiers kModMask = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+
+QFont sheetFont() {
+  // The sheet's design font is a 9-point bold gothic; IPAGothic stands in.
+  QFont f(QStringLiteral("IPAGothic"));
+  f.setStyleHint(QFont::Monospace);
+  f.setPointSize(9);
+  f.setBold(true);
+  return f;
+}
+
+}  // namespace
+
+std::function<void(const QString&, const QString&)>& frmSHEET::plainMessage() {
+  static std::function<void(const QString&, const QString&)> f = [](const QString& text, const QString& title) {
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok);
+    box.exec();
+  };
+  return f;
+}
+
+frmSHEET* frmSHEET::instance(Program& p) {
+  if (!p.win.sheet) p.win.sheet = new frmSHEET(p);
+  return p.win.sheet;
+}
+
+frmSHEET::frmSHEET(Program& p) : QWidget(nullptr), p_(p) {
+  setWindowTitle(QStringLiteral("vokカルク標準形式表示"));
+  setFocusPolicy(Qt::ClickFocus);
+  const QFont font = sheetFont();
+
+  Picture1 = new SheetPicture(this);
+  Picture1->setFont(font);
+  Picture1->setBack(kWhite);
+  Picture1->setToolTip(QStringLiteral("シートを右ドラッグすると左右位置を調整できます"));
+  Picture1->setFocusPolicy(Qt::ClickFocus);
+  Line5 = Picture1->addLine();
+  Line6 = Picture1->addLine();
+  lblmusk = new QFrame(Picture1);
+  lblmusk->setStyleSheet(QStringLiteral("border: 2px solid red; background: transparent;"));
+  lblmusk->hide();
+  lblPmusk = new QFrame(Picture1);
+  lblPmusk->setStyleSheet(QStringLiteral("border: 2px solid green; background: transparent;"));
+  lblPmusk->hide();
+
+  Picture3 = new SheetPicture(this);
+  Picture3->setFont(font);
+  Picture3->setBack(kLightBlue);
+  Picture3->setToolTip(QStringLiteral("上下方向へドラッグするとスクロールします"));
+  Line3 = Picture3->addLine();
+
+  Picture4 = new SheetPicture(this);
+  Picture4->setFont(font);
+  Picture4->setBack(kLightYellow);
+  Line4 = Picture4->addLine();
+
+  Picture2 = new SheetPicture(this);
+  Picture2->setFont(font);
+  Picture2->setBack(kLightBlue);
+  Line1 = Picture2->addLine();
+  Line2 = Picture2->addLine();
+
+  Label1 = new QLabel(this);
+  Label2 = new QLabel(QStringLiteral("記録番号"), this);
+  Label3 = new QLabel(QStringLiteral("ｾﾙ指定=左ｸﾘｯｸ　ｼｰﾄ移動=右ﾄﾞﾗｯｸﾞ"), this);
+
+  Picture5 = new SheetPicture(this);
+  Picture5->setBack(kGrey);
+  Picture5->setToolTip(QStringLiteral("左右方向へドラッグすると左右すスクロールします"));
+  Picture5->setFocusPolicy(Qt::ClickFocus);
+  Command4 = new QPushButton(QStringLiteral("-"), Picture5);
+  Command4->setToolTip(QStringLiteral("行番号非表示"));
+  Command4->setFocusPolicy(Qt::NoFocus);
+  Command4->setGeometry(0, 0, twipsToPx(300), twipsToPx(kStripH));
+  QObject::connect(Command4, &QPushButton::clicked, this, [this] {
+    bool shown = Command4->text() == QLatin1String("-");
+    Command4->setText(shown ? QStringLiteral("+") : QStringLiteral("-"));
+    Command4->setToolTip(shown ? QStringLiteral("行番号表示") : QStringLiteral("行番号非表示"));
+    p_.refreshALL(0);
+    Picture3->setVisible(!shown);
+    Picture4->setVisible(!shown);
+  });
+
+  mnuPOP = new QMenu(QStringLiteral("pop"), this);
+
+  // Design positions (twips).
+  const int width = 12000, height = 6000;
+  resize(twipsToPx(width), twipsToPx(height));
+  Picture5->setTwips(0, 0, width, kStripH);
+  Label2->setGeometry(twipsToPx(240), twipsToPx(kStripH + 15), twipsToPx(1200), twipsToPx(240));
+  Label3->setGeometry(twipsToPx(1700), twipsToPx(kStripH + 15), twipsToPx(6000), twipsToPx(240));
+  Label1->setGeometry(twipsToPx(8000), twipsToPx(kStripH + 15), twipsToPx(1000), twipsToPx(240));
+  int charW = 0, rowH = 0;
+  measure(charW, rowH);
+  Picture2->setTwips(3000, 1920, 10 * charW, rowH);
+  Picture3->setTwips(240, 1920, 1200, rowH);
+  Picture4->setTwips(240, 1920, 1200, rowH);
+  Picture1->setTwips(3000, 1920, 10 * charW, rowH + 10);
+  // Stacking: the sheet at the bottom, the number column over it, the
+  // entry cell over both, the labels and the strip on top.
+  Picture1->lower();
+  Picture3->raise();
+  Picture4->raise();
+  Picture2->raise();
+  Label1->raise();
+  Label2->raise();
+  Label3->raise();
+  Picture5->raise();
+
+  Picture1->onDown = [this](Qt::MouseButton b, int x, int y) { picture1Down(b, x, y); };
+  Picture1->onUp = [this](Qt::MouseButton b, int x, int y) { picture1Up(b, x, y); };
+  Picture2->onUp = [this](Qt::MouseButton b, int, int) {
+    if (b == Qt::LeftButton) picture2Click();
+  };
+  Picture3->onDown = [this](Qt::MouseButton, int x, int y) { picture3Down(x, y); };
+  Picture3->onMove = [this](Qt::MouseButtons, int, int y) { picture3Move(y); };
+  Picture3->onUp = [this](Qt::MouseButton, int, int y) { picture3Up(y); };
+  Picture5->onDown = [this](Qt::MouseButton, int x, int) { picture5Down(x); };
+  Picture5->onMove = [this](Qt::MouseButtons, int x, int) { picture5Move(x); };
+  Picture5->onUp = [this](Qt::MouseButton, int, int y) { picture5Up(y); };
+}
+
+frmSHEET::~frmSHEET() {
+  if (p_.win.sheet == this) p_.win.sheet = nullptr;
+}
+
+void frmSHEET::measure(int& charW, int& rowH) const {
+  const QFontMetrics fm(sheetFont());
+  const int w = pxToTwips(fm.horizontalAdvance(QStringLiteral("012345678901234567890")));
+  charW = static_cast<int>(std::lround(w / 21.0));
+  rowH = pxToTwips(fm.height());
+}
+
+void frmSHEET::placeUnder(const QWidget* main) {
+  if (!main) return;
+  QRect g = main->frameGeometry();
+  resize(main->width(), height());
+  move(g.left(), g.top() + g.height());
+}
+
+int frmSHEET::heightTw() const { return pxToTwips(height()); }
+
+void frmSHEET::drawSheet(int item) {
+  SheetFrame f;
+  f.pic2Left = Picture2->leftTw();
+  f.pic2Top = Picture2->topTw();
+  f.pic3Left = Picture3->leftTw();
+  f.pic3Width = Picture3->widthTw();
+  f.windowHeight = heightTw();
+  f.pic1Height = Picture1->heightTw();
+  f.line5X1 = Picture1->line(Line5).x1;
+  f.numbersShown = Command4->text() == QLatin1String("-");
+  SheetDraw d = computeSheetDraw(p_, item, f);
+
+  Picture4->setVisible(d.numbersVisible);
+  Picture3->setVisible(d.numbersVisible);
+  Picture4->setTwips(d.pic4Left, d.pic4Top, d.pic4Width, d.pic4Height);
+  Picture2->setTwips(f.pic2Left, f.pic2Top, d.pic2Width, d.pic2Height);
+  Picture2->setLine(Line1, d.line1);
+  Picture2->setLine(Line2, d.line2);
+  Picture1->setLine(Line5, d.line5);
+  Picture1->setLine(Line6, d.line6);
+  Picture1->setTwips(d.pic1Left, d.pic1Top, d.pic1Width, d.pic1Height);
+  Picture3->setTwips(d.pic3Left, d.pic3Top, f.pic3Width, d.pic3Height);
+  Picture3->setLine(Line3, {0, 0, 0, d.line3Y2});
+  if (d.pic2Visible) Picture2->setVisible(*d.pic2Visible);
+  Picture2->setBack(d.pic2Back);
+  Picture2->cls();
+  if (d.pic2Text) Picture2->print(1, 0, *d.pic2Text);
+  Picture4->setTexts({{1, 0, d.pic4Text}});
+  Picture3->setTexts(std::move(d.numbers));
+  Picture1->setTexts(std::move(d.cells));
+}
+
+void frmSHEET::echoEntry(const QString& text) {
+  Picture2->setBack(kLightYellow);
+  Picture2->cls();
+  Picture2->print(1, 0, text);
+}
+
+// ---- size and keys -------------------------------------------------------
+
+void frmSHEET::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  Picture5->setTwips(0, 0, std::max(pxToTwips(width()), 300), kStripH);
+  formResize();
+}
+
+void frmSHEET::formResize() {
+  if (resizing_) return;
+  resizing_ = true;
+  RecordStore& s = p_.store;
+  QWidget* main = mainWindow(p_);
+  if (p_.rowH > 0) {
+    const int old = s.winSize;
+    // Four rows more than fit; the record window holds at most 300 rows.
+    s.winSize = std::clamp(heightTw() / p_.rowH + 4, 1, 296);
+    const int d = old - s.winSize;
+    Picture2->setTopTw(Picture2->topTw() - (d * p_.rowH) / 2);
+    if (s.file1.isOpen()) {
+      loadWIN(p_, s.curREC);
+      dispREC(p_, s.curItem);
+      if (rangeOp) rangeOp();
+    }
+    if (main) {
+      if (isMaximized())
+        main->move(twipsToPx(1000), twipsToPx(1000));
+      else if (!isMinimized())
+        main->move(0, 0);
+    }
+    if (s.file1.isOpen() && isVisible()) focusInputBox(p_);
+  }
+  if (main && !isMinimized() && (main->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+    main->setWindowState(main->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+  resizing_ = false;
+}
+
+void frmSHEET::keyPressEvent(QKeyEvent* e) { formKeyDown(e->key(), e->modifiers()); }
+
+void frmSHEET::keyReleaseEvent(QKeyEvent* e) {
+  if (e->isAutoRepeat()) return;
+  formKeyUp(e->key(), e->modifiers());
+}
+
+void frmSHEET::formKeyDown(int key, Qt::KeyboardModifiers mods) {
+  mods &= kModMask;
+  if (key == Qt::Key_A && mods == (Qt::ShiftModifier | Qt::ControlModifier)) {
+    talkTimed(p_, windowTitle() + p_.talkKuten +
+                      QStringLiteral("ﾃﾞｰﾀ入力ボックスの下にあるｽﾌﾟﾚｯﾄﾞｼｰﾄにﾌｫｰｶｽがあります。表示の外観を変化してください。"
+                                     "何かのキーを叩くとﾃﾞｰﾀ入力ﾌｫｰﾑにﾌｫｰｶｽが戻り、データ入力可能になります。"));
+  } else if (key == Qt::Key_N && mods == Qt::AltModifier) {
+    if (p_.ui.talkCell) p_.ui.talkCell();
+  } else if (key == Qt::Key_M && mods == Qt::AltModifier) {
+    if (p_.ui.talkLine) p_.ui.talkLine();
+  }
+}
+
+void frmSHEET::formKeyUp(int key, Qt::KeyboardModifiers) {
+  // The A of Shift+Ctrl+A keeps the focus here so the description is heard;
+  // any other key sends it back to the input box.
+  if (key != Qt::Key_A) focusInputBox(p_);
+}
+
+// ---- mouse -----------------------------------------------------------------
+
+int64_t frmSHEET::lastAllowed() const { return p_.store.recordCount() + 1; }
+
+void frmSHEET::moveTo() {
+  RecordStore& s = p_.store;
+  loadWIN(p_, s.curREC);
+  dispREC(p_, s.curItem);
+  p_.dispItemInfo(s.curREC, s.curItem, QString());
+}
+
+void frmSHEET::selectRecordAt(int y) {
+  RecordStore& s = p_.store;
+  const int rowH = std::max(1, p_.rowH);
+  int64_t r = s.winTop + static_cast<int64_t>(std::floor(static_cast<double>(y) / rowH));
+  r = std::max<int64_t>(r, s.winTop);
+  // Never further than the new record that follows the last one.
+  r = std::min<int64_t>(r, std::max<int64_t>(lastAllowed(), 1));
+  s.curREC = r;
+}
+
+void frmSHEET::picture1Down(Qt::MouseButton b, int x, int y) {
+  if (b != Qt::RightButton) return;
+  panPending = 1;
+  dragX = x;
+  dragY = y;
+}
+
+void frmSHEET::picture1Up(Qt::MouseButton b, int x, int y) {
+  RecordStore& s = p_.store;
+  const bool right = b == Qt::RightButton;
+  if (right && panPending == 1) {
+    const double dx = std::abs(dragX - x);
+    const int dy = std::abs(dragY - y);
+    panPending = 0;
+    if (dx >= p_.charW || dy >= p_.rowH) {
+      pan(x);
+      return;
+    }
+  } else if (p_.opMode.isEmpty() && s.rangeMode != 0) {
+    beep();
+    plainMessage()(QStringLiteral("マウス操作不可。範囲を移動、削除、挿入、コピーする場合は矢印、DEL、INSキー操作してください。"
+                                  "範囲解除は×ボタンまたはescapeキーを。"),
+                   QStringLiteral("範囲確定後のクリック不可"));
+    focusInputBox(p_);
+    return;
+  }
+  if (!s.file1.isOpen()) return;
+  panPending = 0;
+  const double col = static_cast<double>(x) / std::max(1, p_.charW);
+  int item = 0;
+  for (int i = 0; i <= s.layout.itemCount; ++i)
+    if (s.layout.itemStart[static_cast<size_t>(i)] - 1 <= col) item = i;
+  saveREC(p_);
+  s.curItem = item;
+  selectRecordAt(y);
+  moveTo();
+  if (s.rangeMode != 0) {
+    if (p_.opMode == QLatin1String("HTYU")) {
+      if (HkeyUP) HkeyUP();
+    } else if (p_.opMode == QLatin1String("moveitem") || p_.opMode == QLatin1String("moverecord") ||
+               p_.opMode == QLatin1String("copy")) {
+      if (rangeOp) rangeOp();
+    } else {
+      beep();
+      return;
+    }
+  }
+  if (right) showPopup();
+}
+
+void frmSHEET::picture2Click() { showPopup(); }
+
+void frmSHEET::showPopup() {
+  // The popup's commands come with their own windows; an empty menu is not
+  // shown.
+  if (mnuPOP->actions().isEmpty()) return;
+  QPoint at(twipsToPx(Picture2->leftTw()), twipsToPx(Picture2->topTw() + 2 * p_.rowH));
+  mnuPOP->popup(mapToGlobal(at));
+}
+
+void frmSHEET::pan(int x) {
+  int left = Picture2->leftTw() + static_cast<int>(std::lround(x - dragX));
+  const int w = Picture2->widthTw();
+  if (left + w < 100) left = 100 - w;
+  const int W = pxToTwips(width());
+  if (left >= W - 100) left = W - 100;
+  Picture2->setLeftTw(left);
+  p_.refreshALL(1);
+}
+
+void frmSHEET::picture3Down(int x, int y) {
+  dragX = x;
+  dragY = y;
+}
+
+void frmSHEET::picture3Move(int y) {
+  RecordStore& s = p_.store;
+  if (!s.file1.isOpen()) return;
+  const int rowH = std::max(1, p_.rowH);
+  int64_t n = s.curREC + static_cast<int64_t>(std::floor(static_cast<double>(y - dragY) / rowH));
+  const int64_t count = s.recordCount();
+  if (n < 1) {
+    beep();
+    n = 1;
+  }
+  if (n >= count) {
+    beep();
+    n = count;
+  }
+  // An empty file keeps the cursor on its first (new) record, whose row
+  // then holds a blank record rather than the no-record line.
+  n = std::max<int64_t>(n, 1);
+  saveREC(p_);
+  s.curREC = n;
+  moveTo();
+}
+
+void frmSHEET::picture3Up(int y) {
+  RecordStore& s = p_.store;
+  if (panPending == 1) {
+    panPending = 0;
+    return;
+  }
+  if (!s.file1.isOpen()) return;
+  saveREC(p_);
+  selectRecordAt(y);
+  if (s.rangeMode != 0) {
+    if (HkeyUP) HkeyUP();
+  } else {
+    moveTo();
+  }
+}
+
+void frmSHEET::picture5Down(int x) { dragX = x; }
+
+void frmSHEET::picture5Move(int x) {
+  RecordStore& s = p_.store;
+  if (!s.file1.isOpen()) return;
+  // Halves go to the even number, as the platform rounds.
+  int m = s.curItem + static_cast<int>(std::nearbyint((x - dragX) / std::max(1, p_.charW)));
+  if (m < 0) {
+    beep();
+    m = 0;
+  }
+  if (m >= s.layout.itemCount) {
+    beep();
+    m = s.layout.itemCount;
+  }
+  s.curItem = m;
+  dispREC(p_, s.curItem);
+  p_.dispItemInfo(s.curREC, s.curItem, QString());
+}
+
+void frmSHEET::picture5Up(int y) {
+  RecordStore& s = p_.store;
+  if (!s.file1.isOpen()) return;
+  saveREC(p_);
+  selectRecordAt(y);
+  moveTo();
+}
+
+}  // namespace vok

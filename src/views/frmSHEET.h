@@ -1,0 +1,101 @@
+#pragma once
+// The standard sheet view "vokカルク標準形式表示": the record window as a
+// table under a fixed entry cell. It never keeps the keyboard; typing
+// happens in the main window's input box, and the view hands the focus back.
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "app/Program.h"
+#include "views/frmSHEETPicture.h"
+
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace vok {
+
+class frmSHEET : public QWidget {
+ public:
+  // The one sheet window, created on first use (and registered in p.win).
+  static frmSHEET* instance(Program& p);
+  explicit frmSHEET(Program& p);
+  ~frmSHEET() override;
+
+  // The sheet drawing of the central redisplay.
+  void drawSheet(int item);
+  // The input box's text echoed into the entry cell while the user types.
+  void echoEntry(const QString& text);
+  // charW (twips per byte) and rowH (twips per row) of the sheet font, as
+  // the start-up measures them.
+  void measure(int& charW, int& rowH) const;
+  // Width of the main window, top just under it.
+  void placeUnder(const QWidget* main);
+  // The window's height in twips.
+  int heightTw() const;
+
+  // Keys the window handles (public for the main window's key routing).
+  void formKeyDown(int key, Qt::KeyboardModifiers mods);
+  void formKeyUp(int key, Qt::KeyboardModifiers mods);
+
+  // Mouse gestures, positions in twips inside the picture box.
+  void picture1Down(Qt::MouseButton b, int x, int y);
+  void picture1Up(Qt::MouseButton b, int x, int y);
+  void picture2Click();
+  void picture3Down(int x, int y);
+  void picture3Move(int y);
+  void picture3Up(int y);
+  void picture5Down(int x);
+  void picture5Move(int x);
+  void picture5Up(int y);
+
+  // Rows from the height; called on every size change.
+  void formResize();
+
+  // Parts of the window that other windows read or set.
+  SheetPicture* Picture1 = nullptr;  // the sheet
+  SheetPicture* Picture2 = nullptr;  // the entry cell
+  SheetPicture* Picture3 = nullptr;  // the record-number column
+  SheetPicture* Picture4 = nullptr;  // the current record's number
+  SheetPicture* Picture5 = nullptr;  // the top strip
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QPushButton* Command4 = nullptr;   // "-" numbers shown, "+" hidden
+  QFrame* lblmusk = nullptr;         // range masks on the sheet
+  QFrame* lblPmusk = nullptr;
+  QMenu* mnuPOP = nullptr;           // popup menu "pop"
+  int Line1 = -1, Line2 = -1;        // lines of Picture2
+  int Line3 = -1;                    // line of Picture3
+  int Line4 = -1;                    // line of Picture4
+  int Line5 = -1, Line6 = -1;        // lines of Picture1
+
+  // The range follow-up and the range marks belong to the range display;
+  // it sets these when it lands. Empty: nothing happens.
+  std::function<void()> HkeyUP;
+  std::function<void()> rangeOp;
+  // The plain system message box (tests replace it).
+  static std::function<void(const QString& text, const QString& title)>& plainMessage();
+
+  int panPending = 0;
+  double dragX = 0;
+  int dragY = 0;
+  int savedTalkLevel = 0;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+
+ private:
+  void pan(int x);
+  void showPopup();
+  void selectRecordAt(int y);
+  int64_t lastAllowed() const;  // record count + 1
+  void moveTo();                // loadWIN, dispREC, dispItemInfo
+  Program& p_;
+  bool resizing_ = false;
+};
+
+}  // namespace vok

@@ -1,0 +1,104 @@
+#include "views/frmSHEETDraw.h"
+
+#include <algorithm>
+
+#include "store/Items.h"
+
+namespace vok {
+namespace {
+
+bool rowHasText(const Bytes& row, int len) {
+  int n = std::min<int>(len, static_cast<int>(row.size()));
+  for (int i = 0; i < n; ++i)
+    if (row[static_cast<size_t>(i)] != ' ') return true;
+  return false;
+}
+
+}  // namespace
+
+SheetDraw computeSheetDraw(Program& p, int item, const SheetFrame& f) {
+  RecordStore& s = p.store;
+  const ItemLayout& L = s.layout;
+  const int charW = p.charW, rowH = p.rowH;
+  item = std::clamp(item, 0, kMaxItems - 1);
+  const auto at = [](const std::vector<int>& v, int i) { return v[static_cast<size_t>(i)]; };
+
+  SheetDraw d;
+  if (s.curREC == 0) s.curREC = 1;
+  const int64_t n = s.recordCount();
+  const bool emptyFile = s.file1.size() <= 0;
+
+  d.numbersVisible = f.numbersShown;
+  d.pic4Height = rowH;
+  d.pic4Width = f.pic3Width;
+  d.pic4Top = f.pic2Top;
+  d.pic4Left = f.pic3Left;
+
+  d.pic2Height = rowH;
+  d.pic2Width = at(L.itemWidth, item) * charW;
+  d.line1 = {d.pic2Width - 10, 3, d.pic2Width - 10, f.windowHeight + 3};
+  d.line2 = {10, d.pic2Height - 10, d.pic2Width + 10, d.pic2Height - 10};
+
+  const int recordRight = (at(L.itemStart, L.itemCount) + at(L.itemWidth, L.itemCount)) * charW;
+  const int curRow = static_cast<int>(s.curREC - s.winTop);
+  d.line5 = {f.line5X1, (curRow + 1) * rowH, recordRight, (curRow + 1) * rowH};
+  const int colLeft = (at(L.itemStart, item) - 1) * charW;
+  d.line6 = {colLeft, 0, colLeft, f.pic1Height};
+
+  d.pic1Left = f.pic2Left - colLeft;
+  d.pic1Width = recordRight;
+
+  const bool onNew = s.curREC > n;
+  int h;
+  if (n == 0) {
+    h = rowH + 10;
+  } else if (s.winTop + s.winSize - 1 <= n) {
+    h = (onNew ? s.winSize + 1 : s.winSize) * rowH + 100;
+  } else {
+    h = static_cast<int>(onNew ? n - s.winTop + 2 : n - s.winTop + 1) * rowH + 100;
+  }
+  d.pic1Height = h;
+  d.pic3Height = h;
+  d.line3Y2 = h - 10;
+
+  d.pic1Top = f.pic2Top - curRow * rowH;
+  d.pic3Top = d.pic1Top;
+  d.pic3Left = 240;
+
+  if (s.rangeMode == 0) d.pic2Visible = true;
+  d.pic2Back = 0xFFC0C0;
+  if (!emptyFile) d.pic2Text = getItemC(p, item);
+  d.pic4Text = QString::number(s.curREC);
+
+  for (int i = 1; i <= s.winSize; ++i) {
+    int64_t r = s.winTop + i - 1;
+    if (r > n) break;
+    d.numbers.push_back({1, 1 + (i - 1) * rowH, QString::number(r)});
+  }
+
+  const int textLen = s.recLen - 2;
+  for (int i = 1; i <= s.winSize; ++i) {
+    int64_t r = s.winTop + i - 1;
+    const Bytes& row = s.recBuf(i);
+    bool draw = false, last = false;
+    if (r <= n) {
+      draw = true;
+    } else if (r == n + 1 && s.curREC == n + 1) {
+      draw = rowHasText(row, textLen);
+      last = true;
+    } else {
+      break;
+    }
+    if (draw) {
+      for (int j = 0; j <= L.itemCount; ++j)
+        d.cells.push_back({(at(L.itemStart, j) - 1) * charW, (i - 1) * rowH, itemText(p, row, j)});
+    }
+    if (last) break;
+  }
+
+  if (s.curREC == 0) s.curREC = 1;
+  d.keepFocus = p.opMode == QLatin1String("chfln");
+  return d;
+}
+
+}  // namespace vok
