@@ -1,0 +1,110 @@
+// Reads every record of a generated data file through getREC and compares
+// the time with `cat FILE > /dev/null` on the same file in the same run.
+//   getrec_bench [records (1000000)] [record class (1)]
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/Program.h"
+#include "store/DataFile.h"
+#include "store/RecFile.h"
+
+namespace {
+
+double secondsSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Records of recLen bytes: a record number, a Shift-JIS name, blanks, CR LF.
+bool writeDataFile(const std::string& path, int64_t records, int recLen) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  const std::string name = "\x8e\x81\x96\xbc\x83\x65\x83\x58\x83\x67";  // 氏名テスト
+  std::string chunk;
+  std::string rec(static_cast<size_t>(recLen), ' ');
+  for (int64_t n = 1; n <= records; ++n) {
+    rec.assign(static_cast<size_t>(recLen), ' ');
+    const std::string num = std::to_string(n);
+    std::copy(num.begin(), num.end(), rec.begin());
+    std::copy(name.begin(), name.end(), rec.begin() + 10);
+    rec[static_cast<size_t>(recLen - 2)] = '\r';
+    rec[static_cast<size_t>(recLen - 1)] = '\n';
+    chunk += rec;
+    if (chunk.size() >= (1u << 22)) {
+      out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+      chunk.clear();
+    }
+  }
+  out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+  return static_cast<bool>(out.flush());
+}
+
+double timeCat(const std::string& path) {
+  const std::string cmd = "cat '" + path + "' > /dev/null";
+  auto t0 = std::chrono::steady_clock::now();
+  if (std::system(cmd.c_str()) != 0) {
+    std::fprintf(stderr, "cat failed\n");
+    std::exit(1);
+  }
+  return secondsSince(t0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int64_t records = argc > 1 ? std::atoll(argv[1]) : 1000000;
+  const int recClass = argc > 2 ? std::atoi(argv[2]) : 1;
+  if (records < 1 || recClass < 1 || recClass > 10) {
+    std::fprintf(stderr, "usage: getrec_bench [records] [record class 1..10]\n");
+    return 2;
+  }
+  const int recLen = 256 * recClass;
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("getrec_bench_" + std::to_string(::getpid()) + ".dat")).string();
+
+  auto t0 = std::chrono::steady_clock::now();
+  if (!writeDataFile(path, records, recLen)) {
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return 1;
+  }
+  std::printf("generated %lld records of %d bytes (%.1f MB) in %.2f s: %s\n", static_cast<long long>(records),
+              recLen, static_cast<double>(records) * recLen / 1e6, secondsSince(t0), path.c_str());
+
+  vok::Program p;
+  p.store.recClass = recClass;
+  vok::RecFile f;
+  if (!f.openRead(path)) {
+    std::fprintf(stderr, "cannot open %s\n", path.c_str());
+    return 1;
+  }
+
+  // Both timings start from a warm page cache; cat's best of three runs.
+  double cat = timeCat(path);
+  for (int i = 0; i < 3; ++i) cat = std::min(cat, timeCat(path));
+
+  t0 = std::chrono::steady_clock::now();
+  vok::Bytes rec;
+  uint64_t sum = 0;
+  for (int64_t n = 1; n <= records; ++n) {
+    if (!vok::getREC(p, f, n, rec)) {
+      std::fprintf(stderr, "getREC failed at record %lld\n", static_cast<long long>(n));
+      return 1;
+    }
+    sum += static_cast<unsigned char>(rec[static_cast<size_t>(n % (recLen - 2))]);
+  }
+  const double get = secondsSince(t0);
+  f.close();
+  std::filesystem::remove(path);
+
+  std::printf("getREC, every record: %.3f s (%.0f records/s, checksum %llu)\n", get, records / get,
+              static_cast<unsigned long long>(sum));
+  std::printf("cat FILE > /dev/null: %.3f s\n", cat);
+  std::printf("ratio getREC / cat:   %.2f\n", get / cat);
+  return 0;
+}
