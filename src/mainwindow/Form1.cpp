@@ -1,0 +1,969 @@
+#include "mainwindow/Form1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QWidget>
+#include <cmath>
+
+#include "mainwindow/CellEntry.h"
+#include "mainwindow/Form1HandOver.h"
+#include "mainwindow/Menu.h"
+#include "mainwindow/SpeechSettingsFile.h"
+#include "mainwindow/Status.h"
+#include "platform/Beep.h"
+#include "platform/Clock.h"
+#include "platform/Twips.h"
+#include "speech/Readings.h"
+#include "speech/Talk.h"
+#include "store/Cursor.h"
+#include "store/DataFile.h"
+#include "store/Items.h"
+#include "store/LayoutFile.h"
+#include "store/TextHelpers.h"
+#include "views/frmSHEET.h"
+
+namespace vok {
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) Q_EMIT clicked();
+  QLabel::mouseReleaseEvent(e);
+}
+
+void ClickLabel::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) Q_EMIT doubleClicked();
+  QLabel::mouseDoubleClickEvent(e);
+}
+
+namespace {
+
+const QString kTextBox = QStringLiteral("ﾃｷｽﾄﾎﾞｯｸｽ");
+
+bool isMode(const Program& p, const char* m) { return p.opMode == QLatin1String(m); }
+
+// The modifier mask of the key handlers: 1 Shift, 2 Ctrl, 4 Alt.
+int shiftMask(const QKeyEvent* e) {
+  Qt::KeyboardModifiers m = e->modifiers();
+  return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+
+}  // namespace
+
+Form1* Form1::instance(Program& p) {
+  if (!p.win.form1) p.win.form1 = new Form1(p);
+  return p.win.form1;
+}
+
+Form1::Form1(Program& p, QWidget* parent) : QMainWindow(parent), p_(p) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("vokカルク"));
+  p.win.form1 = this;
+  quitHook = [] { QCoreApplication::exit(0); };
+  buildControls();
+  buildMenus();
+  wireCommands();
+  installHooks();
+  loadStep();
+  // Whatever way the program ends, the record the cursor stands on reaches
+  // the file.
+  connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+    if (!unloaded_ && !p_.busy && p_.store.file1.isOpen()) saveREC(p_);
+  });
+}
+
+Form1::~Form1() {
+  if (p_.win.form1 == this) p_.win.form1 = nullptr;
+  // The hooks point at this window: leave them empty.
+  UiHooks& u = p_.ui;
+  u.setTitle = nullptr;
+  u.dispItemInfo = nullptr;
+  u.dispItemInfoAt = nullptr;
+  u.refreshALL = nullptr;
+  u.dispStatus = nullptr;
+  u.showReadOnlyLabel = nullptr;
+  u.clearInputBox = nullptr;
+  u.setLimitLabel = nullptr;
+  u.setEntryLabel = nullptr;
+  u.showReadingMenu = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Composition
+
+void Form1::buildControls() {
+  auto* c = new QWidget(this);
+  setCentralWidget(c);
+  auto label = [c](const char* name, const QString& text, int x, int y, int w) {
+    auto* l = new ClickLabel(text, c);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(x, y, w, 20);
+    return l;
+  };
+  auto line = [c](const char* name, int x, int y, int w) {
+    auto* e = new QLineEdit(c);
+    e->setObjectName(QLatin1String(name));
+    e->setGeometry(x, y, w, 22);
+    return e;
+  };
+  auto rich = [c](const char* name, int x, int y, int w) {
+    auto* t = new QTextEdit(c);
+    t->setObjectName(QLatin1String(name));
+    t->setAcceptRichText(false);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setGeometry(x, y, w, 24);
+    return t;
+  };
+  auto button = [c](const char* name, const QString& text, int x, int y, int w) {
+    auto* b = new QPushButton(text, c);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(x, y, w, 24);
+    b->setAutoDefault(false);
+    return b;
+  };
+
+  // Row 1: record, item, item count, width, justification, record length.
+  Label2 = label("Label2", QStringLiteral("記録番号 "), 4, 4, 60);
+  txtREC = line("txtREC", 64, 2, 70);
+  txtREC->setToolTip(QStringLiteral("記録番号を記入してｴﾝﾀｰすると現在記録を変更できます"));
+  Label3 = label("Label3", QStringLiteral("項目番号"), 140, 4, 54);
+  txtItemnum = line("txtItemnum", 196, 2, 50);
+  txtItemnum->setToolTip(QStringLiteral("項目番号を記入してｴﾝﾀｰすると現在項目を変更できます。ｃｔｒｌ+Lで選択入力できます。"));
+  Label12 = label("Label12", QStringLiteral("項目数   :"), 252, 4, 60);
+  Label12->setToolTip(QStringLiteral("項目数、項目幅､項目名などまとめて変更したい場合はF5を押してください。"));
+  Text1 = line("Text1", 312, 2, 46);
+  lblWIDTH = label("lblWIDTH", QStringLiteral("項目幅   :"), 364, 4, 60);
+  lblWIDTH->setToolTip(QStringLiteral("ｸﾘｯｸで項目幅変更できます。項目数、項目幅､項目名などまとめて変更したい場合はF5を押してください。"));
+  txtWIDTH = line("txtWIDTH", 424, 2, 46);
+  Label9 = label("Label9", QStringLiteral("左/右詰め:"), 476, 4, 64);
+  Label9->setToolTip(QStringLiteral("ｸﾘｯｸすると現在項目の左右配置を変更します。"));
+  txtLR = line("txtLR", 540, 2, 28);
+  txtLR->setToolTip(QStringLiteral("RまたはLに書き換えると配置を変更します。"));
+  Label14 = label("Label14", QStringLiteral("記録長"), 576, 4, 40);
+  lblflen = label("lblflen", QString(), 618, 4, 50);
+
+  // Row 2: the cell's item name and the file memo.
+  Label5 = label("Label5", QStringLiteral("現在のセル"), 4, 32, 60);
+  RichTextBox1 = rich("RichTextBox1", 64, 30, 260);
+  RichTextBox1->setToolTip(QStringLiteral("項目名は変更できます。編集してセル移動操作をしてください"));
+  lblJITEM = label("lblJITEM", QStringLiteral("NOTE:"), 330, 32, 40);
+  RichTextBox2 = rich("RichTextBox2", 370, 30, 420);
+  RichTextBox2->setToolTip(QStringLiteral("ﾌｧｲﾙ注記は変更できます。編集を加えてください。"));
+
+  // Row 3: the input box.
+  Label7 = label("Label7", QStringLiteral("ﾃﾞｰﾀ入力"), 4, 62, 60);
+  txtinputbox = line("txtinputbox", 64, 58, 400);
+  txtinputbox->setText(QStringLiteral("テキスト入力ボックス"));
+  txtinputbox->setToolTip(QStringLiteral("矢印ｷｰでｾﾙ移動。ｃｔｒｌを押しながらの矢印ｷｰ操作で上下端､左右端への項目移動。ｃｔｒｌ＋Jで任意の記録に､ｃｔｒｌ+Hで任意の項目に移動できます。"));
+  QFont big = txtinputbox->font();
+  big.setPointSize(std::max(big.pointSize(), 11));
+  txtinputbox->setFont(big);
+  txtinputbox->setMinimumHeight(26);
+  txtinputbox->resize(txtinputbox->width(), 26);
+
+  // Row 4: buttons.
+  Command1 = button("Command1", QStringLiteral("ｺﾋﾟｰ(&U)"), 4, 90, 90);
+  Command1->setToolTip(QStringLiteral("ｾﾙの既存ﾃﾞｰﾀを入力ﾎﾞｯｸｽにｺﾋﾟｰ。ctrl+Uでも可"));
+  Command2 = button("Command2", QStringLiteral("消去(&E)"), 98, 90, 90);
+  Command2->setToolTip(QStringLiteral("ｾﾙの既存ﾃﾞｰﾀを消去。ctrl+Dでも可"));
+  Command3 = button("Command3", QStringLiteral("項目参照(&L)"), 192, 90, 110);
+  Command3->setToolTip(QStringLiteral("項目名を一覧したいときはクリック。ｃｔｒｌ+Lでも可能。"));
+  Command4 = button("Command4", QStringLiteral("常表示項目(&A)"), 306, 90, 120);
+  Command4->setToolTip(QStringLiteral("常にデータを表示する項目を指定できます。ｃｔｒｌ+Aでも可能。"));
+  Command5 = button("Command5", QStringLiteral("字数制限(&B)"), 430, 90, 110);
+  Command5->setToolTip(QStringLiteral("入力字数を制限すると指定文字数の入力があれば、自動的に書き込み項目が移動します。"));
+
+  // Row 5: status labels that also act as buttons.
+  Label6 = label("Label6", QStringLiteral("記入項目:"), 4, 120, 60);
+  Label6->setToolTip(QStringLiteral("F7で書き込み項目を限定できます。F6で解除できます。ここをｸﾘｯｸしても可能。"));
+  Label11 = label("Label11", QString(), 64, 120, 150);
+  Label11->setToolTip(QStringLiteral("F7で書き込み項目を限定できます。F6で解除できます。ｽﾍﾟｰｽは一時解除です。"));
+  Label8 = label("Label8", QString(), 218, 120, 150);
+  Label8->setAutoFillBackground(true);
+  Label8->setToolTip(QStringLiteral("ｃｔｒｌ＋Bで入力字数を制限できます。ｴﾝﾀｰｷｰを叩くことなく一定の字数入力があれば自動的に次ｾﾙに移動します。再度ｃｔｒｌ+Bで解除。"));
+  Label4 = label("Label4", QStringLiteral("ＩＤ :"), 372, 120, 36);
+  Label13 = label("Label13", QString(), 410, 120, 120);
+  Label1 = label("Label1", QStringLiteral("ReadOnly!"), 534, 120, 70);
+  Label1->setToolTip(QStringLiteral("ｸﾘｯｸすると読み取り専用指定が解除できます。"));
+  Label1->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+  Label1->setVisible(false);
+  lblSpeek = label("lblSpeek", QStringLiteral("Speek!"), 608, 120, 50);
+  lblSpeek->setToolTip(QStringLiteral("クリックすると読み上げ機能をoffします"));
+  lblSpeek->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+  Label10 = label("Label10", QString(), 662, 120, 20);
+
+  resize(800, twipsToPx(3100) - 30);
+
+  // Focus order: the input box first, then the fields and buttons.
+  setTabOrder(txtinputbox, txtREC);
+  setTabOrder(txtREC, txtItemnum);
+  setTabOrder(txtItemnum, Text1);
+  setTabOrder(Text1, txtWIDTH);
+  setTabOrder(txtWIDTH, txtLR);
+  setTabOrder(txtLR, RichTextBox1);
+  setTabOrder(RichTextBox1, RichTextBox2);
+  setTabOrder(RichTextBox2, Command1);
+  setTabOrder(Command1, Command2);
+  setTabOrder(Command2, Command3);
+  setTabOrder(Command3, Command4);
+  setTabOrder(Command4, Command5);
+  RichTextBox1->setTabChangesFocus(true);
+  RichTextBox2->setTabChangesFocus(true);
+
+  for (QWidget* w : {static_cast<QWidget*>(txtinputbox), static_cast<QWidget*>(txtREC),
+                     static_cast<QWidget*>(txtItemnum), static_cast<QWidget*>(Text1),
+                     static_cast<QWidget*>(txtWIDTH), static_cast<QWidget*>(txtLR),
+                     static_cast<QWidget*>(RichTextBox1), static_cast<QWidget*>(RichTextBox2),
+                     static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2),
+                     static_cast<QWidget*>(Command3), static_cast<QWidget*>(Command4),
+                     static_cast<QWidget*>(Command5)})
+    w->installEventFilter(this);
+
+  connect(txtinputbox, &QLineEdit::textChanged, this, &Form1::inputChanged);
+  connect(txtREC, &QLineEdit::textChanged, this, [this] { recChanged(); });
+  connect(txtItemnum, &QLineEdit::textChanged, this, [this] { itemChanged(); });
+
+  connect(Command1, &QPushButton::clicked, this, [this] { if (auto* a = menuAction("mnuCTRLU")) a->trigger(); });
+  connect(Command2, &QPushButton::clicked, this, [this] { if (auto* a = menuAction("mnuCTRLD")) a->trigger(); });
+  connect(Command3, &QPushButton::clicked, this, [this] { itemListButton(); });
+  connect(Command4, &QPushButton::clicked, this, [this] { if (auto* a = menuAction("mnuSPITEM")) a->trigger(); });
+  connect(Command5, &QPushButton::clicked, this, [this] { if (auto* a = menuAction("mnuLimit")) a->trigger(); });
+
+  connect(Label1, &ClickLabel::clicked, this, [this] { if (auto* a = menuAction("mnuFbt")) a->trigger(); });
+  connect(Label2, &ClickLabel::clicked, this, [this] { txtREC->setFocus(); });
+  connect(Label3, &ClickLabel::doubleClicked, this, [this] { toggleAlwaysShown(); });
+  connect(Label4, &ClickLabel::clicked, this, [this] {
+    if (refuseWhenBusy()) return;
+    setAutoID(p_);
+  });
+  connect(Label5, &ClickLabel::clicked, this, [this] { speechLabel(); });
+  connect(lblSpeek, &ClickLabel::clicked, this, [this] { speechLabel(); });
+  connect(Label6, &ClickLabel::clicked, this, [this] {
+    if (p_.opMode.isEmpty()) {
+      showEntryItems(p_);
+      return;
+    }
+    beep();
+  });
+  connect(Label8, &ClickLabel::clicked, this, [this] {
+    setInputLimit(p_);
+    p_.dispREC(p_.store.curItem);
+  });
+  connect(Label9, &ClickLabel::clicked, this, [this] { toggleLR(); });
+  connect(lblJITEM, &ClickLabel::clicked, this, [this] { RichTextBox2->setFocus(); });
+  connect(lblWIDTH, &ClickLabel::clicked, this, [this] { widthLabel(false); });
+  connect(lblWIDTH, &ClickLabel::doubleClicked, this, [this] { widthLabel(true); });
+}
+
+void Form1::buildMenus() {
+  QMenuBar* bar = menuBar();
+  for (const MenuEntry& m : mainMenuTree()) {
+    const QString name = QString::fromUtf8(m.name);
+    const QString caption = QString::fromUtf8(m.caption);
+    const QString parent = QString::fromUtf8(m.parent);
+    QAction* a = nullptr;
+    if (parent.isEmpty()) {
+      if (m.flags & kMenuTopCommand) {
+        a = bar->addAction(caption);
+      } else {
+        QMenu* menu = bar->addMenu(caption);
+        menu->setObjectName(name);
+        menus_.insert(name, menu);
+        a = menu->menuAction();
+      }
+    } else {
+      QMenu* pm = menus_.value(parent);
+      if (!pm) continue;
+      if (m.flags & kMenuSeparator) {
+        pm->addSeparator();
+        continue;
+      }
+      if (m.flags & kMenuSubmenu) {
+        QMenu* sub = pm->addMenu(caption);
+        sub->setObjectName(name);
+        menus_.insert(name, sub);
+        a = sub->menuAction();
+      } else {
+        a = pm->addAction(caption);
+      }
+    }
+    a->setObjectName(name);
+    if (*m.shortcut) {
+      QKeySequence ks(QString::fromLatin1(m.shortcut));
+      a->setShortcut(ks);
+      a->setShortcutContext(Qt::WindowShortcut);
+      if (!ks.isEmpty()) shortcutKeys_.insert(ks[0]);
+    }
+    if (m.flags & kMenuChecked) {
+      a->setCheckable(true);
+      a->setChecked(true);
+    }
+    if (m.flags & kMenuDisabled) a->setEnabled(false);
+    if (m.flags & kMenuHidden) a->setVisible(false);
+    actions_.insert(name, a);
+    menuOrder_ << name;
+  }
+  // A hidden entry keeps its command, and its shortcut must not work from
+  // the keyboard either: Qt disables shortcuts of invisible actions itself.
+
+  // The window's own keys, seen wherever the focus is inside it.
+  auto* describe = new QAction(this);
+  describe->setShortcut(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_A));
+  describe->setShortcutContext(Qt::WindowShortcut);
+  connect(describe, &QAction::triggered, this, [this] {
+    talkActive(p_, p_.talkMark[3] + windowTitle() + p_.talkKuten +
+                       QStringLiteral("ｳﾞｫｸカルクのベースWindowです。データ入力テキストボックスに　データを入力して、リターンキーをたたくと、ぎょう、項目番号で規定された セルに　テキストデータが うわがき　され、次の項目に、かきこみ項目が移動します。また  タブ キー で　記録番号や、項目番号テキストボックスなどに　フォーカスを移動すると　現在の記録番号や　項目番号が　読み上げられます。記録番号や項目番号を書きなおし、CRキーをたたくと。そのセルに、かきこみセルが、移動します。"));
+  });
+  addAction(describe);
+  shortcutKeys_.insert(describe->shortcut()[0]);
+  auto* repeat = new QAction(this);
+  repeat->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  repeat->setShortcutContext(Qt::WindowShortcut);
+  connect(repeat, &QAction::triggered, this, [this] { talkRepeat(p_); });
+  addAction(repeat);
+  shortcutKeys_.insert(repeat->shortcut()[0]);
+}
+
+void Form1::setCommand(const QString& name, std::function<void()> command) {
+  QAction* a = menuAction(name);
+  if (!a) return;
+  QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+  connect(a, &QAction::triggered, this, [command = std::move(command)] { command(); });
+}
+
+void Form1::wireCommands() {
+  // Entries whose windows are not there yet stay without a command: they
+  // can be chosen and change nothing.
+  setCommand(QStringLiteral("mnuEND"), [this] { close(); });
+  setCommand(QStringLiteral("mnuIDAUTO"), [this] {
+    if (refuseWhenBusy()) return;
+    setAutoID(p_);
+  });
+  setCommand(QStringLiteral("mnuLimit"), [this] { setInputLimit(p_); });
+  setCommand(QStringLiteral("mnuWHOLE"), [this] {
+    p_.store.allItemEntry = 1;
+    Label11->setText(QStringLiteral("全項目(0～") + numText(static_cast<long long>(p_.store.layout.itemCount)) + u')');
+  });
+  setCommand(QStringLiteral("mnuDTKN"), [this] { mnuDTKN_Click(p_); });
+  setCommand(QStringLiteral("mnuDTKEX"), [this] { mnuDTKEX_Click(p_); });
+  setCommand(QStringLiteral("mnuDTKOFF"), [this] { mnuDTKOFF_Click(p_); });
+  setCommand(QStringLiteral("mnuJY"), [this] { mnuJY_Click(p_); });
+  setCommand(QStringLiteral("mnuINH"), [this] { mnuINH_Click(p_); });
+  setCommand(QStringLiteral("mnuAGENT"), [this] { mnuAGENT_Click(p_); });
+}
+
+void Form1::installHooks() {
+  UiHooks& u = p_.ui;
+  u.setTitle = [this] { setTitle(); };
+  u.dispItemInfo = [this] { dispItemInfo(p_.store.curREC, p_.store.curItem, QString()); };
+  u.dispItemInfoAt = [this](int64_t rec, int item, const QString& box) { dispItemInfo(rec, item, box); };
+  u.refreshALL = [this](int keep) { refreshALL(keep); };
+  u.dispStatus = [this] { dispStatus(); };
+  u.showReadOnlyLabel = [this](bool v) { showReadOnlyLabel(v); };
+  u.clearInputBox = [this](bool focus) { clearInputBox(focus); };
+  u.setLimitLabel = [this](const QString& text, bool marked) {
+    Label8->setText(text);
+    QPalette pal = Label8->palette();
+    pal.setColor(QPalette::Window, marked ? QColor(Qt::yellow) : palette().color(QPalette::Window));
+    Label8->setPalette(pal);
+  };
+  u.setEntryLabel = [this](const QString& text) { Label11->setText(text); };
+  u.showReadingMenu = [this] { updateSpeekLabel(); };
+}
+
+// ---------------------------------------------------------------------------
+// Load, activation, closing, unload
+
+void Form1::loadStep() {
+  p_.boxCharW = 136;
+  if (p_.talkOut == 1) {
+    if (QAction* a = menuAction(QStringLiteral("mnuAGENT"))) {
+      a->setCheckable(true);
+      a->setChecked(true);
+    }
+  }
+  readHandOver(p_, QDir::currentPath());
+  lblSpeek->setVisible(p_.talkLevel != 0);
+}
+
+void Form1::activationStep() {
+  if (!firstActivation_ && p_.hgRun) {
+    firstActivation_ = true;
+    p_.msgVar[0] = 99;
+    if (QAction* a = menuAction(QStringLiteral("mnuSEARCH"))) a->trigger();
+  }
+  if (QAction* a = menuAction(QStringLiteral("mnuW"))) a->setEnabled(p_.store.layout.itemCount == 0);
+}
+
+void Form1::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+    activationStep();
+  } else if (e->type() == QEvent::WindowStateChange) {
+    // The views follow the main window: minimised, restored, maximised.
+    frmSHEET* sheet = frmSHEET::instance(p_);
+    Qt::WindowStates st = windowState();
+    if (sheet->windowState() != st) sheet->setWindowState(st);
+  }
+}
+
+void Form1::closingStep() {
+  if (p_.talkLevel != 0) {
+    waitSec(p_.talkInterval);
+    talkEnd(p_);
+  }
+}
+
+void Form1::unloadStep() {
+  unloaded_ = true;
+  p_.store.file1.close();
+  writeSpeechSettings(p_);
+}
+
+void Form1::closeEvent(QCloseEvent* e) {
+  if (ending_) {
+    e->accept();
+    return;
+  }
+  // A whole-file operation is running: its data file must not be closed
+  // under it.
+  if (p_.busy) {
+    beep();
+    e->ignore();
+    return;
+  }
+  ending_ = true;
+  // Cells committed into the current record reach the file before the end.
+  if (p_.store.file1.isOpen()) saveREC(p_);
+  closingStep();
+  unloadStep();
+  e->accept();
+  if (quitHook) quitHook();
+}
+
+void Form1::endProgram() { close(); }
+
+void Form1::keyReleaseEvent(QKeyEvent* e) {
+  // The user's own copy becomes the text given back at the end.
+  if (e->key() == Qt::Key_Insert && shiftMask(e) == 2) p_.userClip = QGuiApplication::clipboard()->text();
+  QMainWindow::keyReleaseEvent(e);
+}
+
+bool Form1::refuseWhenBusy() {
+  if (!p_.busy) return false;
+  beep();
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Status fields, title, full refresh
+
+void Form1::dispItemInfo(int64_t rec, int item, const QString& boxText) {
+  RecordStore& s = p_.store;
+  // The always-shown item first: the announcement of the record number
+  // speaks its value.
+  txtREC->setText(numText(static_cast<long long>(rec)));
+  Text1->setText(numText(static_cast<long long>(s.layout.itemCount)));
+  txtItemnum->setText(numText(static_cast<long long>(item)));
+  if (item < 0 || item >= kMaxItems) return;
+  const size_t i = static_cast<size_t>(item);
+  if (RichTextBox1->toPlainText() != s.layout.itemName[i]) RichTextBox1->setPlainText(s.layout.itemName[i]);
+  txtWIDTH->setText(QString::number(s.layout.itemWidth[i]));
+  txtLR->setText(s.layout.itemLR[i]);
+  sizeInputBox();
+  txtinputbox->setText(boxText);
+  if (RichTextBox2->toPlainText() != s.fileMemo) RichTextBox2->setPlainText(s.fileMemo);
+  p_.workText = entryItemsText(p_);
+  Label11->setText(p_.workText);
+  lblflen->setText(numText(static_cast<long long>(s.recLen)));
+}
+
+void Form1::sizeInputBox() {
+  int k = static_cast<int>(std::lround(valNumber(txtItemnum->text())));
+  if (k < 0 || k >= kMaxItems) k = 0;
+  int w = inputBoxWidthTwips(p_.store.layout.itemWidth[static_cast<size_t>(k)], p_.boxCharW, pxToTwips(width()),
+                             pxToTwips(txtinputbox->x()));
+  txtinputbox->resize(std::max(8, twipsToPx(w)), txtinputbox->height());
+}
+
+void Form1::setTitle() { setWindowTitle(titleText(p_)); }
+
+void Form1::refreshALL(int keep) {
+  RecordStore& s = p_.store;
+  loadWIN(p_, s.curREC);
+  p_.opMode.clear();
+  if (keep != 1) {
+    if (p_.win.sheet && p_.win.sheet->lblmusk) p_.win.sheet->lblmusk->hide();
+    s.rangeFirstREC = s.rangeLastREC = 0;
+    s.rangeFirstItem = s.rangeLastItem = 0;
+    s.rangeMode = 0;
+  }
+  dispItemInfo(s.curREC, s.curItem, QString());
+  p_.dispREC(s.curItem);
+  setTitle();
+}
+
+void Form1::dispStatus() {
+  RecordStore& s = p_.store;
+  s.layout.computeStarts();
+  if (s.file1.size() > 0) s.recBuf(0) = getREC(p_, s.curREC);
+  setTitle();
+  dispItemInfo(1, 0, QString());
+  loadWIN(p_, s.curREC);
+  Label8->setText(limitLabelText(p_));
+  if (s.allItemEntry == 1)
+    Label11->setText(QStringLiteral("全項目(0～") + numText(static_cast<long long>(s.layout.itemCount)) + u')');
+  s.winTop = 1;
+  if (p_.dispMode == 0) frmSHEET::instance(p_)->show();
+  p_.opMode.clear();
+  s.rangeMode = 0;
+  s.rangeFirstREC = s.rangeLastREC = 0;
+  s.rangeFirstItem = s.rangeLastItem = 0;
+  p_.dispREC(s.curItem);
+  focusInputBox();
+}
+
+void Form1::showReadOnlyLabel(bool visible) { Label1->setVisible(visible); }
+
+void Form1::updateSpeekLabel() {
+  const ReadingMenuMarks& m = p_.readingMenu;
+  lblSpeek->setVisible(p_.talkLevel != 0);
+  auto mark = [this](const char* name, bool on) {
+    if (QAction* a = menuAction(QLatin1String(name))) {
+      a->setCheckable(true);
+      a->setChecked(on);
+    }
+  };
+  mark("mnuDTKN", m.dtkn);
+  mark("mnuDTKEX", m.dtkex);
+  mark("mnuDTKOFF", m.dtkoff);
+  mark("mnuJY", m.jyChecked);
+  mark("mnuAGENT", m.agent);
+  if (QAction* a = menuAction(QStringLiteral("mnuJY"))) a->setEnabled(m.jyEnabled);
+}
+
+void Form1::clearInputBox(bool focus) {
+  int keep = p_.talkLevel;
+  p_.talkLevel = 0;
+  txtinputbox->setText(QString());
+  p_.talkLevel = keep;
+  if (focus) focusInputBox();
+}
+
+void Form1::focusInputBox() {
+  if (!isVisible()) return;
+  if (!isActiveWindow()) activateWindow();
+  txtinputbox->setFocus(Qt::OtherFocusReason);
+}
+
+// ---------------------------------------------------------------------------
+// Events of the controls
+
+bool Form1::eventFilter(QObject* obj, QEvent* ev) {
+  const QEvent::Type t = ev->type();
+  if (t == QEvent::ShortcutOverride) {
+    // The window sees its menu keys before the focused box would take them
+    // as editing keys (Ctrl+K, Ctrl+U, Ctrl+A...).
+    auto* k = static_cast<QKeyEvent*>(ev);
+    if (shortcutKeys_.contains(k->keyCombination())) return true;
+    return false;
+  }
+  if (obj == txtinputbox) {
+    if (t == QEvent::KeyPress) return inputKeyDown(static_cast<QKeyEvent*>(ev));
+    if (t == QEvent::FocusIn) inputGotFocus();
+    return false;
+  }
+  if (obj == txtREC || obj == txtItemnum) {
+    auto* field = static_cast<QLineEdit*>(obj);
+    const bool rec = obj == txtREC;
+    if (t == QEvent::KeyPress) {
+      auto* k = static_cast<QKeyEvent*>(ev);
+      fieldTyping = 1;
+      const int sh = shiftMask(k);
+      if ((k->key() == Qt::Key_PageDown && sh == 1) || (k->key() == Qt::Key_S && sh == 3)) {
+        talkActive(p_, p_.talkMark[1] + field->text() + QStringLiteral("。") +
+                           (rec ? QStringLiteral("記録番号テキストボックス") : QStringLiteral("項目番号テキストボックス")));
+        return true;
+      }
+      if (!rec && k->key() == Qt::Key_L && sh == 2) {
+        // The item list is not there yet: the key is refused.
+        p_.dlgCode = 84;
+        beep();
+        return true;
+      }
+      if (isEnter(k)) {
+        if (rec) recEnter();
+        else itemEnter();
+        return true;
+      }
+      return false;
+    }
+    if (t == QEvent::KeyRelease && !rec) {
+      if (std::fabs(clockSeconds() - p_.lastTalkTime) > p_.talkInterval) {
+        p_.lastTalkTime = clockSeconds();
+        if (p_.talkLevel != 0) talkMain(p_, QStringLiteral("､") + field->text());
+      }
+      return false;
+    }
+    if (t == QEvent::FocusIn) {
+      talkS(p_, this, (rec ? QStringLiteral("行番号") : QStringLiteral("こうもく番号")) + kTextBox);
+      return false;
+    }
+    if (t == QEvent::FocusOut) fieldTyping = 0;
+    return false;
+  }
+  if (obj == Text1 || obj == txtLR) {
+    if (t == QEvent::KeyPress) fieldTyping = 1;
+    if (t == QEvent::FocusOut) fieldTyping = 0;
+    return false;
+  }
+  if (obj == txtWIDTH) {
+    if (t == QEvent::KeyPress && !static_cast<QKeyEvent*>(ev)->text().isEmpty()) fieldTyping = 1;
+    if (t == QEvent::FocusOut) fieldTyping = 0;
+    return false;
+  }
+  if (obj == RichTextBox1) {
+    if (t == QEvent::FocusOut) fieldTyping = 0;
+    return false;
+  }
+  if (obj == Command1 || obj == Command2 || obj == Command3) {
+    if (t == QEvent::FocusIn) {
+      if (obj == Command1)
+        talkS(p_, this, QStringLiteral("ｺﾏﾝﾄﾞﾎﾞﾀﾝ,ｾﾙの既存ﾃﾞｰﾀを入力ﾎﾞｯｸｽにｺﾋﾟｰ。ctrl+Uでも可"));
+      else if (obj == Command2)
+        talkS(p_, this, QStringLiteral("ｺﾏﾝﾄﾞﾎﾞﾀﾝ,ｾﾙの既存ﾃﾞｰﾀを消去。ctrl+Dでも可"));
+      else
+        talkMain(p_, Command3->text() + QStringLiteral(" 項目めい一覧フォームが開かれます"));
+    } else if (t == QEvent::KeyRelease) {
+      auto* k = static_cast<QKeyEvent*>(ev);
+      const int sh = shiftMask(k);
+      if ((k->key() == Qt::Key_PageDown && sh == 1) || (k->key() == Qt::Key_S && sh == 3)) {
+        if (obj == Command3) talkS(p_, this, QStringLiteral("ｺﾏﾝﾄﾞﾎﾞﾀﾝ"));
+        else talkS(p_, this, QStringLiteral("ｺﾏﾝﾄﾞﾎﾞﾀﾝ,") + Label1->text());
+      }
+    }
+    return false;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// The input box
+
+void Form1::echoIntoSheet(const QString& text) { frmSHEET::instance(p_)->echoEntry(text); }
+
+void Form1::inputChanged(const QString& text) {
+  RecordStore& s = p_.store;
+  echoIntoSheet(text);
+
+  bool committed = false;
+  const int width = s.curItem >= 0 && s.curItem < kMaxItems ? s.layout.itemWidth[static_cast<size_t>(s.curItem)] : 0;
+  // A nested change made by the commit itself never commits again.
+  if (!autoCommitting_ && width > 0 && !p_.busy) {
+    QString boxText = text;
+    const int len = sjisLen(boxText);
+    const bool limitReached = s.inputLimit != 0 && sjisLen(trimBlanks(boxText)) >= s.inputLimit;
+    if (len >= width || limitReached) {
+      autoCommitting_ = true;
+      if (len > width) {
+        // A double-byte character crossing the item's end, or several
+        // characters at once running past it: only what fits is kept.
+        beep();
+        boxText = fitToWidth(boxText, width);
+        txtinputbox->setText(boxText);
+      }
+      setItemFromEdit(p_, boxText);
+      if (s.inputLimit != 0) {
+        txtinputbox->setText(QString());
+        nextItem(p_);
+      } else {
+        int keep = p_.talkLevel;
+        p_.talkLevel = 0;
+        txtinputbox->setText(QString());
+        nextItem(p_);
+        p_.talkLevel = keep;
+      }
+      autoCommitting_ = false;
+      committed = true;
+    }
+  } else if (!autoCommitting_ && width > 0 && p_.busy && sjisLen(text) >= width) {
+    beep();
+  }
+
+  const QString current = committed ? QString() : text;
+  p_.workText = current;
+
+  if (p_.talkLevel != 0) {
+    const double now = clockSeconds();
+    if (std::fabs(now - p_.lastTalkTime) > p_.talkInterval) {
+      p_.lastTalkTime = now;
+      if (inputPrev != current) {
+        if (p_.enterBusy == 1) {
+          if (!txtinputbox->text().isEmpty()) txtinputbox->setText(QString());
+          inputPrevLen = 0;
+          inputPrev.clear();
+          return;
+        }
+        const int w = s.curItem >= 0 && s.curItem < kMaxItems ? s.layout.itemWidth[static_cast<size_t>(s.curItem)] : 0;
+        QString said = entrySpeech(inputPrev, current, w);
+        if (std::abs(current.size() - inputPrev.size()) == 1 && !said.isEmpty()) {
+          int n = said.at(0).isHighSurrogate() && said.size() > 1 ? 2 : 1;
+          said = charYomi(said.left(n)) + said.mid(n);
+        }
+        talkMain(p_, p_.talkMark[5] + said);
+      }
+    }
+  }
+  inputPrev = current;
+  inputPrevLen = static_cast<int>(current.size());
+}
+
+void Form1::inputEnter() {
+  if (refuseWhenBusy()) return;
+  p_.enterBusy = 1;
+  const QString text = txtinputbox->text();
+  if (!text.isEmpty()) setItemFromEdit(p_, text);
+  nextItem(p_);
+  inputPrev.clear();
+  inputPrevLen = 0;
+  p_.enterBusy = 0;
+}
+
+void Form1::inputGotFocus() {
+  sizeInputBox();
+  inputPrev = txtinputbox->text();
+  inputPrevLen = static_cast<int>(inputPrev.size());
+  if (isMode(p_, "HTYU") || isMode(p_, "copy") || isMode(p_, "move")) return;
+  if (p_.noChangeTalk == 1) {
+    p_.noChangeTalk = 0;
+    return;
+  }
+  talkS(p_, this, QStringLiteral("データ入力") + kTextBox);
+}
+
+bool Form1::inputKeyDown(QKeyEvent* e) {
+  if (isEnter(e) && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    inputEnter();
+    return true;
+  }
+  if (e->key() != Qt::Key_Escape) return false;
+  if (p_.endKeyFlag == 1 || isMode(p_, "HTYU")) return true;
+  RecordStore& s = p_.store;
+  bool rangeCleared = false;
+  if (s.rangeMode != 0) {
+    if (p_.win.sheet && p_.win.sheet->lblmusk) p_.win.sheet->lblmusk->hide();
+    s.rangeMode = 0;
+    s.rangeFirstREC = s.rangeLastREC = 0;
+    s.rangeFirstItem = s.rangeLastItem = 0;
+    p_.dispREC(s.curItem);
+    p_.dispItemInfo(s.curREC, s.curItem, QString());
+    txtinputbox->setText(QString());
+    focusInputBox();
+    rangeCleared = true;
+  }
+  if (!txtinputbox->text().isEmpty()) {
+    // Typing abandoned: the entry cell shows the stored text again.
+    txtinputbox->setText(QString());
+    p_.dispREC(s.curItem);
+    return true;
+  }
+  if (!rangeCleared) {
+    if (p_.busy) {
+      beep();
+      return true;
+    }
+    saveREC(p_);
+    int answer = p_.msgOKCAN(QStringLiteral("データ記入開始時escape入力がありました、vokカルク終了しますか？"),
+                             QStringLiteral("終了の確認"));
+    if (answer != 2) {
+      if (p_.talkLevel != 0) {
+        close();
+      } else {
+        // With speech off the program ends at once.
+        ending_ = true;
+        unloaded_ = true;
+        p_.store.file1.close();
+        if (quitHook) quitHook();
+      }
+      return true;
+    }
+  }
+  s.rangeMode = 0;
+  s.rangeFirstREC = s.rangeLastREC = 0;
+  s.rangeFirstItem = s.rangeLastItem = 0;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Record and item number fields
+
+void Form1::announceCell(bool fromRecordField) {
+  RecordStore& s = p_.store;
+  QString numbers;
+  const int n = static_cast<int>(std::lround(valNumber(txtItemnum->text())));
+  const QString name = n >= 0 && n < kMaxItems ? s.layout.itemName[static_cast<size_t>(n)] : QString();
+  if (p_.talkLevel != 0 && p_.talkLevel != 1)
+    numbers = QStringLiteral("  ｷﾞｮｳ") + txtREC->text() + QStringLiteral(" ｺｳﾓｸ") + txtItemnum->text() +
+              (fromRecordField ? QStringLiteral(" ") : QStringLiteral(",")) + name + u' ';
+  if (!fromRecordField) waitSec(p_.talkInterval);
+  if (p_.talkLevel != 0) {
+    const double now = clockSeconds();
+    if (std::fabs(now - p_.lastTalkTime) > p_.talkInterval) {
+      p_.lastTalkTime = now;
+      QString tail = p_.talkLevel == 2 ? QStringLiteral(".ﾃﾞｰﾀﾆｭｳﾘｮｸ") + kTextBox : QString();
+      QString always;
+      if (p_.spItemTalk == 1 && p_.spItem != -1 && p_.spItem <= s.layout.itemCount)
+        always = p_.talkMark[3] + trimBlanks(getItemC(p_, p_.spItem)) + u' ';
+      QString content = s.curItem >= 0 && s.curItem <= s.layout.itemCount ? trimBlanks(getItemC(p_, s.curItem)) : QString();
+      if (content.isEmpty()) content = QStringLiteral("ﾌﾞﾗﾝｸ");
+      p_.noChangeTalk = 1;
+      talkMain(p_, always + p_.talkMark[2] + content + (fromRecordField ? QStringLiteral(" ") : QString()) +
+                       QStringLiteral("､") + numbers + tail);
+    }
+  }
+  if (!fromRecordField) p_.noChangeTalk = 0;
+}
+
+void Form1::recChanged() {
+  if (fieldTyping == 1) {
+    p_.lastTalkTime = 0;
+    talkActive(p_, p_.talkMark[2] + txtREC->text());
+    return;
+  }
+  announceCell(true);
+}
+
+void Form1::itemChanged() {
+  const double v = valNumber(txtItemnum->text());
+  if (v < 0 || v > p_.store.layout.itemCount) {
+    beep();
+    txtItemnum->setText(QStringLiteral("0"));
+    return;
+  }
+  sizeInputBox();
+  if (fieldTyping == 1) {
+    p_.lastTalkTime = 0;
+    talkActive(p_, p_.talkMark[2] + txtItemnum->text());
+    return;
+  }
+  announceCell(false);
+}
+
+void Form1::recEnter() {
+  RecordStore& s = p_.store;
+  const double v = valNumber(txtREC->text());
+  const int64_t count = s.recordCount();
+  if (p_.busy || v < 1 || v > static_cast<double>(count)) {
+    beep();
+    txtREC->setText(numText(static_cast<long long>(s.curREC)));
+    focusInputBox();
+    return;
+  }
+  saveREC(p_);
+  s.curREC = static_cast<int64_t>(v);
+  loadWIN(p_, s.curREC);
+  dispItemInfo(s.curREC, s.curItem, QString());
+  p_.dispREC(s.curItem);
+  focusInputBox();
+}
+
+void Form1::itemEnter() {
+  RecordStore& s = p_.store;
+  const double v = valNumber(txtItemnum->text());
+  if (v < 0 || v > s.layout.itemCount) {
+    beep();
+    txtItemnum->setText(QString::number(s.curItem));
+    focusInputBox();
+    return;
+  }
+  s.curItem = static_cast<int>(v);
+  dispItemInfo(s.curREC, s.curItem, QString());
+  p_.dispREC(s.curItem);
+  focusInputBox();
+}
+
+// ---------------------------------------------------------------------------
+// Buttons and labels
+
+void Form1::itemListButton() {
+  // The item list window is not there yet.
+  p_.dlgCode = 84;
+  beep();
+}
+
+void Form1::toggleAlwaysShown() {
+  RecordStore& s = p_.store;
+  if (s.curItem == 0) {
+    beep();
+    return;
+  }
+  if (p_.spItem != -1) {
+    p_.spItem = -1;
+    dispItemInfo(s.curREC, s.curItem, QString());
+    p_.dispREC(s.curItem);
+    focusInputBox();
+    return;
+  }
+  p_.spItem = s.curItem;
+  dispItemInfo(s.curREC, s.curItem, QString());
+  focusInputBox();
+}
+
+void Form1::toggleLR() {
+  RecordStore& s = p_.store;
+  if (refuseWhenBusy()) return;
+  const bool readOnly = !s.file1.isOpen() || !s.file1.writable() ||
+                        !(QFile::permissions(s.dataPath) & QFileDevice::WriteOwner);
+  if (readOnly) {
+    beep();
+    p_.msgOK(QStringLiteral("書き込み禁止ﾌｧｲﾙです。解除は｢ﾌｧｲﾙ(F)｣-｢書き込み禁止設定/解除｣を選ぶか、ReadOnly表示ラベルをｸﾘｯｸしてください。"),
+             QStringLiteral("書き込み禁止の注意"));
+    return;
+  }
+  if (isMode(p_, "chfln")) return;
+  if (!p_.opMode.isEmpty()) return;
+  const QString mark = toHankaku(trimBlanks(txtLR->text())).toUpper();
+  txtLR->setText(mark == QLatin1String("L") ? QStringLiteral("R") : QStringLiteral("L"));
+  const int item = s.curItem;
+  s.layout.itemLR[static_cast<size_t>(item)] = trimBlanks(txtLR->text());
+  s.kfileErr.clear();
+  writeKfile(p_, s.dataPath);
+  saveREC(p_);
+  const int64_t count = s.recordCount();
+  p_.busy = true;
+  for (int64_t i = 1; i <= count; ++i) {
+    s.recBuf(0) = getREC(p_, i);
+    setItem(p_, trimBlanks(getItem1(p_, item)), item);
+    Bytes row = s.recBuf(0).substr(0, static_cast<size_t>(s.recLen - 2));
+    if (static_cast<int>(row.size()) < s.recLen - 2) row.append(static_cast<size_t>(s.recLen - 2) - row.size(), ' ');
+    row += "\r\n";
+    if (!putREC(p_, i, row)) break;
+  }
+  p_.busy = false;
+  loadWIN(p_, s.curREC);
+  p_.dispREC(s.curItem);
+  focusInputBox();
+}
+
+void Form1::widthLabel(bool dbl) {
+  (void)dbl;
+  // The item-width window is not there yet: nothing to open.
+  if (p_.opMode.isEmpty() || isMode(p_, "chfln")) beep();
+}
+
+void Form1::speechLabel() {
+  if (lblSpeek->isVisible()) mnuDTKOFF_Click(p_);
+  else mnuDTKEX_Click(p_);
+  updateSpeekLabel();
+}
+
+}  // namespace vok

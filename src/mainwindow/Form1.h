@@ -1,0 +1,163 @@
+#pragma once
+// The main data-entry window: the input box of the current cell, the status
+// fields around it, the buttons and label-buttons, and the menu bar. It lives
+// for the whole run; closing it ends the program.
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QSet>
+#include <QTextEdit>
+#include <functional>
+
+#include "app/Program.h"
+
+class QAction;
+class QMenu;
+
+namespace vok {
+
+// A label that also acts as a button.
+class ClickLabel : public QLabel {
+  Q_OBJECT
+ public:
+  using QLabel::QLabel;
+ Q_SIGNALS:
+  void clicked();
+  void doubleClicked();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+};
+
+class Form1 : public QMainWindow {
+  Q_OBJECT
+ public:
+  // The single instance, created (not shown) on first use.
+  static Form1* instance(Program& p);
+  explicit Form1(Program& p, QWidget* parent = nullptr);
+  ~Form1() override;
+
+  Program& program() { return p_; }
+
+  // Controls (public: the views and other windows read and write them).
+  QLineEdit* txtinputbox = nullptr;
+  QLineEdit* txtREC = nullptr;
+  QLineEdit* txtItemnum = nullptr;
+  QLineEdit* txtWIDTH = nullptr;
+  QLineEdit* txtLR = nullptr;
+  QLineEdit* Text1 = nullptr;  // item count
+  QTextEdit* RichTextBox1 = nullptr;  // item name
+  QTextEdit* RichTextBox2 = nullptr;  // file memo
+  QPushButton* Command1 = nullptr;
+  QPushButton* Command2 = nullptr;
+  QPushButton* Command3 = nullptr;
+  QPushButton* Command4 = nullptr;
+  QPushButton* Command5 = nullptr;
+  ClickLabel* Label1 = nullptr;  // "ReadOnly!"
+  ClickLabel* Label2 = nullptr;
+  ClickLabel* Label3 = nullptr;
+  ClickLabel* Label4 = nullptr;
+  ClickLabel* Label5 = nullptr;
+  ClickLabel* Label6 = nullptr;
+  ClickLabel* Label7 = nullptr;
+  ClickLabel* Label8 = nullptr;  // input limit
+  ClickLabel* Label9 = nullptr;
+  ClickLabel* Label10 = nullptr;
+  ClickLabel* Label11 = nullptr;  // entry items
+  ClickLabel* Label12 = nullptr;
+  ClickLabel* Label13 = nullptr;  // status text set by the views
+  ClickLabel* Label14 = nullptr;
+  ClickLabel* lblflen = nullptr;
+  ClickLabel* lblJITEM = nullptr;
+  ClickLabel* lblSpeek = nullptr;
+  ClickLabel* lblWIDTH = nullptr;
+
+  // A menu entry by its name ("mnuEND", "mnuFILE" for a top-level menu...).
+  QAction* menuAction(const QString& name) const { return actions_.value(name); }
+  QMenu* menu(const QString& name) const { return menus_.value(name); }
+  // Names of every menu entry in the order of the tree (separators omitted).
+  const QStringList& menuNames() const { return menuOrder_; }
+  // Connects a menu entry to a command (replacing any earlier one).
+  void setCommand(const QString& name, std::function<void()> command);
+
+  // Status and title (the program hooks call these).
+  void dispItemInfo(int64_t rec, int item, const QString& boxText);
+  void setTitle();
+  void refreshALL(int keep);
+  void dispStatus();
+  void showReadOnlyLabel(bool visible);
+  void updateSpeekLabel();
+  // Clears the input box with speech held off; focus: give it the focus.
+  void clearInputBox(bool focus);
+  void focusInputBox();
+
+  // The closing and unload steps, then the end of the program.
+  void endProgram();
+  // How the program ends (tests replace it); by default the event loop is
+  // left.
+  std::function<void()> quitHook;
+
+  // Set at the first activation of a hand-over run.
+  bool firstActivated() const { return firstActivation_; }
+
+  // Typing state of the input box.
+  QString inputPrev;
+  int inputPrevLen = 0;
+  // 1 while the user types in a status field.
+  int fieldTyping = 0;
+
+ protected:
+  bool eventFilter(QObject* obj, QEvent* ev) override;
+  void closeEvent(QCloseEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+
+ private:
+  void buildControls();
+  void buildMenus();
+  void wireCommands();
+  void installHooks();
+  void loadStep();
+  void activationStep();
+  void closingStep();
+  void unloadStep();
+
+  // Input box.
+  void inputChanged(const QString& text);
+  void inputEnter();
+  void inputGotFocus();
+  bool inputKeyDown(QKeyEvent* e);
+  void echoIntoSheet(const QString& text);
+  void sizeInputBox();
+
+  // Record and item number fields.
+  void announceCell(bool fromRecordField);
+  void recChanged();
+  void itemChanged();
+  void recEnter();
+  void itemEnter();
+
+  // Label and button commands.
+  void itemListButton();
+  void toggleAlwaysShown();
+  void toggleLR();
+  void widthLabel(bool dbl);
+  void speechLabel();
+
+  bool refuseWhenBusy();
+
+  Program& p_;
+  QHash<QString, QAction*> actions_;
+  QHash<QString, QMenu*> menus_;
+  QStringList menuOrder_;
+  QSet<QKeyCombination> shortcutKeys_;
+  bool firstActivation_ = false;
+  bool autoCommitting_ = false;  // a commit at the item width is under way
+  bool ending_ = false;
+  bool unloaded_ = false;
+};
+
+}  // namespace vok

@@ -1,0 +1,70 @@
+#include "mainwindow/Form1HandOver.h"
+
+#include <QFile>
+#include <cmath>
+
+#include "platform/Codec.h"
+
+namespace vok {
+
+QStringList freeValues(const QByteArray& bytes) {
+  QStringList out;
+  const int n = static_cast<int>(bytes.size());
+  int i = 0;
+  while (i < n) {
+    while (i < n && (bytes[i] == ' ' || bytes[i] == '\t')) ++i;
+    if (i >= n) break;
+    QByteArray v;
+    if (bytes[i] == '"') {
+      ++i;
+      while (i < n && bytes[i] != '"') v += bytes[i++];
+      if (i < n) ++i;  // the closing quote
+      // Whatever stands between the quote and the separator is dropped.
+      while (i < n && bytes[i] != ',' && bytes[i] != '\r' && bytes[i] != '\n') ++i;
+    } else {
+      while (i < n && bytes[i] != ',' && bytes[i] != '\r' && bytes[i] != '\n') v += bytes[i++];
+      while (v.endsWith(' ') || v.endsWith('\t')) v.chop(1);
+    }
+    out << sjisToText(std::string_view(v.constData(), static_cast<size_t>(v.size())));
+    // One separator: a comma, or a line end (CR LF counts once).
+    if (i < n && bytes[i] == ',') {
+      ++i;
+    } else if (i < n && bytes[i] == '\r') {
+      ++i;
+      if (i < n && bytes[i] == '\n') ++i;
+    } else if (i < n && bytes[i] == '\n') {
+      ++i;
+    }
+  }
+  return out;
+}
+
+void readHandOver(Program& p, const QString& folder) {
+  p.hgRun = false;
+  QString path = folder;
+  if (!path.isEmpty() && !path.endsWith(u'/')) path += u'/';
+  path += QStringLiteral("vokHAGAKI");
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return;
+  QStringList v = freeValues(f.readAll());
+  f.close();
+  if (v.size() < 7) return;
+  bool ok = false;
+  double count = v[6].trimmed().toDouble(&ok);
+  if (!ok) return;
+  int lines = count < 1 ? 0 : static_cast<int>(std::llround(count));
+  if (v.size() < 7 + lines) return;
+  p.hgArg1 = v[0];
+  p.hgItemA = v[1];
+  p.hgItemB = v[2];
+  p.hgItemC = v[3];
+  p.hgItemD = v[4];
+  p.hgFind = v[5];
+  QString text;
+  for (int k = 0; k < lines; ++k) text += v[7 + k] + QStringLiteral("\r\n");
+  p.hgText = text;
+  QFile::remove(path);
+  p.hgRun = true;
+}
+
+}  // namespace vok

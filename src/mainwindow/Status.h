@@ -1,0 +1,31 @@
+#pragma once
+// The main window's status: the caption with the file and its record count,
+// the status fields of the current cell, the window half of opening a file
+// and the full refresh. The texts are composed here; Form1 shows them.
+#include <QString>
+
+#include "app/Program.h"
+
+namespace vok {
+
+// "vokカルク (" path "/記録数: n)".
+QString titleText(const Program& p);
+// "全項目", or the marked entry items as "0,3,4," (no text when none).
+QString entryItemsText(const Program& p);
+// The input-limit label after opening: "制限字数: n" or "字数制限:項目幅".
+QString limitLabelText(const Program& p);
+// Edit-box width in twips for an item width, limited to the room the window
+// leaves (window width - box left - 200).
+int inputBoxWidthTwips(int itemWidth, int boxCharW, int formWidthTwips, int boxLeftTwips);
+
+// Blanks (0x20 only) cut from both ends.
+QString trimBlanks(const QString& s);
+
+// The four procedures, for callers outside the main window. They act on the
+// main window's single instance.
+void dispItemInfo(Program& p, int64_t rec, int item, const QString& boxText);
+void setTitle(Program& p);
+void dispStatus(Program& p);
+void refreshALL(Program& p, int keep);
+
+}  // namespace vok

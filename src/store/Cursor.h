@@ -1,0 +1,42 @@
+#pragma once
+// The ordinary cursor moves (by item and by record), automatic ID numbering,
+// the input limit, the choice between all items and entry items, the start
+// of range marking and the record-range list parser. No widgets: the main
+// window is reached through the program's hooks.
+#include <QString>
+#include <cstdint>
+
+#include "app/Program.h"
+
+namespace vok {
+
+// Next item; after the last (entry) item, item 0 of the next record.
+void nextItem(Program& p);
+// Previous item; before item 0, the last item of the previous record.
+void prevItem(Program& p);
+// Next record, after writing the current one. item is passed to the redraw.
+void nextREC(Program& p, int item);
+// Previous record, after writing the current one.
+void prevREC(Program& p, int item);
+
+// Writes idNext into item 0 of the current record's window row.
+void putAutoID(Program& p);
+// Switches automatic ID numbering on (asking the first number) or off.
+void setAutoID(Program& p);
+// Switches the input limit on (asking the number) or off.
+void setInputLimit(Program& p);
+// Switches between all items and the marked entry items.
+void showEntryItems(Program& p);
+// Opens the range window with the proposed range and starts range marking.
+void askRange(Program& p, int64_t firstREC, int64_t lastREC, int firstItem, int lastItem);
+// Takes the first entry ("n" or "a-b", entries separated by "/") off list.
+void parseRange(double& a, double& b, QString& list);
+
+// The ID as a single-precision number prints: up to 7 significant digits,
+// exponent form beyond ("12345678" -> "1.234568E+07"), no blanks.
+QString singleText(double v);
+// The numeric reading of a text: leading blanks skipped, the longest number
+// at the start taken, a text without one reads 0.
+double valNumber(const QString& s);
+
+}  // namespace vok
