@@ -1,0 +1,330 @@
+// Cursor moves, automatic ID numbering, the input limit and the range list
+// parser, on real data files without windows.
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "TestSupport.h"
+#include "platform/Beep.h"
+#include "store/Cursor.h"
+#include "store/DataFile.h"
+#include "store/Items.h"
+#include "store/LayoutFile.h"
+
+using namespace vok;
+using vok::test::readBytes;
+using vok::test::sj;
+using vok::test::writeBytes;
+
+namespace {
+
+// A data file of records padded to 256 bytes, with its layout, opened as the
+// current document; beeps counted, dialogs answered from queues.
+struct CursorDoc : test::TestProgram {
+  QString data;
+  int beeps = 0;
+  std::deque<QString> tinAnswers;
+  std::deque<int> okcanAnswers;
+  int tinAsked = 0;
+
+  CursorDoc(std::vector<int> widths, std::vector<std::string> records, std::vector<const char*> marks = {}) {
+    setBeepHook([this] { ++beeps; });
+    data = path(QStringLiteral("data.txt"));
+    ItemLayout L;
+    L.itemCount = static_cast<int>(widths.size()) - 1;
+    for (size_t i = 0; i < widths.size(); ++i) {
+      L.itemWidth[i] = widths[i];
+      L.itemName[i] = QStringLiteral("item%1").arg(i);
+      L.itemLR[i] = i < marks.size() ? QString::fromUtf8(marks[i]) : QStringLiteral("L");
+    }
+    EXPECT_TRUE(writeLayoutTo(kFileName(data), QStringLiteral("memo"), L, L.itemCount));
+    std::string bytes;
+    for (auto r : records) bytes += rec(r);
+    writeBytes(data, bytes);
+    QString result;
+    readKfile(p, data, result);
+    EXPECT_EQ(result, "");
+    p.store.dataPath = data;
+    EXPECT_TRUE(openDataFileSteps(p));
+    p.ui.inputTin = [this](const QString&, const QString&, const QString& def) {
+      ++tinAsked;
+      if (tinAnswers.empty()) return def;
+      QString a = tinAnswers.front();
+      tinAnswers.pop_front();
+      return a;
+    };
+    p.ui.msgOKCAN = [this](const QString&, const QString&) {
+      if (okcanAnswers.empty()) return 1;
+      int a = okcanAnswers.front();
+      okcanAnswers.pop_front();
+      return a;
+    };
+  }
+  ~CursorDoc() { setBeepHook(nullptr); }
+
+  static std::string rec(std::string text) {
+    text.resize(254, ' ');
+    return text + "\r\n";
+  }
+  std::string file() const { return readBytes(data); }
+  std::string item(int i) { return textToSjis(getItemC(p, i)); }
+  void type(const char* utf8) { setItemFromEdit(p, QString::fromUtf8(utf8)); }
+  // Moves the cursor onto record n the way a jump does.
+  void jump(int64_t n) {
+    p.store.curREC = n;
+    loadWIN(p, n);
+  }
+};
+
+}  // namespace
+
+TEST(CursorMoves, NewRecordIsWrittenOnlyOnceTypedAndNeverPassedBy) {
+  CursorDoc d({4, 6}, {"0001alpha", "0002beta "});
+  d.jump(2);
+  nextREC(d.p, 0);
+  EXPECT_EQ(d.p.store.curREC, 3);  // onto the new record
+  EXPECT_EQ(d.beeps, 0);
+
+  // Untyped: moving on again beeps, stays, and writes nothing.
+  nextREC(d.p, 0);
+  nextREC(d.p, 0);
+  EXPECT_EQ(d.p.store.curREC, 3);
+  EXPECT_EQ(d.beeps, 2);
+  EXPECT_EQ(d.file().size(), 512u);
+
+  // Typed: leaving writes it and the cursor stands on the next new record.
+  d.p.store.curItem = 1;
+  d.type("gamma");
+  nextREC(d.p, 1);
+  EXPECT_EQ(d.p.store.curREC, 4);
+  std::string f = d.file();
+  ASSERT_EQ(f.size(), 768u);
+  EXPECT_EQ(f.substr(512), CursorDoc::rec("    gamma "));
+  EXPECT_EQ(d.p.store.recordCount(), 3);
+}
+
+TEST(CursorMoves, EnteringTheNewRecordThroughTheLastItemOfTheLastRecord) {
+  CursorDoc d({2, 3}, {"aabbb"});
+  d.p.store.curItem = 1;
+  nextItem(d.p);
+  EXPECT_EQ(d.p.store.curREC, 2);
+  EXPECT_EQ(d.p.store.curItem, 0);
+  // The new record's row is blank, not the no-record line.
+  EXPECT_EQ(d.item(0), "  ");
+}
+
+TEST(CursorMoves, PrevItemAtTheStartOfTheFileBeeps) {
+  CursorDoc d({2, 3}, {"aabbb", "ccddd"});
+  prevItem(d.p);
+  EXPECT_EQ(d.beeps, 1);
+  EXPECT_EQ(d.p.store.curREC, 1);
+  EXPECT_EQ(d.p.store.curItem, 0);
+
+  // Before item 0 of record 2: the last item of record 1.
+  d.jump(2);
+  prevItem(d.p);
+  EXPECT_EQ(d.p.store.curREC, 1);
+  EXPECT_EQ(d.p.store.curItem, 1);
+}
+
+TEST(CursorMoves, EntryItemsAreVisitedInTurnAcrossRecords) {
+  CursorDoc d({1, 1, 1, 1, 1, 1, 1}, {"abcdefg", "hijklmn"});
+  RecordStore& s = d.p.store;
+  s.allItemEntry = 0;
+  s.entryItem[2] = 1;
+  s.entryItem[5] = 1;
+  s.curItem = 2;
+  nextItem(d.p);
+  EXPECT_EQ(s.curItem, 5);
+  EXPECT_EQ(s.curREC, 1);
+  nextItem(d.p);
+  EXPECT_EQ(s.curItem, 2);
+  EXPECT_EQ(s.curREC, 2);
+}
+
+TEST(CursorMoves, NoMarkedEntryItemFallsBackToAllItems) {
+  CursorDoc d({1, 1, 1}, {"abc", "def"});
+  RecordStore& s = d.p.store;
+  s.allItemEntry = 0;  // entry items chosen, but none marked
+  nextItem(d.p);
+  EXPECT_EQ(s.curItem, 1);
+  s.curItem = 2;
+  nextItem(d.p);
+  EXPECT_EQ(s.curREC, 2);
+  EXPECT_EQ(s.curItem, 0);
+}
+
+TEST(CursorMoves, MovingUpWritesTheRecordItLeaves) {
+  CursorDoc d({4, 6}, {"0001alpha", "0002beta ", "0003gamma"});
+  d.jump(3);
+  d.p.store.curItem = 1;
+  d.type("delta");
+  prevREC(d.p, 1);
+  EXPECT_EQ(d.p.store.curREC, 2);
+  EXPECT_EQ(d.file().substr(512), CursorDoc::rec("0003delta "));
+  // Down again: the window comes from the file and keeps the change.
+  nextREC(d.p, 1);
+  EXPECT_EQ(d.item(1), "delta ");
+}
+
+TEST(CursorMoves, LeavingAnUntouchedNewRecordUpwardsLeavesTheFileAlone) {
+  CursorDoc d({4, 6}, {"0001alpha"});
+  nextREC(d.p, 0);
+  ASSERT_EQ(d.p.store.curREC, 2);
+  prevREC(d.p, 0);
+  EXPECT_EQ(d.p.store.curREC, 1);
+  EXPECT_EQ(d.file(), CursorDoc::rec("0001alpha"));
+  // Its row is the no-record line again.
+  EXPECT_EQ(d.p.store.recBuf(2).substr(0, 4), "////");
+}
+
+TEST(CursorMoves, MarkingARangeMovesTheCursorOnly) {
+  CursorDoc d({4, 6}, {"0001alpha", "0002beta "});
+  d.p.store.curItem = 1;
+  d.type("zzz");
+  d.p.opMode = QStringLiteral("HTYU");
+  nextREC(d.p, 1);
+  EXPECT_EQ(d.p.store.curREC, 2);
+  EXPECT_EQ(d.file().substr(0, 256), CursorDoc::rec("0001alpha"));
+}
+
+TEST(AutoID, FollowsTheCursorDownAndUp) {
+  CursorDoc d({4, 6}, {"   1a", "   2b", "   3c", "   4d"}, {"R", "L"});
+  RecordStore& s = d.p.store;
+  d.jump(4);
+  s.idAuto = 1;
+  s.idNext = 4;
+  nextREC(d.p, 0);
+  EXPECT_EQ(s.curREC, 5);
+  EXPECT_EQ(d.item(0), "   5");
+  EXPECT_EQ(s.idText, QStringLiteral("   5"));
+  // The ID alone makes the new record worth writing.
+  prevREC(d.p, 0);
+  EXPECT_EQ(s.curREC, 4);
+  EXPECT_EQ(d.item(0), "   4");
+  EXPECT_EQ(d.file().substr(1024, 4), "   5");
+}
+
+TEST(AutoID, SwitchingOnAsksTheFirstNumberInFullWidthToo) {
+  CursorDoc d({5, 6}, {"     a"}, {"L", "L"});
+  d.tinAnswers = {QStringLiteral("１２")};
+  setAutoID(d.p);
+  EXPECT_EQ(d.p.store.idAuto, 1);
+  EXPECT_EQ(d.p.store.idNext, 12);
+  EXPECT_EQ(d.item(0), "12   ");
+  setAutoID(d.p);
+  EXPECT_EQ(d.p.store.idAuto, 0);
+
+  // A blank answer leaves numbering off.
+  d.tinAnswers = {QString()};
+  setAutoID(d.p);
+  EXPECT_EQ(d.p.store.idAuto, 0);
+}
+
+TEST(AutoID, RefusedForAFileWithItemZeroOnly) {
+  CursorDoc d({8}, {"abc"});
+  setAutoID(d.p);
+  EXPECT_EQ(d.p.store.idAuto, 0);
+  ASSERT_EQ(d.messages.size(), 1u);
+  EXPECT_EQ(d.messages[0].first, QStringLiteral("項目区切り数０の場合は、この機能は使えません"));
+  EXPECT_EQ(d.tinAsked, 0);
+}
+
+TEST(AutoID, NarrowRightItemKeepsTheLastDigits) {
+  CursorDoc d({3, 2}, {"abcde"}, {"R", "L"});
+  d.p.store.idNext = 12345;
+  putAutoID(d.p);
+  EXPECT_EQ(d.item(0), "345");
+  d.p.store.idNext = 123456789;  // beyond seven digits: exponent form
+  putAutoID(d.p);
+  EXPECT_EQ(d.item(0), "+08");  // the last bytes of "1.234568E+08"
+}
+
+TEST(AutoID, SingleTextMatchesTheSinglePrecisionPrintForm) {
+  struct Case {
+    double v;
+    const char* text;
+  } cases[] = {{1, "1"},          {9999999, "9999999"},     {10000000, "1E+07"},
+               {12345678, "1.234568E+07"}, {-5, "-5"}, {0, "0"}, {1.5, "1.5"}, {0.25, ".25"}};
+  for (const Case& c : cases) EXPECT_EQ(singleText(c.v), QString::fromLatin1(c.text)) << c.v;
+}
+
+TEST(InputLimit, OutOfRangeAnswersAreAskedAgainAndZeroLeavesItOff) {
+  CursorDoc d({4, 6}, {"0001alpha"});
+  QString label;
+  bool marked = false;
+  d.p.ui.setLimitLabel = [&](const QString& t, bool m) {
+    label = t;
+    marked = m;
+  };
+  d.tinAnswers = {QStringLiteral("250"), QStringLiteral("５")};
+  setInputLimit(d.p);
+  EXPECT_EQ(d.beeps, 1);
+  EXPECT_EQ(d.p.store.inputLimit, 5);
+  EXPECT_EQ(label, QStringLiteral("入力字数制限: 5"));
+  EXPECT_TRUE(marked);
+
+  // Lifting it asks first; cancel keeps it.
+  d.okcanAnswers = {2, 1};
+  setInputLimit(d.p);
+  EXPECT_EQ(d.p.store.inputLimit, 5);
+  setInputLimit(d.p);
+  EXPECT_EQ(d.p.store.inputLimit, 0);
+  EXPECT_EQ(label, QStringLiteral("入力字数制限:項目幅"));
+
+  for (const char* answer : {"0", "", "abc"}) {
+    d.tinAnswers = {QString::fromUtf8(answer)};
+    setInputLimit(d.p);
+    EXPECT_EQ(d.p.store.inputLimit, 0) << answer;
+  }
+}
+
+TEST(EntryItems, SwitchingBackToAllItemsSetsTheLabel) {
+  CursorDoc d({1, 1, 1}, {"abc"});
+  bool windowShown = false;
+  QString label;
+  d.p.ui.showEntryItemWindow = [&] { windowShown = true; };
+  d.p.ui.setEntryLabel = [&](const QString& t) { label = t; };
+  showEntryItems(d.p);
+  EXPECT_EQ(d.p.store.allItemEntry, 0);
+  EXPECT_TRUE(windowShown);
+  showEntryItems(d.p);
+  EXPECT_EQ(d.p.store.allItemEntry, 1);
+  EXPECT_EQ(label, QStringLiteral("全項目(0～ 2)"));
+}
+
+TEST(AskRange, RecordRangeDisablesTheItemBoxes) {
+  CursorDoc d({1, 1, 1}, {"abc"});
+  QString caption;
+  int color = 0;
+  bool recs = false, items = true;
+  d.p.ui.showRangeWindow = [&](const QString& c, int col, bool r, bool i, int64_t, int64_t, int, int) {
+    caption = c;
+    color = col;
+    recs = r;
+    items = i;
+  };
+  d.p.store.rangeMode = 2;
+  askRange(d.p, 1, 1, 0, 2);
+  EXPECT_EQ(caption, QStringLiteral("記録範囲の指定"));
+  EXPECT_EQ(color, 0xFF);
+  EXPECT_TRUE(recs);
+  EXPECT_FALSE(items);
+  EXPECT_EQ(d.p.opMode, QStringLiteral("HTYU"));
+}
+
+TEST(ParseRange, TakesTheFirstEntryOffTheList) {
+  struct Case {
+    const char* list;
+    double a, b;
+    const char* rest;
+  } cases[] = {{"8-3/12", 3, 8, "12"}, {"12", 12, 12, ""}, {"--/5-7/9", 5, 7, "9"}, {"x/4", 0, 0, "4"}};
+  for (const Case& c : cases) {
+    double a = -1, b = -1;
+    QString list = QString::fromLatin1(c.list);
+    parseRange(a, b, list);
+    EXPECT_EQ(a, c.a) << c.list;
+    EXPECT_EQ(b, c.b) << c.list;
+    EXPECT_EQ(list, QString::fromLatin1(c.rest)) << c.list;
+  }
+}
