@@ -1,0 +1,100 @@
+#pragma once
+// A program with a small data file open and fixed sheet metrics (one byte
+// 90 twips, one row 180 twips), for the sheet drawing and the sheet window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "mainwindow/Redisplay.h"
+#include "platform/Beep.h"
+#include "store/DataFile.h"
+#include "store/LayoutFile.h"
+#include "views/frmSHEET.h"
+
+namespace vok::test {
+
+struct Col {
+  const char* name;
+  const char* lr;
+  int width;
+};
+
+class SheetTest : public ::testing::Test {
+ protected:
+  TestProgram tp;
+  Program& p = tp.p;
+  QString dataPath;
+
+  void SetUp() override {
+    setBeepHook([] {});
+    resetBeepCount();
+    installRedisplay(p);
+    p.charW = 90;
+    p.rowH = 180;
+  }
+  void TearDown() override {
+    delete p.win.sheet;
+    p.store.file1.close();
+    setBeepHook(nullptr);
+  }
+
+  // Writes a layout and records (each a list of item texts in UTF-8) and
+  // opens the file as the document, cursor on record 1, item 0.
+  void openFile(const std::vector<Col>& cols, const std::vector<std::vector<const char*>>& records,
+                const char* name = "d.txt") {
+    ItemLayout L;
+    L.itemCount = static_cast<int>(cols.size()) - 1;
+    for (size_t i = 0; i < cols.size(); ++i) {
+      L.itemName[i] = QString::fromUtf8(cols[i].name);
+      L.itemLR[i] = QString::fromUtf8(cols[i].lr);
+      L.itemWidth[i] = cols[i].width;
+    }
+    L.computeStarts();
+    dataPath = tp.path(QString::fromUtf8(name));
+    ASSERT_TRUE(writeLayoutTo(kFileName(dataPath), QStringLiteral("memo"), L, L.itemCount));
+    const int recLen = 256 * recClassFor(L.totalWidth());
+    std::string bytes;
+    for (const auto& r : records) {
+      std::string rec;
+      for (size_t i = 0; i < cols.size(); ++i) {
+        std::string t = sj(i < r.size() ? r[i] : "");
+        std::string pad(static_cast<size_t>(cols[i].width) - t.size(), ' ');
+        rec += cols[i].lr[0] == 'R' ? pad + t : t + pad;
+      }
+      rec.resize(static_cast<size_t>(recLen - 2), ' ');
+      bytes += rec + "\r\n";
+    }
+    writeBytes(dataPath, bytes);
+    p.store.dataPath = dataPath;
+    QString result;
+    readKfile(p, dataPath, result);
+    ASSERT_TRUE(result.isEmpty());
+    ASSERT_TRUE(openDataFileSteps(p));
+  }
+
+  // Records as numbered rows: item 0 the number, item 1 "r<n>".
+  static std::vector<std::vector<const char*>> numbered(int n) {
+    static std::vector<std::string> keep;
+    keep.clear();
+    keep.reserve(static_cast<size_t>(2 * n));
+    std::vector<std::vector<const char*>> out;
+    for (int i = 1; i <= n; ++i) {
+      keep.push_back(std::to_string(i));
+      keep.push_back("r" + std::to_string(i));
+    }
+    for (int i = 0; i < n; ++i) out.push_back({keep[static_cast<size_t>(2 * i)].c_str(), keep[static_cast<size_t>(2 * i + 1)].c_str()});
+    return out;
+  }
+
+  void moveCursor(int64_t rec, int item) {
+    saveREC(p);
+    p.store.curREC = rec;
+    p.store.curItem = item;
+    loadWIN(p, rec);
+  }
+};
+
+}  // namespace vok::test
