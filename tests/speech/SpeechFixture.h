@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <QTimer>
 #include <functional>
+#include <ostream>
 #include <memory>
 
 #include "TestSupport.h"
@@ -14,6 +15,9 @@
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/SpeechEngine.h"
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace vok::test {
 
