@@ -1,0 +1,281 @@
+#include "store/Extract.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+#include <utility>
+#include <vector>
+
+#include "platform/Beep.h"
+#include "platform/Paths.h"
+#include "speech/Talk.h"
+#include "store/Backup.h"
+#include "store/DataFile.h"
+#include "store/LayoutFile.h"
+#include "store/RestructureCommon.h"
+#include "store/Rewrite.h"
+#include "store/TextHelpers.h"
+
+namespace vok {
+namespace {
+
+// The groups of a checked block text, in the order written ("8-3" is 3..8).
+// Every group is taken, however long the text.
+std::vector<std::pair<int64_t, int64_t>> blockGroups(QString text) {
+  std::vector<std::pair<int64_t, int64_t>> groups;
+  if (!text.endsWith('/')) text += '/';
+  const QStringList parts = text.split('/');
+  bool any = false;
+  for (int k = 0; k < parts.size(); ++k) {
+    QString g = parts[k];
+    while (g.startsWith('-')) g.remove(0, 1);
+    if (g.isEmpty() && (any || k + 1 < parts.size())) continue;
+    any = true;
+    int dash = g.indexOf('-');
+    int64_t a = 0, b = 0;
+    if (dash < 0) {
+      a = b = g.toLongLong();
+    } else {
+      a = g.left(dash).toLongLong();
+      b = g.mid(dash + 1).toLongLong();
+    }
+    if (a > b) std::swap(a, b);
+    groups.emplace_back(a, b);
+  }
+  // A text without any group reads as the single number 0.
+  if (groups.empty()) groups.emplace_back(0, 0);
+  return groups;
+}
+
+bool sameFile(const QString& a, const QString& b) {
+  if (QDir::cleanPath(a) == QDir::cleanPath(b)) return true;
+  struct stat sa {}, sb {};
+  if (::stat(a.toStdString().c_str(), &sa) != 0 || ::stat(b.toStdString().c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+QString field(QString s) {
+  s.replace(',', QStringLiteral("、"));
+  s.replace('\r', ' ');
+  s.replace('\n', ' ');
+  return s;
+}
+
+void failStep(Program& p, int step) {
+  talkActive(p, p.talkKuten + QStringLiteral("異常") + numText(static_cast<long long>(step)));
+  p.msgOK(QStringLiteral("異常") + numText(static_cast<long long>(step)), QStringLiteral(" 異常"));
+}
+
+}  // namespace
+
+void checkBlock(Program& p, QString& spec, QString& errText, int kind) {
+  if (!spec.endsWith('/')) spec += '/';
+  errText.clear();
+  int dashes = 0;
+  for (QChar c : spec) {
+    if (c == u'/') {
+      dashes = 0;
+    } else if (c == u'-') {
+      if (++dashes > 1) {
+        errText = QStringLiteral("ブロック中に１以上の「－」がある");
+        return;
+      }
+    } else if (c < u'0' || c > u'9') {
+      errText = QStringLiteral("数字-/以外の文字が含まれる、又は無駄なスペースが含まれる");
+      return;
+    }
+  }
+  RecordStore& s = p.store;
+  s.recLen = 256 * s.recClass;
+  const int64_t count = s.recordCount();
+  for (const auto& [a, b] : blockGroups(spec)) {
+    if (kind == 1) {
+      if (a > count || b > count) {
+        errText = QStringLiteral("レコード番号がオーバ");
+        return;
+      }
+      if (a < 1 || b < 1) {
+        errText = QStringLiteral("指定値が１より小さい");
+        return;
+      }
+    } else {
+      if (a > s.layout.itemCount || b > s.layout.itemCount) {
+        errText = QStringLiteral("指定値が最大項目番号をオーバ");
+        return;
+      }
+      if (a < 0 || b < 0) {
+        errText = QStringLiteral("指定値が０より小さい");
+        return;
+      }
+    }
+  }
+}
+
+ExtractEnd extractBlock(Program& p, const QString& recSpec, const QString& itemSpec, QString* outPathOut) {
+  if (!mayStartWholeFileOp(p)) return ExtractEnd::Failed;
+  BusyScope busy(p);
+  RecordStore& s = p.store;
+  const ItemLayout& L = s.layout;
+  s.recLen = 256 * s.recClass;
+  const int64_t count = s.recordCount();
+
+  // The item list: up to 256 positions, in the order written.
+  std::vector<int> items;
+  for (const auto& [a, b] : blockGroups(itemSpec.trimmed())) {
+    if (a < 0 || b > L.itemCount || b - a + 1 > 256 || items.size() + static_cast<size_t>(b - a + 1) > 256) {
+      beep();
+      p.msgOK(a < 0 || b > L.itemCount ? QStringLiteral("指定値が最大項目番号をオーバ")
+                                       : QStringLiteral("抽出できる項目は256項目までです"),
+              QStringLiteral("項目ﾌﾞﾛｯｸ指定のあやまり"));
+      return ExtractEnd::Failed;
+    }
+    for (int64_t i = a; i <= b; ++i) items.push_back(static_cast<int>(i));
+  }
+  const auto recGroups = blockGroups(recSpec.trimmed());
+  for (const auto& [a, b] : recGroups)
+    if (a < 1 || b > count) {
+      beep();
+      p.msgOK(a < 1 ? QStringLiteral("指定値が１より小さい") : QStringLiteral("レコード番号がオーバ"),
+              QStringLiteral("記録ﾌﾞﾛｯｸ指定のあやまり"));
+      return ExtractEnd::Failed;
+    }
+  ItemLayout outL;
+  outL.itemCount = static_cast<int>(items.size()) - 1;
+  for (size_t k = 0; k < items.size(); ++k) {
+    outL.itemName[k] = L.itemName[static_cast<size_t>(items[k])];
+    outL.itemLR[k] = L.itemLR[static_cast<size_t>(items[k])];
+    outL.itemWidth[k] = L.itemWidth[static_cast<size_t>(items[k])];
+  }
+  outL.computeStarts();
+  const int outClass = recClassFor(outL.totalWidth());
+  if (outClass > s.recClassMax) {
+    beep();
+    p.msgOK(QStringLiteral("1行2560byteの制限を越えるため抽出できません"), QStringLiteral("警告"));
+    return ExtractEnd::Failed;
+  }
+
+  // The layout file's lines.
+  QString memo = s.dataPath + QStringLiteral("より、項目");
+  for (int i : items) {
+    if (memo.size() > 200) {
+      memo += QStringLiteral("等");
+      break;
+    }
+    memo += numText(static_cast<long long>(i)) + QStringLiteral("､");
+  }
+  memo += QStringLiteral("を転送による");
+  QString lay = QStringLiteral("100  ' 0,") + field(memo) + "," +
+                QDateTime::currentDateTime().toString(QStringLiteral("MM-dd-yyyy HH:mm:ss")) + "," +
+                numText(static_cast<long long>(outL.itemCount)) + "\r\n";
+  for (int k = 0; k <= outL.itemCount; ++k)
+    lay += QString::number(1000 + k).right(4) + " '" + field(outL.itemName[static_cast<size_t>(k)]) + "," +
+           field(outL.itemLR[static_cast<size_t>(k)]) + "\r\n";
+  for (int k = 0; k <= outL.itemCount; ++k)
+    lay += QString::number(2000 + k).right(4) + " '" +
+           numText(static_cast<long long>(outL.itemWidth[static_cast<size_t>(k)])) + "\r\n";
+  const Bytes layoutBytes = textToSjis(lay);
+
+  const QString openLayout = kFileNameForRead(s.dataPath);
+  QString out;
+  while (true) {
+    const int keptTalk = p.talkLevel;
+    QString ans = p.inputTin(QStringLiteral("出力ファイル名は,（パスを含めて記述）"), QStringLiteral("抽出ファイル名の入力"),
+                             folderOf(s.dataPath) + QStringLiteral("extract.txt"));
+    p.talkLevel = 0;
+    ans = ans.trimmed();
+    p.talkLevel = keptTalk;
+    if (ans.isEmpty()) {
+      beep();
+      return ExtractEnd::Cancelled;
+    }
+    if (!fileNameOf(ans).contains('.')) ans += QStringLiteral(".TXT");
+    out = QDir::cleanPath(resolveAgainst(p.appDir, ans));
+    const QString outLayout = kFileName(out);
+    // Never over the open data file or its layout file.
+    if (sameFile(out, s.dataPath) || sameFile(out, openLayout) || sameFile(outLayout, s.dataPath) ||
+        sameFile(outLayout, openLayout) || sameFile(kFileNameForRead(out), s.dataPath) ||
+        sameFile(kFileNameForRead(out), openLayout)) {
+      beep();
+      p.msgOK(QStringLiteral("開いているﾌｧｲﾙには抽出できません。別のﾌｧｲﾙ名を指定してください。"),
+              QStringLiteral("抽出ファイル指定エラー"));
+      continue;
+    }
+    if ((QFileInfo::exists(out) || QFileInfo::exists(outLayout)) &&
+        p.msgOKCAN(out + QStringLiteral("は既にあります。置き換えますか？"), QStringLiteral("抽出ファイル名の入力")) != 1)
+      continue;
+
+    // 0 written, 1 the files cannot be made, 2 another failure (reported).
+    auto write = [&]() -> int {
+      FileRewrite rw(out, outLayout);
+      if (!rw.begin()) return 1;
+      rw.setLayout(layoutBytes);
+      const size_t text = static_cast<size_t>(256 * outClass - 2);
+      Bytes rec, row;
+      for (const auto& [a, b] : recGroups)
+        for (int64_t r = a; r <= b; ++r) {
+          if (!getREC(p, s.file1, r, rec)) {
+            failStep(p, 7);
+            return 2;
+          }
+          row.clear();
+          for (int i : items)
+            row.append(rec, restructure::startOf(L, i), restructure::widthOf(L, i));
+          row.resize(text, ' ');
+          row += "\r\n";
+          if (!rw.append(row)) {
+            failStep(p, 7);
+            return 2;
+          }
+        }
+      if (!rw.commit()) {
+        failStep(p, 8);
+        return 2;
+      }
+      return 0;
+    };
+    int w = write();
+    while (w == 1) {
+      if (p.msgOKCAN(QStringLiteral("出力ファイル名が間違っているかドライブの用意が出来ていません\n") + out,
+                     QStringLiteral("抽出ファイル指定エラー")) != 1)
+        break;
+      w = write();
+    }
+    if (w == 1) continue;  // back to the file name
+    if (w == 2) return ExtractEnd::Failed;
+    restructure::dropOtherLayoutSpelling(out);
+    break;
+  }
+  if (outPathOut) *outPathOut = out;
+
+  p.opMode.clear();
+  int ans = p.msgYNC2(QStringLiteral("作業終了しました!\n元のﾌｧｲﾙで作業しますか、抽出ﾌｧｲﾙにいきますか。元のﾌｧｲﾙの場合　はい　、抽出ﾌｧｲﾙの場合 いいえ を押して下さい。\n<<<<<元のﾌｧｲﾙで作業しますか>>>>?"));
+  if (ans == 6) {
+    loadWIN(p, s.curREC);
+    restructure::clearRange(s);
+    p.dispItemInfo(s.curREC, s.curItem, QString());
+    p.dispREC(s.curItem);
+    p.setTitle();
+    return ExtractEnd::Stayed;
+  }
+  if (ans != 7) return ExtractEnd::Written;
+  s.file1.close();
+  s.dataPath = out;
+  s.dataDrive.clear();
+  QString result;
+  readKfile(p, s.dataPath, result);
+  if (!result.isEmpty()) return ExtractEnd::Failed;
+  s.layout.computeStarts();
+  openDataFileSteps(p);
+  restructure::clearRange(s);
+  p.dispItemInfo(s.curREC, s.curItem, QString());
+  p.dispREC(s.curItem);
+  p.setTitle();
+  p.busy = false;  // the backup of the new file is an operation of its own
+  makeBackup(p);
+  return ExtractEnd::Switched;
+}
+
+}  // namespace vok

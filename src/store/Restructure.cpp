@@ -1,0 +1,231 @@
+#include "store/Restructure.h"
+
+#include <cerrno>
+#include <utility>
+#include <vector>
+
+#include "platform/Beep.h"
+#include "speech/Talk.h"
+#include "store/DataFile.h"
+#include "store/LayoutFile.h"
+#include "store/RestructureCommon.h"
+#include "store/Rewrite.h"
+#include "store/TextHelpers.h"
+
+namespace vok {
+
+using restructure::appendRecord;
+using restructure::startOf;
+using restructure::widthOf;
+
+namespace {
+
+void copyItem(ItemLayout& to, int j, const ItemLayout& from, int i) {
+  size_t a = static_cast<size_t>(j), b = static_cast<size_t>(i);
+  to.itemName[a] = from.itemName[b];
+  to.itemLR[a] = from.itemLR[b];
+  to.itemWidth[a] = from.itemWidth[b];
+}
+
+// Writes every record of file 1 through build (old record -> new record
+// text appended to out) into a new pair with layout newL. progress may be
+// null (no stop). Returns 1 done, 0 stopped, -1 failed (reported).
+template <class Build>
+int rewriteItems(Program& p, const ItemLayout& newL, int newClass, StepProgress* progress, Build build) {
+  RecordStore& s = p.store;
+  s.recLen = 256 * s.recClass;
+  FileRewrite rw(s.dataPath, restructure::layoutTarget(s.dataPath));
+  if (!rw.begin()) {
+    reportRewriteFailure(p, rw.error());
+    return -1;
+  }
+  RecordReader rd(s.file1, s.recLen);
+  const size_t newText = static_cast<size_t>(256 * newClass - 2);
+  Bytes out;
+  int64_t r = 0;
+  while (true) {
+    if (progress && r < rd.count() && !progress->step(r + 1)) {
+      rw.abandon();
+      return 0;
+    }
+    const char* rec = rd.next();
+    if (!rec) break;
+    ++r;
+    out.clear();
+    build(rec, out);
+    if (out.size() > newText) out.resize(newText);
+    out.append(newText - out.size(), ' ');
+    out.append("\r\n", 2);
+    if (!rw.append(out)) break;
+  }
+  if (rd.failed() || r < rd.count() || rw.error()) {
+    int e = rw.error() ? rw.error() : EIO;
+    rw.abandon();
+    reportRewriteFailure(p, e);
+    return -1;
+  }
+  rw.setLayout(formatLayout(s.fileMemo, newL, newL.itemCount));
+  if (!rw.commit()) {
+    reportRewriteFailure(p, rw.error());
+    return -1;
+  }
+  restructure::dropOtherLayoutSpelling(s.dataPath);
+  return 1;
+}
+
+}  // namespace
+
+void insItems(Program& p, int& first, int& last) {
+  if (!mayStartWholeFileOp(p)) return;
+  if (first > last) swapV(first, last);
+  RecordStore& s = p.store;
+  const ItemLayout& L = s.layout;
+  if (first < 0 || first > L.itemCount) {
+    beep();
+    return;
+  }
+  const int n = last - first + 1;
+  s.recLen = 256 * s.recClass;
+  // The byte before the CR LF is never filled by an insertion.
+  if (L.totalWidth() + n + 1 > s.recLen - 2) {
+    beep();
+    p.msgOK(QStringLiteral("項目幅の合計が") + numText(static_cast<long long>(s.recLen)) +
+                QStringLiteral("を越えるためこれ以上指定の項目を挿入できません"),
+            QStringLiteral("項目挿入不可能"));
+    return;
+  }
+  if (L.itemCount + n > 255) {
+    beep();
+    p.msgOK(QStringLiteral("項目数が256を越えるためこれ以上指定の項目を挿入できません"), QStringLiteral("項目挿入不可能"));
+    return;
+  }
+  if (!checkWritable(p)) return;
+  BusyScope busy(p);
+
+  ItemLayout newL;
+  int j = 0;
+  for (int i = 0; i <= L.itemCount; ++i) {
+    if (i == first) {
+      for (int k = 0; k < n; ++k, ++j) {
+        newL.itemName[static_cast<size_t>(j)] = QStringLiteral("追加項目") + QString::number(j);
+        newL.itemLR[static_cast<size_t>(j)] = QStringLiteral("L");
+        newL.itemWidth[static_cast<size_t>(j)] = 1;
+      }
+    }
+    copyItem(newL, j++, L, i);
+  }
+  newL.itemCount = j - 1;
+  newL.computeStarts();
+
+  const size_t pos = startOf(L, first);
+  const size_t text = static_cast<size_t>(s.recLen - 2);
+  int done = rewriteItems(p, newL, s.recClass, nullptr, [&](const char* rec, Bytes& out) {
+    out.append(rec, pos);
+    out.append(static_cast<size_t>(n), ' ');
+    out.append(rec + pos, text - pos - static_cast<size_t>(n));
+  });
+  if (done != 1) return;
+  // The entry marks stay with the item numbers.
+  restructure::adoptLayout(p, newL, s.recClass, true);
+  reopenFile1(p);
+  loadWIN(p, s.curREC);
+  p.dispREC(s.curItem);
+  p.dispItemInfo(s.curREC, s.curItem, QString());
+}
+
+void killItems(Program& p, int& first, int& last) {
+  if (!mayStartWholeFileOp(p)) return;
+  if (first > last) swapV(first, last);
+  RecordStore& s = p.store;
+  const ItemLayout& L = s.layout;
+  if (first < 0 || first > L.itemCount) {
+    beep();
+    return;
+  }
+  const int hi = std::min(last, L.itemCount);
+  // A layout without items is no layout: nothing would read it back.
+  if (first == 0 && hi == L.itemCount) {
+    beep();
+    p.msgOK(QStringLiteral("すべての項目を削除することはできません。"), QStringLiteral("項目の削除"));
+    return;
+  }
+  if (!checkWritable(p)) return;
+  BusyScope busy(p);
+  s.recClassSave = s.recClass;
+  p.dlgResult.clear();
+
+  ItemLayout newL;
+  std::vector<int> entry(kMaxItems, 0);
+  int j = 0;
+  for (int i = 0; i <= L.itemCount; ++i) {
+    if (i >= first && i <= hi) continue;
+    copyItem(newL, j, L, i);
+    entry[static_cast<size_t>(j)] = s.entryItem[static_cast<size_t>(i)];
+    ++j;
+  }
+  newL.itemCount = j - 1;
+  newL.computeStarts();
+  const int newClass = recClassFor(newL.totalWidth());
+
+  const size_t a = startOf(L, first), b = startOf(L, hi) + widthOf(L, hi);
+  const size_t oldText = static_cast<size_t>(s.recLen - 2);
+  int done = rewriteItems(p, newL, newClass, nullptr, [&](const char* rec, Bytes& out) {
+    out.append(rec, a);
+    out.append(rec + b, oldText - b);
+  });
+  if (done != 1) return;
+  restructure::adoptLayout(p, newL, newClass, true);
+  s.entryItem = entry;
+  reopenFile1(p);
+  if (s.curItem > s.layout.itemCount) s.curItem = s.layout.itemCount;
+  p.refreshALL(0);
+}
+
+void moveItems(Program& p, int& first, int& last, int dest) {
+  if (!mayStartWholeFileOp(p)) return;
+  if (!checkWritable(p)) return;
+  RecordStore& s = p.store;
+  const ItemLayout& L = s.layout;
+  const int lo = std::min(first, last), hi = std::max(first, last);
+  if (lo < 0 || hi > L.itemCount || dest < 0 || dest > L.itemCount || (dest >= lo && dest <= hi)) {
+    beep();
+    return;
+  }
+  BusyScope busy(p);
+
+  std::vector<int> order;
+  for (int i = 0; i <= L.itemCount; ++i) {
+    if (i >= lo && i <= hi) continue;
+    if (i == dest)
+      for (int k = lo; k <= hi; ++k) order.push_back(k);
+    order.push_back(i);
+  }
+  ItemLayout newL;
+  for (size_t j = 0; j < order.size(); ++j) copyItem(newL, static_cast<int>(j), L, order[j]);
+  newL.itemCount = L.itemCount;
+  newL.computeStarts();
+
+  p.opMode = QStringLiteral("work");
+  if (p.ui.progressShow) p.ui.progressShow(QStringLiteral("項目移動中"));
+  s.recLen = 256 * s.recClass;
+  StepProgress progress(p, s.recordCount());
+  int done = rewriteItems(p, newL, s.recClass, &progress, [&](const char* rec, Bytes& out) {
+    for (int i : order) out.append(rec + startOf(L, i), widthOf(L, i));
+  });
+  if (p.ui.progressClose) p.ui.progressClose();
+  if (done == 1) {
+    restructure::adoptLayout(p, newL, s.recClass, true);
+    reopenFile1(p);
+    talkActive(p, numText(static_cast<long long>(hi - lo + 1)) + QStringLiteral("項目移動完了。"));
+    if (p.talkLevel != 0) waitSec(1.5);
+  }
+  // The common end, also after a stop or a failure.
+  p.msgVar[0] = 0;
+  restructure::clearRange(s);
+  s.layout.computeStarts();
+  p.setTitle();
+  p.opMode.clear();
+  p.refreshALL(0);
+}
+
+}  // namespace vok

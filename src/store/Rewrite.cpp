@@ -1,0 +1,423 @@
+#include "store/Rewrite.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/Beep.h"
+#include "platform/Paths.h"
+
+namespace vok {
+namespace {
+
+std::function<int(RewriteStep)>& faultHook() {
+  static std::function<int(RewriteStep)> hook;
+  return hook;
+}
+
+int faultAt(RewriteStep step) {
+  auto& h = faultHook();
+  return h ? h(step) : 0;
+}
+
+constexpr size_t kWriteBlock = 4 << 20;
+
+std::string folderOfStd(const std::string& path) {
+  size_t k = path.rfind('/');
+  return k == std::string::npos ? std::string("./") : path.substr(0, k + 1);
+}
+
+std::string nameOfStd(const std::string& path) {
+  size_t k = path.rfind('/');
+  return k == std::string::npos ? path : path.substr(k + 1);
+}
+
+bool writeAll(int fd, const char* data, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::write(fd, data + done, n - done);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(r);
+  }
+  return true;
+}
+
+bool fsyncDir(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot sync a folder
+  ::close(fd);
+  return ok;
+}
+
+// A new file in folder whose name starts with prefix and the process id and
+// ends with suffix; the random middle makes it unique.
+int makeUnique(const std::string& folder, const char* prefix, const char* suffix, std::string& path) {
+  std::string t = folder + prefix + std::to_string(::getpid()) + "-XXXXXX" + suffix;
+  std::vector<char> buf(t.begin(), t.end());
+  buf.push_back('\0');
+  int fd = ::mkostemps(buf.data(), static_cast<int>(std::strlen(suffix)), O_CLOEXEC);
+  if (fd >= 0) path.assign(buf.data());
+  return fd;
+}
+
+ino_t inodeOf(const std::string& path, bool& exists) {
+  struct stat st {};
+  exists = ::stat(path.c_str(), &st) == 0;
+  return exists ? st.st_ino : 0;
+}
+
+// The new file of work takes target's name. When target exists, a second
+// name for it (old) is made first, so that the old file can be put back.
+// Returns 0 or the errno of the failure (then nothing has changed).
+int replaceOne(const std::string& work, const std::string& target, const std::string& old, bool& haveOld) {
+  haveOld = false;
+  ::unlink(old.c_str());
+  if (::access(target.c_str(), F_OK) == 0) haveOld = ::link(target.c_str(), old.c_str()) == 0;
+  if (::rename(work.c_str(), target.c_str()) != 0) {
+    int e = errno;
+    if (haveOld) ::unlink(old.c_str());
+    haveOld = false;
+    return e;
+  }
+  return 0;
+}
+
+const char* kJournalTag = "vok-commit 1";
+
+std::string journalPathFor(const std::string& dataTarget) {
+  return folderOfStd(dataTarget) + ".vokcommit-" + nameOfStd(dataTarget);
+}
+
+}  // namespace
+
+void setRewriteFaultHook(std::function<int(RewriteStep)> hook) { faultHook() = std::move(hook); }
+
+FileRewrite::FileRewrite(const QString& dataPath, const QString& layoutPath)
+    : dataTarget_(dataPath.toStdString()), layoutTarget_(layoutPath.toStdString()) {
+  folder_ = folderOfStd(dataTarget_);
+  journal_ = journalPathFor(dataTarget_);
+}
+
+FileRewrite::~FileRewrite() { abandon(); }
+
+bool FileRewrite::fail(int err) {
+  err_ = err ? err : EIO;
+  abandon();
+  return false;
+}
+
+bool FileRewrite::begin() {
+  abandon();
+  err_ = 0;
+  committed_ = false;
+  written_ = 0;
+  buf_.clear();
+  if (int e = faultAt(RewriteStep::Create)) return fail(e);
+  dataFd_ = makeUnique(folder_, ".WORK-", ".QQQ", dataWork_);
+  if (dataFd_ < 0) return fail(errno);
+  begun_ = true;
+  // The new file keeps the permissions of the one it replaces.
+  struct stat st {};
+  if (::stat(dataTarget_.c_str(), &st) == 0) ::fchmod(dataFd_, st.st_mode & 07777);
+  if (!layoutTarget_.empty()) {
+    layoutFd_ = makeUnique(folder_, ".KWORK-", ".QQQ", layoutWork_);
+    if (layoutFd_ < 0) return fail(errno);
+    if (::stat(layoutTarget_.c_str(), &st) == 0) ::fchmod(layoutFd_, st.st_mode & 07777);
+  }
+  buf_.reserve(kWriteBlock + 65536);
+  return true;
+}
+
+bool FileRewrite::flushBuffer() {
+  if (buf_.empty()) return true;
+  if (int e = faultAt(RewriteStep::Write)) return fail(e);
+  if (!writeAll(dataFd_, buf_.data(), buf_.size())) return fail(errno);
+  written_ += static_cast<int64_t>(buf_.size());
+  buf_.clear();
+  return true;
+}
+
+bool FileRewrite::append(std::string_view bytes) {
+  if (!begun_ || dataFd_ < 0) return false;
+  if (buf_.size() + bytes.size() > kWriteBlock) {
+    if (!flushBuffer()) return false;
+    // A large piece goes straight to the file, a block at a time.
+    while (bytes.size() >= kWriteBlock) {
+      if (int e = faultAt(RewriteStep::Write)) return fail(e);
+      if (!writeAll(dataFd_, bytes.data(), kWriteBlock)) return fail(errno);
+      written_ += static_cast<int64_t>(kWriteBlock);
+      bytes.remove_prefix(kWriteBlock);
+    }
+  }
+  buf_.append(bytes.data(), bytes.size());
+  return true;
+}
+
+void FileRewrite::abandon() {
+  if (dataFd_ >= 0) ::close(dataFd_);
+  if (layoutFd_ >= 0) ::close(layoutFd_);
+  dataFd_ = layoutFd_ = -1;
+  if (begun_ && !committed_) {
+    if (!dataWork_.empty()) ::unlink(dataWork_.c_str());
+    if (!layoutWork_.empty()) ::unlink(layoutWork_.c_str());
+  }
+  begun_ = false;
+  buf_.clear();
+  buf_.shrink_to_fit();
+}
+
+bool FileRewrite::commit() {
+  if (!begun_ || dataFd_ < 0) return fail(EBADF);
+  if (!flushBuffer()) return false;
+  const bool pair = !layoutTarget_.empty();
+  if (pair && !writeAll(layoutFd_, layout_.data(), layout_.size())) return fail(errno);
+  if (int e = faultAt(RewriteStep::Flush)) return fail(e);
+  if (::fsync(dataFd_) != 0) return fail(errno);
+  if (pair && ::fsync(layoutFd_) != 0) return fail(errno);
+  struct stat st {};
+  ino_t dataIno = ::fstat(dataFd_, &st) == 0 ? st.st_ino : 0;
+  ino_t layoutIno = pair && ::fstat(layoutFd_, &st) == 0 ? st.st_ino : 0;
+  ::close(dataFd_);
+  dataFd_ = -1;
+  if (layoutFd_ >= 0) ::close(layoutFd_);
+  layoutFd_ = -1;
+
+  const std::string dataOld = dataWork_ + ".old", layoutOld = layoutWork_ + ".old";
+
+  if (pair) {
+    // The commit record: once it stands, the new pair is complete on disk
+    // and recoverRewrite() finishes the renames after a kill.
+    if (int e = faultAt(RewriteStep::Journal)) return fail(e);
+    std::string tmp;
+    int jfd = makeUnique(folder_, ".KWORK-", ".jnl", tmp);
+    if (jfd < 0) return fail(errno);
+    std::string text = std::string(kJournalTag) + "\n" + nameOfStd(dataWork_) + "\n" + nameOfStd(dataTarget_) + "\n" +
+                       std::to_string(static_cast<unsigned long long>(dataIno)) + "\n" + nameOfStd(layoutWork_) + "\n" +
+                       nameOfStd(layoutTarget_) + "\n" + std::to_string(static_cast<unsigned long long>(layoutIno)) +
+                       "\n";
+    bool ok = writeAll(jfd, text.data(), text.size()) && ::fsync(jfd) == 0;
+    int e = errno;
+    ::close(jfd);
+    if (!ok || ::rename(tmp.c_str(), journal_.c_str()) != 0) {
+      if (ok) e = errno;
+      ::unlink(tmp.c_str());
+      return fail(e);
+    }
+    fsyncDir(folder_);
+  }
+
+  bool dataHadOld = false, layoutHadOld = false;
+  int e = faultAt(RewriteStep::RenameData);
+  if (!e) e = replaceOne(dataWork_, dataTarget_, dataOld, dataHadOld);
+  if (e) {
+    if (pair) ::unlink(journal_.c_str());
+    return fail(e);
+  }
+  if (pair) {
+    e = faultAt(RewriteStep::RenameLayout);
+    if (!e) e = replaceOne(layoutWork_, layoutTarget_, layoutOld, layoutHadOld);
+    if (e) {
+      // Put the old data file back. The new one first returns to its work
+      // name, so that a kill in between still finds a pair to complete.
+      if (::rename(dataTarget_.c_str(), dataWork_.c_str()) == 0) {
+        if (dataHadOld) ::rename(dataOld.c_str(), dataTarget_.c_str());
+      }
+      fsyncDir(folder_);
+      ::unlink(journal_.c_str());
+      fsyncDir(folder_);
+      ::unlink(dataOld.c_str());
+      return fail(e);
+    }
+  }
+  fsyncDir(folder_);
+  committed_ = true;
+  begun_ = false;
+  // From here on the new pair stands; a failure only leaves a spare file.
+  faultAt(RewriteStep::Finish);
+  if (dataHadOld) ::unlink(dataOld.c_str());
+  if (layoutHadOld) ::unlink(layoutOld.c_str());
+  if (pair) ::unlink(journal_.c_str());
+  fsyncDir(folder_);
+  return true;
+}
+
+void recoverRewrite(const QString& dataPath) {
+  const std::string target = dataPath.toStdString();
+  const std::string folder = folderOfStd(target);
+  const std::string journal = journalPathFor(target);
+
+  // A commit record left by a killed process: its new pair was complete on
+  // disk, so the renames are completed.
+  if (FILE* f = std::fopen(journal.c_str(), "rb")) {
+    char line[4096];
+    std::vector<std::string> lines;
+    while (std::fgets(line, sizeof line, f)) {
+      std::string s(line);
+      while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+      lines.push_back(s);
+    }
+    std::fclose(f);
+    if (lines.size() >= 7 && lines[0] == kJournalTag) {
+      bool ok = true;
+      for (int k = 0; k < 2; ++k) {
+        const std::string work = folder + lines[1 + 3 * k];
+        const std::string tgt = folder + lines[2 + 3 * k];
+        const ino_t ino = static_cast<ino_t>(std::strtoull(lines[3 + 3 * k].c_str(), nullptr, 10));
+        bool te = false, we = false;
+        ino_t ti = inodeOf(tgt, te), wi = inodeOf(work, we);
+        if (te && ti == ino) continue;
+        if (we && wi == ino) {
+          if (::rename(work.c_str(), tgt.c_str()) != 0) ok = false;
+        } else {
+          ok = false;
+        }
+      }
+      fsyncDir(folder);
+      if (ok) {
+        ::unlink((folder + lines[1] + ".old").c_str());
+        ::unlink((folder + lines[4] + ".old").c_str());
+        ::unlink(journal.c_str());
+        fsyncDir(folder);
+      }
+    } else {
+      // Not complete: it was never put in place by a finished write.
+      ::unlink(journal.c_str());
+    }
+  }
+
+  // Work files of processes that are gone.
+  if (DIR* d = ::opendir(folder.c_str())) {
+    std::vector<std::string> stale;
+    while (dirent* e = ::readdir(d)) {
+      std::string n = e->d_name;
+      size_t skip = 0;
+      if (n.rfind(".WORK-", 0) == 0)
+        skip = 6;
+      else if (n.rfind(".KWORK-", 0) == 0)
+        skip = 7;
+      else
+        continue;
+      char* end = nullptr;
+      long pid = std::strtol(n.c_str() + skip, &end, 10);
+      if (pid <= 0 || !end || *end != '-' || pid == ::getpid()) continue;
+      if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+      stale.push_back(folder + n);
+    }
+    ::closedir(d);
+    for (const std::string& s : stale) ::unlink(s.c_str());
+  }
+}
+
+bool mayStartWholeFileOp(Program& p) {
+  if (p.busy || p.store.widthChangePending) {
+    beep();
+    return false;
+  }
+  return true;
+}
+
+void refuseReadOnly(Program& p) {
+  beep();
+  p.msgOK(QStringLiteral("書き込み禁止ﾌｧｲﾙです。解除は｢ﾌｧｲﾙ(F)｣-｢書き込み禁止設定/解除｣を選ぶか、ReadOnly表示ラベルをｸﾘｯｸしてください。"),
+          QStringLiteral("書き込み禁止の注意"));
+}
+
+bool checkWritable(Program& p) {
+  // Renaming over a file one may not write succeeds on this system, so the
+  // file's own write permission is what decides.
+  const std::string path = p.store.dataPath.toStdString();
+  struct stat st {};
+  bool ok = ::stat(path.c_str(), &st) != 0 || ((st.st_mode & S_IWUSR) != 0 && ::access(path.c_str(), W_OK) == 0);
+  if (ok && p.store.file1.isOpen() && !p.store.file1.writable()) ok = false;
+  if (!ok) refuseReadOnly(p);
+  return ok;
+}
+
+void reportRewriteFailure(Program& p, int err) {
+  beep();
+  QString why = err == ENOSPC ? QStringLiteral("ディスクの空きが足りません。") : QString();
+  p.msgOK(QStringLiteral("ﾌｧｲﾙの書き換えができませんでした。") + why + QStringLiteral("元のﾌｧｲﾙはそのままです。"),
+          QStringLiteral("書き込みエラー"));
+}
+
+bool reopenFile1(Program& p) {
+  RecordStore& s = p.store;
+  s.recLen = 256 * s.recClass;
+  return s.file1.open(s.dataPath.toStdString());
+}
+
+RecordReader::RecordReader(const RecFile& f, int recLen, int64_t first) : f_(f), recLen_(recLen), nextRec_(first) {
+  int64_t size = f.size();
+  count_ = size <= 0 ? 0 : size / recLen;
+}
+
+const char* RecordReader::next() {
+  if (nextRec_ > count_ || failed_) return nullptr;
+  if (nextRec_ >= bufFirst_ + bufCount_ || nextRec_ < bufFirst_) {
+    int64_t per = std::max<int64_t>(1, static_cast<int64_t>(kWriteBlock) / recLen_);
+    int64_t n = std::min(per, count_ - nextRec_ + 1);
+    buf_.resize(static_cast<size_t>(n * recLen_));
+    size_t done = 0;
+    off_t off = static_cast<off_t>((nextRec_ - 1) * recLen_);
+    while (done < buf_.size()) {
+      ssize_t r = ::pread(f_.fd(), buf_.data() + done, buf_.size() - done, off + static_cast<off_t>(done));
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        failed_ = true;
+        return nullptr;
+      }
+      if (r == 0) break;
+      done += static_cast<size_t>(r);
+    }
+    if (done < buf_.size()) {
+      // The file shrank under us: only whole records count.
+      n = static_cast<int64_t>(done) / recLen_;
+      count_ = nextRec_ - 1 + n;
+      if (n == 0) return nullptr;
+    }
+    bufFirst_ = nextRec_;
+    bufCount_ = n;
+  }
+  const char* r = buf_.data() + (nextRec_ - bufFirst_) * recLen_;
+  ++nextRec_;
+  return r;
+}
+
+int StepProgress::percent(int64_t done, int64_t total) {
+  if (total <= 0) return 100;
+  return static_cast<int>(std::nearbyint(100.0 * static_cast<double>(done) / static_cast<double>(total)));
+}
+
+bool StepProgress::step(int64_t done, const QString& line) {
+  int pc = percent(done, total_);
+  bool show = pc != lastShown_;
+  if (show) {
+    lastShown_ = pc;
+    if (!line.isEmpty() && p_.ui.progressLine)
+      p_.ui.progressLine(line);
+    else if (pc % 10 == 0 && p_.ui.progressUpdate)
+      p_.ui.progressUpdate(pc);
+  }
+  // The event loop is what lets the stop button act; running it for every
+  // one of a million records would cost more than the work itself.
+  if (show || ++sinceEvents_ >= 256) {
+    sinceEvents_ = 0;
+    p_.processEvents();
+  }
+  return !stopRequested(p_);
+}
+
+}  // namespace vok

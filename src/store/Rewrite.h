@@ -1,0 +1,146 @@
+#pragma once
+// The one way a data file (and its layout file) is replaced as a whole.
+//
+// The new files are written in the data file's own folder under names that
+// no other file or instance uses (".WORK-<pid>-XXXXXX.QQQ" and
+// ".KWORK-<pid>-XXXXXX.QQQ"), flushed to disk, and only then renamed over
+// the old pair. When both files change, a small commit record is written
+// before the first rename, so that a process killed between the two renames
+// leaves a pair that recoverRewrite() completes. A stop, an error or a kill
+// at any moment thus leaves either the old pair or the new pair, whole and
+// matching.
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "app/Program.h"
+
+namespace vok {
+
+// The points at which a test can make a rewrite fail (or end the process).
+enum class RewriteStep {
+  Create,        // creating the work files
+  Write,         // each block written to the work data file
+  Flush,         // flushing the work files to disk
+  Journal,       // the commit record, before the first rename
+  RenameData,    // the new data file takes the data file's name
+  RenameLayout,  // the new layout file takes the layout file's name
+  Finish         // both renamed; old copies and the commit record go
+};
+// While set, the hook is asked before each step; a nonzero answer is taken
+// as the errno of a failure at that step. nullptr removes it.
+void setRewriteFaultHook(std::function<int(RewriteStep)> hook);
+
+class FileRewrite {
+ public:
+  // dataPath: the file to be replaced (it need not exist yet). layoutPath:
+  // its layout file, or "" when the layout stays as it is.
+  FileRewrite(const QString& dataPath, const QString& layoutPath);
+  ~FileRewrite();  // an uncommitted rewrite leaves no work file behind
+  FileRewrite(const FileRewrite&) = delete;
+  FileRewrite& operator=(const FileRewrite&) = delete;
+
+  // Creates the work files. False with error() set when they cannot be made.
+  bool begin();
+  // Appends bytes to the new data file (buffered).
+  bool append(std::string_view bytes);
+  // The whole content of the new layout file.
+  void setLayout(std::string_view bytes) { layout_.assign(bytes); }
+  // Flushes both work files and renames them over the old pair. On failure
+  // the old pair is left (or put back) as it was and no work file remains.
+  bool commit();
+  // Drops the work files; the old pair stays untouched.
+  void abandon();
+
+  int error() const { return err_; }
+  bool committed() const { return committed_; }
+  int64_t bytesWritten() const { return written_ + static_cast<int64_t>(buf_.size()); }
+  QString workDataPath() const { return QString::fromStdString(dataWork_); }
+
+ private:
+  bool fail(int err);
+  bool flushBuffer();
+
+  std::string folder_, dataTarget_, layoutTarget_, dataWork_, layoutWork_, journal_;
+  int dataFd_ = -1, layoutFd_ = -1;
+  std::string buf_, layout_;
+  int64_t written_ = 0;
+  int err_ = 0;
+  bool begun_ = false, committed_ = false;
+};
+
+// Completes a replacement that a killed process left between its renames
+// and removes the work files of processes that no longer run. Safe to call
+// at any time; the open sequence calls it before reading a data file.
+void recoverRewrite(const QString& dataPath);
+
+// ---- The frame shared by the whole-file operations ----
+
+// Refuses (with a beep) while another whole-file operation runs or a width
+// change is pending; otherwise true.
+bool mayStartWholeFileOp(Program& p);
+
+// Holds Program::busy for the lifetime of the scope.
+class BusyScope {
+ public:
+  explicit BusyScope(Program& p) : p_(p), was_(p.busy) { p.busy = true; }
+  ~BusyScope() { p_.busy = was_; }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  Program& p_;
+  bool was_;
+};
+
+// True when the open data file may be replaced; otherwise beeps, shows the
+// read-only message and answers false.
+bool checkWritable(Program& p);
+// The read-only refusal itself (beep and message).
+void refuseReadOnly(Program& p);
+// Tells the user that a rewrite failed and the file stayed as it was.
+void reportRewriteFailure(Program& p, int err);
+// Opens the data file again as file 1 after it was replaced.
+bool reopenFile1(Program& p);
+
+// Reads the whole records of file 1 in large blocks, one after the other.
+class RecordReader {
+ public:
+  RecordReader(const RecFile& f, int recLen, int64_t first = 1);
+  // The next record (recLen bytes) or nullptr at the end / on an error.
+  const char* next();
+  int64_t count() const { return count_; }
+  bool failed() const { return failed_; }
+
+ private:
+  const RecFile& f_;
+  int recLen_;
+  int64_t count_, nextRec_, bufFirst_ = 0, bufCount_ = 0;
+  std::string buf_;
+  bool failed_ = false;
+};
+
+// The progress of a whole-file pass: the percent line, the event loop and
+// the stop flag. The event loop runs at least every few hundred records and
+// whenever the shown percentage changes.
+class StepProgress {
+ public:
+  StepProgress(Program& p, int64_t total) : p_(p), total_(total) {}
+  // done of total finished; false when the user asked to stop.
+  bool step(int64_t done, const QString& line = QString());
+  // The percent as the progress line shows it (halves to even).
+  static int percent(int64_t done, int64_t total);
+
+ private:
+  Program& p_;
+  int64_t total_;
+  int lastShown_ = -1;
+  int64_t sinceEvents_ = 0;
+};
+
+// The stop flag of the progress window.
+inline bool stopRequested(const Program& p) { return p.msgVar[0].toInt() == 1; }
+
+}  // namespace vok

@@ -1,0 +1,205 @@
+#include "store/Widths.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/Beep.h"
+#include "speech/Talk.h"
+#include "store/DataFile.h"
+#include "store/Items.h"
+#include "store/RestructureCommon.h"
+#include "store/Rewrite.h"
+#include "store/TextHelpers.h"
+
+namespace vok {
+
+using restructure::startOf;
+using restructure::widthOf;
+
+namespace {
+
+// The item's bytes without the half-width blanks at either end. A blank is
+// never part of a double-byte character, so trimming bytes trims text.
+std::string_view trimmedItem(const char* rec, size_t start, size_t width) {
+  std::string_view v(rec + start, width);
+  size_t a = v.find_first_not_of(' ');
+  if (a == std::string_view::npos) return {};
+  size_t b = v.find_last_not_of(' ');
+  return v.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+void autoWidth(Program& p, int& first, int& last, int margin) {
+  if (!mayStartWholeFileOp(p)) return;
+  if (first > last) swapV(first, last);
+  RecordStore& s = p.store;
+  const ItemLayout& L = s.layout;
+  if (last - first + 1 > 1000 || last > 1000) {
+    p.msgOK(QStringLiteral("項目数が多すぎるので実行できません"), QStringLiteral("警告"));
+    return;
+  }
+  if (first < 0 || first > L.itemCount) {
+    beep();
+    return;
+  }
+  const int hi = std::min(last, L.itemCount);
+  if (!checkWritable(p)) return;
+  BusyScope busy(p);
+  s.recLen = 256 * s.recClass;
+
+  // One pass over the file measures every item of the range.
+  std::vector<int> widest(static_cast<size_t>(hi - first + 1), 0);
+  {
+    RecordReader rd(s.file1, s.recLen);
+    while (const char* rec = rd.next())
+      for (int i = first; i <= hi; ++i) {
+        int len = static_cast<int>(trimmedItem(rec, startOf(L, i), widthOf(L, i)).size());
+        int& w = widest[static_cast<size_t>(i - first)];
+        w = std::max(w, len);
+      }
+    if (rd.failed()) {
+      reportRewriteFailure(p, EIO);
+      return;
+    }
+  }
+  s.recClassSave = s.recClass;
+  p.dlgResult.clear();
+
+  ItemLayout newL = L;
+  for (int i = first; i <= hi; ++i) newL.itemWidth[static_cast<size_t>(i)] = std::max(0, widest[static_cast<size_t>(i - first)] + margin);
+  newL.computeStarts();
+  const int newClass = recClassFor(newL.totalWidth());
+  if (newClass > s.recClassMax) {
+    p.msgOK(QStringLiteral("1行2560byteの制限を越えました、項目幅は変更されません"), QStringLiteral("警告"));
+    p.dlgResult = QStringLiteral("over");
+    return;
+  }
+
+  // Every item of every record is justified again in its new width.
+  FileRewrite rw(s.dataPath, restructure::layoutTarget(s.dataPath));
+  bool ok = rw.begin();
+  {
+    RecordReader rd(s.file1, s.recLen);
+    const size_t text = static_cast<size_t>(256 * newClass - 2);
+    Bytes out;
+    while (ok) {
+      const char* rec = rd.next();
+      if (!rec) {
+        ok = !rd.failed();
+        break;
+      }
+      out.clear();
+      for (int i = 0; i <= L.itemCount; ++i) {
+        bool right = L.itemLR[static_cast<size_t>(i)] == QLatin1String("R");
+        out += fitJustify(trimmedItem(rec, startOf(L, i), widthOf(L, i)), newL.itemWidth[static_cast<size_t>(i)], right);
+      }
+      if (out.size() > text) out.resize(text);
+      out.append(text - out.size(), ' ');
+      out.append("\r\n", 2);
+      ok = rw.append(out);
+    }
+  }
+  const int keptTalk = p.talkLevel;
+  p.talkLevel = 0;
+  if (ok) {
+    rw.setLayout(formatLayout(s.fileMemo, newL, newL.itemCount));
+    ok = rw.commit();
+  }
+  if (!ok) {
+    reportRewriteFailure(p, rw.error() ? rw.error() : EIO);
+    p.noChangeTalk = 0;
+    p.talkLevel = keptTalk;
+    return;
+  }
+  restructure::dropOtherLayoutSpelling(s.dataPath);
+  // With an operation under way the layout counts as read anew.
+  const bool reread = !p.opMode.isEmpty();
+  restructure::adoptLayout(p, newL, newClass, reread);
+  reopenFile1(p);
+  if (reread) {
+    if (s.curItem > s.layout.itemCount) s.curItem = 0;
+    loadWIN(p, s.curREC);
+    p.dispItemInfo(s.curREC, s.curItem, QString());
+    p.dispREC(s.curItem);
+    p.noChangeTalk = 0;
+  } else {
+    if (s.recordCount() > 0 && s.curREC <= s.recordCount()) s.recBuf(0) = getREC(p, s.curREC);
+    loadWIN(p, s.curREC);
+    if (p.ui.setLimitLabel)
+      p.ui.setLimitLabel(s.inputLimit ? QStringLiteral("制限字数:") + numText(static_cast<long long>(s.inputLimit))
+                                      : QStringLiteral("字数制限:項目幅"),
+                         s.inputLimit != 0);
+    if (s.allItemEntry == 1 && p.ui.setEntryLabel)
+      p.ui.setEntryLabel(QStringLiteral("全項目(0～") + numText(static_cast<long long>(s.layout.itemCount)) + ")");
+    p.dispREC(s.curItem);
+    p.setTitle();
+    p.opMode.clear();
+  }
+  p.talkLevel = keptTalk;
+}
+
+void changeWidth(Program& p, int& item) {
+  RecordStore& s = p.store;
+  ItemLayout& L = s.layout;
+  const int n = item;
+  // No record may be longer than 2558 bytes of text.
+  if (p.busy || n < 0 || n > L.itemCount || L.totalWidth() + 1 > kMaxRecordText) {
+    beep();
+    return;
+  }
+  const int keptTalk = p.talkLevel;
+  p.talkLevel = 0;
+  const size_t st = startOf(L, n), w = widthOf(L, n);
+  const bool right = L.itemLR[static_cast<size_t>(n)] == QLatin1String("R");
+  for (int k = 1; k <= s.winSize; ++k) {
+    Bytes& row = s.recBuf(k);
+    const size_t size = row.size();
+    if (row.size() < st + w) row.resize(st + w, ' ');
+    std::string_view cell(row.data() + st, w);
+    // A row past the end of the file keeps its "/" line.
+    if (w > 0 && cell.find_first_not_of('/') == std::string_view::npos) continue;
+    row.insert(right ? st : st + w, 1, ' ');
+    row.resize(std::max(size, st + w + 1));
+  }
+  L.itemWidth[static_cast<size_t>(n)] += 1;
+  L.computeStarts();
+  if (L.itemStart[static_cast<size_t>(L.itemCount)] + L.itemWidth[static_cast<size_t>(L.itemCount)] > 256 * s.recClass - 2)
+    s.recClass += 1;
+  s.widthChangePending = true;
+  p.talkLevel = keptTalk;
+  talkActive(p, QStringLiteral("Width") + QString::number(L.itemWidth[static_cast<size_t>(n)]));
+  if (p.dispMode == 0) p.dispREC(n);
+  p.dispItemInfo(s.curREC, s.curItem, QString());
+}
+
+void applyWidth(Program& p, int& item) {
+  RecordStore& s = p.store;
+  ItemLayout& L = s.layout;
+  const int n = item;
+  if (p.busy || n < 0 || n > L.itemCount || L.itemWidth[static_cast<size_t>(n)] < 2) {
+    beep();
+    return;
+  }
+  s.recClassSave = s.recClass;
+  const size_t st = startOf(L, n), w = widthOf(L, n);
+  const bool right = L.itemLR[static_cast<size_t>(n)] == QLatin1String("R");
+  const size_t text = static_cast<size_t>(256 * s.recClass - 2);
+  for (int k = 1; k <= s.winSize; ++k) {
+    Bytes& row = s.recBuf(k);
+    const size_t size = row.size();
+    if (row.size() < st + w) row.resize(st + w, ' ');
+    row.erase(right ? st : st + w - 1, 1);
+    row.resize(text, ' ');
+    row += "\r\n";
+    if (row.size() < size) row.resize(size, ' ');
+  }
+  L.itemWidth[static_cast<size_t>(n)] -= 1;
+  L.computeStarts();
+  s.recClass = recClassFor(L.totalWidth());
+  s.widthChangePending = true;
+  talkActive(p, QStringLiteral("Width") + QString::number(L.itemWidth[static_cast<size_t>(n)]));
+  p.dispREC(n);
+}
+
+}  // namespace vok
