@@ -4,6 +4,7 @@
 #include "files/FrmLunchStartup.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Paths.h"
+#include "speech/MessageBoxes.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -11,7 +12,9 @@ int main(int argc, char** argv) {
   vok::Program program;
   vok::Program::current() = &program;
   program.appDir = vok::chooseAppDir();
+  vok::installDialogHooks(program);
   vok::installRedisplay(program);
+  program.ui.processEvents = [] { QCoreApplication::processEvents(); };
 
   // The start window or, with a data file named, the file itself. A file
   // that cannot be opened ends the program before any window waits.
