@@ -1,0 +1,202 @@
+// The road of one cell entry, driven by key events on the real main window
+// and sheet view: typing, the commit at the item width, Enter, the moves,
+// the record reaching the file, the announcements and the title.
+#include "form1_fixture_test.h"
+
+#include "mainwindow/CellEntry.h"
+#include "speech/Readings.h"
+
+using namespace vok;
+using vok::test::MainWindowTest;
+
+namespace {
+
+class CellEntry : public MainWindowTest {};
+
+}  // namespace
+
+TEST_F(CellEntry, TypingIsEchoedAndSpokenWithTheBytesLeft) {
+  open({8, 6}, {"", ""});
+  p.talkLevel = 1;
+  typeChar(QStringLiteral("a"));
+  EXPECT_EQ(p.win.sheet->Picture2->lastText(), QStringLiteral("a"));
+  ASSERT_FALSE(spoken.isEmpty());
+  EXPECT_EQ(spoken.last(), charYomi(QStringLiteral("a")) + QStringLiteral(" ざん7バイト"));
+
+  typeChar(QStringLiteral("あ"));
+  EXPECT_EQ(spoken.last(), charYomi(QStringLiteral("あ")) + QStringLiteral(" ざん5バイト"));
+
+  // Inserting before the end says so; nothing reaches the cell yet.
+  box()->setCursorPosition(1);
+  typeChar(QStringLiteral("x"));
+  EXPECT_EQ(box()->text(), QStringLiteral("axあ"));
+  EXPECT_EQ(spoken.last(), charYomi(QStringLiteral("x")) + QStringLiteral(" 挿入 ざん4バイト"));
+  EXPECT_EQ(textToSjis(getItemC(p, 0)), "        ");
+}
+
+TEST_F(CellEntry, FullItemCommitsAndMovesOnSilently) {
+  open({8, 6}, {"", ""});
+  p.talkLevel = 1;
+  type(QStringLiteral("abcdefg"));
+  spoken.clear();
+  typeChar(QStringLiteral("h"));
+  EXPECT_EQ(p.store.curItem, 1);
+  EXPECT_TRUE(box()->text().isEmpty());
+  EXPECT_EQ(textToSjis(getItemC(p, 0)), "abcdefgh");
+  // Neither the last character nor the new cell is spoken.
+  EXPECT_TRUE(spoken.isEmpty()) << spoken.join(u'|').toStdString();
+  EXPECT_EQ(beeps, 0);
+  // Committed into the window only: the file is as it was.
+  EXPECT_EQ(file().substr(0, 8), "        ");
+}
+
+TEST_F(CellEntry, DoubleByteCharacterCrossingTheWidthIsRefused) {
+  open({8, 6}, {"", ""});
+  type(QStringLiteral("1234567"));
+  typeChar(QStringLiteral("あ"));
+  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(textToSjis(getItemC(p, 0)), "1234567 ");
+  EXPECT_EQ(p.store.curItem, 1);
+  EXPECT_TRUE(box()->text().isEmpty());
+}
+
+TEST_F(CellEntry, SeveralCharactersAtOnceFillTheItemAndMoveOnce) {
+  open({4, 6, 3}, {"", ""});
+  // An input method's conversion arrives as one event.
+  typeChar(QStringLiteral("漢字かな"));
+  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(getItemC(p, 0), QStringLiteral("漢字"));
+  EXPECT_EQ(p.store.curItem, 1);
+  EXPECT_EQ(textToSjis(getItemC(p, 1)), "      ");
+}
+
+TEST_F(CellEntry, EnterCommitsAndMovesAndBlankBoxLeavesTheCell) {
+  open({4, 6, 3}, {"0001alpha ABC", "0002beta  DEF"}, {"R", "L", "L"});
+  enter(QStringLiteral("7"));
+  EXPECT_EQ(textToSjis(getItemC(p, 0)), "   7");  // right-justified
+  EXPECT_EQ(p.store.curItem, 1);
+  key(Qt::Key_Return);  // blank box: the cell stays
+  EXPECT_EQ(textToSjis(getItemC(p, 1)), "alpha ");
+  EXPECT_EQ(p.store.curItem, 2);
+  enter(QStringLiteral(" "));  // one blank: the cell becomes blank
+  EXPECT_EQ(p.store.curREC, 2);
+  EXPECT_EQ(file().substr(0, 256), rec("   7alpha    "));
+  EXPECT_EQ(p.store.curItem, 0);
+  EXPECT_TRUE(box()->text().isEmpty());
+  EXPECT_TRUE(box()->hasFocus());
+}
+
+TEST_F(CellEntry, RecordReachesTheFileWhenTheCursorLeavesIt) {
+  open({4, 6}, {"0001alpha", "0002beta"});
+  enter(QStringLiteral("9"));
+  EXPECT_EQ(file().substr(0, 4), "0001");  // still on record 1
+  enter(QStringLiteral("omega"));           // the last item: on to record 2
+  EXPECT_EQ(p.store.curREC, 2);
+  EXPECT_EQ(file().substr(0, 256), rec("9   omega"));
+  EXPECT_EQ(file().substr(256), rec("0002beta"));
+}
+
+TEST_F(CellEntry, NewRecordGrowsTheFileAndTheTitle) {
+  open({4, 6}, {"0001alpha"});
+  key(Qt::Key_Return);
+  key(Qt::Key_Return);  // past the last item: the new record 2
+  ASSERT_EQ(p.store.curREC, 2);
+  EXPECT_TRUE(f->windowTitle().endsWith(QStringLiteral("/記録数: 1)")));
+  type(QStringLiteral("0002"));  // fills item 0: on to item 1 by itself
+  EXPECT_EQ(p.store.curItem, 1);
+  enter(QStringLiteral("beta"));
+  EXPECT_EQ(p.store.curREC, 3);
+  EXPECT_EQ(file(), rec("0001alpha") + rec("0002beta"));
+  EXPECT_EQ(f->windowTitle(), QStringLiteral("vokカルク (") + data + QStringLiteral("/記録数: 2)"));
+  // Enter through the untouched new record 3 does not go further.
+  key(Qt::Key_Return);
+  key(Qt::Key_Return);
+  EXPECT_EQ(p.store.curREC, 3);
+  EXPECT_EQ(file().size(), 512u);
+}
+
+TEST_F(CellEntry, NewCellIsAnnouncedAtLevelOneAndTwo) {
+  open({4, 6}, {"0001alpha", "0002"}, {}, {"番号", "名前"});
+  p.talkLevel = 1;
+  key(Qt::Key_Return);
+  ASSERT_FALSE(spoken.isEmpty());
+  EXPECT_EQ(spoken.last(), QStringLiteral("alpha､"));
+
+  p.talkLevel = 2;
+  spoken.clear();
+  key(Qt::Key_Return);  // record 2, item 0: both numbers change
+  ASSERT_EQ(spoken.size(), 2) << spoken.join(u'|').toStdString();
+  // The record field speaks first, while the item field still shows the
+  // item the cursor came from.
+  EXPECT_EQ(spoken[0], QStringLiteral("0002 ､  ｷﾞｮｳ 2 ｺｳﾓｸ 1 名前 .ﾃﾞｰﾀﾆｭｳﾘｮｸﾃｷｽﾄﾎﾞｯｸｽ"));
+  EXPECT_EQ(spoken[1], QStringLiteral("0002､  ｷﾞｮｳ 2 ｺｳﾓｸ 0,番号 .ﾃﾞｰﾀﾆｭｳﾘｮｸﾃｷｽﾄﾎﾞｯｸｽ"));
+
+  spoken.clear();
+  key(Qt::Key_Return);  // a blank cell
+  ASSERT_FALSE(spoken.isEmpty());
+  EXPECT_EQ(spoken.last(), QStringLiteral("ﾌﾞﾗﾝｸ､  ｷﾞｮｳ 2 ｺｳﾓｸ 1,名前 .ﾃﾞｰﾀﾆｭｳﾘｮｸﾃｷｽﾄﾎﾞｯｸｽ"));
+}
+
+TEST_F(CellEntry, InputLimitCommitsAndSpeaksTheClearing) {
+  open({8, 6}, {"", ""});
+  p.store.inputLimit = 3;
+  p.talkLevel = 1;
+  type(QStringLiteral("ab"));
+  spoken.clear();
+  typeChar(QStringLiteral("c"));
+  EXPECT_EQ(textToSjis(getItemC(p, 0)), "abc     ");
+  EXPECT_EQ(p.store.curItem, 1);
+  ASSERT_GE(spoken.size(), 2);
+  EXPECT_EQ(spoken[0], QStringLiteral("ab 削除 ざん8バイト"));
+  EXPECT_EQ(spoken[1], QStringLiteral("ﾌﾞﾗﾝｸ､"));
+
+  // Blanks around the text do not count toward the limit.
+  box()->clear();
+  type(QStringLiteral(" ab "));
+  EXPECT_EQ(p.store.curItem, 1);
+  typeChar(QStringLiteral("c"));
+  EXPECT_EQ(p.store.curREC, 2);
+}
+
+TEST_F(CellEntry, StatusFieldsOfTheFirstCell) {
+  open({4, 12, 3}, {"0001"}, {"R", "L", "L"}, {"番号", "氏名", "年"});
+  EXPECT_EQ(f->txtREC->text(), QStringLiteral(" 1"));
+  EXPECT_EQ(f->txtItemnum->text(), QStringLiteral(" 0"));
+  EXPECT_EQ(f->Text1->text(), QStringLiteral(" 2"));
+  EXPECT_EQ(f->txtWIDTH->text(), QStringLiteral("4"));
+  EXPECT_EQ(f->txtLR->text(), QStringLiteral("R"));
+  EXPECT_EQ(f->RichTextBox1->toPlainText(), QStringLiteral("番号"));
+  EXPECT_EQ(f->RichTextBox2->toPlainText(), QStringLiteral("memo"));
+  EXPECT_EQ(f->lblflen->text(), QStringLiteral(" 256"));
+  EXPECT_EQ(f->Label8->text(), QStringLiteral("字数制限:項目幅"));
+  f->dispStatus();  // the window half of opening
+  EXPECT_EQ(f->Label11->text(), QStringLiteral("全項目(0～ 2)"));
+  key(Qt::Key_Return);
+  EXPECT_EQ(f->Label11->text(), QStringLiteral("全項目"));
+  EXPECT_EQ(f->RichTextBox1->toPlainText(), QStringLiteral("氏名"));
+}
+
+TEST_F(CellEntry, InputBoxNeverRunsPastTheWindow) {
+  open({4, 200}, {""});
+  const int right = f->txtinputbox->x() + f->txtinputbox->width();
+  EXPECT_EQ(f->txtinputbox->width(), 4 * 136 / 15);
+  key(Qt::Key_Return);
+  EXPECT_LE(f->txtinputbox->x() + f->txtinputbox->width(), f->width() - 200 / 15);
+  EXPECT_GT(f->txtinputbox->x() + f->txtinputbox->width(), right);
+}
+
+TEST(EntrySpeech, DescribesTheChange) {
+  struct Case {
+    const char* from;
+    const char* to;
+    int width;
+    const char* said;
+  } cases[] = {
+      {"abc", "abXc", 8, "X 挿入 ざん4バイト"}, {"abc", "abcX", 8, "X ざん4バイト"},
+      {"abcd", "ad", 8, "bc 削除 ざん6バイト"}, {"abc", "aXc", 8, "X うわがき ざん5バイト"},
+      {"あ", "あい", 4, "い ざん0バイト"},       {"あい", "あいう", 4, "う ざん-2バイト"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(entrySpeech(QString::fromUtf8(c.from), QString::fromUtf8(c.to), c.width), QString::fromUtf8(c.said))
+        << c.from << " -> " << c.to;
+}
