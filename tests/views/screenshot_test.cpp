@@ -1,0 +1,85 @@
+// A picture of the main window with the sheet view under it, on the small
+// Japanese sample file, kept as a test artefact for a reviewer to look at.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "files/FrmLunchStartup.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/Redisplay.h"
+#include "platform/Beep.h"
+#include "store/DataFile.h"
+#include "views/frmSHEET.h"
+
+namespace vok::test {
+namespace {
+
+// Pixels that are neither the background nor close to it.
+int inkPixels(const QImage& img, QRect r) {
+  int n = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (qGray(img.pixel(x, y)) < 128) ++n;
+  return n;
+}
+
+TEST(Screenshot, MainWindowAndSheetOnAJapaneseFile) {
+  TestProgram tp;
+  Program& p = tp.p;
+  setBeepHook([] {});
+  installRedisplay(p);
+  const QString res = QStringLiteral(VOK_RESOURCE_DIR) + "/";
+  for (const char* name : {"サンプル住所録.txt", "kサンプル住所録.txt"})
+    writeBytes(tp.path(QString::fromUtf8(name)), readBytes(res + QString::fromUtf8(name)));
+  writeBytes(tp.path(QStringLiteral("vokTalk")), " 0 \r\n");
+
+  ASSERT_EQ(startUp(p, {QStringLiteral("サンプル住所録.txt")}).action, StartAction::Opened);
+  Form1* main = p.win.form1;
+  frmSHEET* sheet = p.win.sheet;
+  // Record 3, the name column, with something being typed.
+  saveREC(p);
+  p.store.curREC = 3;
+  p.store.curItem = 1;
+  p.refreshALL(0);
+  main->txtinputbox->setFocus();
+  QTest::keyClicks(main->txtinputbox, QStringLiteral("abc"));
+  QApplication::processEvents();
+
+  // The sheet's canvas shows the records' text.
+  bool found = false;
+  for (const SheetText& t : sheet->Picture1->texts())
+    if (t.text.contains(QStringLiteral("山田　花子"))) found = true;
+  EXPECT_TRUE(found);
+
+  const QImage top = main->grab().toImage();
+  const QImage bottom = sheet->grab().toImage();
+  QImage shot(std::max(top.width(), bottom.width()), top.height() + bottom.height(), QImage::Format_RGB32);
+  shot.fill(Qt::darkGray);
+  {
+    QPainter g(&shot);
+    g.drawImage(0, 0, top);
+    g.drawImage(0, top.height(), bottom);
+  }
+  // Text was drawn on the sheet, not only its background.
+  const QRect canvas = sheet->Picture1->geometry().intersected(sheet->rect());
+  EXPECT_GT(inkPixels(bottom, canvas), 200);
+
+  const QString dir = QStringLiteral(VOK_ARTIFACT_DIR);
+  QDir().mkpath(dir);
+  const QString file = dir + QStringLiteral("/main_window_and_sheet.png");
+  ASSERT_TRUE(shot.save(file));
+  EXPECT_GT(QFile(file).size(), 1000);
+
+  delete p.win.form1;
+  delete p.win.sheet;
+  p.store.file1.close();
+  setBeepHook(nullptr);
+}
+
+}  // namespace
+}  // namespace vok::test
