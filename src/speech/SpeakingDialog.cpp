@@ -35,6 +35,8 @@ bool SpeakingDialog::event(QEvent* e) {
     activated_ = true;
     const bool r = QDialog::event(e);
     onActivated();
+    if (pendingFocus_ && pendingFocus_ == focusWidget()) onFocus(pendingFocus_);
+    pendingFocus_ = nullptr;
     return r;
   }
   return QDialog::event(e);
@@ -67,7 +69,14 @@ bool SpeakingDialog::eventFilter(QObject* o, QEvent* e) {
       return false;
     }
     case QEvent::FocusIn:
-      if (w != this) onFocus(w);
+      // A control's focus is announced once when it gets it, not again
+      // when the window comes back, and only after the window's opening.
+      if (w == this || w == lastFocus_) return false;
+      lastFocus_ = w;
+      if (!activated_)
+        pendingFocus_ = w;
+      else
+        onFocus(w);
       return false;
     default:
       return false;

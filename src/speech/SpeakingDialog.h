@@ -47,6 +47,8 @@ class SpeakingDialog : public QDialog {
 
  private:
   bool activated_ = false;
+  QWidget* lastFocus_ = nullptr;
+  QWidget* pendingFocus_ = nullptr;
 };
 
 }  // namespace vok

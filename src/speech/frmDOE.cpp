@@ -79,7 +79,7 @@ frmDOE::frmDOE(Program& p) : QWidget(nullptr, Qt::Window), p_(p) {
 
 void frmDOE::showForOperation() {
   show();
-  raise();
+  if (QGuiApplication::platformName() != QStringLiteral("offscreen")) raise();
   activateWindow();
   if (p_.talkLevel == 1) talkMain(p_, Label1->text() + Label2->text());
   Command1->setFocus();  // its focus announcement speaks the message

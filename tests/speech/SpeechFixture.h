@@ -70,7 +70,8 @@ class ModalDriver {
     t->setInterval(5);
     QObject::connect(t, &QTimer::timeout, [t, action] {
       QWidget* w = QApplication::activeModalWidget();
-      if (!w || !w->isVisible()) return;
+      // Keys go to the box once it is the active window, as for the user.
+      if (!w || !w->isVisible() || !w->isActiveWindow()) return;
       t->stop();
       t->deleteLater();
       action(w);

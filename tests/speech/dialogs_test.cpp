@@ -1,0 +1,270 @@
+// The speaking boxes, answered by real key events on the real windows.
+#include <QTest>
+
+#include "SpeechFixture.h"
+#include "speech/MessageBoxes.h"
+#include "speech/Talk.h"
+
+namespace vok::test {
+namespace {
+
+class DialogTest : public SpeechTest {
+ protected:
+  ModalDriver driver;
+  QStringList heard;  // every announcement in order
+  void SetUp() override {
+    SpeechTest::SetUp();
+    installDialogHooks(p);
+    p.talkOut = 1;  // the recording engine hears everything
+    tick = 1;       // every clock reading is a new second: no guard drops
+  }
+  QStringList spoken() const { return engine->spoken; }
+  // Keys on the control of the open box that has the focus.
+  void keys(std::function<void(QWidget* target, QWidget* box)> f) {
+    driver.whenShown([f](QWidget* box) { f(ModalDriver::keyTarget(box), box); });
+  }
+};
+
+TEST_F(DialogTest, YesNoCancelByKeys) {
+  struct Case {
+    const char* name;
+    std::function<void(QWidget*, QWidget*)> press;
+    int answer;
+  } cases[] = {
+      {"Y", [](QWidget* t, QWidget*) { QTest::keyClick(t, 'Y'); }, 6},
+      {"y", [](QWidget* t, QWidget*) { QTest::keyClick(t, 'y'); }, 6},
+      {"N", [](QWidget* t, QWidget*) { QTest::keyClick(t, 'N'); }, 7},
+      {"n", [](QWidget* t, QWidget*) { QTest::keyClick(t, 'n'); }, 7},
+      {"Esc", [](QWidget* t, QWidget*) { QTest::keyClick(t, Qt::Key_Escape); }, 2},
+      {"Enter on yes", [](QWidget* t, QWidget*) { QTest::keyClick(t, Qt::Key_Return); }, 6},
+      {"Enter on no",
+       [](QWidget*, QWidget* b) {
+         auto* box = static_cast<frmCMSG*>(b);
+         QTest::keyClick(box->cmdYES, Qt::Key_Tab);
+         QTest::keyClick(ModalDriver::keyTarget(box), Qt::Key_Return);
+       },
+       7},
+      {"Enter on cancel",
+       [](QWidget*, QWidget* b) {
+         auto* box = static_cast<frmCMSG*>(b);
+         box->Command1->setFocus();
+         QTest::keyClick(box->Command1, 'Y');  // typed Y does nothing there
+         QTest::keyClick(box->Command1, Qt::Key_Return);
+       },
+       2},
+      {"close box", [](QWidget*, QWidget* b) { b->close(); }, 2},
+  };
+  for (const Case& c : cases) {
+    p.dlgCode = 99;
+    keys(c.press);
+    EXPECT_EQ(p.msgYNC(QStringLiteral("保存しますか"), QString()), c.answer) << c.name;
+    EXPECT_EQ(p.dlgCode, c.answer) << c.name;
+  }
+}
+
+TEST_F(DialogTest, YesNoBoxWithoutCancel) {
+  keys([](QWidget* t, QWidget* b) {
+    auto* box = static_cast<frmCMSG*>(b);
+    EXPECT_FALSE(box->Command1->isEnabled());
+    QTest::keyClick(t, Qt::Key_Escape);  // nothing
+    box->close();                        // nothing either
+    EXPECT_TRUE(box->isVisible());
+    QTest::mouseClick(box->Command1, Qt::LeftButton);
+    EXPECT_TRUE(box->isVisible());
+    QTest::keyClick(ModalDriver::keyTarget(box), 'n');
+  });
+  EXPECT_EQ(p.msgYNC2(QStringLiteral("続けますか")), 7);
+  // The next box has a working cancel button.
+  keys([](QWidget*, QWidget* b) {
+    auto* box = static_cast<frmCMSG*>(b);
+    EXPECT_TRUE(box->Command1->isEnabled());
+    QTest::mouseClick(box->Command1, Qt::LeftButton);
+  });
+  EXPECT_EQ(p.msgYNC(QStringLiteral("続けますか"), QString()), 2);
+}
+
+TEST_F(DialogTest, DisabledNoStillAnswersToATypedN) {
+  keys([](QWidget* t, QWidget* b) {
+    EXPECT_FALSE(static_cast<frmCMSG*>(b)->cmdNO->isEnabled());
+    QTest::keyClick(t, 'N');
+  });
+  EXPECT_EQ(p.ui.msgYNCButtons(QStringLiteral("x"), false, true), 7);
+}
+
+TEST_F(DialogTest, YesNoCancelSpeech) {
+  keys([this](QWidget* t, QWidget* b) {
+    auto* box = static_cast<frmCMSG*>(b);
+    QTest::keyClick(t, Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier);
+    QTest::keyClick(box->cmdYES, Qt::Key_PageDown, Qt::ShiftModifier);
+    QTest::keyClick(box->cmdYES, Qt::Key_Tab);  // to いいえ(N)
+    QTest::keyClick(box->cmdNO, Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier);
+    QTest::keyClick(box->cmdNO, Qt::Key_Tab);  // to ｷｬﾝｾﾙ(ESC)
+    QTest::keyClick(box->Command1, Qt::Key_S, Qt::ShiftModifier | Qt::ControlModifier);
+    heard = engine->spoken;
+    QTest::keyClick(box->Command1, Qt::Key_Escape);
+  });
+  EXPECT_EQ(p.msgYNC(QStringLiteral("消しますか"), QString()), 2);
+  const QString caption = QStringLiteral("はい／いいえ／ｷｬﾝｾﾙ");
+  EXPECT_EQ(heard, (QStringList{
+                       caption + "消しますか。はい､はＹ、いいえ、はＮ、ｷｬﾝｾﾙ　わ　esc　を　叩きます",
+                       "消しますか?[はい](Y)､ｺﾏﾝﾄﾞぼたん",
+                       caption + "。消しますか。はい､わＹ、いいえ、わＮ、ｷｬﾝｾﾙ　わ　esc　を　叩きます",
+                       "はい(Y)消しますかはい(Y)ｺﾏﾝﾄﾞﾎﾞﾀﾝ",
+                       "いいえ(N)ｺﾏﾝﾄﾞﾎﾞﾀﾝ",
+                       caption + "。消しますか。はい､わＹ、いいえ、わＮ、ｷｬﾝｾﾙ　わ　esc　を　叩きます",
+                       "いいえ(N)消しますかｺﾏﾝﾄﾞﾎﾞﾀﾝ",
+                       "ｷｬﾝｾﾙ(ESC)ｺﾏﾝﾄﾞﾎﾞﾀﾝ",
+                       "ｷｬﾝｾﾙ(ESC)消しますかｺﾏﾝﾄﾞﾎﾞﾀﾝ",
+                   }));
+}
+
+TEST_F(DialogTest, OkCancelAnswersAndSpeech) {
+  keys([this](QWidget* t, QWidget* b) {
+    auto* box = static_cast<frmOKCAN*>(b);
+    QTest::keyClick(t, Qt::Key_S, Qt::ShiftModifier | Qt::ControlModifier);
+    QTest::keyClick(t, Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier);
+    heard = engine->spoken;
+    QTest::keyClick(box->Command1, Qt::Key_Return);
+  });
+  EXPECT_EQ(p.msgOKCAN(QStringLiteral("上書きします"), QStringLiteral("確認")), 1);
+  EXPECT_EQ(p.msgVar[0].toInt(), 1);
+  EXPECT_EQ(heard, (QStringList{
+                       "上書きします。OKならCRを､キャンセルならESCを叩いてください。",
+                       "OKコマンドボタン",
+                       "上書きします､OKコマンドﾎﾞﾀﾝ",
+                       "確認。上書きします。okならCRを叩いてください。",
+                   }));
+
+  struct Case {
+    const char* name;
+    std::function<void(QWidget*, QWidget*)> press;
+    int answer;
+  } cases[] = {
+      {"Esc", [](QWidget* t, QWidget*) { QTest::keyClick(t, Qt::Key_Escape); }, 2},
+      {"Enter on cancel",
+       [](QWidget* t, QWidget* b) {
+         QTest::keyClick(t, Qt::Key_Tab);
+         QTest::keyClick(static_cast<frmOKCAN*>(b)->Command2, Qt::Key_Return);
+       },
+       2},
+      {"click OK",
+       [](QWidget*, QWidget* b) { QTest::mouseClick(static_cast<frmOKCAN*>(b)->Command1, Qt::LeftButton); },
+       1},
+      // After an OK, a close by the window frame still answers cancel.
+      {"close box", [](QWidget*, QWidget* b) { b->close(); }, 2},
+  };
+  for (const Case& c : cases) {
+    keys(c.press);
+    EXPECT_EQ(p.msgOKCAN(QStringLiteral("m"), QStringLiteral("t")), c.answer) << c.name;
+    EXPECT_EQ(p.msgVar[0].toInt(), c.answer) << c.name;
+  }
+}
+
+TEST_F(DialogTest, OkBoxSpeaksAndIgnoresEsc) {
+  p.ui.msgOK = [this](const QString& t, const QString& ti) { msgOK(p, t, ti); };
+  keys([this](QWidget* t, QWidget* b) {
+    QTest::keyClick(t, Qt::Key_Escape);
+    EXPECT_TRUE(b->isVisible());
+    QTest::keyClick(t, Qt::Key_PageDown, Qt::ShiftModifier);
+    heard = engine->spoken;
+    QTest::keyClick(t, Qt::Key_Return);
+  });
+  p.msgOK(QStringLiteral("保存しました"), QStringLiteral("完了"));
+  EXPECT_EQ(heard, (QStringList{"保存しました。OKならCRを叩いてください。",
+                                "保存しました､OKコマンドﾎﾞﾀﾝ"}));
+}
+
+TEST_F(DialogTest, OkBoxGrowsWithItsMessage) {
+  FrmOK one(p, QStringLiteral("1"), QString());
+  FrmOK five(p, QStringLiteral("1\n2\n3\n4\n5"), QString());
+  EXPECT_GT(five.height(), one.height());
+  for (FrmOK* b : {&one, &five})
+    EXPECT_EQ(b->Command1->y() - (b->Label1->y() + b->Label1->height()), 400 / 15);
+}
+
+TEST_F(DialogTest, SilentWithSpeechOffAndAnswersTheSame) {
+  p.talkLevel = 0;
+  p.talkInterval = 1;  // no wait may happen either: the clock would run on
+  tick = 0;
+  keys([](QWidget* t, QWidget*) { QTest::keyClick(t, 'y'); });
+  EXPECT_EQ(p.msgYNC(QStringLiteral("x"), QString()), 6);
+  keys([](QWidget* t, QWidget*) { QTest::keyClick(t, Qt::Key_Return); });
+  EXPECT_EQ(p.msgOKCAN(QStringLiteral("x"), QString()), 1);
+  EXPECT_TRUE(engine->calls.isEmpty());
+}
+
+TEST_F(DialogTest, InputBox) {
+  struct Case {
+    const char* name;
+    std::function<void(QWidget*, QWidget*)> press;
+    const char* answer;
+  } cases[] = {
+      {"Enter", [](QWidget* t, QWidget*) { QTest::keyClick(t, Qt::Key_Return); }, "abc"},
+      {"Esc", [](QWidget* t, QWidget*) { QTest::keyClick(t, Qt::Key_Escape); }, ""},
+      {"cleared",
+       [](QWidget* t, QWidget*) {
+         for (int i = 0; i < 3; ++i) QTest::keyClick(t, Qt::Key_Backspace);
+         QTest::keyClick(t, Qt::Key_Return);
+       },
+       ""},
+      {"typed",
+       [](QWidget* t, QWidget*) {
+         QTest::keyClick(t, Qt::Key_End);
+         QTest::keyClicks(t, QStringLiteral(" d "));
+         QTest::keyClick(t, Qt::Key_Return);
+       },
+       "abc d "},
+      {"Enter on cancel",
+       [](QWidget* t, QWidget* b) {
+         QTest::keyClick(t, Qt::Key_Tab);
+         QTest::keyClick(t, Qt::Key_Tab);
+         auto* box = static_cast<frmTin*>(b);
+         EXPECT_TRUE(box->Command2->hasFocus());
+         QTest::keyClick(box->Command2, Qt::Key_Return);
+       },
+       ""},
+      {"close box", [](QWidget*, QWidget* b) { b->close(); }, ""},
+  };
+  for (const Case& c : cases) {
+    p.tinResult = QStringLiteral("earlier answer");
+    keys([&c](QWidget* t, QWidget* b) {
+      EXPECT_EQ(static_cast<frmTin*>(b)->Text1, t) << "the text box has the focus";
+      c.press(t, b);
+    });
+    EXPECT_EQ(p.inputTin(QStringLiteral("名前"), QStringLiteral("入力"), QStringLiteral("abc")),
+              QString::fromUtf8(c.answer))
+        << c.name;
+    EXPECT_EQ(p.tinResult, QString::fromUtf8(c.answer)) << c.name;
+  }
+}
+
+TEST_F(DialogTest, InputBoxSpeaksOnlyAButtonsDescription) {
+  keys([this](QWidget* t, QWidget* b) {
+    auto* box = static_cast<frmTin*>(b);
+    EXPECT_EQ(box->Text1->text(), QStringLiteral(".5"));
+    QTest::keyClick(t, Qt::Key_S, Qt::ShiftModifier | Qt::ControlModifier);  // in the text box
+    QTest::keyClick(t, Qt::Key_Tab);
+    QTest::keyClick(box->Command1, Qt::Key_S, Qt::ShiftModifier | Qt::ControlModifier);
+    heard = engine->spoken;
+    QTest::keyClick(box->Command1, Qt::Key_Return);
+  });
+  EXPECT_EQ(p.inputTin(QStringLiteral("秒"), QString(), QStringLiteral(".5")), QStringLiteral(".5"));
+  EXPECT_EQ(heard, QStringList{"OKOKｺﾏﾝﾄﾞﾎﾞﾀﾝ"});
+}
+
+TEST_F(DialogTest, CellKeysReachTheMainWindowsSpeech) {
+  int cell = 0, line = 0;
+  p.ui.talkCell = [&] { ++cell; };
+  p.ui.talkLine = [&] { ++line; };
+  keys([](QWidget* t, QWidget*) {
+    QTest::keyClick(t, Qt::Key_N, Qt::AltModifier);
+    QTest::keyClick(t, Qt::Key_M, Qt::AltModifier);
+    QTest::keyClick(t, Qt::Key_Return);
+  });
+  EXPECT_EQ(p.msgYNC(QStringLiteral("x"), QString()), 6);
+  EXPECT_EQ(cell, 1);
+  EXPECT_EQ(line, 1);
+}
+
+}  // namespace
+}  // namespace vok::test
