@@ -536,7 +536,7 @@ void Form1::showReadOnlyLabel(bool visible) { Label1->setVisible(visible); }
 
 void Form1::updateSpeekLabel() {
   const ReadingMenuMarks& m = p_.readingMenu;
-  lblSpeek->setVisible(p_.talkLevel != 0);
+  lblSpeek->setVisible(m.speekLabel);
   auto mark = [this](const char* name, bool on) {
     if (QAction* a = menuAction(QLatin1String(name))) {
       a->setCheckable(true);
@@ -961,9 +961,8 @@ void Form1::widthLabel(bool dbl) {
 }
 
 void Form1::speechLabel() {
-  if (lblSpeek->isVisible()) mnuDTKOFF_Click(p_);
+  if (!lblSpeek->isHidden()) mnuDTKOFF_Click(p_);
   else mnuDTKEX_Click(p_);
-  updateSpeekLabel();
 }
 
 }  // namespace vok

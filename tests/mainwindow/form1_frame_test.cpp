@@ -1,0 +1,301 @@
+// The main window's frame: the ways out of the program and what they write,
+// the menu keys seen from the input box, the record and item number fields,
+// the justification label, and the files the window reads and writes.
+#include "form1_fixture_test.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+
+#include "mainwindow/Form1HandOver.h"
+#include "mainwindow/SpeechSettingsFile.h"
+#include "mainwindow/Status.h"
+
+using namespace vok;
+using vok::test::MainWindowTest;
+using vok::test::readBytes;
+using vok::test::sj;
+using vok::test::writeBytes;
+
+namespace {
+
+class Frame : public MainWindowTest {
+ protected:
+  std::string vokTalk() { return readBytes(p.appDir + "vokTalk"); }
+  std::string mAgent() { return readBytes(p.appDir + "mAgent"); }
+};
+
+}  // namespace
+
+TEST_F(Frame, EscAtTheStartOfEntryAsksWritesAndEnds) {
+  open({4, 6}, {"0001alpha"});
+  p.talkLevel = 2;
+  enter(QStringLiteral("9"));  // committed into the row, not yet in the file
+  ASSERT_EQ(file().substr(0, 4), "0001");
+
+  okcanAnswers = {2};
+  key(Qt::Key_Escape);
+  ASSERT_EQ(okcanAsked.size(), 1);
+  EXPECT_EQ(okcanAsked[0], QStringLiteral("データ記入開始時escape入力がありました、vokカルク終了しますか？"));
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(file().substr(0, 4), "9   ");  // written before the question
+
+  key(Qt::Key_Escape);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(vokTalk(), " 2 \r\n");
+  EXPECT_EQ(mAgent(), " 0 \r\n");
+  EXPECT_TRUE(spoken.contains(QStringLiteral("ｳﾞｫｸｶﾙｸ ｼｭｳﾘｮｳ")));
+}
+
+TEST_F(Frame, EscWithSpeechOffEndsAtOnceWithoutWritingTheSettings) {
+  open({4, 6}, {"0001alpha"});
+  writeBytes(p.appDir + "vokTalk", " 1 \r\n");
+  enter(QStringLiteral("9"));
+  key(Qt::Key_Escape);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(file().substr(0, 4), "9   ");
+  EXPECT_EQ(vokTalk(), " 1 \r\n");
+  EXPECT_FALSE(QFile::exists(p.appDir + "mAgent"));
+}
+
+TEST_F(Frame, EscWithTextInTheBoxOnlyClearsIt) {
+  open({4, 6}, {"0001alpha"});
+  type(QStringLiteral("xy"));
+  key(Qt::Key_Escape);
+  EXPECT_TRUE(box()->text().isEmpty());
+  EXPECT_TRUE(okcanAsked.isEmpty());
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(p.win.sheet->Picture2->lastText(), QStringLiteral("0001"));
+}
+
+TEST_F(Frame, EscWhileARangeIsMarkedClearsTheRangeOnly) {
+  open({4, 6}, {"0001alpha"});
+  p.store.rangeMode = 1;
+  p.store.rangeFirstREC = p.store.rangeLastREC = 1;
+  key(Qt::Key_Escape);
+  EXPECT_EQ(p.store.rangeMode, 0);
+  EXPECT_EQ(p.store.rangeLastREC, 0);
+  EXPECT_TRUE(okcanAsked.isEmpty());
+  EXPECT_FALSE(ended);
+}
+
+TEST_F(Frame, ClosingTheWindowKeepsCommittedCellsAndTheSettings) {
+  // The close box and the exit command both unload the window.
+  for (bool byMenu : {false, true}) {
+    SCOPED_TRACE(byMenu ? "exit command" : "close box");
+    open({4, 6}, {"0001alpha", "0002beta"});
+    p.talkLevel = 0;
+    p.talkOut = 1;
+    key(Qt::Key_Return);
+    enter(QStringLiteral("gamma"));  // record 2 now; record 1 written
+    enter(QStringLiteral("7"));       // into record 2's row only
+    ASSERT_EQ(file().substr(256, 4), "0002");
+    if (byMenu) f->menuAction(QStringLiteral("mnuEND"))->trigger();
+    else f->close();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(file(), rec("0001gamma") + rec("7   beta"));
+    EXPECT_EQ(vokTalk(), " 0 \r\n");
+    EXPECT_EQ(mAgent(), " 1 \r\n");
+    delete p.win.sheet;
+    delete p.win.form1;
+    ended = false;
+  }
+}
+
+TEST_F(Frame, AWholeFileOperationKeepsTheDataFileFromBeingTouched) {
+  open({4, 6}, {"0001alpha"});
+  p.busy = true;
+  enter(QStringLiteral("9"));
+  EXPECT_GE(beeps, 1);
+  EXPECT_EQ(textToSjis(getItemC(p, 0)), "0001");
+  f->close();
+  EXPECT_FALSE(ended);
+  EXPECT_TRUE(f->isVisible());
+  p.busy = false;
+}
+
+TEST_F(Frame, MenuKeysReachTheirCommandsFromTheInputBox) {
+  open({4, 6}, {"0001alpha"});
+  QStringList ran;
+  for (const char* name : {"menuRKILL", "mnuCTRLU", "mnuCTRLD", "mnuCTRLP", "mnuF", "mnuSPITEM", "mnuIPASTE"})
+    f->setCommand(QString::fromLatin1(name), [&ran, name] { ran << QString::fromLatin1(name); });
+  type(QStringLiteral("ab"));
+  for (Qt::Key k : {Qt::Key_K, Qt::Key_U, Qt::Key_D, Qt::Key_P, Qt::Key_F, Qt::Key_A, Qt::Key_Y})
+    key(k, Qt::ControlModifier);
+  EXPECT_EQ(ran, (QStringList{"menuRKILL", "mnuCTRLU", "mnuCTRLD", "mnuCTRLP", "mnuF", "mnuSPITEM", "mnuIPASTE"}));
+  EXPECT_EQ(box()->text(), QStringLiteral("ab"));  // the box did not take them as editing keys
+
+  // The reading level from the input box, with the "Speek!" label.
+  key(Qt::Key_F11);
+  EXPECT_EQ(p.talkLevel, 1);
+  EXPECT_TRUE(f->lblSpeek->isVisible());
+  key(Qt::Key_F11, Qt::ControlModifier);
+  EXPECT_EQ(p.talkLevel, 2);
+  key(Qt::Key_F12, Qt::ControlModifier);
+  EXPECT_EQ(p.talkLevel, 0);
+  EXPECT_FALSE(f->lblSpeek->isVisible());
+}
+
+TEST_F(Frame, MenuBarHoldsTheTreeWithHiddenEntriesOutOfSight) {
+  open({4, 6}, {"0001alpha"});
+  QStringList bar;
+  for (QAction* a : f->menuBar()->actions())
+    if (a->isVisible()) bar << a->text();
+  EXPECT_EQ(bar, (QStringList{"ﾌｧｲﾙ(&F)", "他ﾌｧｲﾙ参照(&B)", "項目移動(&J)", "ｸﾘｯﾌﾟ操作(&Y)", "表ﾃﾞｻﾞｲﾝ変更(&K)",
+                              "編集1(&H)", "編集2(&E)", "統計処理(&S)", "時系列ﾃﾞｰﾀ処理(&W)", "その他ﾃﾞｰﾀ利用(&P)",
+                              "ﾊﾞﾘｴｰｼｮﾝﾌｧｲﾙ作成(&O)", "電話(&T)", "読み上(&R)", "ｷｰ操作一覧等(&L)", "ﾍﾙﾌﾟ(&Z)",
+                              "白地図"}));
+  for (const char* hidden : {"mnuCVOK", "mnuClipAp", "mnuClclear", "mnuBi", "mnuAR", "mnuGSR", "mnuIQ", "mnuAGENT",
+                             "mnuREFCLR", "mnuFRI", "mnuEK", "mnuTM"}) {
+    QAction* a = f->menuAction(QString::fromLatin1(hidden));
+    ASSERT_NE(a, nullptr) << hidden;
+    EXPECT_FALSE(a->isVisible()) << hidden;
+  }
+  EXPECT_TRUE(f->menuAction("mnuREF")->isChecked());
+  EXPECT_EQ(f->menuAction("mnuApend")->shortcut(), QKeySequence(QStringLiteral("Shift+Ctrl+F11")));
+  EXPECT_EQ(f->menuAction("mnuenddoc")->shortcut(), QKeySequence(QStringLiteral("Shift+Ctrl+F9")));
+  EXPECT_EQ(f->menu("mnuVAR")->actions().size(), 3);
+
+  // Entries without a command can be chosen and change nothing.
+  const std::string before = file();
+  for (const char* name : {"mnuMREC", "mnuMITEM", "mnuRCcon"}) f->menuAction(QString::fromLatin1(name))->trigger();
+  EXPECT_EQ(file(), before);
+  EXPECT_EQ(p.store.curREC, 1);
+}
+
+TEST_F(Frame, RecordFieldJumpsAfterWritingTheRecord) {
+  open({4, 6}, {"0001alpha", "0002beta", "0003gamma"});
+  enter(QStringLiteral("9"));
+  f->txtREC->setFocus();
+  f->txtREC->selectAll();
+  type(QStringLiteral("0"), f->txtREC);
+  key(Qt::Key_Return, Qt::NoModifier, f->txtREC);
+  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(f->txtREC->text(), QStringLiteral(" 1"));
+  EXPECT_TRUE(box()->hasFocus());
+
+  f->txtREC->setFocus();
+  f->txtREC->selectAll();
+  type(QStringLiteral("3"), f->txtREC);
+  key(Qt::Key_Return, Qt::NoModifier, f->txtREC);
+  EXPECT_EQ(p.store.curREC, 3);
+  EXPECT_EQ(p.store.curItem, 1);
+  EXPECT_EQ(file().substr(0, 4), "9   ");
+  EXPECT_EQ(textToSjis(getItemC(p, 1)), "gamma ");
+
+  // The new record past the last cannot be reached this way.
+  f->txtREC->setFocus();
+  f->txtREC->selectAll();
+  type(QStringLiteral("4"), f->txtREC);
+  key(Qt::Key_Return, Qt::NoModifier, f->txtREC);
+  EXPECT_EQ(p.store.curREC, 3);
+}
+
+TEST_F(Frame, ItemFieldRefusesAnItemPastTheLast) {
+  open({1, 1, 1, 1, 1, 1}, {"abcdef"});
+  key(Qt::Key_Return);
+  ASSERT_EQ(p.store.curItem, 1);
+  f->txtItemnum->setFocus();
+  f->txtItemnum->selectAll();
+  type(QStringLiteral("9"), f->txtItemnum);
+  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(f->txtItemnum->text(), QStringLiteral("0"));
+  key(Qt::Key_Return, Qt::NoModifier, f->txtItemnum);
+  EXPECT_EQ(p.store.curItem, 0);
+  EXPECT_TRUE(box()->hasFocus());
+}
+
+TEST_F(Frame, JustificationLabelRewritesEveryRecord) {
+  open({4, 6}, {"0001ab", "0002cd"}, {"L", "L"});
+  key(Qt::Key_Return);
+  f->txtLR->setText(QStringLiteral("ｌ"));  // a full-width lower-case l counts as L
+  QTest::mouseClick(f->Label9, Qt::LeftButton);
+  EXPECT_EQ(p.store.layout.itemLR[1], QStringLiteral("R"));
+  EXPECT_EQ(file(), rec("0001    ab") + rec("0002    cd"));
+  QString result;
+  test::TestProgram other;
+  readKfile(other.p, data, result);
+  EXPECT_EQ(other.p.store.layout.itemLR[1], QStringLiteral("R"));
+}
+
+TEST_F(Frame, WordProcessorEditingOnlyForASingleItemFile) {
+  open({4, 6}, {"0001ab"});
+  EXPECT_FALSE(f->menuAction("mnuW")->isEnabled());
+  delete p.win.sheet;
+  delete p.win.form1;
+  open({20}, {"a line"});
+  EXPECT_TRUE(f->menuAction("mnuW")->isEnabled());
+}
+
+TEST(SpeechSettings, WrittenByteForByteAndReadBackWithDefaults) {
+  test::TestProgram t;
+  t.p.talkLevel = 2;
+  t.p.talkOut = 1;
+  ASSERT_TRUE(writeSpeechSettings(t.p));
+  EXPECT_EQ(readBytes(t.path("vokTalk")), " 2 \r\n");
+  EXPECT_EQ(readBytes(t.path("mAgent")), " 1 \r\n");
+  t.p.talkLevel = t.p.talkOut = 0;
+  readSpeechSettings(t.p);
+  EXPECT_EQ(t.p.talkLevel, 2);
+  EXPECT_EQ(t.p.talkOut, 1);
+
+  struct Case {
+    const char* bytes;  // nullptr: no file
+    int level;
+  } cases[] = {{nullptr, 0}, {"", 0}, {"1", 1}, {"  2  \r\n", 2}, {"x2", 0}, {"7 \r\n", 0}, {"-1 \r\n", 0},
+               {"2,3\r\n", 2}};
+  for (const Case& c : cases) {
+    test::TestProgram u;
+    if (c.bytes) writeBytes(u.path("vokTalk"), c.bytes);
+    u.p.talkLevel = 9;
+    readSpeechSettings(u.p);
+    EXPECT_EQ(u.p.talkLevel, c.level) << (c.bytes ? c.bytes : "(none)");
+    EXPECT_EQ(u.p.talkOut, 0);
+  }
+}
+
+TEST(HandOver, ReadsQuotedValuesAndDeletesTheFile) {
+  test::TestProgram t;
+  writeBytes(t.path("vokHAGAKI"), sj("x,1,2,\"3\",4\r\n\"山田, 太郎\"\r\n2\r\n一行目\r\n\"二,行目\"\r\n"));
+  readHandOver(t.p, t.dir.path());
+  EXPECT_TRUE(t.p.hgRun);
+  EXPECT_EQ(t.p.hgItemC, QStringLiteral("3"));
+  EXPECT_EQ(t.p.hgFind, QStringLiteral("山田, 太郎"));
+  EXPECT_EQ(t.p.hgText, QStringLiteral("一行目\r\n二,行目\r\n"));
+  EXPECT_FALSE(QFile::exists(t.path("vokHAGAKI")));
+
+  test::TestProgram u;
+  writeBytes(u.path("vokHAGAKI"), "a,b,c,d,e\r\nfind\r\n0\r\n");
+  readHandOver(u.p, u.dir.path());
+  EXPECT_TRUE(u.p.hgRun);
+  EXPECT_TRUE(u.p.hgText.isEmpty());
+}
+
+TEST(HandOver, AnIncompleteFileIsLeftAndTheRunIsOrdinary) {
+  for (const char* bytes : {"a,b,c\r\n", "a,b,c,d,e\r\nfind\r\nmany\r\n", "a,b,c,d,e\r\nfind\r\n3\r\nonly one\r\n"}) {
+    test::TestProgram t;
+    writeBytes(t.path("vokHAGAKI"), bytes);
+    readHandOver(t.p, t.dir.path());
+    EXPECT_FALSE(t.p.hgRun) << bytes;
+    EXPECT_TRUE(QFile::exists(t.path("vokHAGAKI"))) << bytes;
+  }
+  test::TestProgram none;
+  readHandOver(none.p, none.dir.path());
+  EXPECT_FALSE(none.p.hgRun);
+}
+
+TEST(StatusTexts, EntryItemsAndInputBoxWidth) {
+  test::TestProgram t;
+  t.p.store.layout.itemCount = 5;
+  t.p.store.allItemEntry = 0;
+  EXPECT_EQ(entryItemsText(t.p), QString());
+  t.p.store.entryItem[0] = t.p.store.entryItem[2] = t.p.store.entryItem[5] = 1;
+  EXPECT_EQ(entryItemsText(t.p), QStringLiteral("0,2,5,"));
+  t.p.store.allItemEntry = 1;
+  EXPECT_EQ(entryItemsText(t.p), QStringLiteral("全項目"));
+  EXPECT_EQ(inputBoxWidthTwips(40, 136, 9000, 1000), 5440);
+  EXPECT_EQ(inputBoxWidthTwips(40, 136, 6000, 1000), 4800);
+  t.p.store.inputLimit = 12;
+  EXPECT_EQ(limitLabelText(t.p), QStringLiteral("制限字数: 12"));
+}
