@@ -1,0 +1,135 @@
+#pragma once
+// A data file with its layout file, opened as the current document, for the
+// tests of the whole-file operations: dialogs answered from queues, beeps
+// and progress counted, the stop button pressed at a chosen percentage.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "platform/Beep.h"
+#include "store/DataFile.h"
+#include "store/Items.h"
+#include "store/LayoutFile.h"
+#include "store/Rewrite.h"
+
+namespace vok::test {
+
+struct Doc : TestProgram {
+  QString data;
+  int beeps = 0;
+  std::deque<QString> tinAnswers;
+  std::deque<int> okcanAnswers;
+  std::deque<int> yncAnswers;
+  std::vector<QString> tinAsked;
+  std::vector<QString> okcanAsked;
+  std::vector<int> percents;
+  int stopAt = -1;  // the stop button is pressed when this percentage shows
+
+  // widths and marks of items 0.., records given as item texts (justified
+  // into their widths here).
+  Doc(std::vector<int> widths, std::vector<std::vector<std::string>> records, std::vector<const char*> marks = {},
+      const QString& name = QStringLiteral("data.txt")) {
+    setBeepHook([this] { ++beeps; });
+    data = path(name);
+    ItemLayout L;
+    L.itemCount = static_cast<int>(widths.size()) - 1;
+    for (size_t i = 0; i < widths.size(); ++i) {
+      L.itemWidth[i] = widths[i];
+      L.itemName[i] = QStringLiteral("item%1").arg(i);
+      L.itemLR[i] = i < marks.size() ? QString::fromUtf8(marks[i]) : QStringLiteral("L");
+    }
+    L.computeStarts();
+    layout0 = L;
+    EXPECT_TRUE(writeLayoutTo(kFileName(data), QStringLiteral("memo"), L, L.itemCount));
+    recLen = 256 * recClassFor(L.totalWidth());
+    std::string bytes;
+    for (const auto& r : records) bytes += record(r);
+    writeBytes(data, bytes);
+    open();
+    hookDialogs();
+  }
+  ~Doc() { setBeepHook(nullptr); }
+
+  void open() {
+    QString result;
+    readKfile(p, data, result);
+    EXPECT_EQ(result, "");
+    p.store.dataPath = data;
+    EXPECT_TRUE(openDataFileSteps(p));
+  }
+
+  void hookDialogs() {
+    p.ui.inputTin = [this](const QString& m, const QString&, const QString& def) {
+      tinAsked.push_back(m);
+      if (tinAnswers.empty()) return def;
+      QString a = tinAnswers.front();
+      tinAnswers.pop_front();
+      return a;
+    };
+    p.ui.msgOKCAN = [this](const QString& m, const QString&) {
+      okcanAsked.push_back(m);
+      if (okcanAnswers.empty()) return 1;
+      int a = okcanAnswers.front();
+      okcanAnswers.pop_front();
+      return a;
+    };
+    p.ui.msgYNCButtons = [this](const QString&, bool, bool) {
+      if (yncAnswers.empty()) return 6;
+      int a = yncAnswers.front();
+      yncAnswers.pop_front();
+      return a;
+    };
+    p.ui.progressUpdate = [this](int pc) {
+      percents.push_back(pc);
+      if (pc == stopAt) p.msgVar[0] = 1;
+    };
+  }
+
+  // One record of this layout: the texts justified into their widths, the
+  // spare bytes blank, CR LF.
+  std::string record(const std::vector<std::string>& items) const { return record(layout0, recLen, items); }
+  static std::string record(const ItemLayout& L, int recLen, const std::vector<std::string>& items) {
+    std::string t;
+    for (int i = 0; i <= L.itemCount; ++i) {
+      std::string v = i < static_cast<int>(items.size()) ? items[static_cast<size_t>(i)] : std::string();
+      int w = L.itemWidth[static_cast<size_t>(i)];
+      v.resize(std::min<size_t>(v.size(), static_cast<size_t>(w)));
+      std::string pad(static_cast<size_t>(w) - v.size(), ' ');
+      t += L.itemLR[static_cast<size_t>(i)] == QLatin1String("R") ? pad + v : v + pad;
+    }
+    t.resize(static_cast<size_t>(recLen - 2), ' ');
+    return t + "\r\n";
+  }
+
+  std::string file() const { return readBytes(data); }
+  std::string layoutFile() const { return readBytes(kFileName(data)); }
+  // The record texts of the data file (without their CR LF).
+  std::vector<std::string> texts() const {
+    std::string f = file();
+    std::vector<std::string> out;
+    const size_t n = static_cast<size_t>(p.store.recLen);
+    for (size_t k = 0; k + n <= f.size(); k += n) out.push_back(f.substr(k, n - 2));
+    return out;
+  }
+  // Files an operation must not leave behind.
+  QStringList leftovers() const {
+    QDir d(dir.path());
+    return d.entryList({QStringLiteral(".WORK-*"), QStringLiteral(".KWORK-*"), QStringLiteral(".vokcommit-*")},
+                       QDir::Files | QDir::Hidden);
+  }
+  bool shown(const QString& title) const {
+    for (const auto& m : messages)
+      if (m.second == title) return true;
+    return false;
+  }
+
+  ItemLayout layout0;
+  int recLen = 256;
+};
+
+}  // namespace vok::test
