@@ -252,9 +252,9 @@ void frmSHEET::keyReleaseEvent(QKeyEvent* e) {
 void frmSHEET::formKeyDown(int key, Qt::KeyboardModifiers mods) {
   mods &= kModMask;
   if (key == Qt::Key_A && mods == (Qt::ShiftModifier | Qt::ControlModifier)) {
-    talkTimed(p_, windowTitle() + p_.talkKuten +
-                      QStringLiteral("ﾃﾞｰﾀ入力ボックスの下にあるｽﾌﾟﾚｯﾄﾞｼｰﾄにﾌｫｰｶｽがあります。表示の外観を変化してください。"
-                                     "何かのキーを叩くとﾃﾞｰﾀ入力ﾌｫｰﾑにﾌｫｰｶｽが戻り、データ入力可能になります。"));
+    talkActive(p_, windowTitle() + p_.talkKuten +
+                       QStringLiteral("ﾃﾞｰﾀ入力ボックスの下にあるｽﾌﾟﾚｯﾄﾞｼｰﾄにﾌｫｰｶｽがあります。表示の外観を変化してください。"
+                                      "何かのキーを叩くとﾃﾞｰﾀ入力ﾌｫｰﾑにﾌｫｰｶｽが戻り、データ入力可能になります。"));
   } else if (key == Qt::Key_N && mods == Qt::AltModifier) {
     if (p_.ui.talkCell) p_.ui.talkCell();
   } else if (key == Qt::Key_M && mods == Qt::AltModifier) {

@@ -5,6 +5,9 @@
 #include <QTest>
 
 #include "SheetFixture.h"
+#include "mainwindow/Form1.h"
+#include "platform/Clipboard.h"
+#include "platform/Clock.h"
 #include "store/Items.h"
 
 namespace vok::test {
@@ -20,6 +23,8 @@ class SheetWindowTest : public SheetTest {
     frmSHEET::plainMessage() = [this](const QString& t, const QString& ti) { plain.emplace_back(t, ti); };
   }
   void TearDown() override {
+    delete p.win.form1;
+    setClockForTest(nullptr);
     frmSHEET::plainMessage() = [](const QString&, const QString&) {};
     SheetTest::TearDown();
   }
@@ -197,6 +202,27 @@ TEST_F(SheetWindowTest, NumberButtonHidesTheNumbers) {
   sheet->Command4->click();
   dispREC(p, 0);
   EXPECT_TRUE(sheet->Picture3->isVisible());
+}
+
+TEST_F(SheetWindowTest, KeysHandTheFocusBackButTheDescriptionKeyIsHeardFirst) {
+  openFile({{"ID", "R", 4}, {"v", "L", 4}}, numbered(2));
+  double now = 100;
+  setClockForTest([&] { return now += 1; });
+  p.talkLevel = 1;
+  p.talkOut = 0;
+  Form1* main = Form1::instance(p);
+  main->show();
+  showSheet();
+  sheet->activateWindow();
+  sheet->Picture1->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet->Picture1));
+  const auto sc = Qt::ShiftModifier | Qt::ControlModifier;
+  QTest::keyPress(sheet->Picture1, Qt::Key_A, sc);
+  QTest::keyRelease(sheet->Picture1, Qt::Key_A, sc);
+  EXPECT_TRUE(clipText().value_or(QString()).startsWith(QStringLiteral("vokカルク標準形式表示。ﾃﾞｰﾀ入力ボックスの下")));
+  EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(sheet->Picture1));
+  QTest::keyRelease(sheet->Picture1, Qt::Key_Control, Qt::ShiftModifier);
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(main->txtinputbox));
 }
 
 }  // namespace
