@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "mainwindow/CellEntry.h"
+#include "mainwindow/RecordDeletion.h"
 #include "mainwindow/Form1HandOver.h"
 #include "mainwindow/Menu.h"
 #include "mainwindow/SpeechSettingsFile.h"
@@ -23,6 +24,8 @@
 #include "platform/Twips.h"
 #include "speech/Readings.h"
 #include "speech/Talk.h"
+#include "speech/TypingSpeech.h"
+#include "store/Backup.h"
 #include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
@@ -349,6 +352,16 @@ void Form1::wireCommands() {
     setAutoID(p_);
   });
   setCommand(QStringLiteral("mnuLimit"), [this] { setInputLimit(p_); });
+  auto dataCommand = [this](const char* name, void (*command)(Program&)) {
+    setCommand(QLatin1String(name), [this, command] {
+      if (refuseWhenBusy()) return;
+      command(p_);
+    });
+  };
+  dataCommand("mnuBACK", [](Program& p) { makeBackup(p); });
+  dataCommand("mnuDiscard", discardEdit);
+  dataCommand("menuRKILL", menuRKILL);
+  dataCommand("mnDELSP", mnDELSP);
   setCommand(QStringLiteral("mnuWHOLE"), [this] {
     p_.store.allItemEntry = 1;
     Label11->setText(QStringLiteral("全項目(0～") + numText(static_cast<long long>(p_.store.layout.itemCount)) + u')');
@@ -570,6 +583,11 @@ void Form1::focusInputBox() {
 
 bool Form1::eventFilter(QObject* obj, QEvent* ev) {
   const QEvent::Type t = ev->type();
+  if (t == QEvent::KeyRelease) {
+    auto* k = static_cast<QKeyEvent*>(ev);
+    // The user's own copy becomes the text given back at the end.
+    if (k->key() == Qt::Key_Insert && shiftMask(k) == 2) p_.userClip = QGuiApplication::clipboard()->text();
+  }
   if (t == QEvent::ShortcutOverride) {
     // The window sees its menu keys before the focused box would take them
     // as editing keys (Ctrl+K, Ctrl+U, Ctrl+A...).
@@ -713,8 +731,7 @@ void Form1::inputChanged(const QString& text) {
           inputPrev.clear();
           return;
         }
-        const int w = s.curItem >= 0 && s.curItem < kMaxItems ? s.layout.itemWidth[static_cast<size_t>(s.curItem)] : 0;
-        QString said = entrySpeech(inputPrev, current, w);
+        QString said = editSpeech(p_, inputPrev, current);
         if (std::abs(current.size() - inputPrev.size()) == 1 && !said.isEmpty()) {
           int n = said.at(0).isHighSurrogate() && said.size() > 1 ? 2 : 1;
           said = charYomi(said.left(n)) + said.mid(n);

@@ -5,6 +5,7 @@
 
 #include "mainwindow/CellEntry.h"
 #include "speech/Readings.h"
+#include "speech/TypingSpeech.h"
 
 using namespace vok;
 using vok::test::MainWindowTest;
@@ -185,7 +186,7 @@ TEST_F(CellEntry, InputBoxNeverRunsPastTheWindow) {
   EXPECT_GT(f->txtinputbox->x() + f->txtinputbox->width(), right);
 }
 
-TEST(EntrySpeech, DescribesTheChange) {
+TEST(EntrySpeech, DescribesTheChangeWithTheBytesLeft) {
   struct Case {
     const char* from;
     const char* to;
@@ -196,7 +197,10 @@ TEST(EntrySpeech, DescribesTheChange) {
       {"abcd", "ad", 8, "bc 削除 ざん6バイト"}, {"abc", "aXc", 8, "X うわがき ざん5バイト"},
       {"あ", "あい", 4, "い ざん0バイト"},       {"あい", "あいう", 4, "う ざん-2バイト"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(entrySpeech(QString::fromUtf8(c.from), QString::fromUtf8(c.to), c.width), QString::fromUtf8(c.said))
+  for (const Case& c : cases) {
+    test::TestProgram t;
+    t.p.store.layout.itemWidth[0] = c.width;
+    EXPECT_EQ(editSpeech(t.p, QString::fromUtf8(c.from), QString::fromUtf8(c.to)), QString::fromUtf8(c.said))
         << c.from << " -> " << c.to;
+  }
 }
