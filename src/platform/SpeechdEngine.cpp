@@ -56,18 +56,22 @@ void CharacterWidget::paintEvent(QPaintEvent*) {
 
 SpeechdEngine::SpeechdEngine(const QString& engineName) {
   if (!QTextToSpeech::availableEngines().contains(engineName)) {
-    error_ = QString::fromUtf8(kNoServer);
+    fail(QStringLiteral("Qt Text to Speech has no \"%1\" engine").arg(engineName));
     return;
   }
   tts_ = new QTextToSpeech(engineName);
-  if (tts_->state() == QTextToSpeech::Error) error_ = QString::fromUtf8(kNoServer);
+  if (tts_->state() == QTextToSpeech::Error) fail(tts_->errorString());
   QObject::connect(tts_, &QTextToSpeech::errorOccurred, tts_,
-                   [this](QTextToSpeech::ErrorReason, const QString&) {
-                     error_ = QString::fromUtf8(kNoServer);
-                   });
+                   [this](QTextToSpeech::ErrorReason, const QString& why) { fail(why); });
   QObject::connect(tts_, &QTextToSpeech::stateChanged, tts_, [this](QTextToSpeech::State s) {
     if (s == QTextToSpeech::Ready && character_) character_->setSpeech(QString());
   });
+}
+
+void SpeechdEngine::fail(const QString& why) {
+  if (!error_.isEmpty()) return;
+  error_ = QString::fromUtf8(kNoServer);
+  if (!why.isEmpty()) error_ += QStringLiteral(" (") + why + QStringLiteral(")");
 }
 
 SpeechdEngine::~SpeechdEngine() { delete tts_; }
@@ -131,7 +135,7 @@ void SpeechdEngine::speak(const QString& text) {
   const SpeechTags t = parseSpeechTags(text);
   if (character_) character_->setSpeech(t.body);
   if (!tts_ || tts_->state() == QTextToSpeech::Error) {
-    if (error_.isEmpty()) error_ = QString::fromUtf8(kNoServer);
+    fail(QString());
     return;
   }
   // A tag holds for its own announcement only: without one the character

@@ -46,6 +46,7 @@ class SpeechdEngine : public SpeechEngine {
 
  private:
   void applyVoice();
+  void fail(const QString& why);
   QTextToSpeech* tts_ = nullptr;
   std::unique_ptr<CharacterWidget> character_;
   VoicePreset preset_;

@@ -1,0 +1,122 @@
+// The speech-dispatcher engine driven for real against a speech server of
+// its own (the dummy voice on the silent ALSA device, so no sound card is
+// needed); skipped where no such server can be started.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextToSpeech>
+
+#include "platform/SpeechdEngine.h"
+
+namespace vok {
+namespace {
+
+// A private speech-dispatcher for the length of one test: the espeak-ng
+// voice where it is installed, else the dummy one.
+class SpeechServer {
+ public:
+  // Empty when it runs; otherwise why it could not be started.
+  QString start() {
+    const QString exe = QStandardPaths::findExecutable(QStringLiteral("speech-dispatcher"));
+    if (exe.isEmpty()) return QStringLiteral("speech-dispatcher is not installed");
+    if (!dir_.isValid()) return QStringLiteral("no temporary folder");
+    const QString conf = dir_.path() + QStringLiteral("/conf");
+    QDir().mkpath(conf + QStringLiteral("/modules"));
+    QFile c(conf + QStringLiteral("/speechd.conf"));
+    if (!c.open(QIODevice::WriteOnly)) return QStringLiteral("can not write its configuration");
+    const bool espeak = QFile::exists(QStringLiteral("/usr/lib/speech-dispatcher-modules/sd_espeak-ng"));
+    const QByteArray module = espeak ? "espeak-ng" : "dummy";
+    c.write("LogLevel 3\n"
+            "AudioOutputMethod \"alsa\"\n"
+            "AudioALSADevice \"null\"\n"
+            "AddModule \"" + module + "\" \"sd_" + module + "\" \"" + module + ".conf\"\n"
+            "DefaultModule " + module + "\n");
+    c.close();
+    QFile(conf + QStringLiteral("/modules/") + QString::fromLatin1(module) + QStringLiteral(".conf"))
+        .open(QIODevice::WriteOnly);
+    socket_ = dir_.path() + QStringLiteral("/speechd.sock");
+    proc_.setProgram(exe);
+    proc_.setArguments({QStringLiteral("-s"), QStringLiteral("-t"), QStringLiteral("30"),
+                        QStringLiteral("-C"), conf, QStringLiteral("-S"), socket_,
+                        QStringLiteral("-L"), dir_.path(), QStringLiteral("-P"),
+                        dir_.path() + QStringLiteral("/pid")});
+    proc_.setProcessChannelMode(QProcess::MergedChannels);
+    proc_.start();
+    if (!proc_.waitForStarted(5000)) return QStringLiteral("speech-dispatcher did not start");
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(socket_) && t.elapsed() < 10000) {
+      if (proc_.state() == QProcess::NotRunning)
+        return QStringLiteral("speech-dispatcher stopped: ") + QString::fromLocal8Bit(proc_.readAll());
+      QTest::qWait(50);
+    }
+    if (!QFile::exists(socket_)) return QStringLiteral("speech-dispatcher opened no socket");
+    previous_ = qgetenv("SPEECHD_ADDRESS");
+    qputenv("SPEECHD_ADDRESS", ("unix_socket:" + socket_).toLocal8Bit());
+    return QString();
+  }
+  ~SpeechServer() {
+    if (proc_.state() != QProcess::NotRunning) {
+      proc_.terminate();
+      if (!proc_.waitForFinished(3000)) proc_.kill();
+      proc_.waitForFinished(3000);
+    }
+    if (!socket_.isEmpty()) {
+      if (previous_.isNull())
+        qunsetenv("SPEECHD_ADDRESS");
+      else
+        qputenv("SPEECHD_ADDRESS", previous_);
+    }
+  }
+
+ private:
+  QTemporaryDir dir_;
+  QProcess proc_;
+  QString socket_;
+  QByteArray previous_;
+};
+
+TEST(SpeechdEngine, SpeaksThroughTheServer) {
+  SpeechServer server;
+  const QString why = server.start();
+  if (!why.isEmpty()) GTEST_SKIP() << "no speech server could be started: " << why.toStdString();
+
+  SpeechdEngine engine;
+  if (!engine.failure().isEmpty())
+    GTEST_SKIP() << "the speech server offers no voice: " << engine.failure().toStdString();
+  QList<QTextToSpeech::State> states;
+  QObject::connect(engine.tts(), &QTextToSpeech::stateChanged,
+                   [&](QTextToSpeech::State s) { states << s; });
+  engine.load(QStringLiteral("Genie"), QStringLiteral("genie.acs"));
+  engine.setLanguage(1041);
+  engine.stop();
+  engine.speak(QStringLiteral("\\Spd=1500\\テスト"));
+  EXPECT_NEAR(engine.tts()->rate(), 0.4, 1e-9);  // the tag, not its text, reached the engine
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 5000 && !(states.contains(QTextToSpeech::Speaking) &&
+                                 engine.tts()->state() == QTextToSpeech::Ready))
+    QTest::qWait(20);
+  EXPECT_TRUE(engine.failure().isEmpty()) << engine.failure().toStdString();
+  EXPECT_TRUE(states.contains(QTextToSpeech::Speaking));
+  EXPECT_EQ(engine.tts()->state(), QTextToSpeech::Ready);
+  engine.unload(QStringLiteral("Genie"));
+}
+
+TEST(SpeechdEngine, MissingEngineIsReportedNotFatal) {
+  SpeechdEngine engine(QStringLiteral("no-such-engine"));
+  EXPECT_FALSE(engine.failure().isEmpty());
+  engine.load(QStringLiteral("Genie"), QStringLiteral("genie.acs"));
+  engine.setLanguage(1041);
+  engine.stop();
+  engine.speak(QStringLiteral("x"));  // goes nowhere, harmlessly
+  engine.hide();
+}
+
+}  // namespace
+}  // namespace vok
