@@ -58,7 +58,7 @@ void makeClipFileCore(Program& p) {
   const int lastItem = std::min(s.rangeLastItem, s.layout.itemCount);
   QString spoken, table;
 
-  if (p.ui.progressShow) p.ui.progressShow(QStringLiteral("ｸﾘｯﾌﾟﾌｧｲﾙ作成中"));
+  showProgress(p, QStringLiteral("ｸﾘｯﾌﾟﾌｧｲﾙ作成中"));
   FileRewrite out(clipFilePath(p), QString());
   bool ok = out.begin();
   bool stopped = false;
@@ -95,7 +95,7 @@ void makeClipFileCore(Program& p) {
   }
   // A stopped copy keeps what it holds, as the counts say more than that.
   ok = ok && out.commit();
-  if (p.ui.progressClose) p.ui.progressClose();
+  closeProgress(p);
   if (!ok) reportRewriteFailure(p, out.error());
   keepUserClip(p);
   if (!stopped && ok) talkMain(p, spoken);

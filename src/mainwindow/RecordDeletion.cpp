@@ -129,7 +129,7 @@ void mnDELSP(Program& p) {
   const size_t len = restructure::startOf(L, hiItem) + restructure::widthOf(L, hiItem) - from;
   const size_t recLen = static_cast<size_t>(s.recLen);
 
-  if (p.ui.progressShow) p.ui.progressShow(QStringLiteral("記録削除中"));
+  showProgress(p, QStringLiteral("記録削除中"));
   p.msgVar[0] = 0;
   StepProgress progress(p, n);
   FileRewrite rw(s.dataPath, QString());
@@ -172,7 +172,7 @@ void mnDELSP(Program& p) {
     }
   }
   restructure::clearRange(s);
-  if (p.ui.progressClose) p.ui.progressClose();
+  closeProgress(p);
   // The cursor stays where it stood, within the records that remain.
   if (ok && !stopped) s.curREC = std::clamp<int64_t>(s.curREC, 1, std::max<int64_t>(kept, 1));
   p.setTitle();

@@ -27,7 +27,7 @@ void eraseRange(Program& p, int64_t& firstREC, int64_t& lastREC, int& firstItem,
   if (s.rangeMode == 0) s.rangeMode = 1;
   makeClipFileCore(p);
   if (!stopRequested(p) && loItem <= hiItem) {
-    if (p.ui.progressShow) p.ui.progressShow(QStringLiteral("消去中"));
+    showProgress(p, QStringLiteral("消去中"));
     s.recLen = 256 * s.recClass;
     const int64_t last = std::min(hi, s.recordCount());
     const size_t text = static_cast<size_t>(s.recLen - 2);
@@ -44,7 +44,7 @@ void eraseRange(Program& p, int64_t& firstREC, int64_t& lastREC, int& firstItem,
       rec += "\r\n";
       if (!putREC(p, r, rec)) break;
     }
-    if (p.ui.progressClose) p.ui.progressClose();
+    closeProgress(p);
   }
   restructure::clearRange(s);
   p.setTitle();

@@ -93,7 +93,7 @@ bool insRECs(Program& p, int64_t& count) {
   s.idAuto = 0;
   s.recLen = 256 * s.recClass;
   const int64_t n = s.recordCount();
-  if (p.ui.progressShow) p.ui.progressShow(QStringLiteral("行挿入中"));
+  showProgress(p, QStringLiteral("行挿入中"));
   StepProgress progress(p, n + count);
   int64_t c = 0;
   RecordCopier cp(p, &progress, &c);
@@ -108,7 +108,7 @@ bool insRECs(Program& p, int64_t& count) {
   // The common end, also after a stop.
   p.msgVar[0] = 0;
   restructure::clearRange(s);
-  if (p.ui.progressClose) p.ui.progressClose();
+  closeProgress(p);
   p.setTitle();
   p.refreshALL(0);
   if (o != Outcome::Done) return false;
@@ -136,7 +136,7 @@ bool killRECs(Program& p, int64_t& first, int64_t& last) {
   if (s.rangeFirstREC <= s.rangeLastREC) {
     makeClipFileCore(p);
     if (!stopRequested(p)) {
-      if (p.ui.progressShow) p.ui.progressShow(QStringLiteral("記録削除中"));
+      showProgress(p, QStringLiteral("記録削除中"));
       StepProgress progress(p, n);
       RecordCopier cp(p, nullptr, nullptr);
       o = cp.begin() ? Outcome::Done : Outcome::Failed;
@@ -171,7 +171,7 @@ bool killRECs(Program& p, int64_t& first, int64_t& last) {
   // The common end.
   p.msgVar[0] = 0;
   restructure::clearRange(s);
-  if (p.ui.progressClose) p.ui.progressClose();
+  closeProgress(p);
   s.curREC = std::max<int64_t>(lo, 1);
   p.setTitle();
   p.refreshALL(0);
@@ -189,7 +189,7 @@ bool moveRECs(Program& p, int64_t& first, int64_t& last, int64_t dest) {
   if (lo > hi || (d >= lo && d <= hi)) return false;  // nothing to move: the file stays as it is
   BusyScope busy(p);
   p.opMode = QStringLiteral("work");
-  if (p.ui.progressShow) p.ui.progressShow(QStringLiteral("記録移動中"));
+  showProgress(p, QStringLiteral("記録移動中"));
   StepProgress progress(p, n);
   int64_t c = 0;
   RecordCopier cp(p, &progress, &c);
@@ -209,7 +209,7 @@ bool moveRECs(Program& p, int64_t& first, int64_t& last, int64_t dest) {
     run(hi + 1, n);
   }
   if (o == Outcome::Done) o = cp.commit();
-  if (p.ui.progressClose) p.ui.progressClose();
+  closeProgress(p);
   if (o == Outcome::Stopped) return false;  // opMode stays "work", msgVar(0) stays 1
   if (o == Outcome::Failed) {
     reportRewriteFailure(p, cp.error());

@@ -206,13 +206,13 @@ void moveItems(Program& p, int& first, int& last, int dest) {
   newL.computeStarts();
 
   p.opMode = QStringLiteral("work");
-  if (p.ui.progressShow) p.ui.progressShow(QStringLiteral("項目移動中"));
+  showProgress(p, QStringLiteral("項目移動中"));
   s.recLen = 256 * s.recClass;
   StepProgress progress(p, s.recordCount());
   int done = rewriteItems(p, newL, s.recClass, &progress, [&](const char* rec, Bytes& out) {
     for (int i : order) out.append(rec + startOf(L, i), widthOf(L, i));
   });
-  if (p.ui.progressClose) p.ui.progressClose();
+  closeProgress(p);
   if (done == 1) {
     restructure::adoptLayout(p, newL, s.recClass, true);
     reopenFile1(p);

@@ -143,4 +143,14 @@ class StepProgress {
 // The stop flag of the progress window.
 inline bool stopRequested(const Program& p) { return p.msgVar[0].toInt() == 1; }
 
+// Shows the progress window with its message. The window starts with its
+// stop flag down, whatever a dialog before it left in msgVar(0).
+inline void showProgress(Program& p, const QString& message) {
+  p.msgVar[0] = 0;
+  if (p.ui.progressShow) p.ui.progressShow(message);
+}
+inline void closeProgress(Program& p) {
+  if (p.ui.progressClose) p.ui.progressClose();
+}
+
 }  // namespace vok

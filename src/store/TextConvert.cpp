@@ -89,7 +89,7 @@ void convToCalc(Program& p, const QString& source, const QString& target, QStrin
   }
   const off_t size = ::lseek(fd, 0, SEEK_END);
   ::lseek(fd, 0, SEEK_SET);
-  if (p.ui.progressShow) p.ui.progressShow(QStringLiteral("ｶﾙｸﾌｧｲﾙ変換中"));
+  showProgress(p, QStringLiteral("ｶﾙｸﾌｧｲﾙ変換中"));
   StepProgress progress(p, size > 0 ? static_cast<int64_t>(size) : 1);
 
   bool ok = true, stopped = false, eof = false;
@@ -129,7 +129,7 @@ void convToCalc(Program& p, const QString& source, const QString& target, QStrin
     }
   }
   ::close(fd);
-  if (p.ui.progressClose) p.ui.progressClose();
+  closeProgress(p);
   if (stopped) {
     rw.abandon();
     return;
