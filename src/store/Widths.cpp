@@ -139,6 +139,36 @@ void autoWidth(Program& p, int& first, int& last, int margin) {
   p.talkLevel = keptTalk;
 }
 
+namespace {
+
+// Rebuilds each row of the window from its items, item n changed by
+// change(bytes), as a record of the new shape: the items, blanks up to
+// textLen, CR LF. Rows past the end of the file (all "/") stay as they are.
+template <class Change>
+void rebuildRows(RecordStore& s, int n, size_t oldText, Change change, int newClass) {
+  const ItemLayout& L = s.layout;
+  const size_t newText = static_cast<size_t>(256 * newClass - 2);
+  for (int k = 1; k <= s.winSize; ++k) {
+    Bytes& row = s.recBuf(k);
+    std::string_view head(row.data(), std::min(row.size(), oldText));
+    if (!head.empty() && head.find_first_not_of('/') == std::string_view::npos) continue;
+    Bytes out;
+    out.reserve(newText + 2);
+    for (int i = 0; i <= L.itemCount; ++i) {
+      const size_t st = startOf(L, i), w = widthOf(L, i);
+      Bytes cell = st < row.size() ? row.substr(st, w) : Bytes();
+      cell.resize(w, ' ');
+      if (i == n) change(cell);
+      out += cell;
+    }
+    out.resize(newText, ' ');
+    out += "\r\n";
+    row = std::move(out);
+  }
+}
+
+}  // namespace
+
 void changeWidth(Program& p, int& item) {
   RecordStore& s = p.store;
   ItemLayout& L = s.layout;
@@ -150,20 +180,14 @@ void changeWidth(Program& p, int& item) {
   }
   const int keptTalk = p.talkLevel;
   p.talkLevel = 0;
-  const size_t st = startOf(L, n), w = widthOf(L, n);
   const bool right = L.itemLR[static_cast<size_t>(n)] == QLatin1String("R");
-  for (int k = 1; k <= s.winSize; ++k) {
-    Bytes& row = s.recBuf(k);
-    const size_t size = row.size();
-    if (row.size() < st + w) row.resize(st + w, ' ');
-    std::string_view cell(row.data() + st, w);
-    // A row past the end of the file keeps its "/" line.
-    if (w > 0 && cell.find_first_not_of('/') == std::string_view::npos) continue;
-    row.insert(right ? st : st + w, 1, ' ');
-    row.resize(std::max(size, st + w + 1));
-  }
+  const size_t oldText = static_cast<size_t>(256 * s.recClass - 2);
+  int newClass = s.recClass;
+  if (L.totalWidth() + 1 > 256 * s.recClass - 2) newClass += 1;
+  rebuildRows(s, n, oldText, [&](Bytes& cell) { cell.insert(right ? 0 : cell.size(), 1, ' '); }, newClass);
   L.itemWidth[static_cast<size_t>(n)] += 1;
   L.computeStarts();
+  // The items plus one byte no longer fit in front of the CR LF.
   if (L.itemStart[static_cast<size_t>(L.itemCount)] + L.itemWidth[static_cast<size_t>(L.itemCount)] > 256 * s.recClass - 2)
     s.recClass += 1;
   s.widthChangePending = true;
@@ -182,18 +206,9 @@ void applyWidth(Program& p, int& item) {
     return;
   }
   s.recClassSave = s.recClass;
-  const size_t st = startOf(L, n), w = widthOf(L, n);
   const bool right = L.itemLR[static_cast<size_t>(n)] == QLatin1String("R");
-  const size_t text = static_cast<size_t>(256 * s.recClass - 2);
-  for (int k = 1; k <= s.winSize; ++k) {
-    Bytes& row = s.recBuf(k);
-    const size_t size = row.size();
-    if (row.size() < st + w) row.resize(st + w, ' ');
-    row.erase(right ? st : st + w - 1, 1);
-    row.resize(text, ' ');
-    row += "\r\n";
-    if (row.size() < size) row.resize(size, ' ');
-  }
+  const size_t oldText = static_cast<size_t>(256 * s.recClass - 2);
+  rebuildRows(s, n, oldText, [&](Bytes& cell) { cell.erase(right ? 0 : cell.size() - 1, 1); }, s.recClass);
   L.itemWidth[static_cast<size_t>(n)] -= 1;
   L.computeStarts();
   s.recClass = recClassFor(L.totalWidth());
