@@ -46,13 +46,14 @@ void copy000(Program& p) {
   QFile::copy(from, to);
 }
 
-void setReadingMarks(Program& p, bool speekLabel) {
+void setReadingMarks(Program& p) {
   ReadingMenuMarks& m = p.readingMenu;
   m.dtkn = p.talkLevel == 1;
   m.dtkex = p.talkLevel != 0 && p.talkLevel != 1;
   m.dtkoff = p.talkLevel == 0;
   m.jyEnabled = p.talkLevel != 0;
-  if (speekLabel) m.speekLabel = p.talkLevel != 0;
+  m.speekLabel = p.talkLevel != 0;
+  m.agent = p.talkOut == 1;
   if (p.ui.showReadingMenu) p.ui.showReadingMenu();
 }
 
@@ -62,13 +63,12 @@ void lunchLoadStep(Program& p) {
   if (!p.appDir.endsWith(u'/')) p.appDir += u'/';
 
   // Both settings files; a missing or unreadable "vokTalk" means speech at
-  // level 2 (a first start speaks), and the label is then left as designed.
+  // level 2, so that a first start speaks.
   readSpeechSettings(p);
   copy000(p);
   p.clipSuffix.clear();
   p.userClip = clipText().value_or(QString());
-  const bool talkRead = talkFileReadable(p);
-  if (!talkRead) p.talkLevel = 2;
+  if (!talkFileReadable(p)) p.talkLevel = 2;
 
   Form1* main = Form1::instance(p);
   main->move(0, 0);
@@ -90,7 +90,7 @@ void lunchLoadStep(Program& p) {
   p.talkTouten = QStringLiteral("､");
   p.spItem = -1;
   p.talkInterval = 0;
-  setReadingMarks(p, talkRead);
+  setReadingMarks(p);
 }
 
 StartResult commandLineStart(Program& p, const QString& line) {
@@ -123,7 +123,7 @@ StartResult commandLineStart(Program& p, const QString& line) {
       p.msgOK(cl.path + QStringLiteral("はvokｶﾙｸﾌｧｲﾙではありません"), QString());
       return {StartAction::Exit, 1};
   }
-  setReadingMarks(p, false);
+  setReadingMarks(p);
   s.winTop = 1;
   dispREC(p, s.curItem);
   return {StartAction::Opened, 0};

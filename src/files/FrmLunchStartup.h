@@ -19,8 +19,9 @@ struct StartResult {
 // loaded (not shown) and placed at the top left, the sheet under it, the
 // sheet's text metrics.
 void lunchLoadStep(Program& p);
-// The reading menu's marks and the "Speek!" label from talkLevel.
-void setReadingMarks(Program& p, bool speekLabel);
+// The reading menu's marks and the "Speek!" label from talkLevel and
+// talkOut.
+void setReadingMarks(Program& p);
 // Restores the sample scoring board from its packaged copy; errors ignored.
 void copy000(Program& p);
 // Opens the file named on the command line straight into the main window.

@@ -190,6 +190,7 @@ TEST_F(SpeechAtStart, SettingsFilesGiveLevelRouteAndMenuMarks) {
     EXPECT_EQ(p.readingMenu.dtkex, c.dtkex);
     EXPECT_EQ(p.readingMenu.dtkoff, c.dtkoff);
     EXPECT_EQ(p.readingMenu.jyEnabled, c.jy);
+    EXPECT_EQ(p.readingMenu.agent, c.route == 1);
     EXPECT_EQ(p.win.form1->lblSpeek->isVisibleTo(p.win.form1), c.level != 0);
     // The rest of the start values.
     EXPECT_EQ(p.store.winSize, 20);
