@@ -395,11 +395,12 @@ void frmSHEET::picture3Up(int y) {
   if (!s.file1.isOpen()) return;
   saveREC(p_);
   selectRecordAt(y);
-  if (s.rangeMode != 0) {
-    if (HkeyUP) HkeyUP();
-  } else {
+  // The range follow-up reloads the window itself; without it the window
+  // must still be brought to the new record.
+  if (s.rangeMode != 0 && HkeyUP)
+    HkeyUP();
+  else
     moveTo();
-  }
 }
 
 void frmSHEET::picture5Down(int x) { dragX = x; }
