@@ -1,0 +1,110 @@
+#pragma once
+// Shared by the whole-file operation benchmarks: a generated data file with
+// its layout, the current document opened on it, timings and medians.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/Program.h"
+#include "store/DataFile.h"
+#include "store/LayoutFile.h"
+
+namespace bench {
+
+inline double secondsSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+inline double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Runs a command through the shell and returns its wall time.
+inline double timeCommand(const std::string& cmd) {
+  auto t0 = std::chrono::steady_clock::now();
+  if (std::system(cmd.c_str()) != 0) {
+    std::fprintf(stderr, "failed: %s\n", cmd.c_str());
+    std::exit(1);
+  }
+  return secondsSince(t0);
+}
+
+// Items of the generated file: an ID (8, L), a key number (10, R), a name in
+// Shift-JIS (40, L) and a note (100, L): 158 bytes, records of 256 bytes.
+constexpr int kKeyStart = 9, kKeyWidth = 10;
+
+inline vok::ItemLayout layout() {
+  vok::ItemLayout L;
+  L.itemCount = 3;
+  const int widths[] = {8, 10, 40, 100};
+  const char* marks[] = {"L", "R", "L", "L"};
+  const char* names[] = {"ID", "key", "name", "note"};
+  for (int i = 0; i < 4; ++i) {
+    L.itemWidth[static_cast<size_t>(i)] = widths[i];
+    L.itemLR[static_cast<size_t>(i)] = marks[i];
+    L.itemName[static_cast<size_t>(i)] = names[i];
+  }
+  L.computeStarts();
+  return L;
+}
+
+inline bool generate(const std::string& path, int64_t records) {
+  const vok::ItemLayout L = layout();
+  if (!vok::writeLayoutTo(vok::kFileName(QString::fromStdString(path)), QStringLiteral("bench"), L, L.itemCount))
+    return false;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::mt19937_64 rng(20261213);
+  const std::string kanji[] = {"\x8e\x81", "\x96\xbc", "\x8a\xbf", "\x8e\x9a", "\x83\x65", "\x83\x58", "\x83\x67"};
+  std::string chunk, rec;
+  for (int64_t n = 1; n <= records; ++n) {
+    rec.assign(254, ' ');
+    std::string id = std::to_string(n);
+    rec.replace(0, id.size(), id);
+    std::string key = std::to_string(rng() % 1000000000ULL);
+    rec.replace(static_cast<size_t>(kKeyStart - 1 + kKeyWidth) - key.size(), key.size(), key);
+    std::string name;
+    for (int k = 0; k < 6; ++k) name += kanji[rng() % 7];
+    rec.replace(18, name.size(), name);
+    std::string note = "note " + std::to_string(n * 31);
+    rec.replace(58, note.size(), note);
+    chunk += rec + "\r\n";
+    if (chunk.size() >= (1u << 22)) {
+      out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+      chunk.clear();
+    }
+  }
+  out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+  return static_cast<bool>(out.flush());
+}
+
+// Opens path as the current document of p.
+inline bool openDocument(vok::Program& p, const std::string& path) {
+  QString result;
+  vok::readKfile(p, QString::fromStdString(path), result);
+  if (!result.isEmpty()) return false;
+  p.store.dataPath = QString::fromStdString(path);
+  return vok::openDataFileSteps(p);
+}
+
+inline std::string workFolder(const char* name) {
+  auto dir = std::filesystem::temp_directory_path() / (std::string(name) + "_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+inline void copyFile(const std::string& from, const std::string& to) {
+  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+}
+
+}  // namespace bench
