@@ -336,6 +336,10 @@ void refuseReadOnly(Program& p) {
 }
 
 bool checkWritable(Program& p) {
+  if (p.store.dataPath.isEmpty() || !p.store.file1.isOpen()) {
+    beep();  // no document is open
+    return false;
+  }
   // Renaming over a file one may not write succeeds on this system, so the
   // file's own write permission is what decides.
   const std::string path = p.store.dataPath.toStdString();

@@ -235,6 +235,18 @@ TEST(RecordSwap, ExchangesAndLeavesItselfAlone) {
   EXPECT_EQ(order(d), (Names{"r3", "r2", "r1"}));
 }
 
+TEST(RecordOpsWithoutAFile, Refused) {
+  Doc d({4, 3}, numbered(2));
+  d.p.store.file1.close();
+  int64_t n = 1;
+  EXPECT_FALSE(insRECs(d.p, n));
+  int64_t a = 1, b = 1;
+  EXPECT_FALSE(killRECs(d.p, a, b));
+  EXPECT_EQ(d.beeps, 2);
+  EXPECT_TRUE(d.leftovers().isEmpty());
+  EXPECT_EQ(order(d), (Names{"r1", "r2"}));
+}
+
 // ---- One operation at a time ----
 
 TEST(Busy, EveryWholeFileOperationRefusesWhileOneRuns) {
