@@ -105,8 +105,22 @@ std::string journalPathFor(const std::string& dataTarget) {
 
 void setRewriteFaultHook(std::function<int(RewriteStep)> hook) { faultHook() = std::move(hook); }
 
+// A target reached through a symbolic link is replaced where it lies, so
+// that the link keeps pointing at the new file.
+static std::string resolvedTarget(const QString& path) {
+  std::string p = path.toStdString();
+  struct stat st {};
+  if (!p.empty() && ::lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* real = ::realpath(p.c_str(), nullptr)) {
+      p = real;
+      std::free(real);
+    }
+  }
+  return p;
+}
+
 FileRewrite::FileRewrite(const QString& dataPath, const QString& layoutPath)
-    : dataTarget_(dataPath.toStdString()), layoutTarget_(layoutPath.toStdString()) {
+    : dataTarget_(resolvedTarget(dataPath)), layoutTarget_(resolvedTarget(layoutPath)) {
   folder_ = folderOfStd(dataTarget_);
   journal_ = journalPathFor(dataTarget_);
 }
@@ -204,10 +218,9 @@ bool FileRewrite::commit() {
     std::string tmp;
     int jfd = makeUnique(folder_, ".KWORK-", ".jnl", tmp);
     if (jfd < 0) return fail(errno);
-    std::string text = std::string(kJournalTag) + "\n" + nameOfStd(dataWork_) + "\n" + nameOfStd(dataTarget_) + "\n" +
-                       std::to_string(static_cast<unsigned long long>(dataIno)) + "\n" + nameOfStd(layoutWork_) + "\n" +
-                       nameOfStd(layoutTarget_) + "\n" + std::to_string(static_cast<unsigned long long>(layoutIno)) +
-                       "\n";
+    std::string text = std::string(kJournalTag) + "\n" + dataWork_ + "\n" + dataTarget_ + "\n" +
+                       std::to_string(static_cast<unsigned long long>(dataIno)) + "\n" + layoutWork_ + "\n" +
+                       layoutTarget_ + "\n" + std::to_string(static_cast<unsigned long long>(layoutIno)) + "\n";
     bool ok = writeAll(jfd, text.data(), text.size()) && ::fsync(jfd) == 0;
     int e = errno;
     ::close(jfd);
@@ -272,9 +285,11 @@ void recoverRewrite(const QString& dataPath) {
     std::fclose(f);
     if (lines.size() >= 7 && lines[0] == kJournalTag) {
       bool ok = true;
+      // Paths as written: full paths, or names in the data file's folder.
+      auto at = [&](const std::string& s) { return !s.empty() && s[0] == '/' ? s : folder + s; };
       for (int k = 0; k < 2; ++k) {
-        const std::string work = folder + lines[1 + 3 * k];
-        const std::string tgt = folder + lines[2 + 3 * k];
+        const std::string work = at(lines[1 + 3 * k]);
+        const std::string tgt = at(lines[2 + 3 * k]);
         const ino_t ino = static_cast<ino_t>(std::strtoull(lines[3 + 3 * k].c_str(), nullptr, 10));
         bool te = false, we = false;
         ino_t ti = inodeOf(tgt, te), wi = inodeOf(work, we);
@@ -287,8 +302,8 @@ void recoverRewrite(const QString& dataPath) {
       }
       fsyncDir(folder);
       if (ok) {
-        ::unlink((folder + lines[1] + ".old").c_str());
-        ::unlink((folder + lines[4] + ".old").c_str());
+        ::unlink((at(lines[1]) + ".old").c_str());
+        ::unlink((at(lines[4]) + ".old").c_str());
         ::unlink(journal.c_str());
         fsyncDir(folder);
       }

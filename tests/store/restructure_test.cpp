@@ -323,6 +323,21 @@ TEST(ReadOnly, ItemOperationsRefuse) {
   EXPECT_TRUE(d.shown(QStringLiteral("書き込み禁止の注意")));
 }
 
+TEST(ItemDelete, DataFileReachedThroughALink) {
+  Doc d({3, 4}, {{"001", "abcd"}});
+  QDir(d.dir.path()).mkdir("real");
+  const QString real = d.path("real/data.txt");
+  ASSERT_TRUE(QFile::rename(d.data, real));
+  ASSERT_TRUE(QFile::link(real, d.data));
+  d.open();
+  int a = 0, b = 0;
+  killItems(d.p, a, b);
+  EXPECT_TRUE(QFileInfo(d.data).isSymLink());
+  EXPECT_EQ(test::readBytes(real).substr(0, 5), "abcd ");
+  EXPECT_TRUE(d.leftovers().isEmpty());
+  EXPECT_TRUE(QDir(d.path("real")).entryList(QDir::Files | QDir::Hidden).size() == 1);
+}
+
 // ---- A kill in the middle ----
 
 // A large file: many records of 512 bytes, items 0..3.
