@@ -175,11 +175,16 @@ TEST_F(Frame, RecordFieldJumpsAfterWritingTheRecord) {
   EXPECT_EQ(f->txtREC->text(), QStringLiteral(" 1"));
   EXPECT_TRUE(box()->hasFocus());
 
+  p.talkLevel = 1;
   f->txtREC->setFocus();
   f->txtREC->selectAll();
+  spoken.clear();
   type(QStringLiteral("3"), f->txtREC);
+  ASSERT_FALSE(spoken.isEmpty());
+  EXPECT_EQ(spoken.last(), QStringLiteral("3"));  // typed digits, not a cell
   key(Qt::Key_Return, Qt::NoModifier, f->txtREC);
   EXPECT_EQ(p.store.curREC, 3);
+  p.talkLevel = 0;
   EXPECT_EQ(p.store.curItem, 1);
   EXPECT_EQ(file().substr(0, 4), "9   ");
   EXPECT_EQ(textToSjis(getItemC(p, 1)), "gamma ");
