@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "files/FrmLunch.h"
 #include "files/FrmLunchStartup.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/Redisplay.h"
@@ -78,6 +79,25 @@ TEST(Screenshot, MainWindowAndSheetOnAJapaneseFile) {
   delete p.win.form1;
   delete p.win.sheet;
   p.store.file1.close();
+  setBeepHook(nullptr);
+}
+
+TEST(Screenshot, StartWindow) {
+  TestProgram tp;
+  Program& p = tp.p;
+  setBeepHook([] {});
+  installRedisplay(p);
+  writeBytes(tp.path(QStringLiteral("vokTalk")), " 0 \r\n");
+  ASSERT_EQ(startUp(p, {}).action, StartAction::ShowLunch);
+  QApplication::processEvents();
+  const QImage img = p.win.lunch->grab().toImage();
+  EXPECT_GT(inkPixels(img, img.rect()), 500);
+  const QString dir = QStringLiteral(VOK_ARTIFACT_DIR);
+  QDir().mkpath(dir);
+  EXPECT_TRUE(img.save(dir + QStringLiteral("/start_window.png")));
+  delete p.win.lunch;
+  delete p.win.form1;
+  delete p.win.sheet;
   setBeepHook(nullptr);
 }
 
