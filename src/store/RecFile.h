@@ -43,9 +43,16 @@ class RecFile {
   int fd() const { return fd_; }
 
  private:
+  void dropCache() const { cacheOff_ = -1; cache_.clear(); }
+
   int fd_ = -1;
   bool writable_ = false;
   std::string path_;
+  // Read-ahead of the records after the last one read, so a pass over the
+  // file costs one system call per block, not per record. Every write and
+  // reopen through this object drops it.
+  mutable std::string cache_;
+  mutable int64_t cacheOff_ = -1;
 };
 
 }  // namespace vok

@@ -340,3 +340,18 @@ TEST(Items, ShiftsItemsLeftAndRight) {
     EXPECT_EQ(d.p.store.curRow().substr(0, 18), "000001    ABCDefgh");
   }
 }
+
+TEST(DataFile, ReadsSeeEveryWriteMadeThroughTheFile) {
+  OpenDoc d({4, 6}, {"0001", "0002", "0003"});
+  Bytes r;
+  ASSERT_TRUE(getREC(d.p, d.p.store.file1, 2, r));
+  EXPECT_EQ(r.substr(0, 4), "0002");
+  ASSERT_TRUE(putREC(d.p, 2, "XXXX"));
+  ASSERT_TRUE(getREC(d.p, d.p.store.file1, 2, r));
+  EXPECT_EQ(r.substr(0, 4), "XXXX");
+  // A record written past the end is read back, and a read past it fails
+  // over to blanks rather than stale bytes.
+  ASSERT_TRUE(putREC(d.p, 4, "0004"));
+  EXPECT_EQ(getREC(d.p, 4).substr(0, 4), "0004");
+  EXPECT_EQ(getREC(d.p, 5).substr(0, 4), "    ");
+}
