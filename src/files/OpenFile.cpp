@@ -5,6 +5,7 @@
 #include "files/FrmLunch.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
+#include "store/Backup.h"
 #include "store/DataFile.h"
 #include "store/LayoutFile.h"
 #include "views/frmSHEET.h"
@@ -48,11 +49,6 @@ void showSheet(Program& p) {
 }
 
 }  // namespace
-
-std::function<void(Program&)>& makeBackupStep() {
-  static std::function<void(Program&)> f;
-  return f;
-}
 
 OpenResult openDataFile(Program& p, const QString& path, const OpenOptions& o) {
   RecordStore& s = p.store;
@@ -104,7 +100,7 @@ OpenResult openDataFile(Program& p, const QString& path, const OpenOptions& o) {
     s.rangeFirstItem = s.rangeLastItem = 0;
     dispREC(p, s.curItem);
   }
-  if (o.backup && makeBackupStep()) makeBackupStep()(p);
+  if (o.backup) makeBackup(p);
   focusInputBox(p);
   return OpenResult::Opened;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The open sequence: makes a data file the open document and shows it.
 #include <QString>
-#include <functional>
 
 #include "app/Program.h"
 
@@ -23,8 +22,5 @@ struct OpenOptions {
 // opened the previous names and layout come back too, and nothing else
 // changes. The caller shows its own message for DataFailed.
 OpenResult openDataFile(Program& p, const QString& path, const OpenOptions& o = {});
-
-// The backup copy made after opening; set by the backup code.
-std::function<void(Program&)>& makeBackupStep();
 
 }  // namespace vok

@@ -314,15 +314,15 @@ TEST_F(OpenSequence, DataFileThatCannotBeOpenedKeepsTheOpenDocument) {
 
 TEST_F(OpenSequence, BackupOnlyWhenAsked) {
   copySample();
-  int backups = 0;
-  makeBackupStep() = [&](Program&) { ++backups; };
+  const QString data = tp.path(QStringLiteral("サンプル住所録.txt"));
   OpenOptions noBackup;
   noBackup.backup = false;
-  openDataFile(p, tp.path(QStringLiteral("サンプル住所録.txt")), noBackup);
-  EXPECT_EQ(backups, 0);
-  openDataFile(p, tp.path(QStringLiteral("サンプル住所録.txt")));
-  EXPECT_EQ(backups, 1);
-  makeBackupStep() = nullptr;
+  openDataFile(p, data, noBackup);
+  EXPECT_FALSE(QFile::exists(tp.path(QStringLiteral("サンプル住所録.vbk"))));
+  openDataFile(p, data);
+  EXPECT_EQ(readBytes(tp.path(QStringLiteral("サンプル住所録.vbk"))), readBytes(data));
+  EXPECT_EQ(readBytes(tp.path(QStringLiteral("サンプル住所録.kbk"))),
+            readBytes(tp.path(QStringLiteral("kサンプル住所録.txt"))));
 }
 
 }  // namespace
