@@ -18,6 +18,7 @@
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
 #include "platform/Clock.h"
+#include "platform/SpeechEngine.h"
 #include "store/Items.h"
 #include "store/LayoutFile.h"
 #include "views/frmSHEET.h"
@@ -45,6 +46,8 @@ class MainWindowTest : public ::testing::Test {
     setClockForTest([this] { return now += 1; });
     setBeepHook([this] { ++beeps; });
     installRedisplay(p);
+    // The speaking character never reaches a speech server here.
+    p.speechEngine = std::make_shared<RecordingSpeechEngine>();
     p.ui.msgOKCAN = [this](const QString& text, const QString&) {
       okcanAsked << text;
       if (okcanAnswers.empty()) return 1;
