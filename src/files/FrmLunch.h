@@ -35,7 +35,9 @@ class FrmLunch : public QMainWindow {
 
   // Later windows take these over when they land: the table designer for a
   // new file, the file chooser for an existing one, the text viewer for the
-  // about text. Empty: the command beeps and the window stays.
+  // about text. Empty: the command beeps and the window stays. An action
+  // shows its own window first and then calls unload(), so that the program
+  // never stands without a visible window.
   static std::function<void(Program&)>& designerAction();
   static std::function<void(Program&)>& chooserAction();
   static std::function<void(Program&, const QString& path, const QString& title)>& viewerAction();
