@@ -80,6 +80,7 @@ frmSHEET::frmSHEET(Program& p) : QWidget(nullptr), p_(p) {
   Picture4->setFont(font);
   Picture4->setBack(kLightYellow);
   Line4 = Picture4->addLine();
+  Picture4->setLine(Line4, {0, 0, 0, 600});  // fixed: the left edge
 
   Picture2 = new SheetPicture(this);
   Picture2->setFont(font);
@@ -189,7 +190,8 @@ void frmSHEET::drawSheet(int item) {
   Picture1->setLine(Line6, d.line6);
   Picture1->setTwips(d.pic1Left, d.pic1Top, d.pic1Width, d.pic1Height);
   Picture3->setTwips(d.pic3Left, d.pic3Top, f.pic3Width, d.pic3Height);
-  Picture3->setLine(Line3, {0, 0, 0, d.line3Y2});
+  // The column's edge line, down to just above its bottom.
+  Picture3->setLine(Line3, {f.pic3Width - 15, 0, f.pic3Width - 15, d.line3Y2});
   if (d.pic2Visible) Picture2->setVisible(*d.pic2Visible);
   Picture2->setBack(d.pic2Back);
   Picture2->cls();
