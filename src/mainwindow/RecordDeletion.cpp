@@ -137,7 +137,7 @@ void mnDELSP(Program& p) {
   int64_t kept = 0;
   RecordReader rd(s.file1, s.recLen);
   for (int64_t i = 1; ok && i <= n; ++i) {
-    if (!progress.step(i, QStringLiteral("行") + num(i) + "/" + num(n) + QStringLiteral("完了"))) {
+    if (!progress.step(i, [&] { return QStringLiteral("行") + num(i) + "/" + num(n) + QStringLiteral("完了"); })) {
       stopped = true;
       break;
     }

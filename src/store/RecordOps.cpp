@@ -144,7 +144,7 @@ bool killRECs(Program& p, int64_t& first, int64_t& last) {
       const size_t text = static_cast<size_t>(s.recLen - 2);
       Bytes out;
       for (int64_t r = 1; o == Outcome::Done && r <= n; ++r) {
-        if (!progress.step(r, QStringLiteral("行") + numText(static_cast<long long>(r)) + QStringLiteral("完了"))) {
+        if (!progress.step(r, [&] { return QStringLiteral("行") + numText(static_cast<long long>(r)) + QStringLiteral("完了"); })) {
           cp.abandon();
           o = Outcome::Stopped;
           break;

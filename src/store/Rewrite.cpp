@@ -420,19 +420,10 @@ int StepProgress::percent(int64_t done, int64_t total) {
   return static_cast<int>(std::nearbyint(100.0 * static_cast<double>(done) / static_cast<double>(total)));
 }
 
-bool StepProgress::step(int64_t done, const QString& line) {
-  int pc = percent(done, total_);
-  bool show = pc != lastShown_;
-  if (show) {
-    lastShown_ = pc;
-    if (!line.isEmpty() && p_.ui.progressLine)
-      p_.ui.progressLine(line);
-    else if (pc % 10 == 0 && p_.ui.progressUpdate)
-      p_.ui.progressUpdate(pc);
-  }
+bool StepProgress::afterStep(bool shown) {
   // The event loop is what lets the stop button act; running it for every
   // one of a million records would cost more than the work itself.
-  if (show || ++sinceEvents_ >= 256) {
+  if (shown || ++sinceEvents_ >= 256) {
     sinceEvents_ = 0;
     p_.processEvents();
   }

@@ -128,12 +128,32 @@ class RecordReader {
 class StepProgress {
  public:
   StepProgress(Program& p, int64_t total) : p_(p), total_(total) {}
-  // done of total finished; false when the user asked to stop.
-  bool step(int64_t done, const QString& line = QString());
+  // done of total finished; false when the user asked to stop. line()
+  // gives the operation's own progress line (built only when shown); an
+  // empty line shows the percentage at every tenth.
+  template <class Line>
+  bool step(int64_t done, Line&& line) {
+    int pc = percent(done, total_);
+    bool show = pc != lastShown_;
+    if (show) {
+      lastShown_ = pc;
+      QString text = p_.ui.progressLine ? QString(line()) : QString();
+      if (!text.isEmpty())
+        p_.ui.progressLine(text);
+      else if (pc % 10 == 0 && p_.ui.progressUpdate)
+        p_.ui.progressUpdate(pc);
+    }
+    return afterStep(show);
+  }
+  bool step(int64_t done) {
+    return step(done, [] { return QString(); });
+  }
   // The percent as the progress line shows it (halves to even).
   static int percent(int64_t done, int64_t total);
 
  private:
+  bool afterStep(bool shown);
+
   Program& p_;
   int64_t total_;
   int lastShown_ = -1;
