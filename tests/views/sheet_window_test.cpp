@@ -225,5 +225,29 @@ TEST_F(SheetWindowTest, KeysHandTheFocusBackButTheDescriptionKeyIsHeardFirst) {
   QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(main->txtinputbox));
 }
 
+// The operations that own the focus keep it through a redraw; any other
+// redraw gives it back to the input box and enables the main window.
+TEST_F(SheetWindowTest, RedisplayFocusStepSparesTheOperationsThatOwnTheFocus) {
+  openFile({{"ID", "R", 4}, {"v", "L", 4}}, numbered(2));
+  Form1* main = Form1::instance(p);
+  main->show();
+  showSheet();
+  for (const char* mode : {"HTYU", "copy", "srch", "chfln"}) {
+    sheet->activateWindow();
+    sheet->Picture1->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet->Picture1));
+    main->setEnabled(false);
+    p.opMode = QString::fromLatin1(mode);
+    dispREC(p, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(sheet->Picture1)) << mode;
+    EXPECT_FALSE(main->isEnabled()) << mode;
+  }
+  p.opMode.clear();
+  dispREC(p, 0);
+  EXPECT_TRUE(main->isEnabled());
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(main->txtinputbox));
+}
+
 }  // namespace
 }  // namespace vok::test
