@@ -60,6 +60,19 @@ SpeechdEngine::SpeechdEngine(const QString& engineName) {
     return;
   }
   tts_ = new QTextToSpeech(engineName);
+  // The engine starts with a voice for the default locale; where it has
+  // none (a "C" locale, say), a Japanese and then an English one will do.
+  for (const QLocale& l : {QLocale(QLocale::Japanese, QLocale::Japan),
+                           QLocale(QLocale::English, QLocale::UnitedStates)}) {
+    if (tts_->state() != QTextToSpeech::Error ||
+        tts_->errorReason() != QTextToSpeech::ErrorReason::Configuration)
+      break;
+    delete tts_;
+    const QLocale saved;
+    QLocale::setDefault(l);
+    tts_ = new QTextToSpeech(engineName);
+    QLocale::setDefault(saved);
+  }
   if (tts_->state() == QTextToSpeech::Error) fail(tts_->errorString());
   QObject::connect(tts_, &QTextToSpeech::errorOccurred, tts_,
                    [this](QTextToSpeech::ErrorReason, const QString& why) { fail(why); });

@@ -1,6 +1,5 @@
 // The speech-dispatcher engine driven for real against a speech server of
-// its own (the dummy voice on the silent ALSA device, so no sound card is
-// needed); skipped where no such server can be started.
+// its own; skipped where no such server can be started.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -16,8 +15,8 @@
 namespace vok {
 namespace {
 
-// A private speech-dispatcher for the length of one test: the espeak-ng
-// voice where it is installed, else the dummy one.
+// A private speech-dispatcher for the length of one test, with a voice of
+// its own that takes the text and says nothing (no sound device needed).
 class SpeechServer {
  public:
   // Empty when it runs; otherwise why it could not be started.
@@ -29,16 +28,22 @@ class SpeechServer {
     QDir().mkpath(conf + QStringLiteral("/modules"));
     QFile c(conf + QStringLiteral("/speechd.conf"));
     if (!c.open(QIODevice::WriteOnly)) return QStringLiteral("can not write its configuration");
-    const bool espeak = QFile::exists(QStringLiteral("/usr/lib/speech-dispatcher-modules/sd_espeak-ng"));
-    const QByteArray module = espeak ? "espeak-ng" : "dummy";
     c.write("LogLevel 3\n"
             "AudioOutputMethod \"alsa\"\n"
             "AudioALSADevice \"null\"\n"
-            "AddModule \"" + module + "\" \"sd_" + module + "\" \"" + module + ".conf\"\n"
-            "DefaultModule " + module + "\n");
+            "AddModule \"silent\" \"sd_generic\" \"silent.conf\"\n"
+            "DefaultModule silent\n");
     c.close();
-    QFile(conf + QStringLiteral("/modules/") + QString::fromLatin1(module) + QStringLiteral(".conf"))
-        .open(QIODevice::WriteOnly);
+    QFile m(conf + QStringLiteral("/modules/silent.conf"));
+    if (!m.open(QIODevice::WriteOnly)) return QStringLiteral("can not write its voice");
+    m.write("GenericExecuteSynth \"cat > /dev/null <<'EOT'\\n$DATA\\nEOT\"\n"
+            "GenericLanguage \"ja\" \"ja\" \"utf-8\"\n"
+            "GenericLanguage \"en\" \"en\" \"utf-8\"\n"
+            "AddVoice \"ja\" \"FEMALE1\" \"ja\"\n"
+            "AddVoice \"ja\" \"MALE1\" \"ja\"\n"
+            "AddVoice \"en\" \"MALE1\" \"en\"\n"
+            "AddVoice \"en-US\" \"MALE1\" \"en-US\"\n");
+    m.close();
     socket_ = dir_.path() + QStringLiteral("/speechd.sock");
     proc_.setProgram(exe);
     proc_.setArguments({QStringLiteral("-s"), QStringLiteral("-t"), QStringLiteral("30"),
@@ -94,6 +99,7 @@ TEST(SpeechdEngine, SpeaksThroughTheServer) {
                    [&](QTextToSpeech::State s) { states << s; });
   engine.load(QStringLiteral("Genie"), QStringLiteral("genie.acs"));
   engine.setLanguage(1041);
+  EXPECT_EQ(engine.tts()->locale().language(), QLocale::Japanese);
   engine.stop();
   engine.speak(QStringLiteral("\\Spd=1500\\テスト"));
   EXPECT_NEAR(engine.tts()->rate(), 0.4, 1e-9);  // the tag, not its text, reached the engine
