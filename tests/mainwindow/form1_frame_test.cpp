@@ -304,3 +304,27 @@ TEST(StatusTexts, EntryItemsAndInputBoxWidth) {
   t.p.store.inputLimit = 12;
   EXPECT_EQ(limitLabelText(t.p), QStringLiteral("制限字数: 12"));
 }
+
+TEST_F(Frame, ViewsFollowTheMainWindowsState) {
+  open({4, 6}, {"0001ab"});
+  f->setWindowState(Qt::WindowMinimized);
+  EXPECT_TRUE(p.win.sheet->windowState() & Qt::WindowMinimized);
+  f->setWindowState(Qt::WindowNoState);
+  EXPECT_FALSE(p.win.sheet->windowState() & Qt::WindowMinimized);
+}
+
+TEST_F(Frame, HandOverRunSearchesAtTheFirstActivationOnly) {
+  open({4, 6}, {"0001ab"});
+  int searches = 0;
+  f->setCommand(QStringLiteral("mnuSEARCH"), [&] { ++searches; });
+  p.hgRun = true;
+  for (int i = 0; i < 2; ++i) {
+    p.win.sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.win.sheet));
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  }
+  EXPECT_EQ(searches, 1);
+  EXPECT_EQ(p.msgVar[0].toInt(), 99);
+  EXPECT_TRUE(f->firstActivated());
+}
