@@ -110,7 +110,8 @@ struct Program {
   QString hgArg1, hgItemA, hgItemB, hgItemC, hgItemD, hgFind, hgText;
   QString workText;
   // The engine behind the speaking character; null until first needed,
-  // then the speech-dispatcher engine (tests put a recording engine here).
+  // then the speech-dispatcher engine (a recording engine on the offscreen
+  // platform; tests may put their own here).
   std::shared_ptr<SpeechEngine> speechEngine;
   std::shared_ptr<QObject> agentWindow;  // frmAGENT while it is loaded
   bool speechFailureTold = false;        // the user heard once that speech fails

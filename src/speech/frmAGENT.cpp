@@ -1,6 +1,7 @@
 #include "speech/frmAGENT.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -20,7 +21,14 @@ const char* const kPitchTags[2] = {"\\PIT=0\\", "\\PIT=60000\\"};
 frmAGENT::frmAGENT(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("frmAGENT"));
   setWindowTitle(QStringLiteral("Form3"));
-  if (!p_.speechEngine) p_.speechEngine = std::make_shared<SpeechdEngine>();
+  if (!p_.speechEngine) {
+    // Without a screen (the offscreen platform of the tests) nobody listens:
+    // no speech server is started, the texts are only recorded.
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
+      p_.speechEngine = std::make_shared<RecordingSpeechEngine>();
+    else
+      p_.speechEngine = std::make_shared<SpeechdEngine>();
+  }
   engine_ = p_.speechEngine;
 
   auto* top = new QVBoxLayout(this);
