@@ -166,7 +166,7 @@ frmCMSG::frmCMSG(Program& p, const QString& text, bool noEnabled, bool cancelEna
   cmdYES->setGeometry(twips(120, buttonTop, 1455, buttonH));
   cmdNO->setGeometry(twips(1680, buttonTop, 1455, buttonH));
   Command1->setGeometry(twips(3240, buttonTop, 1455, buttonH));
-  setFixedSize(twipsToPx(120 + 4485 + 240), twipsToPx(buttonTop + 2 * buttonH));
+  setFixedSize(twipsToPx(120 + 4485 + 240), twipsToPx(labelTop + labelH + 3 * buttonH));
   connect(cmdYES, &QPushButton::clicked, this, [this] { answer(6); });
   connect(cmdNO, &QPushButton::clicked, this, [this] { answer(7); });
   connect(Command1, &QPushButton::clicked, this, [this] { answer(2); });

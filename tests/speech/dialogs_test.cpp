@@ -182,6 +182,20 @@ TEST_F(DialogTest, OkBoxGrowsWithItsMessage) {
     EXPECT_EQ(b->Command1->y() - (b->Label1->y() + b->Label1->height()), 400 / 15);
 }
 
+TEST_F(DialogTest, OkCancelShowsWhatFitsButSpeaksTheWholeMessage) {
+  const QString longText = QString(40, QChar(u'長')) + QStringLiteral("終わり") +
+                           QString(250, QChar(u'続'));
+  keys([this](QWidget* t, QWidget* b) {
+    auto* box = static_cast<frmOKCAN*>(b);
+    EXPECT_LT(box->Label1->height(), box->Label1->heightForWidth(box->Label1->width()));
+    heard = engine->spoken;
+    QTest::keyClick(t, Qt::Key_Escape);
+  });
+  EXPECT_EQ(p.msgOKCAN(longText, QString()), 2);
+  ASSERT_FALSE(heard.isEmpty());
+  EXPECT_EQ(heard[0], longText + QStringLiteral("。OKならCRを､キャンセルならESCを叩いてください。"));
+}
+
 TEST_F(DialogTest, SilentWithSpeechOffAndAnswersTheSame) {
   p.talkLevel = 0;
   p.talkInterval = 1;  // no wait may happen either: the clock would run on
