@@ -116,7 +116,11 @@ void frmDOE::stop() {
 
 bool frmDOE::eventFilter(QObject* o, QEvent* e) {
   if (e->type() == QEvent::FocusIn && o == Command1) {
-    talkMain(p_, Label1->text());
+    // The button is the window's only control: it gets the focus once; the
+    // window coming back to the front is not a new focus.
+    const bool back = static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason;
+    if (!(back && focusAnnounced_)) talkMain(p_, Label1->text());
+    focusAnnounced_ = true;
     return false;
   }
   if (e->type() == QEvent::KeyPress) {

@@ -39,6 +39,7 @@ class frmDOE : public QWidget {
  private:
   Program& p_;
   bool closed_ = false;
+  bool focusAnnounced_ = false;
 };
 
 // The window of the running operation, if any.
