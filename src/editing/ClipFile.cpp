@@ -18,7 +18,12 @@ namespace vok {
 namespace {
 
 // A number line of the clip file: one blank before and one after.
-Bytes numLine(int64_t n) { return " " + std::to_string(n) + " \r\n"; }
+Bytes numLine(int64_t n) {
+  Bytes s(1, ' ');
+  s += std::to_string(n);
+  s += " \r\n";
+  return s;
+}
 
 // The speech and clipboard texts stop growing here: a copy of a whole large
 // file would otherwise hold hundreds of megabytes twice over.

@@ -245,9 +245,14 @@ bool FileRewrite::commit() {
     if (e) {
       // Put the old data file back. The new one first returns to its work
       // name, so that a kill in between still finds a pair to complete.
-      if (::rename(dataTarget_.c_str(), dataWork_.c_str()) == 0) {
-        if (dataHadOld) ::rename(dataOld.c_str(), dataTarget_.c_str());
+      if (::rename(dataTarget_.c_str(), dataWork_.c_str()) != 0) {
+        // It cannot go back: the commit record stays, with both new files,
+        // so that the next open completes the new pair.
+        err_ = e;
+        begun_ = false;
+        return false;
       }
+      if (dataHadOld) ::rename(dataOld.c_str(), dataTarget_.c_str());
       fsyncDir(folder_);
       ::unlink(journal_.c_str());
       fsyncDir(folder_);
