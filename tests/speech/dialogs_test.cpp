@@ -198,13 +198,29 @@ TEST_F(DialogTest, OkCancelShowsWhatFitsButSpeaksTheWholeMessage) {
 
 TEST_F(DialogTest, SilentWithSpeechOffAndAnswersTheSame) {
   p.talkLevel = 0;
-  p.talkInterval = 1;  // no wait may happen either: the clock would run on
-  tick = 0;
+  p.talkInterval = 1;  // a wait of a second would read the clock a thousand times
+  tick = 0.001;
+  const double before = now;
   keys([](QWidget* t, QWidget*) { QTest::keyClick(t, 'y'); });
   EXPECT_EQ(p.msgYNC(QStringLiteral("x"), QString()), 6);
   keys([](QWidget* t, QWidget*) { QTest::keyClick(t, Qt::Key_Return); });
   EXPECT_EQ(p.msgOKCAN(QStringLiteral("x"), QString()), 1);
   EXPECT_TRUE(engine->calls.isEmpty());
+  EXPECT_LT(now - before, 0.5) << "no wait";
+}
+
+TEST_F(DialogTest, OpeningAnnouncementWaitsTheIntervalFirst) {
+  p.talkInterval = 0.5;
+  tick = 0.001;
+  double before = 0;
+  keys([&](QWidget* t, QWidget*) {
+    heard = engine->spoken;
+    QTest::keyClick(t, Qt::Key_Return);
+  });
+  before = now;
+  p.msgOK(QStringLiteral("済"), QString());
+  EXPECT_GE(now - before, 0.5);
+  EXPECT_EQ(heard, QStringList{"済。OKならCRを叩いてください。"});
 }
 
 TEST_F(DialogTest, InputBox) {
