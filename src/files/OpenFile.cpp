@@ -8,6 +8,7 @@
 #include "store/Backup.h"
 #include "store/DataFile.h"
 #include "store/LayoutFile.h"
+#include "store/Rewrite.h"
 #include "views/frmSHEET.h"
 
 namespace vok {
@@ -54,6 +55,9 @@ OpenResult openDataFile(Program& p, const QString& path, const OpenOptions& o) {
   RecordStore& s = p.store;
   const Saved saved(s);
 
+  // A replacement that a killed run left half done is completed (or its
+  // work files removed) before the pair is read.
+  recoverRewrite(path);
   s.dataPath = path;
   s.dataDrive.clear();
   QString result;
@@ -82,17 +86,19 @@ OpenResult openDataFile(Program& p, const QString& path, const OpenOptions& o) {
   if (o.sheetView) p.dispMode = 0;
   if (QWidget* main = mainWindow(p)) main->show();
   if (p.dispMode == 0) showSheet(p);
-  if (p.ui.dispStatus) {
+  // dispStatus carries out all the window steps (status fields, labels,
+  // window, range reset, redraw); without the main window the least of them
+  // is done here.
+  const bool haveStatus = static_cast<bool>(p.ui.dispStatus);
+  if (haveStatus) {
     p.dispStatus();
   } else {
     p.dispItemInfo(1, 0, QString());
     p.setTitle();
   }
   if (p.win.lunch) FrmLunch::unload(p);
-  s.winTop = 1;
-  if (p.ui.refreshALL) {
-    p.refreshALL(0);
-  } else {
+  if (!haveStatus) {
+    s.winTop = 1;
     loadWIN(p, s.curREC);
     p.opMode.clear();
     s.rangeMode = 0;
