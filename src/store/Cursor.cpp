@@ -98,9 +98,24 @@ double valNumber(const QString& s) {
   return v;
 }
 
+// While a width change is only previewed, the rows on screen have the new
+// shape and the file the old one: the cursor stays in its record until the
+// change is committed or undone.
+static bool widthPendingRefuses(Program& p) {
+  if (!p.store.widthChangePending) return false;
+  beep();
+  return true;
+}
+
 void nextItem(Program& p) {
   RecordStore& s = p.store;
   const int last = s.layout.itemCount;
+  if (s.widthChangePending) {
+    bool wraps = true;
+    for (int i = s.curItem + 1; i <= last; ++i)
+      if (s.allItemEntry != 0 || !anyEntryItem(s) || s.entryItem[static_cast<size_t>(i)] == 1) wraps = false;
+    if (wraps && widthPendingRefuses(p)) return;
+  }
   // Without any marked entry item the search for the next one would never
   // end: all items are entry items then.
   if (s.allItemEntry != 0 || !anyEntryItem(s)) {
@@ -131,6 +146,7 @@ void nextItem(Program& p) {
 
 void prevItem(Program& p) {
   RecordStore& s = p.store;
+  if (s.curItem == 0 && widthPendingRefuses(p)) return;
   s.curItem -= 1;
   if (s.curItem < 0) {
     if (s.curREC <= 1) {
@@ -150,6 +166,7 @@ void prevItem(Program& p) {
 
 void nextREC(Program& p, int item) {
   RecordStore& s = p.store;
+  if (widthPendingRefuses(p)) return;
   if (!inMode(p, "HTYU")) saveREC(p);
   int64_t count = s.recordCount();
   // Never more than one past the last record: the new record is written
@@ -177,8 +194,8 @@ void nextREC(Program& p, int item) {
 void prevREC(Program& p, int item) {
   (void)item;
   RecordStore& s = p.store;
-  if (s.curREC <= 1) {
-    beep();
+  if (s.curREC <= 1 || widthPendingRefuses(p)) {
+    if (!s.widthChangePending) beep();
     return;
   }
   // Cells committed into this record must not wait for a later move down:

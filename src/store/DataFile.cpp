@@ -93,6 +93,9 @@ void saveREC(Program& p) {
   RecordStore& s = p.store;
   int64_t k = s.curREC - s.winTop + 1;
   if (k < 1 || k > 300 || s.curREC < 1 || !s.file1.isOpen()) return;
+  // A row of a previewed width change has the new shape; the file still has
+  // the old one.
+  if (s.widthChangePending) return;
   Bytes& row = s.curRow();
   int recLen = currentRecLen(p);
   size_t textLen = static_cast<size_t>(recLen - 2);

@@ -9,6 +9,8 @@
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/LayoutFile.h"
+#include "store/Cursor.h"
+#include "platform/Beep.h"
 
 using namespace vok;
 using vok::test::readBytes;
@@ -354,4 +356,24 @@ TEST(DataFile, ReadsSeeEveryWriteMadeThroughTheFile) {
   ASSERT_TRUE(putREC(d.p, 4, "0004"));
   EXPECT_EQ(getREC(d.p, 4).substr(0, 4), "0004");
   EXPECT_EQ(getREC(d.p, 5).substr(0, 4), "    ");
+}
+
+TEST(DataFile, APreviewedWidthChangeKeepsTheCursorInItsRecord) {
+  OpenDoc d({4, 6}, {"0001", "0002"});
+  std::string before = readBytes(d.data);
+  d.p.store.widthChangePending = true;
+  resetBeepCount();
+  d.p.store.curItem = 1;
+  storeItemBytes(d.p, d.p.store.curRow(), 1, "abc");
+  nextItem(d.p);  // would wrap to record 2
+  nextREC(d.p, 0);
+  EXPECT_EQ(d.p.store.curREC, 1);
+  EXPECT_EQ(d.p.store.curItem, 1);
+  EXPECT_EQ(beepCount(), 2);
+  saveREC(d.p);
+  EXPECT_EQ(readBytes(d.data), before);
+  d.p.store.widthChangePending = false;
+  nextREC(d.p, 0);
+  EXPECT_EQ(d.p.store.curREC, 2);
+  EXPECT_NE(readBytes(d.data), before);
 }
