@@ -182,31 +182,25 @@ void speedCycle(Program& p) {
   talkActive(p, QStringLiteral("＜速さ%1＞速度調整%2").arg(QChar(u'０' + n)).arg(n));
 }
 
-void mnuDTKN_Click(Program& p) {
+// Both "on" entries of the reading menu: the level, its check mark, the
+// character route, and the confirmation.
+static void readingOn(Program& p, int level, const QString& confirmation) {
   auto& m = p.readingMenu;
   m.speekLabel = true;
-  p.talkLevel = 1;
-  m.dtkn = true;
-  m.dtkex = m.dtkoff = false;
+  p.talkLevel = level;
+  m.dtkn = level == 1;
+  m.dtkex = level == 2;
+  m.dtkoff = false;
   m.jyEnabled = true;
   p.talkOut = 1;
   loadAgent(p);
   changed(p);
-  talkS(p, nullptr, QStringLiteral("データのみ読み上げ"));
+  talkS(p, nullptr, confirmation);
 }
 
-void mnuDTKEX_Click(Program& p) {
-  auto& m = p.readingMenu;
-  m.speekLabel = true;
-  p.talkLevel = 2;
-  m.dtkex = true;
-  m.dtkn = m.dtkoff = false;
-  m.jyEnabled = true;
-  p.talkOut = 1;
-  loadAgent(p);
-  changed(p);
-  talkS(p, nullptr, QStringLiteral("行、項目番号付き読み上げ"));
-}
+void mnuDTKN_Click(Program& p) { readingOn(p, 1, QStringLiteral("データのみ読み上げ")); }
+
+void mnuDTKEX_Click(Program& p) { readingOn(p, 2, QStringLiteral("行、項目番号付き読み上げ")); }
 
 void mnuDTKOFF_Click(Program& p) {
   auto& m = p.readingMenu;

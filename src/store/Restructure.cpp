@@ -73,17 +73,24 @@ int rewriteItems(Program& p, const ItemLayout& newL, int newClass, StepProgress*
   return 1;
 }
 
+// The common start of an item insertion or deletion: no other operation
+// running, the ends in order, the first item one of the layout's.
+bool startItemOp(Program& p, int& first, int& last) {
+  if (!mayStartWholeFileOp(p)) return false;
+  if (first > last) swapV(first, last);
+  if (first < 0 || first > p.store.layout.itemCount) {
+    beep();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void insItems(Program& p, int& first, int& last) {
-  if (!mayStartWholeFileOp(p)) return;
-  if (first > last) swapV(first, last);
+  if (!startItemOp(p, first, last)) return;
   RecordStore& s = p.store;
   const ItemLayout& L = s.layout;
-  if (first < 0 || first > L.itemCount) {
-    beep();
-    return;
-  }
   const int n = last - first + 1;
   s.recLen = 256 * s.recClass;
   // The byte before the CR LF is never filled by an insertion.
@@ -134,14 +141,9 @@ void insItems(Program& p, int& first, int& last) {
 }
 
 void killItems(Program& p, int& first, int& last) {
-  if (!mayStartWholeFileOp(p)) return;
-  if (first > last) swapV(first, last);
+  if (!startItemOp(p, first, last)) return;
   RecordStore& s = p.store;
   const ItemLayout& L = s.layout;
-  if (first < 0 || first > L.itemCount) {
-    beep();
-    return;
-  }
   const int hi = std::min(last, L.itemCount);
   // A layout without items is no layout: nothing would read it back.
   if (first == 0 && hi == L.itemCount) {

@@ -12,17 +12,9 @@
 
 using namespace vok;
 using vok::test::Doc;
+using vok::test::grid;
 
 namespace {
-
-std::vector<std::vector<std::string>> grid(int n) {
-  std::vector<std::vector<std::string>> recs;
-  for (int r = 1; r <= n; ++r) {
-    std::string s = std::to_string(r);
-    recs.push_back({"a" + s, "b" + s, "c" + s});
-  }
-  return recs;
-}
 
 void mark(Doc& d, int64_t r1, int64_t r2, int i1, int i2) {
   d.p.store.rangeMode = 1;

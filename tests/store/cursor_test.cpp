@@ -30,22 +30,12 @@ struct CursorDoc : test::TestProgram {
   CursorDoc(std::vector<int> widths, std::vector<std::string> records, std::vector<const char*> marks = {}) {
     setBeepHook([this] { ++beeps; });
     data = path(QStringLiteral("data.txt"));
-    ItemLayout L;
-    L.itemCount = static_cast<int>(widths.size()) - 1;
-    for (size_t i = 0; i < widths.size(); ++i) {
-      L.itemWidth[i] = widths[i];
-      L.itemName[i] = QStringLiteral("item%1").arg(i);
-      L.itemLR[i] = i < marks.size() ? QString::fromUtf8(marks[i]) : QStringLiteral("L");
-    }
+    ItemLayout L = test::makeLayout(widths, marks);
     EXPECT_TRUE(writeLayoutTo(kFileName(data), QStringLiteral("memo"), L, L.itemCount));
     std::string bytes;
     for (auto r : records) bytes += rec(r);
     writeBytes(data, bytes);
-    QString result;
-    readKfile(p, data, result);
-    EXPECT_EQ(result, "");
-    p.store.dataPath = data;
-    EXPECT_TRUE(openDataFileSteps(p));
+    test::openDoc(p, data);
     p.ui.inputTin = [this](const QString&, const QString&, const QString& def) {
       ++tinAsked;
       if (tinAnswers.empty()) return def;

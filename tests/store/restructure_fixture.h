@@ -19,6 +19,16 @@
 
 namespace vok::test {
 
+// Records of three items "a<n>", "b<n>", "c<n>", n = 1..count.
+inline std::vector<std::vector<std::string>> grid(int count) {
+  std::vector<std::vector<std::string>> recs;
+  for (int r = 1; r <= count; ++r) {
+    std::string s = std::to_string(r);
+    recs.push_back({"a" + s, "b" + s, "c" + s});
+  }
+  return recs;
+}
+
 struct Doc : TestProgram {
   QString data;
   int beeps = 0;
@@ -36,14 +46,7 @@ struct Doc : TestProgram {
       const QString& name = QStringLiteral("data.txt")) {
     setBeepHook([this] { ++beeps; });
     data = path(name);
-    ItemLayout L;
-    L.itemCount = static_cast<int>(widths.size()) - 1;
-    for (size_t i = 0; i < widths.size(); ++i) {
-      L.itemWidth[i] = widths[i];
-      L.itemName[i] = QStringLiteral("item%1").arg(i);
-      L.itemLR[i] = i < marks.size() ? QString::fromUtf8(marks[i]) : QStringLiteral("L");
-    }
-    L.computeStarts();
+    ItemLayout L = makeLayout(widths, marks);
     layout0 = L;
     EXPECT_TRUE(writeLayoutTo(kFileName(data), QStringLiteral("memo"), L, L.itemCount));
     recLen = 256 * recClassFor(L.totalWidth());
@@ -55,13 +58,7 @@ struct Doc : TestProgram {
   }
   ~Doc() { setBeepHook(nullptr); }
 
-  void open() {
-    QString result;
-    readKfile(p, data, result);
-    EXPECT_EQ(result, "");
-    p.store.dataPath = data;
-    EXPECT_TRUE(openDataFileSteps(p));
-  }
+  void open() { openDoc(p, data); }
 
   void hookDialogs() {
     p.ui.inputTin = [this](const QString& m, const QString&, const QString& def) {

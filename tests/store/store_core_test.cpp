@@ -15,22 +15,10 @@
 using namespace vok;
 using vok::test::readBytes;
 using vok::test::sj;
+using vok::test::makeLayout;
 using vok::test::writeBytes;
 
 namespace {
-
-// A layout of the given widths and marks, named item0, item1, ...
-ItemLayout makeLayout(std::vector<int> widths, std::vector<const char*> marks = {}) {
-  ItemLayout L;
-  L.itemCount = static_cast<int>(widths.size()) - 1;
-  for (size_t i = 0; i < widths.size(); ++i) {
-    L.itemWidth[i] = widths[i];
-    L.itemName[i] = QStringLiteral("item%1").arg(i);
-    L.itemLR[i] = i < marks.size() ? QString::fromUtf8(marks[i]) : QStringLiteral("L");
-  }
-  L.computeStarts();
-  return L;
-}
 
 // Writes a data file of records (each text padded to recLen - 2, CR LF) and
 // its layout file, and opens it as the current document.
@@ -47,11 +35,7 @@ struct OpenDoc : test::TestProgram {
       bytes += r + "\r\n";
     }
     writeBytes(data, bytes);
-    QString result;
-    readKfile(p, data, result);
-    EXPECT_EQ(result, "");
-    p.store.dataPath = data;
-    EXPECT_TRUE(openDataFileSteps(p));
+    test::openDoc(p, data);
   }
 };
 
