@@ -126,12 +126,7 @@ void autoWidth(Program& p, int& first, int& last, int margin) {
   } else {
     if (s.recordCount() > 0 && s.curREC <= s.recordCount()) s.recBuf(0) = getREC(p, s.curREC);
     loadWIN(p, s.curREC);
-    if (p.ui.setLimitLabel)
-      p.ui.setLimitLabel(s.inputLimit ? QStringLiteral("制限字数:") + numText(static_cast<long long>(s.inputLimit))
-                                      : QStringLiteral("字数制限:項目幅"),
-                         s.inputLimit != 0);
-    if (s.allItemEntry == 1 && p.ui.setEntryLabel)
-      p.ui.setEntryLabel(QStringLiteral("全項目(0～") + numText(static_cast<long long>(s.layout.itemCount)) + ")");
+    p.mainWindow->layoutChanged();
     p.dispREC(s.curItem);
     p.setTitle();
     p.opMode.clear();

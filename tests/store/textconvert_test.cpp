@@ -101,9 +101,7 @@ TEST(ConvToCalc, StopLeavesNoTargetAndAnOldOneUntouched) {
   for (int k = 0; k < 5000; ++k) src += "line " + std::to_string(k) + "\n";
   writeBytes(t.path("src.txt"), src);
   writeBytes(t.path("old.txt"), "old");
-  t.p.ui.progressUpdate = [&](int pc) {
-    if (pc == 50) t.p.msgVar[0] = 1;
-  };
+  test::install(t.p.progress, std::make_unique<test::RecordingProgress>(t.p))->stopAt = 50;
   QString result;
   convToCalc(t.p, t.path("src.txt"), t.path("new.txt"), result);
   EXPECT_EQ(result, "");
