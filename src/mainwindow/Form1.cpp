@@ -34,6 +34,7 @@
 #include "store/LayoutFile.h"
 #include "store/Rewrite.h"
 #include "store/TextHelpers.h"
+#include "store/Widths.h"
 #include "views/frmSHEET.h"
 
 namespace vok {
@@ -879,36 +880,12 @@ void Form1::toggleAlwaysShown() {
 void Form1::toggleLR() {
   RecordStore& s = p_.store;
   if (refuseWhenBusy(p_)) return;
-  const bool readOnly = !s.file1.isOpen() || !s.file1.writable() ||
-                        !(QFile::permissions(s.dataPath) & QFileDevice::WriteOwner);
-  if (readOnly) {
-    beep();
-    p_.msgOK(QStringLiteral("書き込み禁止ﾌｧｲﾙです。解除は｢ﾌｧｲﾙ(F)｣-｢書き込み禁止設定/解除｣を選ぶか、ReadOnly表示ラベルをｸﾘｯｸしてください。"),
-             QStringLiteral("書き込み禁止の注意"));
-    return;
-  }
-  if (isMode(p_, "chfln")) return;
+  // A read-only file is refused before anything else.
+  if (!checkWritable(p_)) return;
   if (!p_.opMode.isEmpty()) return;
   const QString mark = toHankaku(trimBlanks(txtLR->text())).toUpper();
-  txtLR->setText(mark == QLatin1String("L") ? QStringLiteral("R") : QStringLiteral("L"));
-  const int item = s.curItem;
-  s.layout.itemLR[static_cast<size_t>(item)] = trimBlanks(txtLR->text());
-  s.kfileErr.clear();
-  writeKfile(p_, s.dataPath);
-  saveREC(p_);
-  const int64_t count = s.recordCount();
-  p_.busy = true;
-  for (int64_t i = 1; i <= count; ++i) {
-    s.recBuf(0) = getREC(p_, i);
-    setItem(p_, trimBlanks(getItem1(p_, item)), item);
-    Bytes row = s.recBuf(0).substr(0, static_cast<size_t>(s.recLen - 2));
-    if (static_cast<int>(row.size()) < s.recLen - 2) row.append(static_cast<size_t>(s.recLen - 2) - row.size(), ' ');
-    row += "\r\n";
-    if (!putREC(p_, i, row)) break;
-  }
-  p_.busy = false;
-  loadWIN(p_, s.curREC);
-  p_.dispREC(s.curItem);
+  setItemJustification(p_, s.curItem, mark == QLatin1String("L") ? QStringLiteral("R") : QStringLiteral("L"));
+  txtLR->setText(s.layout.itemLR[static_cast<size_t>(s.curItem)]);
   focusInputBox();
 }
 

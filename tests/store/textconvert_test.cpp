@@ -71,8 +71,10 @@ TEST(ConvToCalc, ThreeLinesAndTheLayoutFile) {
   const std::string data = readBytes(target);
   EXPECT_EQ(data.size(), 768u);
   EXPECT_EQ(pieces(data), (std::vector<std::string>{"one", "two", "three"}));
+  // Written by the one layout writer: no memo, the source as line 1's note,
+  // item 0 named " 0", "L", 254 bytes.
   EXPECT_EQ(readBytes(kFileName(target)),
-            "100  ' ,  ," + target.toStdString() + ", 0 \r\n1000 ' 0,  L\r\n2000 ' 254\r\n");
+            "100  ' 0,," + target.toStdString() + ", 0\r\n1000 ' 0,L\r\n2000 ' 254\r\n");
   EXPECT_EQ(t.p.store.dataPath, target);
   EXPECT_EQ(t.p.store.layout.itemCount, 0);
   EXPECT_EQ(t.p.store.layout.itemWidth[0], 254);
