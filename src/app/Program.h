@@ -15,6 +15,7 @@ class QObject;
 namespace vok {
 
 class SpeechEngine;
+struct PrintingState;
 
 // The single program-wide window instances, created on first use by their
 // owners. The logic layer never dereferences these.
@@ -121,6 +122,9 @@ struct Program {
   int keptSelLength = 0;  // selection length at the previous Shift+arrow
   int speedCounter = 0;
   ReadingMenuMarks readingMenu;
+  // The printer with its one open document and what the printing commands
+  // keep between runs; made at the first print (printing/PrintingState.h).
+  std::shared_ptr<PrintingState> printing;
 
   // Shared answer slots.
   QString opMode;
