@@ -311,6 +311,11 @@ TEST(PrinterPdf, TheSettingNamesTheFileAndWithoutItTheDefaultPrinter) {
   // This machine has no default printer: the layer says so.
   Printer printer(systemPrintBackend());
   EXPECT_EQ(printer.available(), printer.unavailableReason().isEmpty());
+  if (!printer.available()) {
+    EXPECT_GT(printer.scaleHeight(), 0);
+    EXPECT_FALSE(printer.print(QStringLiteral("x")));
+    EXPECT_FALSE(printer.endDoc());
+  }
 }
 
 }  // namespace
