@@ -29,9 +29,11 @@ Dec exactDigits(double v) {
   r.neg = std::signbit(v);
   char buf[840];
   std::snprintf(buf, sizeof buf, "%.800e", std::fabs(v));
+  // The digits up to the exponent, whatever decimal point the locale prints.
   const std::string s(buf);
   const size_t e = s.find('e');
-  r.d = s.substr(0, 1) + s.substr(2, e - 2);
+  for (size_t i = 0; i < e; ++i)
+    if (s[i] >= '0' && s[i] <= '9') r.d += s[i];
   r.point = std::stoi(s.substr(e + 1)) + 1;
   stripTrailingZeros(r.d);
   return r;
@@ -68,7 +70,7 @@ QString generalText(double v, int digits) {
   std::string out = x.neg ? "-" : "";
   const int e = x.point - 1;  // exponent of the leading digit
   const int size = static_cast<int>(x.d.size());
-  if (e >= digits || e < -7) {
+  if (e >= digits || e < kPlainTextMinExponent) {
     out += x.d[0];
     if (size > 1) out += "." + x.d.substr(1);
     out += e < 0 ? "E-" : "E+";

@@ -21,15 +21,16 @@ namespace vok {
 // sign and sets *overflow (when given); one too small to hold reads 0.
 double readNumber(QStringView text, bool* overflow = nullptr);
 
-// Magnitudes below this are written in exponent form by the general number
+// Magnitudes below 1E-7 are written in exponent form by the general number
 // texts; every value the seven decimals of the fixed-decimals text can show
-// is therefore written out plainly.
-inline constexpr double kPlainTextMin = 1e-7;
+// is therefore written out plainly (and a sum of such values stays a number
+// the formula steps can read back).
+inline constexpr int kPlainTextMinExponent = -7;
 
 // The general number text of a single-precision value: no blanks, "-" before
 // a negative value, no "0" before the point (".5"), no trailing zeros or
 // point, up to 7 significant digits; exponent form ("1.234568E+07",
-// "1E-08") from 10 000 000 up and below kPlainTextMin. 0 is "0".
+// "1E-08") from 10 000 000 up and below 1E-7. 0 is "0".
 // An infinity or NaN gives "" (callers report those as errors first).
 QString generalTextSingle(float v);
 // The same for a double-precision value, with up to 15 significant digits and
