@@ -1,4 +1,5 @@
 #include "mainwindow/Form1.h"
+#include "app/OpMode.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,7 +54,6 @@ namespace {
 
 const QString kTextBox = QStringLiteral("ﾃｷｽﾄﾎﾞｯｸｽ");
 
-bool isMode(const Program& p, const char* m) { return p.opMode == QLatin1String(m); }
 
 // The modifier mask of the key handlers: 1 Shift, 2 Ctrl, 4 Alt.
 int shiftMask(const QKeyEvent* e) {
@@ -508,10 +508,10 @@ void Form1::updateSpeekLabel() {
 }
 
 void Form1::clearInputBox(bool focus) {
-  int keep = p_.talkLevel;
-  p_.talkLevel = 0;
-  txtinputbox->setText(QString());
-  p_.talkLevel = keep;
+  {
+    SpeechOff quiet(p_);
+    txtinputbox->setText(QString());
+  }
   if (focus) focusInputBox();
 }
 
@@ -645,11 +645,9 @@ void Form1::inputChanged(const QString& text) {
         txtinputbox->setText(QString());
         nextItem(p_);
       } else {
-        int keep = p_.talkLevel;
-        p_.talkLevel = 0;
+        SpeechOff quiet(p_);
         txtinputbox->setText(QString());
         nextItem(p_);
-        p_.talkLevel = keep;
       }
       autoCommitting_ = false;
       committed = true;
@@ -700,7 +698,7 @@ void Form1::inputGotFocus() {
   sizeInputBox();
   inputPrev = txtinputbox->text();
   inputPrevLen = static_cast<int>(inputPrev.size());
-  if (isMode(p_, "HTYU") || isMode(p_, "copy") || isMode(p_, "move")) return;
+  if (p_.opMode == OpMode::HTYU || p_.opMode == OpMode::copy || p_.opMode == OpMode::move) return;
   if (p_.noChangeTalk == 1) {
     p_.noChangeTalk = 0;
     return;
@@ -714,7 +712,7 @@ bool Form1::inputKeyDown(QKeyEvent* e) {
     return true;
   }
   if (e->key() != Qt::Key_Escape) return false;
-  if (p_.endKeyFlag == 1 || isMode(p_, "HTYU")) return true;
+  if (p_.endKeyFlag == 1 || p_.opMode == OpMode::HTYU) return true;
   RecordStore& s = p_.store;
   bool rangeCleared = false;
   if (s.rangeMode != 0) {
@@ -890,7 +888,7 @@ void Form1::toggleLR() {
 }
 
 void Form1::widthLabel(bool) {
-  if (!p_.opMode.isEmpty() && !isMode(p_, "chfln")) return;
+  if (!p_.opMode.isEmpty() && p_.opMode != OpMode::chfln) return;
   WidthWindowRequest r;
   r.item = p_.store.curItem;
   p_.design->showWidthWindow(r);

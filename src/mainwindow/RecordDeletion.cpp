@@ -1,4 +1,5 @@
 #include "mainwindow/RecordDeletion.h"
+#include "app/OpMode.h"
 
 #include <algorithm>
 
@@ -37,7 +38,7 @@ void menuRKILL(Program& p) {
   if (!checkWritable(p)) return;
   RecordStore& s = p.store;
   if (s.rangeMode != 2) {
-    p.opMode = QStringLiteral("killrecord");
+    p.opMode = OpMode::killrecord;
     int64_t n = -1;
     while (n < 0) {
       n = countAnswer(p.inputTin(
@@ -57,7 +58,7 @@ void menuRKILL(Program& p) {
       s.idAuto = 0;
     }
   } else {
-    p.opMode = QStringLiteral("killrecord");
+    p.opMode = OpMode::killrecord;
     const int64_t a = s.rangeFirstREC, b = s.rangeLastREC;
     const QString range = a != b ? QStringLiteral("記録") + numText(static_cast<long long>(a)) + QStringLiteral("から") +
                                        QStringLiteral("記録") + numText(static_cast<long long>(b)) +

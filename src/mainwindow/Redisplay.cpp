@@ -1,4 +1,5 @@
 #include "mainwindow/Redisplay.h"
+#include "app/OpMode.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -20,9 +21,9 @@ void focusInputBox(Program& p) {
 }
 
 void dispFocusStep(Program& p, bool enableMain) {
-  static const char* const keepers[] = {"move", "moveitem", "moverecord", "copy", "srch", "narabekaef", "HTYU"};
-  for (const char* k : keepers)
-    if (p.opMode == QLatin1String(k)) return;
+  for (const QString* k : {&OpMode::move, &OpMode::moveitem, &OpMode::moverecord, &OpMode::copy, &OpMode::srch,
+                           &OpMode::narabekaef, &OpMode::HTYU})
+    if (p.opMode == *k) return;
   if (enableMain)
     if (QWidget* m = mainWindow(p)) m->setEnabled(true);
   focusInputBox(p);
@@ -34,7 +35,7 @@ void dispREC(Program& p, int item) {
     if (s.curREC == 0) s.curREC = 1;
     frmSHEET* sheet = frmSHEET::instance(p);
     sheet->drawSheet(item);
-    if (p.opMode == QLatin1String("chfln")) return;
+    if (p.opMode == OpMode::chfln) return;
     dispFocusStep(p, true);
   } else if (p.dispMode == 1) {
     // The card view draws itself here once it exists.
@@ -42,7 +43,7 @@ void dispREC(Program& p, int item) {
     dispFocusStep(p, false);
   } else {
     // The grid view draws itself here once it exists.
-    if (p.opMode == QLatin1String("chfln")) return;
+    if (p.opMode == OpMode::chfln) return;
     dispFocusStep(p, true);
   }
 }

@@ -1,4 +1,5 @@
 #include "printing/AddressLabels.h"
+#include "app/OpMode.h"
 
 #include <algorithm>
 #include <array>
@@ -159,7 +160,7 @@ PrintOutcome printLabelRun(Program& p, const LabelParams& a) {
     last = std::min(std::max(s.rangeFirstREC, s.rangeLastREC), count);
   }
 
-  p.opMode = QStringLiteral("labelp");
+  p.opMode = OpMode::labelp;
   p.processEvents();
   showProgress(p, QStringLiteral("ラベル印刷中。中止の際はＥＳＣを－－－"));
   auto closing = [&](PrintOutcome o) {

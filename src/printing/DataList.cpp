@@ -1,4 +1,5 @@
 #include "printing/DataList.h"
+#include "app/OpMode.h"
 
 #include <algorithm>
 #include <vector>
@@ -119,7 +120,7 @@ QStringList listStaircase(const ItemLayout& L, int first, int last, bool ruled) 
 
 QString blockPrintInstruction(const Program& p) {
   const QStringList lines{
-      QStringLiteral("記録と項目の") + (p.opMode == QLatin1String("PRINT") ? QStringLiteral("印字") : QString()) +
+      QStringLiteral("記録と項目の") + (p.opMode == OpMode::PRINT ? QStringLiteral("印字") : QString()) +
           QStringLiteral("範囲を｢123...｣ と｢-｣｢/｣を使って記述してください"),
       QStringLiteral("以下に例を示します。"),
       QStringLiteral("cf.第10記録～１５記録及び第80記録より100記録と第３記録を指定する場合"),

@@ -1,4 +1,5 @@
 #include "speech/frmDOE.h"
+#include "app/OpMode.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -114,11 +115,11 @@ void frmDOE::stop() {
   Timer1->stop();
   p_.msgVar[0] = 1;
   const QString mode = p_.opMode;
-  if (mode == QStringLiteral("labelp") || mode == QStringLiteral("PRINT")) {
+  if (mode == OpMode::labelp || mode == OpMode::PRINT) {
     closeWindow();
-    p_.refreshALL(mode == QStringLiteral("labelp") ? 0 : 1);
+    p_.refreshALL(mode == OpMode::labelp ? 0 : 1);
     p_.printing->endDoc();
-  } else if (mode == QStringLiteral("CVVOKF")) {
+  } else if (mode == OpMode::CVVOKF) {
     closeWindow();
     talkMain(p_, QStringLiteral("作業中止"));
   } else {

@@ -1,4 +1,5 @@
 #include "store/Cursor.h"
+#include "app/OpMode.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -312,7 +313,7 @@ void askRange(Program& p, int64_t firstREC, int64_t lastREC, int firstItem, int 
   r.lastItem = lastItem;
   p.dispREC(s.curItem);
   p.views->showRangeWindow(r);
-  p.opMode = QStringLiteral("HTYU");
+  p.opMode = OpMode::HTYU;
 }
 
 void parseRange(double& a, double& b, QString& list) {

@@ -195,12 +195,9 @@ ExtractEnd extractBlock(Program& p, const QString& recSpec, const QString& itemS
   const QString openLayout = kFileNameForRead(s.dataPath);
   QString out;
   while (true) {
-    const int keptTalk = p.talkLevel;
     QString ans = p.inputTin(QStringLiteral("出力ファイル名は,（パスを含めて記述）"), QStringLiteral("抽出ファイル名の入力"),
-                             folderOf(s.dataPath) + QStringLiteral("extract.txt"));
-    p.talkLevel = 0;
-    ans = ans.trimmed();
-    p.talkLevel = keptTalk;
+                             folderOf(s.dataPath) + QStringLiteral("extract.txt"))
+                      .trimmed();
     if (ans.isEmpty()) {
       beep();
       return ExtractEnd::Cancelled;

@@ -1,4 +1,5 @@
 #include "store/RecordOps.h"
+#include "app/OpMode.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -188,7 +189,7 @@ bool moveRECs(Program& p, int64_t& first, int64_t& last, int64_t dest) {
   const int64_t d = std::clamp<int64_t>(dest, 1, n + 1);
   if (lo > hi || (d >= lo && d <= hi)) return false;  // nothing to move: the file stays as it is
   BusyScope busy(p);
-  p.opMode = QStringLiteral("work");
+  p.opMode = OpMode::work;
   showProgress(p, QStringLiteral("記録移動中"));
   StepProgress progress(p, n);
   int64_t c = 0;
@@ -217,7 +218,7 @@ bool moveRECs(Program& p, int64_t& first, int64_t& last, int64_t dest) {
     return false;
   }
   reopenFile1(p);
-  p.opMode = QStringLiteral("moverecord");
+  p.opMode = OpMode::moverecord;
   return true;
 }
 

@@ -1,4 +1,5 @@
 #include "store/Restructure.h"
+#include "app/OpMode.h"
 
 #include <cerrno>
 #include <utility>
@@ -207,7 +208,7 @@ void moveItems(Program& p, int& first, int& last, int dest) {
   newL.itemCount = L.itemCount;
   newL.computeStarts();
 
-  p.opMode = QStringLiteral("work");
+  p.opMode = OpMode::work;
   showProgress(p, QStringLiteral("項目移動中"));
   s.recLen = 256 * s.recClass;
   StepProgress progress(p, s.recordCount());

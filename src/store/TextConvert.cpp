@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/Beep.h"
+#include "speech/Talk.h"
 #include "store/LayoutFile.h"
 #include "store/RestructureCommon.h"
 #include "store/Rewrite.h"
@@ -146,13 +147,11 @@ void convToCalc(Program& p, const QString& source, const QString& target, QStrin
   one.itemWidth[0] = 254;
   one.computeStarts();
   const Bytes layout = formatLayout(QString(), one, 0, path);
-  const int keptTalk = p.talkLevel;
-  p.talkLevel = 0;
   if (ok) {
+    SpeechOff quiet(p);
     rw.setLayout(layout);
     ok = rw.commit();
   }
-  p.talkLevel = keptTalk;
   if (!ok) {
     rw.abandon();
     p.msgOK(QStringLiteral("不適切なﾌｧｲﾙを指定しました。"), QStringLiteral("ディスクエラー"));

@@ -100,8 +100,7 @@ void autoWidth(Program& p, int& first, int& last, int margin) {
       ok = rw.append(out);
     }
   }
-  const int keptTalk = p.talkLevel;
-  p.talkLevel = 0;
+  SpeechOff quiet(p);
   if (ok) {
     rw.setLayout(formatLayout(s.fileMemo, newL, newL.itemCount));
     ok = rw.commit();
@@ -109,7 +108,6 @@ void autoWidth(Program& p, int& first, int& last, int margin) {
   if (!ok) {
     reportRewriteFailure(p, rw.error() ? rw.error() : EIO);
     p.noChangeTalk = 0;
-    p.talkLevel = keptTalk;
     return;
   }
   restructure::dropOtherLayoutSpelling(s.dataPath);
@@ -131,7 +129,6 @@ void autoWidth(Program& p, int& first, int& last, int margin) {
     p.setTitle();
     p.opMode.clear();
   }
-  p.talkLevel = keptTalk;
 }
 
 namespace {
@@ -173,20 +170,20 @@ void changeWidth(Program& p, int& item) {
     beep();
     return;
   }
-  const int keptTalk = p.talkLevel;
-  p.talkLevel = 0;
-  const bool right = L.itemLR[static_cast<size_t>(n)] == QLatin1String("R");
-  const size_t oldText = static_cast<size_t>(256 * s.recClass - 2);
-  int newClass = s.recClass;
-  if (L.totalWidth() + 1 > 256 * s.recClass - 2) newClass += 1;
-  rebuildRows(s, n, oldText, [&](Bytes& cell) { cell.insert(right ? 0 : cell.size(), 1, ' '); }, newClass);
-  L.itemWidth[static_cast<size_t>(n)] += 1;
-  L.computeStarts();
-  // The items plus one byte no longer fit in front of the CR LF.
-  if (L.itemStart[static_cast<size_t>(L.itemCount)] + L.itemWidth[static_cast<size_t>(L.itemCount)] > 256 * s.recClass - 2)
-    s.recClass += 1;
-  s.widthChangePending = true;
-  p.talkLevel = keptTalk;
+  {
+    SpeechOff quiet(p);
+    const bool right = L.itemLR[static_cast<size_t>(n)] == QLatin1String("R");
+    const size_t oldText = static_cast<size_t>(256 * s.recClass - 2);
+    int newClass = s.recClass;
+    if (L.totalWidth() + 1 > 256 * s.recClass - 2) newClass += 1;
+    rebuildRows(s, n, oldText, [&](Bytes& cell) { cell.insert(right ? 0 : cell.size(), 1, ' '); }, newClass);
+    L.itemWidth[static_cast<size_t>(n)] += 1;
+    L.computeStarts();
+    // The items plus one byte no longer fit in front of the CR LF.
+    if (L.itemStart[static_cast<size_t>(L.itemCount)] + L.itemWidth[static_cast<size_t>(L.itemCount)] > 256 * s.recClass - 2)
+      s.recClass += 1;
+    s.widthChangePending = true;
+  }
   talkActive(p, QStringLiteral("Width") + QString::number(L.itemWidth[static_cast<size_t>(n)]));
   if (p.dispMode == 0) p.dispREC(n);
   p.dispItemInfo(s.curREC, s.curItem, QString());

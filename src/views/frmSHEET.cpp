@@ -1,4 +1,5 @@
 #include "views/frmSHEET.h"
+#include "app/OpMode.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -322,10 +323,10 @@ void frmSHEET::picture1Up(Qt::MouseButton b, int x, int y) {
   selectRecordAt(y);
   moveTo();
   if (s.rangeMode != 0) {
-    if (p_.opMode == QLatin1String("HTYU")) {
+    if (p_.opMode == OpMode::HTYU) {
       if (HkeyUP) HkeyUP();
-    } else if (p_.opMode == QLatin1String("moveitem") || p_.opMode == QLatin1String("moverecord") ||
-               p_.opMode == QLatin1String("copy")) {
+    } else if (p_.opMode == OpMode::moveitem || p_.opMode == OpMode::moverecord ||
+               p_.opMode == OpMode::copy) {
       if (rangeOp) rangeOp();
     } else {
       beep();

@@ -1,4 +1,5 @@
 #include "views/frmSHEETDraw.h"
+#include "app/OpMode.h"
 
 #include <algorithm>
 
@@ -97,7 +98,7 @@ SheetDraw computeSheetDraw(Program& p, int item, const SheetFrame& f) {
   }
 
   if (s.curREC == 0) s.curREC = 1;
-  d.keepFocus = p.opMode == QLatin1String("chfln");
+  d.keepFocus = p.opMode == OpMode::chfln;
   return d;
 }
 
