@@ -866,7 +866,7 @@ std::optional<QDate> readDatePart(Scan& sc) {
   } else {
     int len = 0;
     auto y = sc.number(4, &len);
-    if (!y || len == 3) return std::nullopt;
+    if (!y) return std::nullopt;
     year = *y;
     if (len <= 2) year += year < 30 ? 2000 : 1900;
     else if (year < 100) return std::nullopt;

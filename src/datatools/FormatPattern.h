@@ -113,9 +113,10 @@ std::optional<double> readNumber(const QString& text);
 // Dates, always year first: 2024/3/5, 2024-03-05, 2024.3.5, 24/3/5,
 // 2024年3月5日; with an era: 令和6年3月5日, 令和元年5月1日, R6.3.5,
 // R 06/03/05, h31/4/30 (an era year may lie past the era's end: 平成32年 is
-// 2020). A two-digit year is 2000..2029 for 00..29, 1930..1999 otherwise;
-// four-digit years run from 100 to 9999. Times: 14:07, 14:07:09, 2:07 PM,
-// 2:07:09 a, 午後2:07, 14時7分, 14時7分9秒. nullopt for anything else.
+// 2020). A year of one or two digits is 2000..2029 for 0..29, 1930..1999
+// otherwise; one of three or four digits stands as it is, from 100 to
+// 9999. Times: 14:07, 14:07:09, 2:07 PM, 2:07:09 a, 午後2:07, 14時7分,
+// 14時7分9秒. nullopt for anything else.
 std::optional<DateTimeValue> readDate(const QString& text);
 
 // A cell's text read as a value of the kind and written through the
