@@ -1,7 +1,5 @@
 #include "datatools/FormatPattern.h"
 
-#include <QRegularExpression>
-
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -975,8 +973,12 @@ QString fmt(double x, const QString& pattern) {
 }
 
 std::optional<double> readNumber(const QString& text) {
-  static const QRegularExpression re(QStringLiteral("^[ \\t]*[+-]?(?:[0-9]+|\\.[0-9])"));
-  if (!re.match(text).hasMatch()) return std::nullopt;
+  qsizetype i = 0;
+  const qsizetype n = text.size();
+  auto digitAt = [&](qsizetype k) { return k < n && text[k] >= u'0' && text[k] <= u'9'; };
+  while (i < n && (text[i] == u' ' || text[i] == u'\t')) ++i;
+  if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
+  if (!digitAt(i) && !(i < n && text[i] == u'.' && digitAt(i + 1))) return std::nullopt;
   return valNumber(text);
 }
 
@@ -997,27 +999,53 @@ std::optional<DateTimeValue> readDate(const QString& text) {
   return DateTimeValue{QDate(1899, 12, 30), *t};
 }
 
-FormatOutcome formatCell(FormatKind kind, const QString& cellText, const QString& pattern) {
-  if (!isValidPattern(kind, pattern)) return {FormatStatus::InvalidPattern, {}};
-  std::optional<QString> r;
+struct CompiledPattern::Parts {
+  FormatKind kind;
+  std::optional<NumPattern> number;
+  std::optional<std::vector<TextSection>> text;
+  std::optional<DatePattern> date;
+};
+
+CompiledPattern::CompiledPattern(FormatKind kind, const QString& pattern) : parts_(std::make_unique<Parts>()) {
+  parts_->kind = kind;
   switch (kind) {
+    case FormatKind::Number: parts_->number = compileNumber(pattern); break;
+    case FormatKind::Text: parts_->text = compileText(pattern); break;
+    case FormatKind::Date: parts_->date = compileDate(pattern); break;
+  }
+}
+
+CompiledPattern::~CompiledPattern() = default;
+
+bool CompiledPattern::valid() const {
+  return parts_->number.has_value() || parts_->text.has_value() || parts_->date.has_value();
+}
+
+FormatOutcome CompiledPattern::formatCell(const QString& cellText) const {
+  if (!valid()) return {FormatStatus::InvalidPattern, {}};
+  std::optional<QString> r;
+  switch (parts_->kind) {
     case FormatKind::Number:
-      if (auto n = readNumber(cellText)) r = formatNumber(*n, pattern);
+      if (auto n = readNumber(cellText)) r = applyNumber(*parts_->number, *n);
       break;
     case FormatKind::Text: {
       // Only the fill blanks go; a full-width blank is part of the text.
       qsizetype a = 0, b = cellText.size();
       while (a < b && cellText[a] == u' ') ++a;
       while (b > a && cellText[b - 1] == u' ') --b;
-      r = formatText(cellText.mid(a, b - a), pattern);
+      r = applyText(*parts_->text, cellText.mid(a, b - a));
       break;
     }
     case FormatKind::Date:
-      if (auto d = readDate(cellText)) r = formatDate(*d, pattern);
+      if (auto d = readDate(cellText)) r = applyDate(*parts_->date, *d);
       break;
   }
   if (!r) return {FormatStatus::NotConvertible, {}};
   return {FormatStatus::Ok, *r};
+}
+
+FormatOutcome formatCell(FormatKind kind, const QString& cellText, const QString& pattern) {
+  return CompiledPattern(kind, pattern).formatCell(cellText);
 }
 
 const QStringList& examplePatterns(FormatKind kind) {

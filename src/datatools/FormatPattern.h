@@ -74,6 +74,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <memory>
 #include <optional>
 
 namespace vok {
@@ -129,6 +130,21 @@ struct FormatOutcome {
   QString text;
 };
 FormatOutcome formatCell(FormatKind kind, const QString& cellText, const QString& pattern);
+
+// The same with the pattern read once, for many cells.
+class CompiledPattern {
+ public:
+  CompiledPattern(FormatKind kind, const QString& pattern);
+  ~CompiledPattern();
+  CompiledPattern(const CompiledPattern&) = delete;
+  CompiledPattern& operator=(const CompiledPattern&) = delete;
+  bool valid() const;
+  FormatOutcome formatCell(const QString& cellText) const;
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
 
 // The ready-made example patterns offered for each kind, in list order.
 const QStringList& examplePatterns(FormatKind kind);

@@ -24,7 +24,8 @@ ReformatResult reformatRange(Program& p, FormatKind kind, const QString& pattern
   if (!mayStartWholeFileOp(p)) return res;
   if (!checkWritable(p)) return res;
   saveREC(p);
-  if (pattern.isEmpty() || !isValidPattern(kind, pattern)) return res;
+  const CompiledPattern compiled(kind, pattern);
+  if (pattern.isEmpty() || !compiled.valid()) return res;
   RecordStore& s = p.store;
   if (s.rangeMode == 0) return res;
   BusyScope busy(p);
@@ -41,7 +42,7 @@ ReformatResult reformatRange(Program& p, FormatKind kind, const QString& pattern
     if (!getREC(p, s.file1, r, row)) break;
     bool changed = false;
     for (int i = firstItem; i <= lastItem; ++i) {
-      const FormatOutcome out = formatCell(kind, getItem1(p, i), pattern);
+      const FormatOutcome out = compiled.formatCell(getItem1(p, i));
       if (out.status != FormatStatus::Ok) {
         ++res.notConvertible;
         continue;
