@@ -595,7 +595,6 @@ const char* const kMonthName[] = {"January", "February", "March",     "April",  
                                   "July",    "August",   "September", "October", "November", "December"};
 const char* const kDayJa[] = {"日", "月", "火", "水", "木", "金", "土"};
 
-std::optional<DatePattern> compileDate(const QString& pattern);
 
 QString namedDate(const QString& pattern) {
   static const std::array<std::array<const char*, 2>, 7> names = {{
