@@ -90,9 +90,7 @@ inline bool generate(const std::string& path, int64_t records) {
 
 // Opens path as the current document of p.
 inline bool openDocument(vok::Program& p, const std::string& path) {
-  QString result;
-  vok::readKfile(p, QString::fromStdString(path), result);
-  if (!result.isEmpty()) return false;
+  if (!vok::readKfile(p, QString::fromStdString(path))) return false;
   p.store.dataPath = QString::fromStdString(path);
   return vok::openDataFileSteps(p);
 }

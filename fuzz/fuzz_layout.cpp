@@ -37,7 +37,7 @@ QString asWritten(QString s, bool fieldStart) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const vok::Bytes input(reinterpret_cast<const char*>(data), size);
   vok::ParsedLayout first;
-  if (!vok::parseLayout(input, first).isEmpty()) return 0;
+  if (vok::parseLayout(input, first) != vok::LayoutError::None) return 0;
 
   const vok::ItemLayout& a = first.layout;
   const int count = a.itemCount;
@@ -45,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const vok::Bytes written = vok::formatLayout(first.memo, a, count);
 
   vok::ParsedLayout second;
-  const QString why = vok::parseLayout(written, second);
-  if (!why.isEmpty()) fail("written layout refused");
+  if (vok::parseLayout(written, second) != vok::LayoutError::None) fail("written layout refused");
   const vok::ItemLayout& b = second.layout;
   if (b.itemCount != count) fail("item count");
   if (second.recClass != first.recClass) fail("record class");
@@ -66,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // What was read back is written and read back unchanged.
   const vok::Bytes again = vok::formatLayout(second.memo, b, count);
   vok::ParsedLayout third;
-  if (!vok::parseLayout(again, third).isEmpty()) fail("second write refused");
+  if (vok::parseLayout(again, third) != vok::LayoutError::None) fail("second write refused");
   if (third.memo != second.memo || third.layout.itemCount != count) fail("second read: memo or count");
   for (int i = 0; i <= count; ++i) {
     const auto k = static_cast<size_t>(i);

@@ -127,9 +127,7 @@ ItemLayout makeLayout(const std::vector<int>& widths, const std::vector<const ch
 }
 
 void openDoc(Program& p, const QString& data) {
-  QString result;
-  readKfile(p, data, result);
-  EXPECT_EQ(result, "");
+  EXPECT_TRUE(readKfile(p, data));
   p.store.dataPath = data;
   EXPECT_TRUE(openDataFileSteps(p));
 }

@@ -1,4 +1,5 @@
 #include "datatools/FormatPattern.h"
+#include "store/TextHelpers.h"
 
 #include <array>
 #include <cmath>
@@ -978,7 +979,7 @@ std::optional<double> readNumber(const QString& text) {
   while (i < n && (text[i] == u' ' || text[i] == u'\t')) ++i;
   if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
   if (!digitAt(i) && !(i < n && text[i] == u'.' && digitAt(i + 1))) return std::nullopt;
-  return valNumber(text);
+  return Val(text);
 }
 
 std::optional<DateTimeValue> readDate(const QString& text) {

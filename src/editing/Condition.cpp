@@ -1,4 +1,5 @@
 #include "editing/Condition.h"
+#include "store/TextHelpers.h"
 
 #include <limits>
 #include <vector>
@@ -131,7 +132,7 @@ int parseCond(QString& item, QString& op, QString& value, int mode) {
   op = trimBlanks(op);
   int r = -1;
   if (mode == 0) {
-    const double a = readNumber(item), b = readNumber(value);
+    const double a = Val(item), b = Val(value);
     r = compareOp(op, a < b ? -1 : a > b ? 1 : 0);
   } else {
     item = trimBlanks(item);

@@ -1,4 +1,5 @@
 #include "editing/Formula.h"
+#include "store/TextHelpers.h"
 
 #include <cfloat>
 #include <cmath>
@@ -40,7 +41,7 @@ int64_t runValue(QStringView run) {
 // double-precision range fails the formula rather than become "inf".
 bool cellNumber(const QString& cell, QString& out) {
   bool overflow = false;
-  const double v = readNumber(cell, &overflow);
+  const double v = Val(cell, &overflow);
   if (overflow) return false;
   out = generalTextDouble(v);
   return true;
@@ -108,7 +109,7 @@ bool resolveRef(FormulaCells& c, QString& t) {
 // An operand as a single-precision number; none beyond that range.
 std::optional<float> operand(const QString& text) {
   bool overflow = false;
-  const double v = readNumber(text, &overflow);
+  const double v = Val(text, &overflow);
   if (overflow || std::fabs(v) > FLT_MAX) return std::nullopt;
   return static_cast<float>(v);
 }
@@ -211,7 +212,7 @@ std::optional<double> evaluate(FormulaCells& c, QString t) {
     if (open < 0) {
       if (t.contains(u')') || !evalInner(t)) return std::nullopt;
       bool overflow = false;
-      const double v = readNumber(t, &overflow);
+      const double v = Val(t, &overflow);
       if (overflow) return std::nullopt;
       return v;
     }

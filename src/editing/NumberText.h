@@ -12,15 +12,6 @@
 
 namespace vok {
 
-// The leading number of a text. Blanks (space, tab, line feed) are skipped
-// wherever they stand, so " 4 5" reads 45; then an optional sign, digits,
-// one decimal point and an exponent ("E" or "e", an optional sign and
-// digits) are taken up to the first other character; a text without a
-// leading number reads 0 ("12,500" reads 12, "abc" 0, "6." 6).
-// A number beyond the double-precision range reads as an infinity of its
-// sign and sets *overflow (when given); one too small to hold reads 0.
-double readNumber(QStringView text, bool* overflow = nullptr);
-
 // Magnitudes below 1E-7 are written in exponent form by the general number
 // texts; every value the seven decimals of the fixed-decimals text can show
 // is therefore written out plainly (and a sum of such values stays a number

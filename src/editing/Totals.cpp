@@ -1,4 +1,5 @@
 #include "editing/Totals.h"
+#include "store/TextHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,7 +66,7 @@ TotalOutcome horizontalTotal(Program& p, bool toClipboard) {
   } else {
     span = QStringLiteral("項目1～%1").arg(last);
   }
-  for (int i = std::max(0, first); i <= std::min(last, s.layout.itemCount); ++i) t.sum += readNumber(getItemC(p, i));
+  for (int i = std::max(0, first); i <= std::min(last, s.layout.itemCount); ++i) t.sum += Val(getItemC(p, i));
   report(p, t, span, toClipboard);
   return t;
 }
@@ -90,7 +91,7 @@ TotalOutcome verticalTotal(Program& p, bool toClipboard) {
   last = std::min(last, s.recordCount());
   for (int64_t r = std::max<int64_t>(1, first); r <= last; ++r) {
     s.recBuf(0) = getREC(p, r);
-    t.sum += readNumber(getItem1(p, s.curItem));
+    t.sum += Val(getItem1(p, s.curItem));
   }
   report(p, t, span, toClipboard);
   return t;

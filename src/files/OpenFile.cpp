@@ -60,9 +60,7 @@ OpenResult openDataFile(Program& p, const QString& path, const OpenOptions& o) {
   recoverRewrite(path);
   s.dataPath = path;
   s.dataDrive.clear();
-  QString result;
-  readKfile(p, path, result);
-  if (!result.isEmpty()) {
+  if (!readKfile(p, path)) {
     saved.restoreNames(s);
     beep();
     return OpenResult::LayoutFailed;

@@ -439,7 +439,7 @@ void Form1::dispItemInfo(int64_t rec, int item, const QString& boxText) {
 }
 
 void Form1::sizeInputBox() {
-  int k = static_cast<int>(std::lround(valNumber(txtItemnum->text())));
+  int k = static_cast<int>(std::lround(Val(txtItemnum->text())));
   if (k < 0 || k >= kMaxItems) k = 0;
   int w = inputBoxWidthTwips(p_.store.layout.itemWidth[static_cast<size_t>(k)], p_.boxCharW, pxToTwips(width()),
                              pxToTwips(txtinputbox->x()));
@@ -765,7 +765,7 @@ bool Form1::inputKeyDown(QKeyEvent* e) {
 void Form1::announceCell(bool fromRecordField) {
   RecordStore& s = p_.store;
   QString numbers;
-  const int n = static_cast<int>(std::lround(valNumber(txtItemnum->text())));
+  const int n = static_cast<int>(std::lround(Val(txtItemnum->text())));
   const QString name = n >= 0 && n < kMaxItems ? s.layout.itemName[static_cast<size_t>(n)] : QString();
   if (p_.talkLevel != 0 && p_.talkLevel != 1)
     numbers = QStringLiteral("  ｷﾞｮｳ") + txtREC->text() + QStringLiteral(" ｺｳﾓｸ") + txtItemnum->text() +
@@ -799,7 +799,7 @@ void Form1::recChanged() {
 }
 
 void Form1::itemChanged() {
-  const double v = valNumber(txtItemnum->text());
+  const double v = Val(txtItemnum->text());
   if (v < 0 || v > p_.store.layout.itemCount) {
     beep();
     txtItemnum->setText(QStringLiteral("0"));
@@ -816,7 +816,7 @@ void Form1::itemChanged() {
 
 void Form1::recEnter() {
   RecordStore& s = p_.store;
-  const double v = valNumber(txtREC->text());
+  const double v = Val(txtREC->text());
   const int64_t count = s.recordCount();
   if (p_.busy || v < 1 || v > static_cast<double>(count)) {
     beep();
@@ -834,7 +834,7 @@ void Form1::recEnter() {
 
 void Form1::itemEnter() {
   RecordStore& s = p_.store;
-  const double v = valNumber(txtItemnum->text());
+  const double v = Val(txtItemnum->text());
   if (v < 0 || v > s.layout.itemCount) {
     beep();
     txtItemnum->setText(QString::number(s.curItem));

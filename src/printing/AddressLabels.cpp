@@ -27,7 +27,7 @@ const QString kNextSheet = QStringLiteral("出力していますが、残りが�
 // as a decimal number (no number reads 0). Empty: cancelled.
 bool answerNumber(const QString& answer, double& v) {
   if (answer.isEmpty()) return false;
-  v = valNumber(toHankaku(answer));
+  v = Val(toHankaku(answer));
   return true;
 }
 

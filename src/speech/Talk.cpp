@@ -226,19 +226,6 @@ void mnuJY_Click(Program& p) {
                           : QStringLiteral("常時表示項目自動読み上げオフ"));
 }
 
-double leadingValue(const QString& text) {
-  QString s = text;
-  s.remove(QRegularExpression(QStringLiteral("[ \\t\\r\\n]")));
-  static const QRegularExpression num(
-      QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?"));
-  const QRegularExpressionMatch m = num.match(s);
-  if (!m.hasMatch()) return 0;
-  QString n = m.captured(0);
-  n.replace(u'd', u'e').replace(u'D', u'e');
-  bool ok = false;
-  const double v = n.toDouble(&ok);
-  return ok && std::isfinite(v) ? v : 0;
-}
 
 void mnuINH_Click(Program& p) {
   const QString answer = p.inputTin(
@@ -249,7 +236,7 @@ void mnuINH_Click(Program& p) {
     beep();
     return;
   }
-  double v = leadingValue(answer);
+  double v = Val(answer);
   if (v > 1) v = 1;
   if (v < 0.1) v = 0.1;
   p.talkInterval = v;

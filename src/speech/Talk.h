@@ -81,8 +81,5 @@ void mnuINH_Click(Program& p);
 // The hidden entry that switches the speaking character route on and off.
 void mnuAGENT_Click(Program& p);
 
-// The leading numeric value of a text, as the platform's Val reads it:
-// blanks are ignored, anything after the number too; no number gives 0.
-double leadingValue(const QString& text);
 
 }  // namespace vok

@@ -130,7 +130,7 @@ void discardEdit(Program& p) {
   // damaged backup leaves the document as it is.
   Bytes layoutBytes;
   ParsedLayout parsed;
-  if (!readAll(b.layout, layoutBytes) || !parseLayout(layoutBytes, parsed).isEmpty()) {
+  if (!readAll(b.layout, layoutBytes) || parseLayout(layoutBytes, parsed) != LayoutError::None) {
     waitSec(p.talkInterval);
     beep();
     p.msgOK(QStringLiteral("vokｶﾙｸﾌｧｲﾙでないか、項目設定を記述したﾌｧｲﾙが不良です"), QStringLiteral("項目ﾌｧｲﾙ読込エラー"));
@@ -149,9 +149,7 @@ void discardEdit(Program& p) {
   }
   restructure::dropOtherLayoutSpelling(s.dataPath);
 
-  QString result;
-  readKfile(p, s.dataPath, result);
-  if (!result.isEmpty()) return;
+  if (!readKfile(p, s.dataPath)) return;
   openDataFileSteps(p);
   p.mainWindow->layoutChanged();
   p.refreshALL(0);

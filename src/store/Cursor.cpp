@@ -82,22 +82,6 @@ QString singleText(double v) {
   return mant + u'E' + sign + digits;
 }
 
-double valNumber(const QString& s) {
-  static const QRegularExpression re(
-      QStringLiteral("^[ \\t]*([+-]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eEdD][+-]?[0-9]+)?)"));
-  auto m = re.match(s);
-  if (!m.hasMatch()) return 0;
-  QString t = m.captured(1);
-  t.replace(u'd', u'e').replace(u'D', u'e');
-  bool ok = false;
-  double v = t.toDouble(&ok);
-  if (!ok) {
-    // An exponent that does not fit: take the mantissa alone.
-    int e = t.indexOf(u'e', 0, Qt::CaseInsensitive);
-    v = e > 0 ? t.left(e).toDouble() : 0;
-  }
-  return v;
-}
 
 // While a width change is only previewed, the rows on screen have the new
 // shape and the file the old one: the cursor stays in its record until the
@@ -246,7 +230,7 @@ void setAutoID(Program& p) {
       s.idAuto = 0;
       return;
     }
-    s.idNext = std::llround(valNumber(toHankaku(answer)));
+    s.idNext = std::llround(Val(toHankaku(answer)));
     QString item0 = writeIdIntoRow(p);
     s.idText = s.curItem == 0 ? item0 : QString();
     p.dispItemInfo(s.curREC, s.curItem, s.idText);
@@ -271,7 +255,7 @@ void setInputLimit(Program& p) {
                           u'\r' + QStringLiteral("再度CTRL+bで字数制限は解除されます。");
   for (;;) {
     QString answer = p.inputTin(message, QStringLiteral("データ入力字数制限"), QString());
-    double v = std::round(valNumber(toHankaku(answer)));
+    double v = std::round(Val(toHankaku(answer)));
     if (v == 0) return;
     if (v >= 1 && v <= 249) {
       s.inputLimit = static_cast<int>(v);
@@ -325,10 +309,10 @@ void parseRange(double& a, double& b, QString& list) {
   QString entry = slash < 0 ? list : list.left(slash);
   int dash = entry.indexOf(u'-');
   if (dash >= 0) {
-    a = valNumber(entry.left(dash));
-    b = valNumber(entry.mid(dash + 1));
+    a = Val(entry.left(dash));
+    b = Val(entry.mid(dash + 1));
   } else {
-    a = b = valNumber(entry);
+    a = b = Val(entry);
   }
   list = slash < 0 ? QString() : list.mid(slash + 1);
   dropLeading(list);

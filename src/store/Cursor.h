@@ -35,8 +35,5 @@ void parseRange(double& a, double& b, QString& list);
 // The ID as a single-precision number prints: up to 7 significant digits,
 // exponent form beyond ("12345678" -> "1.234568E+07"), no blanks.
 QString singleText(double v);
-// The numeric reading of a text: leading blanks skipped, the longest number
-// at the start taken, a text without one reads 0.
-double valNumber(const QString& s);
 
 }  // namespace vok

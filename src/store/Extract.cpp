@@ -248,9 +248,7 @@ ExtractEnd extractBlock(Program& p, const QString& recSpec, const QString& itemS
   s.file1.close();
   s.dataPath = out;
   s.dataDrive.clear();
-  QString result;
-  readKfile(p, s.dataPath, result);
-  if (!result.isEmpty()) return ExtractEnd::Failed;
+  if (!readKfile(p, s.dataPath)) return ExtractEnd::Failed;
   s.layout.computeStarts();
   openDataFileSteps(p);
   restructure::clearRange(s);

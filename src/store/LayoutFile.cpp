@@ -93,7 +93,7 @@ QString kFileNameForRead(const QString& path) {
   return upper;
 }
 
-QString parseLayout(const Bytes& bytes, ParsedLayout& out, int maxItem) {
+LayoutError parseLayout(const Bytes& bytes, ParsedLayout& out, int maxItem) {
   // Lines, without their CR LF; trailing empty lines do not count.
   std::vector<QString> lines;
   size_t pos = 0;
@@ -120,31 +120,31 @@ QString parseLayout(const Bytes& bytes, ParsedLayout& out, int maxItem) {
       fieldLine.push_back(static_cast<int>(l));
     }
   }
-  if (fields.size() < 4) return QStringLiteral("notlayout");
+  if (fields.size() < 4) return LayoutError::NotLayout;
   const QString& tag = fields[0];
   double count = valueOf(fields[3]);
   int itemCount = roundInt(count);
   if (itemCount < 0 || itemCount > maxItem || tag.indexOf('\'') != 5 || valueOf(tag) < 100)
-    return QStringLiteral("notlayout");
+    return LayoutError::NotLayout;
   // Line 1 holds exactly four fields, then one line per item name and one
   // per width: an item count that disagrees with the lines is refused.
-  if (fieldLine[3] != 0 || (fields.size() > 4 && fieldLine[4] == 0)) return QStringLiteral("notlayout");
+  if (fieldLine[3] != 0 || (fields.size() > 4 && fieldLine[4] == 0)) return LayoutError::NotLayout;
   size_t need = 4 + static_cast<size_t>(itemCount + 1) * 3;
   if (fields.size() != need || lines.size() != static_cast<size_t>(2 * itemCount + 3))
-    return QStringLiteral("notlayout");
+    return LayoutError::NotLayout;
 
   ItemLayout& L = out.layout;
   L.itemCount = itemCount;
   size_t f = 4;
   for (int i = 0; i <= itemCount; ++i) {
-    if (fieldLine[f] != fieldLine[f + 1]) return QStringLiteral("notlayout");
+    if (fieldLine[f] != fieldLine[f + 1]) return LayoutError::NotLayout;
     L.itemName[static_cast<size_t>(i)] = fields[f].mid(6, 248);
     L.itemLR[static_cast<size_t>(i)] = fields[f + 1];
     f += 2;
   }
   for (int i = 0; i <= itemCount; ++i) {
     int w = roundInt(valueOf(fields[f].mid(6, 5)));
-    if (w < 0) return QStringLiteral("notlayout");
+    if (w < 0) return LayoutError::NotLayout;
     L.itemWidth[static_cast<size_t>(i)] = w;
     ++f;
   }
@@ -154,9 +154,9 @@ QString parseLayout(const Bytes& bytes, ParsedLayout& out, int maxItem) {
   out.wavChannels = memoValue(out.memo, QStringLiteral("チャンネル数"), 1);
   out.wavBits = memoValue(out.memo, QStringLiteral("サンプルデータbit幅"), 1);
   int total = L.totalWidth();
-  if (total > kMaxRecordText) return QStringLiteral("toolong");
+  if (total > kMaxRecordText) return LayoutError::TooLong;
   out.recClass = recClassFor(total);
-  return {};
+  return LayoutError::None;
 }
 
 Bytes formatLayout(const QString& memo, const ItemLayout& layout, int count, const QString& note) {
@@ -183,20 +183,18 @@ bool writeLayoutTo(const QString& kpath, const QString& memo, const ItemLayout& 
   return f.commit();
 }
 
-void readKfile(Program& p, const QString& path, QString& result) {
-  result.clear();
+bool readKfile(Program& p, const QString& path) {
   Bytes bytes;
   ParsedLayout parsed;
-  QString why = readFileBytes(kFileNameForRead(path), bytes) ? parseLayout(bytes, parsed) : QStringLiteral("notlayout");
-  if (why == QLatin1String("toolong")) {
+  const LayoutError why =
+      readFileBytes(kFileNameForRead(path), bytes) ? parseLayout(bytes, parsed) : LayoutError::NotLayout;
+  if (why == LayoutError::TooLong) {
     reportRead(p, QStringLiteral("2560文字より長くvokカルクﾌｧｲﾙでありません."), QStringLiteral("ﾌｧｲﾙ長エラー"));
-    result = QStringLiteral("error");
-    return;
+    return false;
   }
-  if (!why.isEmpty()) {
+  if (why != LayoutError::None) {
     reportRead(p, kNotLayoutMsg, kReadErrTitle);
-    result = QStringLiteral("error");
-    return;
+    return false;
   }
   // Adopted only now that the whole file has been read.
   RecordStore& s = p.store;
@@ -209,31 +207,30 @@ void readKfile(Program& p, const QString& path, QString& result) {
   s.wavBits = parsed.wavBits;
   s.recClass = parsed.recClass;
   s.recLen = 256 * s.recClass;
+  return true;
 }
 
-void readKfileOther(Program& p, const QString& path, QString& result) {
-  result.clear();
+bool readKfileOther(Program& p, const QString& path) {
   Bytes bytes;
   ParsedLayout parsed;
-  QString why = readFileBytes(kFileNameForRead(path), bytes) ? parseLayout(bytes, parsed) : QStringLiteral("missing");
-  if (why.isEmpty() || why == QLatin1String("toolong")) {
+  const bool present = readFileBytes(kFileNameForRead(path), bytes);
+  const LayoutError why = present ? parseLayout(bytes, parsed) : LayoutError::NotLayout;
+  if (present && why != LayoutError::NotLayout) {
     if (parsed.layout.itemCount > 2550) {
       reportRead(p, kNotLayoutMsg, QStringLiteral("エラーです"));
-      result = QStringLiteral("error");
-      return;
+      return false;
     }
     if (parsed.layout.totalWidth() > p.store.recLen) {
       reportRead(p, numText(static_cast<long long>(p.store.recLen)) + QStringLiteral("文字ﾌｧｲﾙでありません."),
                  QStringLiteral("ﾌｧｲﾙ長エラー"));
-      result = QStringLiteral("error");
-      return;
+      return false;
     }
     p.store.oth = parsed.layout;
     p.store.oth.computeStarts();
-    return;
+    return true;
   }
-  reportRead(p, kNotLayoutMsg, why == QLatin1String("missing") ? QStringLiteral("エラーです") : kReadErrTitle);
-  result = QStringLiteral("error");
+  reportRead(p, kNotLayoutMsg, present ? kReadErrTitle : QStringLiteral("エラーです"));
+  return false;
 }
 
 bool writeKfile(Program& p, const QString& path) {
@@ -241,7 +238,7 @@ bool writeKfile(Program& p, const QString& path) {
   QString kpath = kFileName(path);
   if (path.trimmed().isEmpty() || !writeLayoutTo(kpath, s.fileMemo, s.layout, s.layout.itemCount)) {
     p.msgOK(QStringLiteral("不適切なﾌｧｲﾙを指定しました。"), QStringLiteral("ディスクエラー"));
-    s.kfileErr = QStringLiteral("er");
+    s.kfileFailed = true;
     return false;
   }
   // One partner only: an older lower-case "k" file gives way to the new one.

@@ -11,27 +11,34 @@ QString kFileNameForRead(const QString& path);
 
 // Reads the layout file of path into the current layout (names, marks,
 // widths, itemWidth0, memo, wav values, recClass, recLen). Nothing changes
-// unless the whole file is read without error. result "" or "error".
-void readKfile(Program& p, const QString& path, QString& result);
-// Reads another file's layout into p.store.oth (with its item starts).
-void readKfileOther(Program& p, const QString& path, QString& result);
+// unless the whole file is read without error; false when it was refused
+// (the user was told).
+bool readKfile(Program& p, const QString& path);
+// Reads another file's layout into p.store.oth (with its item starts);
+// false when refused (the user was told).
+bool readKfileOther(Program& p, const QString& path);
 // Writes the layout file of path from the current layout; on failure sets
-// kfileErr = "er". The file is replaced only when complete.
+// kfileFailed. The file is replaced only when complete.
 bool writeKfile(Program& p, const QString& path);
 // Writes a layout file at kpath from memo and items 0..count of layout;
 // note is line 1's third field (a date or a source), never read back.
 bool writeLayoutTo(const QString& kpath, const QString& memo, const ItemLayout& layout, int count,
                    const QString& note = QString());
 
-// Parses a layout file's bytes. Returns "" on success, else the refusal:
-// "notlayout" (not a layout file or bad values) or "toolong" (total > 2558).
+// Why a layout file's bytes were refused.
+enum class LayoutError {
+  None,
+  NotLayout,  // not a layout file, or bad values
+  TooLong     // the widths add up to more than a record holds
+};
+// Parses a layout file's bytes.
 struct ParsedLayout {
   ItemLayout layout;
   QString memo;
   int wavRate = 0, wavChannels = 0, wavBits = 0;
   int recClass = 1;
 };
-QString parseLayout(const Bytes& bytes, ParsedLayout& out, int maxItem = 2558);
+LayoutError parseLayout(const Bytes& bytes, ParsedLayout& out, int maxItem = 2558);
 // The bytes of a layout file: the only place its lines are composed.
 Bytes formatLayout(const QString& memo, const ItemLayout& layout, int count, const QString& note = QString());
 

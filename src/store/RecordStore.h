@@ -58,7 +58,7 @@ struct RecordStore {
   // Second layout: another file's, or the new one during a rewrite.
   ItemLayout oth;
 
-  QString kfileErr;  // "er" after a failed writeKfile; callers reset it
+  bool kfileFailed = false;  // set by a failed writeKfile; callers reset it
 
   // The current data file, "file number 1".
   RecFile file1;

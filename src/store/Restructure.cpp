@@ -155,7 +155,6 @@ void killItems(Program& p, int& first, int& last) {
   if (!checkWritable(p)) return;
   BusyScope busy(p);
   s.recClassSave = s.recClass;
-  p.dlgResult.clear();
 
   ItemLayout newL;
   std::vector<int> entry(kMaxItems, 0);

@@ -155,7 +155,7 @@ void convToCalc(Program& p, const QString& source, const QString& target, QStrin
   if (!ok) {
     rw.abandon();
     p.msgOK(QStringLiteral("不適切なﾌｧｲﾙを指定しました。"), QStringLiteral("ディスクエラー"));
-    s.kfileErr = QStringLiteral("er");
+    s.kfileFailed = true;
     result = QStringLiteral("er");
     return;
   }

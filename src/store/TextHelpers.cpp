@@ -1,5 +1,9 @@
 #include "store/TextHelpers.h"
 
+#include <charconv>
+#include <cmath>
+#include <string>
+
 #include <QHash>
 #include <cmath>
 #include <cstdio>
@@ -247,6 +251,84 @@ QString numText(double v) {
   else if (t.startsWith(QLatin1String("-0.")))
     t.remove(1, 1);
   return (std::signbit(v) ? QString() : QStringLiteral(" ")) + t;
+}
+
+namespace {
+bool isValBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+bool isValDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+}  // namespace
+
+double Val(QStringView text, bool* overflow) {
+  if (overflow) *overflow = false;
+  qsizetype i = 0;
+  const qsizetype n = text.size();
+  auto skip = [&] {
+    while (i < n && isValBlank(text[i])) ++i;
+  };
+  std::string s;
+  skip();
+  if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+    if (text[i] == u'-') s += '-';
+    ++i;
+  }
+  bool point = false;
+  int mantDigits = 0;
+  bool nonZero = false;
+  int intDigits = 0, fracZeros = 0;
+  for (skip(); i < n; ++i, skip()) {
+    const QChar c = text[i];
+    if (isValDigit(c)) {
+      ++mantDigits;
+      if (c != u'0') nonZero = true;
+      if (!point && nonZero) ++intDigits;
+      if (point && !nonZero) ++fracZeros;
+      s += static_cast<char>(c.unicode());
+    } else if (c == u'.' && !point) {
+      point = true;
+      s += '.';
+    } else {
+      break;
+    }
+  }
+  if (mantDigits == 0 || !nonZero) return 0;
+  // Where the first non-zero digit stands relative to the point: tells an
+  // overflow from an underflow when the value does not fit.
+  const int lead = intDigits > 0 ? intDigits : -fracZeros;
+  long long exp = 0;
+  if (i < n && (text[i] == u'E' || text[i] == u'e' || text[i] == u'D' || text[i] == u'd')) {
+    qsizetype j = i + 1;
+    while (j < n && isValBlank(text[j])) ++j;
+    std::string es = "e";
+    if (j < n && (text[j] == u'+' || text[j] == u'-')) {
+      if (text[j] == u'-') es += '-';
+      ++j;
+    }
+    bool any = false;
+    bool negExp = es.size() > 1;
+    for (; j < n; ++j) {
+      while (j < n && isValBlank(text[j])) ++j;
+      if (j >= n || !isValDigit(text[j])) break;
+      any = true;
+      es += static_cast<char>(text[j].unicode());
+      if (exp < 100000000) exp = exp * 10 + (text[j].unicode() - u'0');
+    }
+    if (any) {
+      s += es;
+      if (negExp) exp = -exp;
+    }
+  }
+  double v = 0;
+  const auto res = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (res.ec == std::errc::result_out_of_range) {
+    const bool neg = !s.empty() && s[0] == '-';
+    if (lead + exp > 0) {
+      if (overflow) *overflow = true;
+      return neg ? -HUGE_VAL : HUGE_VAL;
+    }
+    return neg ? -0.0 : 0.0;
+  }
+  if (res.ec != std::errc()) return 0;
+  return v;
 }
 
 }  // namespace vok

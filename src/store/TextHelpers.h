@@ -29,6 +29,16 @@ void swapV(T& a, T& b) {
 // Busy wait on the monotonic clock; does not run the event loop.
 void waitSec(double seconds);
 
+// The leading number of a text, as the platform's Val reads it. Blanks
+// (space, tab, CR, LF) are skipped wherever they stand, so " 4 5" reads 45;
+// then an optional sign, digits, one decimal point and an exponent ("E" or
+// "D", either case, an optional sign and digits) are taken up to the first
+// other character; a text without a leading number reads 0 ("12,500" reads
+// 12, "abc" 0, "6." 6). A number beyond the double-precision range reads as
+// an infinity of its sign and sets *overflow (when given); one too small to
+// hold reads 0.
+double Val(QStringView text, bool* overflow = nullptr);
+
 // Number as the platform prints it: a leading blank when not negative.
 QString numText(long long n);
 QString numText(double v);

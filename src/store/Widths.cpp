@@ -30,21 +30,21 @@ std::string_view trimmedItem(const char* rec, size_t start, size_t width) {
 
 }  // namespace
 
-void autoWidth(Program& p, int& first, int& last, int margin) {
-  if (!mayStartWholeFileOp(p)) return;
+AutoWidthEnd autoWidth(Program& p, int& first, int& last, int margin) {
+  if (!mayStartWholeFileOp(p)) return AutoWidthEnd::Refused;
   if (first > last) swapV(first, last);
   RecordStore& s = p.store;
   const ItemLayout& L = s.layout;
   if (last - first + 1 > 1000 || last > 1000) {
     p.msgOK(QStringLiteral("項目数が多すぎるので実行できません"), QStringLiteral("警告"));
-    return;
+    return AutoWidthEnd::Refused;
   }
   if (first < 0 || first > L.itemCount) {
     beep();
-    return;
+    return AutoWidthEnd::Refused;
   }
   const int hi = std::min(last, L.itemCount);
-  if (!checkWritable(p)) return;
+  if (!checkWritable(p)) return AutoWidthEnd::Refused;
   BusyScope busy(p);
   s.recLen = 256 * s.recClass;
 
@@ -60,11 +60,10 @@ void autoWidth(Program& p, int& first, int& last, int margin) {
       }
     if (rd.failed()) {
       reportRewriteFailure(p, EIO);
-      return;
+      return AutoWidthEnd::Refused;
     }
   }
   s.recClassSave = s.recClass;
-  p.dlgResult.clear();
 
   ItemLayout newL = L;
   for (int i = first; i <= hi; ++i) newL.itemWidth[static_cast<size_t>(i)] = std::max(0, widest[static_cast<size_t>(i - first)] + margin);
@@ -72,8 +71,7 @@ void autoWidth(Program& p, int& first, int& last, int margin) {
   const int newClass = recClassFor(newL.totalWidth());
   if (newClass > s.recClassMax) {
     p.msgOK(QStringLiteral("1行2560byteの制限を越えました、項目幅は変更されません"), QStringLiteral("警告"));
-    p.dlgResult = QStringLiteral("over");
-    return;
+    return AutoWidthEnd::Over;
   }
 
   // Every item of every record is justified again in its new width.
@@ -108,7 +106,7 @@ void autoWidth(Program& p, int& first, int& last, int margin) {
   if (!ok) {
     reportRewriteFailure(p, rw.error() ? rw.error() : EIO);
     p.noChangeTalk = 0;
-    return;
+    return AutoWidthEnd::Refused;
   }
   restructure::dropOtherLayoutSpelling(s.dataPath);
   // With an operation under way the layout counts as read anew.
@@ -129,6 +127,7 @@ void autoWidth(Program& p, int& first, int& last, int margin) {
     p.setTitle();
     p.opMode.clear();
   }
+  return AutoWidthEnd::Done;
 }
 
 namespace {

@@ -5,10 +5,15 @@
 
 namespace vok {
 
+// How the automatic widths ended.
+enum class AutoWidthEnd {
+  Done,     // the file was rewritten
+  Refused,  // refused or failed (the user was told)
+  Over      // the new layout would not fit a record (the user was told)
+};
 // Sets the widths of items first..last to their widest trimmed entry plus
-// margin and rewrites the data and layout files. dlgResult "over" when the
-// new layout would not fit a record.
-void autoWidth(Program& p, int& first, int& last, int margin);
+// margin and rewrites the data and layout files.
+AutoWidthEnd autoWidth(Program& p, int& first, int& last, int margin);
 // One byte wider / narrower, in the window rows and the layout in memory.
 // Both leave RecordStore::widthChangePending set: the width dialog clears it
 // when it commits (rewriting the file) or gives the old widths back.

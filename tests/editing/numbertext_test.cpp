@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editing/NumberText.h"
+#include "store/TextHelpers.h"
 
 using namespace vok;
 
@@ -25,17 +26,17 @@ TEST(NumberText, ReadNumberTakesTheLeadingNumber) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(readNumber(QString::fromUtf8(c.text)), c.value);
+    EXPECT_EQ(Val(QString::fromUtf8(c.text)), c.value);
   }
 }
 
 TEST(NumberText, ReadNumberReportsOverflow) {
   bool overflow = false;
-  EXPECT_EQ(readNumber(QString(400, u'9'), &overflow), HUGE_VAL);
+  EXPECT_EQ(Val(QString(400, u'9'), &overflow), HUGE_VAL);
   EXPECT_TRUE(overflow);
-  EXPECT_EQ(readNumber(u"1E-400", &overflow), 0);
+  EXPECT_EQ(Val(u"1E-400", &overflow), 0);
   EXPECT_FALSE(overflow);
-  EXPECT_EQ(readNumber(u"1E308", &overflow), 1e308);
+  EXPECT_EQ(Val(u"1E308", &overflow), 1e308);
   EXPECT_FALSE(overflow);
 }
 

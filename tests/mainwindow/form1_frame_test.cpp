@@ -218,9 +218,8 @@ TEST_F(Frame, JustificationLabelRewritesEveryRecord) {
   QTest::mouseClick(f->Label9, Qt::LeftButton);
   EXPECT_EQ(p.store.layout.itemLR[1], QStringLiteral("R"));
   EXPECT_EQ(file(), rec("0001    ab") + rec("0002    cd"));
-  QString result;
   test::TestProgram other;
-  readKfile(other.p, data, result);
+  EXPECT_TRUE(readKfile(other.p, data));
   EXPECT_EQ(other.p.store.layout.itemLR[1], QStringLiteral("R"));
 }
 

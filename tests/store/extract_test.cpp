@@ -109,9 +109,7 @@ TEST(Extract, RecordsAndItemsInTheOrderGiven) {
             Doc::record(L, 256, {"c5", "a5"}) + Doc::record(L, 256, {"c1", "a1"}) + Doc::record(L, 256, {"c2", "a2"}));
   // Its layout file reads back with the source items' names and marks.
   Program fresh;
-  QString result;
-  readKfile(fresh, e.out, result);
-  ASSERT_EQ(result, "");
+  ASSERT_TRUE(readKfile(fresh, e.out));
   EXPECT_EQ(fresh.store.layout.itemCount, 1);
   EXPECT_EQ(fresh.store.layout.itemName[0], "item2");
   EXPECT_EQ(fresh.store.layout.itemName[1], "item0");
@@ -173,9 +171,7 @@ TEST(Extract, LongMemoEndsWithEtc) {
   Extracted e = extract(d, "1", "0-59", {d.path("m.txt")});
   ASSERT_EQ(e.end, ExtractEnd::Stayed);
   Program fresh;
-  QString result;
-  readKfile(fresh, e.out, result);
-  ASSERT_EQ(result, "");
+  ASSERT_TRUE(readKfile(fresh, e.out));
   EXPECT_TRUE(fresh.store.fileMemo.endsWith(QStringLiteral("等を転送による")));
   EXPECT_EQ(fresh.store.layout.itemCount, 59);
 }

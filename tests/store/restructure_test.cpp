@@ -139,9 +139,7 @@ TEST_P(ItemOps, EveryRecordAndTheLayoutAreRewritten) {
   EXPECT_EQ(d.p.store.recLen, expLen);
   // The layout in memory is the one on disk.
   Program fresh;
-  QString result;
-  readKfile(fresh, d.data, result);
-  ASSERT_EQ(result, "");
+  ASSERT_TRUE(readKfile(fresh, d.data));
   for (const ItemLayout* L : {&d.p.store.layout, &fresh.store.layout}) {
     ASSERT_EQ(L->itemCount, expL.itemCount);
     for (int i = 0; i <= expL.itemCount; ++i) {

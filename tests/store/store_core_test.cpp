@@ -56,9 +56,7 @@ TEST(LayoutFile, WritesTheExactFormatAndReadsItBack) {
   EXPECT_EQ(readBytes(t.path("K住所録.txt")), expected);
 
   test::TestProgram u;
-  QString result;
-  readKfile(u.p, data, result);
-  ASSERT_EQ(result, "");
+  ASSERT_TRUE(readKfile(u.p, data));
   const RecordStore& s = u.p.store;
   EXPECT_EQ(s.layout.itemCount, 2);
   EXPECT_EQ(s.layout.itemName[1], QStringLiteral("氏名"));
@@ -79,17 +77,13 @@ TEST(LayoutFile, RecordClassAtItsEdges) {
     test::TestProgram t;
     ItemLayout L = makeLayout(c.widths);
     writeLayoutTo(kFileName(t.path("d")), "", L, L.itemCount);
-    QString result;
-    readKfile(t.p, t.path("d"), result);
-    EXPECT_EQ(result, "") << c.recLen;
+    EXPECT_TRUE(readKfile(t.p, t.path("d"))) << c.recLen;
     EXPECT_EQ(t.p.store.recLen, c.recLen);
   }
   test::TestProgram t;
   ItemLayout L = makeLayout({1000, 1000, 559});
   writeLayoutTo(kFileName(t.path("d")), "", L, L.itemCount);
-  QString result;
-  readKfile(t.p, t.path("d"), result);
-  EXPECT_EQ(result, "error");
+  EXPECT_FALSE(readKfile(t.p, t.path("d")));
   ASSERT_EQ(t.messages.size(), 1u);
   EXPECT_EQ(t.messages[0].second, QStringLiteral("ﾌｧｲﾙ長エラー"));
 }
@@ -112,31 +106,24 @@ TEST(LayoutFile, RefusesWhatIsNotALayoutFile) {
   for (const Case& c : cases) {
     test::TestProgram t;
     writeBytes(t.path("Kd"), c.bytes);
-    QString result;
-    readKfile(t.p, t.path("d"), result);
-    EXPECT_EQ(result, "error") << c.why;
+    EXPECT_FALSE(readKfile(t.p, t.path("d"))) << c.why;
     ASSERT_EQ(t.messages.size(), 1u) << c.why;
     EXPECT_EQ(t.messages[0].second, QStringLiteral("項目ﾌｧｲﾙ読込エラー")) << c.why;
   }
   test::TestProgram t;
   writeBytes(t.path("Kd"), "100  ' 0,,, 1\r\n" + good2);
-  QString result;
-  readKfile(t.p, t.path("d"), result);
-  EXPECT_EQ(result, "");
+  EXPECT_TRUE(readKfile(t.p, t.path("d")));
 }
 
 TEST(LayoutFile, FailedReadLeavesTheOpenDocumentAlone) {
   OpenDoc d({4, 6}, {"0001abcdef"});
   writeBytes(d.path("Kbad"), "garbage\r\n");
-  QString result;
-  readKfile(d.p, d.path("bad"), result);
-  EXPECT_EQ(result, "error");
+  EXPECT_FALSE(readKfile(d.p, d.path("bad")));
   EXPECT_EQ(d.p.store.layout.itemCount, 1);
   EXPECT_EQ(d.p.store.layout.itemWidth[1], 6);
   EXPECT_TRUE(d.p.store.file1.isOpen());
   EXPECT_EQ(getItemR(d.p, 1, 1), "abcdef");
-  readKfileOther(d.p, d.path("bad"), result);
-  EXPECT_EQ(result, "error");
+  EXPECT_FALSE(readKfileOther(d.p, d.path("bad")));
   EXPECT_TRUE(d.p.store.file1.isOpen());
 }
 
@@ -144,9 +131,7 @@ TEST(LayoutFile, FindsLowerCasePrefixAndWritesUpperCase) {
   test::TestProgram t;
   ItemLayout L = makeLayout({3, 3});
   writeLayoutTo(t.path("kdata"), "old", L, 1);
-  QString result;
-  readKfile(t.p, t.path("data"), result);
-  ASSERT_EQ(result, "");
+  ASSERT_TRUE(readKfile(t.p, t.path("data")));
   EXPECT_EQ(t.p.store.fileMemo, "old");
   t.p.store.fileMemo = "new";
   ASSERT_TRUE(writeKfile(t.p, t.path("data")));
@@ -158,15 +143,12 @@ TEST(LayoutFile, OtherFileLayoutLimits) {
   OpenDoc d({4, 6}, {});
   ItemLayout big = makeLayout({300});
   writeLayoutTo(d.path("Kbig"), "", big, 0);
-  QString result;
-  readKfileOther(d.p, d.path("big"), result);
-  EXPECT_EQ(result, "error");
+  EXPECT_FALSE(readKfileOther(d.p, d.path("big")));
   EXPECT_EQ(d.messages.back().first, QStringLiteral(" 256文字ﾌｧｲﾙでありません."));
 
   ItemLayout ok = makeLayout({2, 3, 4});
   writeLayoutTo(d.path("Kok"), "", ok, 2);
-  readKfileOther(d.p, d.path("ok"), result);
-  EXPECT_EQ(result, "");
+  EXPECT_TRUE(readKfileOther(d.p, d.path("ok")));
   EXPECT_EQ(d.p.store.oth.itemStart[2], 6);
   EXPECT_EQ(d.p.store.layout.itemCount, 1);  // the current layout is untouched
 }

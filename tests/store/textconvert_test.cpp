@@ -81,8 +81,7 @@ TEST(ConvToCalc, ThreeLinesAndTheLayoutFile) {
   EXPECT_EQ(t.p.store.recClass, 1);
   // The layout reads back: item 0 named " 0", mark L, width 254.
   Program fresh;
-  readKfile(fresh, target, result);
-  ASSERT_EQ(result, "");
+  ASSERT_TRUE(readKfile(fresh, target));
   EXPECT_EQ(fresh.store.layout.itemName[0], " 0");
   EXPECT_EQ(fresh.store.layout.itemLR[0], "L");
   EXPECT_EQ(fresh.store.layout.itemWidth[0], 254);

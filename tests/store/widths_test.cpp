@@ -24,7 +24,7 @@ ItemLayout layout(std::vector<int> widths, std::vector<const char*> marks) {
 TEST(AutoWidth, MeasuresTrimmedEntriesAndJustifiesEveryItemAgain) {
   Doc d({3, 6, 5, 4}, {{" x", "12", " ab", ""}, {"y", "1234", "c", ""}}, {"L", "R", "L", "L"});
   int a = 3, b = 1;  // reversed ends come back in order
-  autoWidth(d.p, a, b, 4);
+  EXPECT_EQ(autoWidth(d.p, a, b, 4), AutoWidthEnd::Done);
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, 3);
   // Item 1: widest "1234" -> 8; item 2: "ab" without its blank -> 6; item 3
@@ -35,13 +35,10 @@ TEST(AutoWidth, MeasuresTrimmedEntriesAndJustifiesEveryItemAgain) {
   EXPECT_EQ(d.file(), expect);
   EXPECT_EQ(d.p.store.layout.itemWidth[1], 8);
   EXPECT_EQ(d.p.store.layout.itemStart[3], 18);
-  EXPECT_EQ(d.p.dlgResult, "");
   EXPECT_TRUE(d.leftovers().isEmpty());
   // The layout file says the same.
   Program fresh;
-  QString result;
-  readKfile(fresh, d.data, result);
-  ASSERT_EQ(result, "");
+  ASSERT_TRUE(readKfile(fresh, d.data));
   EXPECT_EQ(fresh.store.layout.itemWidth[2], 6);
 }
 
@@ -67,8 +64,7 @@ TEST(AutoWidth, RefusalsChangeNothing) {
     Doc d({2490, 60}, {{std::string(2490, 'a'), std::string(60, 'b')}});
     const std::string before = d.file(), layout = d.layoutFile();
     int a = 1, b = 1;
-    autoWidth(d.p, a, b, 10);  // 2490 + 70 > 2558
-    EXPECT_EQ(d.p.dlgResult, "over");
+    EXPECT_EQ(autoWidth(d.p, a, b, 10), AutoWidthEnd::Over);  // 2490 + 70 > 2558
     EXPECT_EQ(d.messages.back().first, QStringLiteral("1行2560byteの制限を越えました、項目幅は変更されません"));
     EXPECT_EQ(d.file(), before);
     EXPECT_EQ(d.layoutFile(), layout);

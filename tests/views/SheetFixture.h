@@ -70,9 +70,7 @@ class SheetTest : public ::testing::Test {
     }
     writeBytes(dataPath, bytes);
     p.store.dataPath = dataPath;
-    QString result;
-    readKfile(p, dataPath, result);
-    ASSERT_TRUE(result.isEmpty());
+    ASSERT_TRUE(readKfile(p, dataPath));
     ASSERT_TRUE(openDataFileSteps(p));
   }
 
