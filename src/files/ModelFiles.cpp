@@ -175,7 +175,7 @@ void fopen(Program& p, int kind, QString& result) {
   p.msgOK(QStringLiteral("異常"), QString());
 }
 
-void openModel(Program& p, int kind, bool sampleMessage) {
+void openModelFile(Program& p, int kind, bool sampleMessage) {
   QString result;
   fopen(p, kind, result);
   if (result.isEmpty()) return;

@@ -42,7 +42,7 @@ int pictureKind(int picture);
 void fopen(Program& p, int kind, QString& result);
 // fopen and, when it returns "雛型なし", the caller's message: the model-file
 // or the sample-file one, titled "ファイル読み込みエラー".
-void openModel(Program& p, int kind, bool sampleMessage);
+void openModelFile(Program& p, int kind, bool sampleMessage);
 
 // Copies every model and sample pair from its packaged copies in the program
 // folder into folder, under their own names, each file only where it is

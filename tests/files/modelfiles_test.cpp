@@ -112,8 +112,8 @@ TEST_F(ModelOpen, AMissingPackagedCopyChangesNothing) {
   EXPECT_TRUE(p.store.dataPath.isEmpty());
   // The caller's message: the model-file one from a picture, the sample-file
   // one from the menus that open a kind themselves.
-  openModel(p, 1, false);
-  openModel(p, 1, true);
+  openModelFile(p, 1, false);
+  openModelFile(p, 1, true);
   ASSERT_EQ(messages().size(), 2u);
   EXPECT_EQ(messages()[0].first, u("モデルファイルがインストールされてないなどの理由で、モデルファイルが開けません"));
   EXPECT_EQ(messages()[1].first, u("サンプルファイルが削除されたなどの理由で、サンプルファイルが開けません"));
