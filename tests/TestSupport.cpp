@@ -9,9 +9,95 @@
 
 namespace vok::test {
 
-TestProgram::TestProgram() {
+namespace {
+template <class T>
+T next(std::deque<T>& q, T def) {
+  if (q.empty()) return def;
+  T a = q.front();
+  q.pop_front();
+  return a;
+}
+}  // namespace
+
+int ScriptedDialogs::msgOKCAN(const QString& text, const QString&) {
+  okcanAsked.push_back(text);
+  if (onAsk) onAsk();
+  return next(okcanAnswers, 1);
+}
+
+int ScriptedDialogs::msgYNC(const QString& text, bool, bool) {
+  yncAsked.push_back(text);
+  if (onAsk) onAsk();
+  return next(yncAnswers, 6);
+}
+
+QString ScriptedDialogs::inputTin(const QString& message, const QString& title, const QString& def) {
+  tinAsked.push_back(message);
+  tinTitles.push_back(title);
+  tinDefaults.push_back(def);
+  if (onAsk) onAsk();
+  return next(tinAnswers, def);
+}
+
+void RecordingProgress::line(const QString& text) {
+  lines.push_back(text);
+  const QString pc = text.trimmed();
+  if (pc.endsWith(QStringLiteral("%完了"))) {
+    const int n = pc.chopped(3).toInt();
+    percents.push_back(n);
+    if (n == stopAt) p_.msgVar[0] = 1;
+  }
+  if (onLine) onLine(text);
+}
+
+void RecordingMainWindow::entrySettingChanged(EntrySetting what) {
+  if (what == EntrySetting::InputLimit)
+    limit = limitLabel(p_, true);
+  else if (p_.store.allItemEntry == 1)
+    entryLabel = allItemsText(p_);
+}
+
+void RecordingMainWindow::layoutChanged() {
+  ++layoutChanges;
+  limit = limitLabel(p_, false);
+  if (p_.store.allItemEntry == 1) entryLabel = allItemsText(p_);
+}
+
+RecordingWindows* installRecordingWindows(Program& p) {
+  // One object serves three ports; each port owns a forwarding shell.
+  auto shared = std::make_shared<RecordingWindows>();
+  struct Views : ViewsPort {
+    std::shared_ptr<RecordingWindows> w;
+    void showRangeWindow(const RangeWindowRequest& r) override { w->showRangeWindow(r); }
+    void showAlwaysShownItem() override { w->showAlwaysShownItem(); }
+    void gridLayout() override { w->gridLayout(); }
+    void showSelection() override { w->showSelection(); }
+  };
+  struct Design : DesignPort {
+    std::shared_ptr<RecordingWindows> w;
+    void showDesigner(const DesignerRequest& r) override { w->showDesigner(r); }
+    void showItemList(const ItemListRequest& r) override { w->showItemList(r); }
+    bool showEntryItemWindow() override { return w->showEntryItemWindow(); }
+    void showWidthWindow(const WidthWindowRequest& r) override { w->showWidthWindow(r); }
+  };
+  struct Files : FilesPort {
+    std::shared_ptr<RecordingWindows> w;
+    void showChooser(const ChooserRequest& r) override { w->showChooser(r); }
+  };
+  auto v = std::make_unique<Views>();
+  v->w = shared;
+  auto d = std::make_unique<Design>();
+  d->w = shared;
+  auto f = std::make_unique<Files>();
+  f->w = shared;
+  p.views.install(std::move(v));
+  p.design.install(std::move(d));
+  p.files.install(std::move(f));
+  return shared.get();
+}
+
+TestProgram::TestProgram() : dialogs(install(p.dialogs, std::make_unique<ScriptedDialogs>())), messages(dialogs->messages) {
   p.appDir = dir.path() + "/";
-  p.ui.msgOK = [this](const QString& t, const QString& ti) { messages.emplace_back(t, ti); };
 }
 
 std::string readBytes(const QString& path) {

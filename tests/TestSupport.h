@@ -2,20 +2,124 @@
 // Small fixtures shared by the tests: a temporary program folder, a Program
 // that uses it, and helpers to write and read files byte for byte.
 #include <QTemporaryDir>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Program.h"
+#include "mainwindow/Status.h"
 
 namespace vok::test {
 
-// A Program on its own temporary appDir, with the messages it shows
-// collected instead of shown.
+// The dialogs of a test: every box is recorded, and each question takes the
+// next answer of its queue (or its default when the queue is empty).
+struct ScriptedDialogs : DialogPort {
+  std::vector<std::pair<QString, QString>> messages;  // msgOK: (text, title)
+  std::deque<int> okcanAnswers, yncAnswers;
+  std::deque<QString> tinAnswers;
+  std::vector<QString> okcanAsked, yncAsked, tinAsked, tinTitles, tinDefaults;
+  // Called as each question is asked (a test can act on the program then).
+  std::function<void()> onAsk;
+
+  void msgOK(const QString& text, const QString& title) override { messages.emplace_back(text, title); }
+  int msgOKCAN(const QString& text, const QString&) override;
+  int msgYNC(const QString& text, bool, bool) override;
+  QString inputTin(const QString& message, const QString& title, const QString& def) override;
+};
+
+// The progress window of a test: the lines it was given, and a stop
+// pressed when a chosen percentage shows.
+struct RecordingProgress : ProgressPort {
+  explicit RecordingProgress(Program& p) : p_(p) {}
+  std::vector<QString> shown, lines;
+  std::vector<int> percents;
+  int closed = 0;
+  int stopAt = -1;
+  // Called for every line (a test can stop the operation there).
+  std::function<void(const QString&)> onLine;
+
+  void show(const QString& message) override { shown.push_back(message); }
+  void line(const QString& text) override;
+  void close() override { ++closed; }
+
+ private:
+  Program& p_;
+};
+
+// The event loop of a test: runs what the test gives it.
+struct ScriptedEvents : EventPump {
+  std::function<void()> step;
+  void processEvents() override {
+    if (step) step();
+  }
+};
+
+// The main window of a test: its notifications counted, and the labels the
+// window would show composed as the window composes them.
+struct RecordingMainWindow : MainWindowPort {
+  explicit RecordingMainWindow(Program& p) : p_(p) {}
+  int titles = 0, statuses = 0, layoutChanges = 0, readingMenus = 0;
+  std::vector<int> refreshes, redisplays;
+  LimitLabel limit;
+  QString entryLabel;
+  bool readOnly = false;
+
+  void statusChanged(int64_t, int, const QString&) override { ++statuses; }
+  void titleChanged() override { ++titles; }
+  void entrySettingChanged(EntrySetting what) override;
+  void layoutChanged() override;
+  void readOnlyChanged(bool r) override { readOnly = r; }
+  void readingMenuChanged() override { ++readingMenus; }
+  void redisplay(int item) override { redisplays.push_back(item); }
+  void clearInputBox(bool) override {}
+  void fileOpened() override {}
+  void refreshALL(int keep) override { refreshes.push_back(keep); }
+
+ protected:
+  Program& p_;
+};
+
+// The windows of other subsystems: which were asked for.
+struct RecordingWindows : ViewsPort, DesignPort, FilesPort {
+  std::vector<RangeWindowRequest> rangeWindows;
+  std::vector<ItemListRequest> itemLists;
+  std::vector<WidthWindowRequest> widthWindows;
+  std::vector<DesignerRequest> designers;
+  std::vector<ChooserRequest> choosers;
+  int entryItemWindows = 0, alwaysShown = 0;
+
+  void showRangeWindow(const RangeWindowRequest& r) override { rangeWindows.push_back(r); }
+  void showAlwaysShownItem() override { ++alwaysShown; }
+  void gridLayout() override {}
+  void showSelection() override {}
+  void showDesigner(const DesignerRequest& r) override { designers.push_back(r); }
+  void showItemList(const ItemListRequest& r) override { itemLists.push_back(r); }
+  bool showEntryItemWindow() override {
+    ++entryItemWindows;
+    return true;
+  }
+  void showWidthWindow(const WidthWindowRequest& r) override { widthWindows.push_back(r); }
+  void showChooser(const ChooserRequest& r) override { choosers.push_back(r); }
+};
+
+// Installs a port implementation and hands back the test's pointer to it.
+template <class T, class Slot>
+T* install(Slot& slot, std::unique_ptr<T> impl) {
+  T* raw = impl.get();
+  slot.install(std::move(impl));
+  return raw;
+}
+// The recording windows behind the views, design and files ports.
+RecordingWindows* installRecordingWindows(Program& p);
+
+// A Program on its own temporary appDir, with scripted dialogs.
 struct TestProgram {
   QTemporaryDir dir;
   Program p;
-  std::vector<std::pair<QString, QString>> messages;  // (text, title) of msgOK
+  ScriptedDialogs* dialogs;
+  std::vector<std::pair<QString, QString>>& messages;  // (text, title) of msgOK
   TestProgram();
   QString path(const QString& name) const { return dir.path() + "/" + name; }
 };

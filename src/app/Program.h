@@ -5,10 +5,18 @@
 #include <QString>
 #include <QVariant>
 #include <array>
-#include <functional>
 #include <memory>
 
+#include "app/Port.h"
+#include "design/DesignPort.h"
+#include "files/FilesPort.h"
+#include "mainwindow/MainWindowPort.h"
+#include "platform/EventPump.h"
+#include "printing/PrintPort.h"
+#include "speech/DialogPort.h"
+#include "speech/ProgressPort.h"
 #include "store/RecordStore.h"
+#include "views/ViewsPort.h"
 
 class QObject;
 
@@ -25,60 +33,6 @@ struct Windows {
   Form1* form1 = nullptr;
   frmSHEET* sheet = nullptr;
   FrmLunch* lunch = nullptr;
-};
-
-// Calls from the logic layer into windows. A window subsystem fills the
-// slots it serves when it starts; an empty slot does the neutral thing
-// (a message is not shown, a question answers its default).
-struct UiHooks {
-  std::function<void(const QString& text, const QString& title)> msgOK;
-  std::function<int(const QString& text, const QString& title)> msgOKCAN;   // 1 OK, 2 cancel
-  std::function<int(const QString& text, const QString& title)> msgYNC;     // 6, 7, 2
-  std::function<QString(const QString& msg, const QString& title, const QString& def)> inputTin;
-  std::function<void()> setTitle;
-  std::function<void(int item)> dispREC;
-  std::function<void()> dispItemInfo;
-  // The status fields for a given cell, with the text the input box gets
-  // ("" clears it; the ID routines pass the ID text).
-  std::function<void(int64_t rec, int item, const QString& boxText)> dispItemInfoAt;
-  // Clears the main window's input box with speech held off; focus: the box
-  // takes the focus afterwards.
-  std::function<void(bool focus)> clearInputBox;
-  // The input-limit label of the main window: text and whether it is marked.
-  std::function<void(const QString& text, bool marked)> setLimitLabel;
-  // The entry-items label of the main window.
-  std::function<void(const QString& text)> setEntryLabel;
-  // The entry-item window (choice of entry items).
-  std::function<void()> showEntryItemWindow;
-  // The range window: caption, colour (0xBBGGRR), whether the record and the
-  // item boxes are usable, and the proposed range.
-  std::function<void(const QString& caption, int color, bool recBoxes, bool itemBoxes,
-                     int64_t firstREC, int64_t lastREC, int firstItem, int lastItem)>
-      showRangeWindow;
-  std::function<void(int keep)> refreshALL;
-  // The window half of opening a file: status fields for record 1 item 0,
-  // entry labels, the view shown and drawn, focus to the input box.
-  std::function<void()> dispStatus;
-  std::function<void(bool visible)> showReadOnlyLabel;
-  std::function<void()> processEvents;
-  // The progress window: show with its message, update its percent, close.
-  std::function<void(const QString& message)> progressShow;
-  std::function<void(int percent)> progressUpdate;
-  std::function<void()> progressClose;
-  // The yes/no/cancel box with some of its buttons disabled for this one box
-  // (msgYNC2 is the box without cancel); answers 6, 7 or 2.
-  std::function<int(const QString& text, bool noEnabled, bool cancelEnabled)> msgYNCButtons;
-  // The progress window's progress line set to a text of the caller's own.
-  std::function<void(const QString& line)> progressLine;
-  // Alt+N and Alt+M in the speaking boxes: the current cell, the current
-  // record or range.
-  std::function<void()> talkCell;
-  std::function<void()> talkLine;
-  // The stop button of the printing modes ends the printer document.
-  std::function<void()> endPrintDoc;
-  // The reading menu's check marks and the "Speek!" label changed
-  // (see Program::readingMenu).
-  std::function<void()> showReadingMenu;
 };
 
 // What the main window's reading menu and its "Speek!" label show.
@@ -142,49 +96,50 @@ struct Program {
   int dispMode = 0;  // 0 sheet, 1 card, 2 grid
   int charW = 8, rowH = 16, boxCharW = 136;
 
-  UiHooks ui;
+  // The ports through which the logic reaches windows (see each header).
+  Port<DialogPort, SilentDialogs> dialogs;
+  Port<ProgressPort, NoProgress> progress;
+  Port<MainWindowPort, NoMainWindow> mainWindow;
+  Port<ViewsPort, NoViews> views;
+  Port<DesignPort, NoDesign> design;
+  Port<FilesPort, NoFiles> files;
+  Port<PrintPort, NoPrinting> printing;
+  Port<EventPump, NoEventPump> events;
   Windows win;
 
   // The running program's instance (set by main; tests set their own).
   static Program*& current();
 
-  // Convenience wrappers over the hooks.
-  void msgOK(const QString& text, const QString& title) {
-    if (ui.msgOK) ui.msgOK(text, title);
-  }
+  // The shared dialogs, with their answers also left in the answer slots.
+  void msgOK(const QString& text, const QString& title) { dialogs->msgOK(text, title); }
   int msgOKCAN(const QString& text, const QString& title) {
-    int r = ui.msgOKCAN ? ui.msgOKCAN(text, title) : 1;
+    int r = dialogs->msgOKCAN(text, title);
     msgVar[0] = r;
     return r;
   }
-  int msgYNC(const QString& text, const QString& title) {
-    int r = ui.msgYNC ? ui.msgYNC(text, title) : 6;
-    dlgCode = r;
-    return r;
+  int msgYNC(const QString& text, bool noEnabled = true, bool cancelEnabled = true) {
+    dlgCode = dialogs->msgYNC(text, noEnabled, cancelEnabled);
+    return dlgCode;
   }
+  // The yes/no box without cancel.
+  int msgYNC2(const QString& text) { return msgYNC(text, true, false); }
   QString inputTin(const QString& msg, const QString& title, const QString& def) {
-    tinResult = ui.inputTin ? ui.inputTin(msg, title, def) : def;
+    tinResult = dialogs->inputTin(msg, title, def);
     return tinResult;
   }
-  int msgYNC2(const QString& text) {
-    int r = ui.msgYNCButtons ? ui.msgYNCButtons(text, true, false) : 6;
-    dlgCode = r;
-    return r;
-  }
-  void setTitle() { if (ui.setTitle) ui.setTitle(); }
-  void dispREC(int item) { if (ui.dispREC) ui.dispREC(item); }
-  void dispItemInfo() { if (ui.dispItemInfo) ui.dispItemInfo(); }
-  void dispItemInfo(int64_t rec, int item, const QString& boxText) {
-    if (ui.dispItemInfoAt) ui.dispItemInfoAt(rec, item, boxText);
-    else dispItemInfo();
-  }
-  void clearInputBox(bool focus) { if (ui.clearInputBox) ui.clearInputBox(focus); }
-  void refreshALL(int keep) { if (ui.refreshALL) ui.refreshALL(keep); }
-  void dispStatus() { if (ui.dispStatus) ui.dispStatus(); }
-  void processEvents() { if (ui.processEvents) ui.processEvents(); }
+
+  // The main window's procedures of the same names.
+  void setTitle() { mainWindow->titleChanged(); }
+  void dispREC(int item) { mainWindow->redisplay(item); }
+  void dispItemInfo() { mainWindow->statusChanged(store.curREC, store.curItem, QString()); }
+  void dispItemInfo(int64_t rec, int item, const QString& boxText) { mainWindow->statusChanged(rec, item, boxText); }
+  void clearInputBox(bool focus) { mainWindow->clearInputBox(focus); }
+  void refreshALL(int keep) { mainWindow->refreshALL(keep); }
+  void dispStatus() { mainWindow->fileOpened(); }
+  void processEvents() { events->processEvents(); }
   void setReadOnlyLabel(bool visible) {
     readOnlyShown = visible;
-    if (ui.showReadOnlyLabel) ui.showReadOnlyLabel(visible);
+    mainWindow->readOnlyChanged(visible);
   }
 };
 

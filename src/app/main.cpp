@@ -2,9 +2,9 @@
 
 #include "app/Program.h"
 #include "files/FrmLunchStartup.h"
-#include "mainwindow/Redisplay.h"
+#include "app/Composition.h"
+#include "platform/EventPump.h"
 #include "platform/Paths.h"
-#include "speech/MessageBoxes.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -12,9 +12,8 @@ int main(int argc, char** argv) {
   vok::Program program;
   vok::Program::current() = &program;
   program.appDir = vok::chooseAppDir();
-  vok::installDialogHooks(program);
-  vok::installRedisplay(program);
-  program.ui.processEvents = [] { QCoreApplication::processEvents(); };
+  vok::installWindowPorts(program);
+  program.events.install(std::make_unique<vok::QtEventPump>());
 
   // The start window or, with a data file named, the file itself. A file
   // that cannot be opened ends the program before any window waits.

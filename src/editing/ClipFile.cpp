@@ -76,7 +76,7 @@ void makeClipFileCore(Program& p) {
   }
   Bytes rec, line;
   for (int64_t r = firstRec; ok && r <= lastRec; ++r) {
-    if (r % 10 == 0 && p.ui.progressLine) p.ui.progressLine(QStringLiteral("行") + numText(static_cast<long long>(r)));
+    if (r % 10 == 0) p.progress->line(QStringLiteral("行") + numText(static_cast<long long>(r)));
     if (r % 10 == 0 || r == firstRec) p.processEvents();
     if (stopRequested(p)) {
       stopped = true;

@@ -13,7 +13,11 @@
 
 #include "platform/Beep.h"
 #include "platform/Twips.h"
+#include "design/DesignPort.h"
+#include "files/FilesPort.h"
+#include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
+#include "speech/TextViewer.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -32,26 +36,9 @@ constexpr PictureSpec kPictures[] = {
     {5, "10バイト150項目集計表"}, {2, "アドレス帖"}, {1, "家計簿"},
 };
 
-bool isRepeatKey(QKeyEvent* e) {
-  const auto mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-  return (e->key() == Qt::Key_PageDown && mods == Qt::ShiftModifier) ||
-         (e->key() == Qt::Key_S && mods == (Qt::ShiftModifier | Qt::ControlModifier));
-}
 
 }  // namespace
 
-std::function<void(Program&)>& FrmLunch::designerAction() {
-  static std::function<void(Program&)> f;
-  return f;
-}
-std::function<void(Program&)>& FrmLunch::chooserAction() {
-  static std::function<void(Program&)> f;
-  return f;
-}
-std::function<void(Program&, const QString&, const QString&)>& FrmLunch::viewerAction() {
-  static std::function<void(Program&, const QString&, const QString&)> f;
-  return f;
-}
 std::function<void(int)>& FrmLunch::quitHook() {
   static std::function<void(int)> f = [](int code) { QCoreApplication::exit(code); };
   return f;
@@ -153,6 +140,9 @@ FrmLunch::FrmLunch(Program& p) : QMainWindow(nullptr), p_(p) {
   connect(Command1, &QPushButton::clicked, this, [this] { newFile(); });
   connect(Command2, &QPushButton::clicked, this, [this] { existingFile(); });
   connect(Command3, &QPushButton::clicked, this, [this] { quitProgram(); });
+  connect(Command7, &QPushButton::clicked, this, [this] { importFile(QStringLiteral("CSV")); });
+  connect(Command8, &QPushButton::clicked, this, [this] { importFile(QStringLiteral("TXT")); });
+  connect(Command9, &QPushButton::clicked, this, [this] { importFile(QStringLiteral("WAV")); });
 
   setTabOrder(Command2, Command1);
   QWidget* prev = Command1;
@@ -164,6 +154,13 @@ FrmLunch::FrmLunch(Program& p) : QMainWindow(nullptr), p_(p) {
   setTabOrder(Command3, Command7);
   setTabOrder(Command7, Command8);
   setTabOrder(Command8, Command9);
+
+  auto* speaking = new SpeakingWindow(p, this);
+  speaking->cellKeys = false;
+  speaking->describeWindow = [this] { describeWindow(); };
+  speaking->describeControl = [this](QWidget* w) { describeControl(w); };
+  for (QPushButton* b : {Command1, Command2, Command3}) speaking->watch(b);
+  for (const PictureSpec& spec : kPictures) speaking->watch(Picture[spec.number]);
 
   buildMenus();
   resize(twipsToPx(10200), twipsToPx(6300) + menuBar()->sizeHint().height());
@@ -191,34 +188,44 @@ void FrmLunch::buildMenus() {
                                 "50バイト20項目集計表", "10バイト150項目集計表", "20バイト100項目集計表",
                                 "40バイト50項目集計表"};
   for (const char* name : models) {
-    if (!name)
+    if (!name) {
       m->addSeparator();
-    else
-      m->addAction(QString::fromUtf8(name));
+      continue;
+    }
+    const QString model = QString::fromUtf8(name);
+    m->addAction(model, this, [this, model] { openModel(model); });
   }
   QMenu* k = menuBar()->addMenu(QStringLiteral("記入済みファイル例"));
   k->setObjectName(QStringLiteral("mnuK"));
-  k->addAction(QStringLiteral("サンプル住所録"))->setObjectName(QStringLiteral("mnuE1"));
-  k->addAction(QStringLiteral("サンプル試験結果"))->setObjectName(QStringLiteral("mnuE2"));
+  for (const char* sample : {"サンプル住所録", "サンプル試験結果"}) {
+    const QString name = QString::fromUtf8(sample);
+    k->addAction(name, this, [this, name] { openModel(name); })
+        ->setObjectName(name == QStringLiteral("サンプル住所録") ? QStringLiteral("mnuE1") : QStringLiteral("mnuE2"));
+  }
   QAction* h = menuBar()->addAction(QStringLiteral("ヘルプ"), this, [this] { showAbout(); });
   h->setObjectName(QStringLiteral("mnuH"));
 }
 
+// The designer and the chooser show their own window first and then unload
+// this one, so that the program never stands without a visible window.
 void FrmLunch::newFile() {
-  if (!designerAction()) {
-    beep();
-    return;
-  }
-  designerAction()(p_);
+  DesignerRequest r;
+  r.newFile = true;
+  p_.design->showDesigner(r);
 }
 
 void FrmLunch::existingFile() {
-  if (!chooserAction()) {
-    beep();
-    return;
-  }
-  chooserAction()(p_);
+  ChooserRequest r;
+  r.fromStart = true;
+  p_.files->showChooser(r);
 }
+
+// The model files come with the ready-made files; until then the choice is
+// refused.
+void FrmLunch::openModel(const QString&) { beep(); }
+
+// The imports come with the ready-made files; until then they are refused.
+void FrmLunch::importFile(const QString&) { beep(); }
 
 void FrmLunch::quitProgram() {
   waitSec(p_.talkInterval);
@@ -229,8 +236,8 @@ void FrmLunch::quitProgram() {
 void FrmLunch::showAbout() {
   const QString name = QStringLiteral("vokカルクについて.txt");
   const QString path = p_.appDir + name;
-  if (!QFile::exists(path) || !viewerAction()) return;
-  viewerAction()(p_, path, name);
+  if (!QFile::exists(path)) return;
+  showTextFile(p_, path, name);
 }
 
 void FrmLunch::buttonFocus(QPushButton* b, bool in) {
@@ -275,10 +282,6 @@ bool FrmLunch::eventFilter(QObject* obj, QEvent* ev) {
         }
         break;
       }
-      case QEvent::KeyRelease:
-        if (isRepeatKey(static_cast<QKeyEvent*>(ev)))
-          talkActive(p_, p_.talkTouten + button->text() + QStringLiteral("コマンドﾎﾞﾀﾝ"));
-        break;
       default:
         break;
     }
@@ -288,21 +291,39 @@ bool FrmLunch::eventFilter(QObject* obj, QEvent* ev) {
     if (obj != Picture[k]) continue;
     if (ev->type() == QEvent::FocusIn) pictureFocus(k, true);
     if (ev->type() == QEvent::FocusOut) pictureFocus(k, false);
-    if (ev->type() == QEvent::KeyRelease && isRepeatKey(static_cast<QKeyEvent*>(ev))) {
-      const QString sep = k == 6 ? QString() : QStringLiteral(" ");
-      talkS(p_, this, PictureLabel[k]->text() + sep + QStringLiteral("ピクチャーボックス.") + sep +
-                          QStringLiteral("リターンまたはクリックで実行します"));
+    const bool enter = ev->type() == QEvent::KeyPress &&
+                       (static_cast<QKeyEvent*>(ev)->key() == Qt::Key_Return ||
+                        static_cast<QKeyEvent*>(ev)->key() == Qt::Key_Enter);
+    if (ev->type() == QEvent::MouseButtonPress) return true;  // the release is the click
+    if (enter || ev->type() == QEvent::MouseButtonRelease) {
+      openModel(PictureLabel[k]->text());
+      return true;
     }
     break;
   }
   return QMainWindow::eventFilter(obj, ev);
 }
 
+void FrmLunch::describeWindow() { talkActive(p_, p_.talkMark[3] + windowTitle() + p_.talkKuten + lunchDesc); }
+
+void FrmLunch::describeControl(QWidget* w) {
+  if (auto* b = qobject_cast<QPushButton*>(w)) {
+    talkActive(p_, p_.talkTouten + b->text() + QStringLiteral("コマンドﾎﾞﾀﾝ"));
+    return;
+  }
+  for (int k = 1; k <= 6; ++k) {
+    if (w != Picture[k]) continue;
+    const QString sep = k == 6 ? QString() : QStringLiteral(" ");
+    talkS(p_, this, PictureLabel[k]->text() + sep + QStringLiteral("ピクチャーボックス.") + sep +
+                        QStringLiteral("リターンまたはクリックで実行します"));
+  }
+}
+
 void FrmLunch::keyPressEvent(QKeyEvent* e) {
   const auto mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   const bool keypad1 = e->key() == Qt::Key_1 && (e->modifiers() & Qt::KeypadModifier);
-  if (mods == (Qt::ShiftModifier | Qt::ControlModifier) && (e->key() == Qt::Key_A || keypad1)) {
-    talkActive(p_, p_.talkMark[3] + windowTitle() + p_.talkKuten + lunchDesc);
+  if (mods == (Qt::ShiftModifier | Qt::ControlModifier) && keypad1) {
+    describeWindow();
     return;
   }
   if (e->key() == Qt::Key_Escape && mods == Qt::NoModifier) {

@@ -33,14 +33,11 @@ class FrmLunch : public QMainWindow {
   void quitProgram();   // 終了: the announcement, then the end
   void showAbout();     // ヘルプ
 
-  // Later windows take these over when they land: the table designer for a
-  // new file, the file chooser for an existing one, the text viewer for the
-  // about text. Empty: the command beeps and the window stays. An action
-  // shows its own window first and then calls unload(), so that the program
-  // never stands without a visible window.
-  static std::function<void(Program&)>& designerAction();
-  static std::function<void(Program&)>& chooserAction();
-  static std::function<void(Program&, const QString& path, const QString& title)>& viewerAction();
+  // A model picture or menu entry: opens that ready-made file.
+  void openModel(const QString& name);
+  // The .CSV, .TXT and .WAV buttons: a file of that kind made a data file.
+  void importFile(const QString& kind);
+
   // How the program ends from here (tests replace it).
   static std::function<void(int code)>& quitHook();
 
@@ -70,6 +67,8 @@ class FrmLunch : public QMainWindow {
   void buildMenus();
   void buttonFocus(QPushButton* b, bool in);
   void pictureFocus(int k, bool in);
+  void describeWindow();
+  void describeControl(QWidget* w);
   Program& p_;
   bool programUnload_ = false;
 };

@@ -54,7 +54,7 @@ void setReadingMarks(Program& p) {
   m.jyEnabled = p.talkLevel != 0;
   m.speekLabel = p.talkLevel != 0;
   m.agent = p.talkOut == 1;
-  if (p.ui.showReadingMenu) p.ui.showReadingMenu();
+  p.mainWindow->readingMenuChanged();
 }
 
 void lunchLoadStep(Program& p) {

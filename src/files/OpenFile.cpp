@@ -84,28 +84,19 @@ OpenResult openDataFile(Program& p, const QString& path, const OpenOptions& o) {
   }
 
   if (o.sheetView) p.dispMode = 0;
+  // The record window around record 1, no operation, no range.
+  s.winTop = 1;
+  loadWIN(p, s.curREC);
+  p.opMode.clear();
+  s.rangeMode = 0;
+  s.rangeFirstREC = s.rangeLastREC = 0;
+  s.rangeFirstItem = s.rangeLastItem = 0;
+
   if (QWidget* main = mainWindow(p)) main->show();
   if (p.dispMode == 0) showSheet(p);
-  // dispStatus carries out all the window steps (status fields, labels,
-  // window, range reset, redraw); without the main window the least of them
-  // is done here.
-  const bool haveStatus = static_cast<bool>(p.ui.dispStatus);
-  if (haveStatus) {
-    p.dispStatus();
-  } else {
-    p.dispItemInfo(1, 0, QString());
-    p.setTitle();
-  }
+  p.dispStatus();  // caption, status fields of record 1 item 0, labels
   if (p.win.lunch) FrmLunch::unload(p);
-  if (!haveStatus) {
-    s.winTop = 1;
-    loadWIN(p, s.curREC);
-    p.opMode.clear();
-    s.rangeMode = 0;
-    s.rangeFirstREC = s.rangeLastREC = 0;
-    s.rangeFirstItem = s.rangeLastItem = 0;
-    dispREC(p, s.curItem);
-  }
+  p.dispREC(s.curItem);
   if (o.backup) makeBackup(p);
   focusInputBox(p);
   return OpenResult::Opened;

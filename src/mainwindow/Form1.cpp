@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <cmath>
 
+#include "app/Composition.h"
 #include "mainwindow/CellEntry.h"
 #include "mainwindow/RecordDeletion.h"
 #include "mainwindow/Form1HandOver.h"
@@ -23,6 +24,7 @@
 #include "platform/Clock.h"
 #include "platform/Twips.h"
 #include "speech/Readings.h"
+#include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
 #include "store/Backup.h"
@@ -30,7 +32,9 @@
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/LayoutFile.h"
+#include "store/Rewrite.h"
 #include "store/TextHelpers.h"
+#include "store/Widths.h"
 #include "views/frmSHEET.h"
 
 namespace vok {
@@ -72,9 +76,11 @@ Form1::Form1(Program& p, QWidget* parent) : QMainWindow(parent), p_(p) {
   p.win.form1 = this;
   quitHook = [] { QCoreApplication::exit(0); };
   buildControls();
+  auto* speaking = new SpeakingWindow(p, this);
+  speaking->describeWindow = [this] { describeWindow(); };
+  speaking->watchAll();
   buildMenus();
-  wireCommands();
-  installHooks();
+  wireMainMenus(*this, p_);
   loadStep();
   // Whatever way the program ends, the record the cursor stands on reaches
   // the file.
@@ -85,18 +91,6 @@ Form1::Form1(Program& p, QWidget* parent) : QMainWindow(parent), p_(p) {
 
 Form1::~Form1() {
   if (p_.win.form1 == this) p_.win.form1 = nullptr;
-  // The hooks point at this window: leave them empty.
-  UiHooks& u = p_.ui;
-  u.setTitle = nullptr;
-  u.dispItemInfo = nullptr;
-  u.dispItemInfoAt = nullptr;
-  u.refreshALL = nullptr;
-  u.dispStatus = nullptr;
-  u.showReadOnlyLabel = nullptr;
-  u.clearInputBox = nullptr;
-  u.setLimitLabel = nullptr;
-  u.setEntryLabel = nullptr;
-  u.showReadingMenu = nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -245,7 +239,7 @@ void Form1::buildControls() {
   connect(Label2, &ClickLabel::clicked, this, [this] { txtREC->setFocus(); });
   connect(Label3, &ClickLabel::doubleClicked, this, [this] { toggleAlwaysShown(); });
   connect(Label4, &ClickLabel::clicked, this, [this] {
-    if (refuseWhenBusy()) return;
+    if (refuseWhenBusy(p_)) return;
     setAutoID(p_);
   });
   connect(Label5, &ClickLabel::clicked, this, [this] { speechLabel(); });
@@ -312,6 +306,9 @@ void Form1::buildMenus() {
     }
     if (m.flags & kMenuDisabled) a->setEnabled(false);
     if (m.flags & kMenuHidden) a->setVisible(false);
+    // An entry whose command is not built yet is refused with a beep.
+    if (!(m.flags & kMenuSubmenu) && (!parent.isEmpty() || (m.flags & kMenuTopCommand)))
+      connect(a, &QAction::triggered, this, [] { beep(); });
     actions_.insert(name, a);
     menuOrder_ << name;
   }
@@ -319,15 +316,6 @@ void Form1::buildMenus() {
   // the keyboard either: Qt disables shortcuts of invisible actions itself.
 
   // The window's own keys, seen wherever the focus is inside it.
-  auto* describe = new QAction(this);
-  describe->setShortcut(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_A));
-  describe->setShortcutContext(Qt::WindowShortcut);
-  connect(describe, &QAction::triggered, this, [this] {
-    talkActive(p_, p_.talkMark[3] + windowTitle() + p_.talkKuten +
-                       QStringLiteral("ｳﾞｫｸカルクのベースWindowです。データ入力テキストボックスに　データを入力して、リターンキーをたたくと、ぎょう、項目番号で規定された セルに　テキストデータが うわがき　され、次の項目に、かきこみ項目が移動します。また  タブ キー で　記録番号や、項目番号テキストボックスなどに　フォーカスを移動すると　現在の記録番号や　項目番号が　読み上げられます。記録番号や項目番号を書きなおし、CRキーをたたくと。そのセルに、かきこみセルが、移動します。"));
-  });
-  addAction(describe);
-  shortcutKeys_.insert(describe->shortcut()[0]);
   auto* repeat = new QAction(this);
   repeat->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
   repeat->setShortcutContext(Qt::WindowShortcut);
@@ -336,61 +324,16 @@ void Form1::buildMenus() {
   shortcutKeys_.insert(repeat->shortcut()[0]);
 }
 
+void Form1::describeWindow() {
+  talkActive(p_, p_.talkMark[3] + windowTitle() + p_.talkKuten +
+                     QStringLiteral("ｳﾞｫｸカルクのベースWindowです。データ入力テキストボックスに　データを入力して、リターンキーをたたくと、ぎょう、項目番号で規定された セルに　テキストデータが うわがき　され、次の項目に、かきこみ項目が移動します。また  タブ キー で　記録番号や、項目番号テキストボックスなどに　フォーカスを移動すると　現在の記録番号や　項目番号が　読み上げられます。記録番号や項目番号を書きなおし、CRキーをたたくと。そのセルに、かきこみセルが、移動します。"));
+}
+
 void Form1::setCommand(const QString& name, std::function<void()> command) {
   QAction* a = menuAction(name);
   if (!a) return;
   QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
   connect(a, &QAction::triggered, this, [command = std::move(command)] { command(); });
-}
-
-void Form1::wireCommands() {
-  // Entries whose windows are not there yet stay without a command: they
-  // can be chosen and change nothing.
-  setCommand(QStringLiteral("mnuEND"), [this] { close(); });
-  setCommand(QStringLiteral("mnuIDAUTO"), [this] {
-    if (refuseWhenBusy()) return;
-    setAutoID(p_);
-  });
-  setCommand(QStringLiteral("mnuLimit"), [this] { setInputLimit(p_); });
-  auto dataCommand = [this](const char* name, void (*command)(Program&)) {
-    setCommand(QLatin1String(name), [this, command] {
-      if (refuseWhenBusy()) return;
-      command(p_);
-    });
-  };
-  dataCommand("mnuBACK", [](Program& p) { makeBackup(p); });
-  dataCommand("mnuDiscard", discardEdit);
-  dataCommand("menuRKILL", menuRKILL);
-  dataCommand("mnDELSP", mnDELSP);
-  setCommand(QStringLiteral("mnuWHOLE"), [this] {
-    p_.store.allItemEntry = 1;
-    Label11->setText(QStringLiteral("全項目(0～") + numText(static_cast<long long>(p_.store.layout.itemCount)) + u')');
-  });
-  setCommand(QStringLiteral("mnuDTKN"), [this] { mnuDTKN_Click(p_); });
-  setCommand(QStringLiteral("mnuDTKEX"), [this] { mnuDTKEX_Click(p_); });
-  setCommand(QStringLiteral("mnuDTKOFF"), [this] { mnuDTKOFF_Click(p_); });
-  setCommand(QStringLiteral("mnuJY"), [this] { mnuJY_Click(p_); });
-  setCommand(QStringLiteral("mnuINH"), [this] { mnuINH_Click(p_); });
-  setCommand(QStringLiteral("mnuAGENT"), [this] { mnuAGENT_Click(p_); });
-}
-
-void Form1::installHooks() {
-  UiHooks& u = p_.ui;
-  u.setTitle = [this] { setTitle(); };
-  u.dispItemInfo = [this] { dispItemInfo(p_.store.curREC, p_.store.curItem, QString()); };
-  u.dispItemInfoAt = [this](int64_t rec, int item, const QString& box) { dispItemInfo(rec, item, box); };
-  u.refreshALL = [this](int keep) { refreshALL(keep); };
-  u.dispStatus = [this] { dispStatus(); };
-  u.showReadOnlyLabel = [this](bool v) { showReadOnlyLabel(v); };
-  u.clearInputBox = [this](bool focus) { clearInputBox(focus); };
-  u.setLimitLabel = [this](const QString& text, bool marked) {
-    Label8->setText(text);
-    QPalette pal = Label8->palette();
-    pal.setColor(QPalette::Window, marked ? QColor(Qt::yellow) : palette().color(QPalette::Window));
-    Label8->setPalette(pal);
-  };
-  u.setEntryLabel = [this](const QString& text) { Label11->setText(text); };
-  u.showReadingMenu = [this] { updateSpeekLabel(); };
 }
 
 // ---------------------------------------------------------------------------
@@ -471,11 +414,6 @@ void Form1::keyReleaseEvent(QKeyEvent* e) {
   QMainWindow::keyReleaseEvent(e);
 }
 
-bool Form1::refuseWhenBusy() {
-  if (!p_.busy) return false;
-  beep();
-  return true;
-}
 
 // ---------------------------------------------------------------------------
 // Status fields, title, full refresh
@@ -526,23 +464,28 @@ void Form1::refreshALL(int keep) {
 }
 
 void Form1::dispStatus() {
-  RecordStore& s = p_.store;
-  s.layout.computeStarts();
-  if (s.file1.size() > 0) s.recBuf(0) = getREC(p_, s.curREC);
   setTitle();
   dispItemInfo(1, 0, QString());
-  loadWIN(p_, s.curREC);
-  Label8->setText(limitLabelText(p_));
-  if (s.allItemEntry == 1)
-    Label11->setText(QStringLiteral("全項目(0～") + numText(static_cast<long long>(s.layout.itemCount)) + u')');
-  s.winTop = 1;
-  if (p_.dispMode == 0) frmSHEET::instance(p_)->show();
-  p_.opMode.clear();
-  s.rangeMode = 0;
-  s.rangeFirstREC = s.rangeLastREC = 0;
-  s.rangeFirstItem = s.rangeLastItem = 0;
-  p_.dispREC(s.curItem);
-  focusInputBox();
+  showLayoutLabels();
+}
+
+void Form1::setLimitLabel(const LimitLabel& l) {
+  Label8->setText(l.text);
+  QPalette pal = Label8->palette();
+  pal.setColor(QPalette::Window, l.marked ? QColor(Qt::yellow) : palette().color(QPalette::Window));
+  Label8->setPalette(pal);
+}
+
+void Form1::showLayoutLabels() {
+  setLimitLabel(limitLabel(p_, false));
+  if (p_.store.allItemEntry == 1) Label11->setText(allItemsText(p_));
+}
+
+void Form1::showEntrySetting(EntrySetting what) {
+  if (what == EntrySetting::InputLimit)
+    setLimitLabel(limitLabel(p_, true));
+  else if (p_.store.allItemEntry == 1)
+    Label11->setText(allItemsText(p_));
 }
 
 void Form1::showReadOnlyLabel(bool visible) { Label1->setVisible(visible); }
@@ -613,9 +556,7 @@ bool Form1::eventFilter(QObject* obj, QEvent* ev) {
         return true;
       }
       if (!rec && k->key() == Qt::Key_L && sh == 2) {
-        // The item list is not there yet: the key is refused.
-        p_.dlgCode = 84;
-        beep();
+        itemListButton();
         return true;
       }
       if (isEnter(k)) {
@@ -745,7 +686,7 @@ void Form1::inputChanged(const QString& text) {
 }
 
 void Form1::inputEnter() {
-  if (refuseWhenBusy()) return;
+  if (refuseWhenBusy(p_)) return;
   p_.enterBusy = 1;
   const QString text = txtinputbox->text();
   if (!text.isEmpty()) setItemFromEdit(p_, text);
@@ -912,9 +853,10 @@ void Form1::itemEnter() {
 // Buttons and labels
 
 void Form1::itemListButton() {
-  // The item list window is not there yet.
   p_.dlgCode = 84;
-  beep();
+  ItemListRequest r;
+  r.callerCode = 84;
+  p_.design->showItemList(r);
 }
 
 void Form1::toggleAlwaysShown() {
@@ -937,44 +879,21 @@ void Form1::toggleAlwaysShown() {
 
 void Form1::toggleLR() {
   RecordStore& s = p_.store;
-  if (refuseWhenBusy()) return;
-  const bool readOnly = !s.file1.isOpen() || !s.file1.writable() ||
-                        !(QFile::permissions(s.dataPath) & QFileDevice::WriteOwner);
-  if (readOnly) {
-    beep();
-    p_.msgOK(QStringLiteral("書き込み禁止ﾌｧｲﾙです。解除は｢ﾌｧｲﾙ(F)｣-｢書き込み禁止設定/解除｣を選ぶか、ReadOnly表示ラベルをｸﾘｯｸしてください。"),
-             QStringLiteral("書き込み禁止の注意"));
-    return;
-  }
-  if (isMode(p_, "chfln")) return;
+  if (refuseWhenBusy(p_)) return;
+  // A read-only file is refused before anything else.
+  if (!checkWritable(p_)) return;
   if (!p_.opMode.isEmpty()) return;
   const QString mark = toHankaku(trimBlanks(txtLR->text())).toUpper();
-  txtLR->setText(mark == QLatin1String("L") ? QStringLiteral("R") : QStringLiteral("L"));
-  const int item = s.curItem;
-  s.layout.itemLR[static_cast<size_t>(item)] = trimBlanks(txtLR->text());
-  s.kfileErr.clear();
-  writeKfile(p_, s.dataPath);
-  saveREC(p_);
-  const int64_t count = s.recordCount();
-  p_.busy = true;
-  for (int64_t i = 1; i <= count; ++i) {
-    s.recBuf(0) = getREC(p_, i);
-    setItem(p_, trimBlanks(getItem1(p_, item)), item);
-    Bytes row = s.recBuf(0).substr(0, static_cast<size_t>(s.recLen - 2));
-    if (static_cast<int>(row.size()) < s.recLen - 2) row.append(static_cast<size_t>(s.recLen - 2) - row.size(), ' ');
-    row += "\r\n";
-    if (!putREC(p_, i, row)) break;
-  }
-  p_.busy = false;
-  loadWIN(p_, s.curREC);
-  p_.dispREC(s.curItem);
+  setItemJustification(p_, s.curItem, mark == QLatin1String("L") ? QStringLiteral("R") : QStringLiteral("L"));
+  txtLR->setText(s.layout.itemLR[static_cast<size_t>(s.curItem)]);
   focusInputBox();
 }
 
-void Form1::widthLabel(bool dbl) {
-  (void)dbl;
-  // The item-width window is not there yet: nothing to open.
-  if (p_.opMode.isEmpty() || isMode(p_, "chfln")) beep();
+void Form1::widthLabel(bool) {
+  if (!p_.opMode.isEmpty() && !isMode(p_, "chfln")) return;
+  WidthWindowRequest r;
+  r.item = p_.store.curItem;
+  p_.design->showWidthWindow(r);
 }
 
 void Form1::speechLabel() {

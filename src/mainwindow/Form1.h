@@ -12,6 +12,8 @@
 #include <functional>
 
 #include "app/Program.h"
+#include "mainwindow/MenuCommands.h"
+#include "mainwindow/Status.h"
 
 class QAction;
 class QMenu;
@@ -32,7 +34,7 @@ class ClickLabel : public QLabel {
   void mouseDoubleClickEvent(QMouseEvent* e) override;
 };
 
-class Form1 : public QMainWindow {
+class Form1 : public QMainWindow, public MenuCommands {
   Q_OBJECT
  public:
   // The single instance, created (not shown) on first use.
@@ -76,20 +78,24 @@ class Form1 : public QMainWindow {
   ClickLabel* lblWIDTH = nullptr;
 
   // A menu entry by its name ("mnuEND", "mnuFILE" for a top-level menu...).
-  QAction* menuAction(const QString& name) const { return actions_.value(name); }
+  QAction* menuAction(const QString& name) const override { return actions_.value(name); }
   QMenu* menu(const QString& name) const { return menus_.value(name); }
   // Names of every menu entry in the order of the tree (separators omitted).
   const QStringList& menuNames() const { return menuOrder_; }
   // Connects a menu entry to a command (replacing any earlier one).
-  void setCommand(const QString& name, std::function<void()> command);
+  void setCommand(const QString& name, std::function<void()> command) override;
 
-  // Status and title (the program hooks call these).
+  // Status, labels and title (the main-window port calls these).
   void dispItemInfo(int64_t rec, int item, const QString& boxText);
   void setTitle();
   void refreshALL(int keep);
   void dispStatus();
   void showReadOnlyLabel(bool visible);
   void updateSpeekLabel();
+  // The labels of the input limit and of the entry items after a file was
+  // opened or its layout changed, and after a switch.
+  void showLayoutLabels();
+  void showEntrySetting(EntrySetting what);
   // Clears the input box with speech held off; focus: give it the focus.
   void clearInputBox(bool focus);
   void focusInputBox();
@@ -118,8 +124,8 @@ class Form1 : public QMainWindow {
  private:
   void buildControls();
   void buildMenus();
-  void wireCommands();
-  void installHooks();
+  void describeWindow();
+  void setLimitLabel(const LimitLabel& l);
   void loadStep();
   void activationStep();
   void closingStep();
@@ -146,8 +152,6 @@ class Form1 : public QMainWindow {
   void toggleLR();
   void widthLabel(bool dbl);
   void speechLabel();
-
-  bool refuseWhenBusy();
 
   Program& p_;
   QHash<QString, QAction*> actions_;

@@ -179,4 +179,13 @@ void mnDELSP(Program& p) {
   p.refreshALL(0);
 }
 
+void wireRecordDeletionMenus(MenuCommands& m, Program& p) {
+  m.setCommand(QStringLiteral("menuRKILL"), [&p] {
+    if (!refuseWhenBusy(p)) menuRKILL(p);
+  });
+  m.setCommand(QStringLiteral("mnDELSP"), [&p] {
+    if (!refuseWhenBusy(p)) mnDELSP(p);
+  });
+}
+
 }  // namespace vok

@@ -2,6 +2,7 @@
 // The two record deletion commands of the main window's edit menu, as
 // functions on the program state that the menu calls.
 #include "app/Program.h"
+#include "mainwindow/MenuCommands.h"
 
 namespace vok {
 
@@ -11,5 +12,7 @@ void menuRKILL(Program& p);
 // Removes the blank records of the file, of the marked record range, or
 // those whose marked items are all blank.
 void mnDELSP(Program& p);
+
+void wireRecordDeletionMenus(MenuCommands& m, Program& p);
 
 }  // namespace vok

@@ -4,33 +4,19 @@
 #include <QLineEdit>
 #include <QWidget>
 
-#include "views/frmSHEET.h"
-
-#if __has_include("mainwindow/Form1.h")
 #include "mainwindow/Form1.h"
-#define VOK_HAVE_FORM1 1
-#endif
+#include "views/frmSHEET.h"
 
 namespace vok {
 
-QWidget* mainWindow(Program& p) {
-#ifdef VOK_HAVE_FORM1
-  return p.win.form1;
-#else
-  return nullptr;
-#endif
-}
+QWidget* mainWindow(Program& p) { return p.win.form1; }
 
 void focusInputBox(Program& p) {
-#ifdef VOK_HAVE_FORM1
   Form1* f = p.win.form1;
   if (!f || !f->txtinputbox || !f->isVisible()) return;
   // The box's window must be the active one, or typed keys go elsewhere.
   if (!f->isActiveWindow()) f->activateWindow();
   f->txtinputbox->setFocus(Qt::OtherFocusReason);
-#else
-  (void)p;
-#endif
 }
 
 void dispFocusStep(Program& p, bool enableMain) {
@@ -59,10 +45,6 @@ void dispREC(Program& p, int item) {
     if (p.opMode == QLatin1String("chfln")) return;
     dispFocusStep(p, true);
   }
-}
-
-void installRedisplay(Program& p) {
-  p.ui.dispREC = [&p](int item) { dispREC(p, item); };
 }
 
 }  // namespace vok

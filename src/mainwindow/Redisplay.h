@@ -10,8 +10,6 @@ namespace vok {
 // Draws the view of dispMode for item (the item the sheet aligns to); a
 // curREC of 0 becomes 1. Never reloads the record window.
 void dispREC(Program& p, int item);
-// Fills p.ui.dispREC.
-void installRedisplay(Program& p);
 // The focus step alone: unless an operation keeps the focus, the main window
 // is enabled and its input box takes the focus (a failure is ignored).
 void dispFocusStep(Program& p, bool enableMain);

@@ -1,6 +1,5 @@
 #include "mainwindow/Status.h"
 
-#include "mainwindow/Form1.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -28,6 +27,17 @@ QString limitLabelText(const Program& p) {
   return QStringLiteral("字数制限:項目幅");
 }
 
+LimitLabel limitLabel(const Program& p, bool switched) {
+  const int n = p.store.inputLimit;
+  if (!switched) return {limitLabelText(p), n != 0};
+  return {n != 0 ? QStringLiteral("入力字数制限:") + numText(static_cast<long long>(n)) : QStringLiteral("入力字数制限:項目幅"),
+          n != 0};
+}
+
+QString allItemsText(const Program& p) {
+  return QStringLiteral("全項目(0～") + numText(static_cast<long long>(p.store.layout.itemCount)) + u')';
+}
+
 int inputBoxWidthTwips(int itemWidth, int boxCharW, int formWidthTwips, int boxLeftTwips) {
   int wanted = itemWidth * boxCharW;
   int room = formWidthTwips - boxLeftTwips - 200;
@@ -40,12 +50,5 @@ QString trimBlanks(const QString& s) {
   while (b > a && s.at(b - 1) == u' ') --b;
   return s.mid(a, b - a);
 }
-
-void dispItemInfo(Program& p, int64_t rec, int item, const QString& boxText) {
-  Form1::instance(p)->dispItemInfo(rec, item, boxText);
-}
-void setTitle(Program& p) { Form1::instance(p)->setTitle(); }
-void dispStatus(Program& p) { Form1::instance(p)->dispStatus(); }
-void refreshALL(Program& p, int keep) { Form1::instance(p)->refreshALL(keep); }
 
 }  // namespace vok

@@ -14,18 +14,21 @@ QString titleText(const Program& p);
 QString entryItemsText(const Program& p);
 // The input-limit label after opening: "制限字数: n" or "字数制限:項目幅".
 QString limitLabelText(const Program& p);
+// The input-limit label and whether it is marked: after opening or a layout
+// change as limitLabelText, after the user's switch "入力字数制限: n" or
+// "入力字数制限:項目幅".
+struct LimitLabel {
+  QString text;
+  bool marked = false;
+};
+LimitLabel limitLabel(const Program& p, bool switched);
+// The entry-items label while every item is an entry item: "全項目(0～ n)".
+QString allItemsText(const Program& p);
 // Edit-box width in twips for an item width, limited to the room the window
 // leaves (window width - box left - 200).
 int inputBoxWidthTwips(int itemWidth, int boxCharW, int formWidthTwips, int boxLeftTwips);
 
 // Blanks (0x20 only) cut from both ends.
 QString trimBlanks(const QString& s);
-
-// The four procedures, for callers outside the main window. They act on the
-// main window's single instance.
-void dispItemInfo(Program& p, int64_t rec, int item, const QString& boxText);
-void setTitle(Program& p);
-void dispStatus(Program& p);
-void refreshALL(Program& p, int keep);
 
 }  // namespace vok

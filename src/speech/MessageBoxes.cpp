@@ -252,7 +252,7 @@ void frmCMSG::onWindowDescribe() {
 frmTin::frmTin(Program& p, const QString& message, const QString& title, const QString& def)
     : SpeakingDialog(p) {
   setObjectName(QStringLiteral("frmTin"));
-  cellKeys_ = false;
+  speaking_->cellKeys = false;
   setWindowTitle(title);
   setFont(gothicFont(true));
   Label1 = new QLabel(message, this);
@@ -322,21 +322,40 @@ QString inputTin(Program& p, const QString& message, const QString& title, const
   return p.tinResult;
 }
 
-void installDialogHooks(Program& p) {
-  Program* pp = &p;
-  p.ui.msgOK = [pp](const QString& t, const QString& ti) { msgOK(*pp, t, ti); };
-  p.ui.msgOKCAN = [pp](const QString& t, const QString& ti) { return msgOKCAN(*pp, t, ti); };
-  p.ui.msgYNC = [pp](const QString& t, const QString&) { return msgYNC(*pp, t); };
-  p.ui.msgYNCButtons = [pp](const QString& t, bool no, bool cancel) {
-    return msgYNCButtons(*pp, t, no, cancel);
-  };
-  p.ui.inputTin = [pp](const QString& m, const QString& ti, const QString& d) {
-    return inputTin(*pp, m, ti, d);
-  };
-  p.ui.progressShow = [pp](const QString& m) { progressShow(*pp, m); };
-  p.ui.progressUpdate = [pp](int percent) { progressUpdate(*pp, percent); };
-  p.ui.progressLine = [pp](const QString& line) { progressLine(*pp, line); };
-  p.ui.progressClose = [pp] { progressClose(*pp); };
+namespace {
+
+class SpeakingBoxes : public DialogPort {
+ public:
+  explicit SpeakingBoxes(Program& p) : p_(p) {}
+  void msgOK(const QString& text, const QString& title) override { vok::msgOK(p_, text, title); }
+  int msgOKCAN(const QString& text, const QString& title) override { return vok::msgOKCAN(p_, text, title); }
+  int msgYNC(const QString& text, bool noEnabled, bool cancelEnabled) override {
+    return msgYNCButtons(p_, text, noEnabled, cancelEnabled);
+  }
+  QString inputTin(const QString& message, const QString& title, const QString& def) override {
+    return vok::inputTin(p_, message, title, def);
+  }
+
+ private:
+  Program& p_;
+};
+
+class ProgressWindow : public ProgressPort {
+ public:
+  explicit ProgressWindow(Program& p) : p_(p) {}
+  void show(const QString& message) override { progressShow(p_, message); }
+  void line(const QString& text) override { progressLine(p_, text); }
+  void close() override { progressClose(p_); }
+
+ private:
+  Program& p_;
+};
+
+}  // namespace
+
+void installDialogWindows(Program& p) {
+  p.dialogs.install(std::make_unique<SpeakingBoxes>(p));
+  p.progress.install(std::make_unique<ProgressWindow>(p));
 }
 
 }  // namespace vok

@@ -95,7 +95,7 @@ int msgYNC2(Program& p, const QString& text);
 int msgYNCButtons(Program& p, const QString& text, bool noEnabled, bool cancelEnabled);
 QString inputTin(Program& p, const QString& message, const QString& title, const QString& def);
 
-// Fills the program's dialog and progress hooks with these windows.
-void installDialogHooks(Program& p);
+// The program's dialog and progress ports answered by these windows.
+void installDialogWindows(Program& p);
 
 }  // namespace vok

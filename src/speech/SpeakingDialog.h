@@ -1,11 +1,11 @@
 #pragma once
-// The common frame of the speaking boxes: the window sees every key before
-// its controls (Shift+Ctrl+A, Alt+N, Alt+M), a button hears its own
-// Shift+PageDown / Shift+Ctrl+S, and the first activation is announced.
+// The common frame of the speaking boxes: a modal dialog with the speaking
+// window helper attached, its hooks turned into overridable steps.
 #include <QDialog>
 #include <QFont>
 
 #include "app/Program.h"
+#include "speech/SpeakingWindow.h"
 
 class QKeyEvent;
 class QPushButton;
@@ -15,9 +15,6 @@ namespace vok {
 // The system's fonts: "ＭＳ ゴシック" (fixed) and "ＭＳ Ｐゴシック" (proportional).
 QFont gothicFont(bool proportional);
 
-// True for Shift+PageDown and Shift+Ctrl+S.
-bool isDescribeKey(const QKeyEvent* e);
-
 class SpeakingDialog : public QDialog {
   Q_OBJECT
  public:
@@ -26,9 +23,7 @@ class SpeakingDialog : public QDialog {
 
  protected:
   // Every child that can hold the focus is watched.
-  void watch(QWidget* w);
-  bool eventFilter(QObject* o, QEvent* e) override;
-  bool event(QEvent* e) override;
+  void watch(QWidget* w) { speaking_->watch(w); }
 
   virtual void onActivated() {}
   virtual void onFocus(QWidget*) {}
@@ -40,15 +35,9 @@ class SpeakingDialog : public QDialog {
   // A key release on a control; by default a button's Shift+PageDown or
   // Shift+Ctrl+S goes to onDescribeKey.
   virtual void onKeyRelease(QWidget* w, QKeyEvent* e);
-  // Whether Alt+N and Alt+M speak the cell and the record.
-  bool cellKeys_ = true;
 
   Program& p_;
-
- private:
-  bool activated_ = false;
-  QWidget* lastFocus_ = nullptr;
-  QWidget* pendingFocus_ = nullptr;
+  SpeakingWindow* speaking_;
 };
 
 }  // namespace vok

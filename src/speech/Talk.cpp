@@ -74,7 +74,7 @@ void putAnnouncement(Program& p, const QString& text) {
 }
 
 void changed(Program& p) {
-  if (p.ui.showReadingMenu) p.ui.showReadingMenu();
+  p.mainWindow->readingMenuChanged();
 }
 
 }  // namespace

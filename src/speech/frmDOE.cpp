@@ -7,6 +7,7 @@
 
 #include "platform/Twips.h"
 #include "speech/SpeakingDialog.h"
+#include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 
 namespace vok {
@@ -66,16 +67,28 @@ frmDOE::frmDOE(Program& p) : QWidget(nullptr, Qt::Window), p_(p) {
   setFixedSize(twipsToPx(4095), twipsToPx(1300));
   Timer1 = new QTimer(this);
   Timer1->setInterval(3000);
-  connect(Timer1, &QTimer::timeout, this,
-          [this] { talkMain(p_, Label2->text() + Label1->text()); });
+  connect(Timer1, &QTimer::timeout, this, &frmDOE::speakProgress);
   connect(Command1, &QPushButton::clicked, this, &frmDOE::stop);
   Command1->installEventFilter(this);
-  installEventFilter(this);
+  auto* speaking = new SpeakingWindow(p, this);
+  speaking->watch(Command1);
+  speaking->describeWindow = [this] { talkActive(p_, windowTitle()); };
+  speaking->describeControl = [this](QWidget*) { talkS(p_, this, kButtonWord); };
+  speaking->keyPress = [this](QWidget* w, QKeyEvent* k) {
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (k->key() == Qt::Key_Escape || (w == Command1 && enter)) {
+      stop();
+      return true;
+    }
+    return false;
+  };
 
   p_.msgVar[0] = 0;
   if (QWidget* m = mainWindow()) move(m->x(), m->frameGeometry().bottom() + 1);
   if (p_.talkLevel == 1) Timer1->start();
 }
+
+void frmDOE::speakProgress() { talkMain(p_, Label2->text() + Label1->text()); }
 
 void frmDOE::showForOperation() {
   show();
@@ -104,7 +117,7 @@ void frmDOE::stop() {
   if (mode == QStringLiteral("labelp") || mode == QStringLiteral("PRINT")) {
     closeWindow();
     p_.refreshALL(mode == QStringLiteral("labelp") ? 0 : 1);
-    if (p_.ui.endPrintDoc) p_.ui.endPrintDoc();
+    p_.printing->endDoc();
   } else if (mode == QStringLiteral("CVVOKF")) {
     closeWindow();
     talkMain(p_, QStringLiteral("作業中止"));
@@ -121,35 +134,6 @@ bool frmDOE::eventFilter(QObject* o, QEvent* e) {
     const bool back = static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason;
     if (!(back && focusAnnounced_)) talkMain(p_, Label1->text());
     focusAnnounced_ = true;
-    return false;
-  }
-  if (e->type() == QEvent::KeyPress) {
-    auto* k = static_cast<QKeyEvent*>(e);
-    const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
-    if (k->key() == Qt::Key_A && m == (Qt::ShiftModifier | Qt::ControlModifier)) {
-      talkActive(p_, windowTitle());
-      return true;
-    }
-    if (m == Qt::AltModifier && (k->key() == Qt::Key_N || k->key() == Qt::Key_M)) {
-      if (k->key() == Qt::Key_N) {
-        if (p_.ui.talkCell) p_.ui.talkCell();
-      } else if (p_.ui.talkLine) {
-        p_.ui.talkLine();
-      }
-      return true;
-    }
-    if (k->key() == Qt::Key_Escape) {
-      stop();
-      return true;
-    }
-    if (o == Command1 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-      stop();
-      return true;
-    }
-  }
-  if (e->type() == QEvent::KeyRelease && o == Command1) {
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (!k->isAutoRepeat() && isDescribeKey(k)) talkS(p_, this, kButtonWord);
   }
   return false;
 }
@@ -185,10 +169,6 @@ void progressShow(Program& p, const QString& message) {
   frmDOE* w = touchProgressWindow(p);
   w->Label1->setText(message);
   w->showForOperation();
-}
-
-void progressUpdate(Program& p, int percent) {
-  progressLine(p, QString::number(percent) + QStringLiteral("%完了"));
 }
 
 void progressLine(Program& p, const QString& line) {

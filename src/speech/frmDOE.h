@@ -30,6 +30,8 @@ class frmDOE : public QWidget {
   void closeWindow();
   // The stop button.
   void stop();
+  // The timer's announcement: the progress line and the message.
+  void speakProgress();
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
@@ -49,12 +51,12 @@ frmDOE* progressWindow();
 frmDOE* touchProgressWindow(Program& p);
 
 // The protocol of the callers: show with a message, set the progress line
-// (a percentage as "<n>%完了", or a text of the caller's own), close.
+// (a percentage, see ProgressPort::percentText, or a text of the caller's
+// own), close.
 // Updates after the window has closed are ignored, so that a stopped
 // operation's last update does not bring the window (and a cleared flag)
 // back.
 void progressShow(Program& p, const QString& message);
-void progressUpdate(Program& p, int percent);
 void progressLine(Program& p, const QString& line);
 void progressClose(Program& p);
 

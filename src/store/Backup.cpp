@@ -153,12 +153,7 @@ void discardEdit(Program& p) {
   readKfile(p, s.dataPath, result);
   if (!result.isEmpty()) return;
   openDataFileSteps(p);
-  if (p.ui.setLimitLabel)
-    p.ui.setLimitLabel(s.inputLimit ? QStringLiteral("制限字数:") + numText(static_cast<long long>(s.inputLimit))
-                                    : QStringLiteral("字数制限:項目幅"),
-                       s.inputLimit != 0);
-  if (s.allItemEntry == 1 && p.ui.setEntryLabel)
-    p.ui.setEntryLabel(QStringLiteral("全項目(0～") + numText(static_cast<long long>(s.layout.itemCount)) + ")");
+  p.mainWindow->layoutChanged();
   p.refreshALL(0);
 }
 

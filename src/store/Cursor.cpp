@@ -262,7 +262,7 @@ void setInputLimit(Program& p) {
     int r = p.msgOKCAN(QStringLiteral("入力文字数を項目幅とします"), QStringLiteral("入力字数制限の解除"));
     if (r != 1) return;
     s.inputLimit = 0;
-    if (p.ui.setLimitLabel) p.ui.setLimitLabel(QStringLiteral("入力字数制限:項目幅"), false);
+    p.mainWindow->entrySettingChanged(EntrySetting::InputLimit);
     return;
   }
   const QString message = QStringLiteral("入力字数を制限します。入力字数を指定してください") + u'\r' +
@@ -274,8 +274,7 @@ void setInputLimit(Program& p) {
     if (v == 0) return;
     if (v >= 1 && v <= 249) {
       s.inputLimit = static_cast<int>(v);
-      if (p.ui.setLimitLabel)
-        p.ui.setLimitLabel(QStringLiteral("入力字数制限:") + numText(static_cast<long long>(s.inputLimit)), true);
+      p.mainWindow->entrySettingChanged(EntrySetting::InputLimit);
       return;
     }
     beep();
@@ -286,33 +285,33 @@ void showEntryItems(Program& p) {
   RecordStore& s = p.store;
   if (s.allItemEntry != 0) {
     s.allItemEntry = 0;
-    if (p.ui.showEntryItemWindow) p.ui.showEntryItemWindow();
+    if (!p.design->showEntryItemWindow()) s.allItemEntry = 1;
     return;
   }
   s.allItemEntry = 1;
-  if (p.ui.setEntryLabel)
-    p.ui.setEntryLabel(QStringLiteral("全項目(0～") + numText(static_cast<long long>(s.layout.itemCount)) + u')');
+  p.mainWindow->entrySettingChanged(EntrySetting::EntryItems);
 }
 
 void askRange(Program& p, int64_t firstREC, int64_t lastREC, int firstItem, int lastItem) {
   RecordStore& s = p.store;
-  QString caption;
-  int color = 0xC0C0FF;
-  bool recBoxes = true, itemBoxes = true;
+  RangeWindowRequest r;
   if (s.rangeMode == 2) {
-    caption = QStringLiteral("記録範囲の指定");
-    color = 0x0000FF;
-    itemBoxes = false;
+    r.caption = QStringLiteral("記録範囲の指定");
+    r.color = 0x0000FF;
+    r.itemBoxes = false;
   } else if (s.rangeMode == 3) {
-    caption = QStringLiteral("項目範囲の指定");
-    color = 0x0000FF;
-    recBoxes = false;
+    r.caption = QStringLiteral("項目範囲の指定");
+    r.color = 0x0000FF;
+    r.recBoxes = false;
   } else {
-    caption = QStringLiteral("範囲の指定");
+    r.caption = QStringLiteral("範囲の指定");
   }
+  r.firstREC = firstREC;
+  r.lastREC = lastREC;
+  r.firstItem = firstItem;
+  r.lastItem = lastItem;
   p.dispREC(s.curItem);
-  if (p.ui.showRangeWindow)
-    p.ui.showRangeWindow(caption, color, recBoxes, itemBoxes, firstREC, lastREC, firstItem, lastItem);
+  p.views->showRangeWindow(r);
   p.opMode = QStringLiteral("HTYU");
 }
 

@@ -57,13 +57,6 @@ bool sameFile(const QString& a, const QString& b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-QString field(QString s) {
-  s.replace(',', QStringLiteral("、"));
-  s.replace('\r', ' ');
-  s.replace('\n', ' ');
-  return s;
-}
-
 void failStep(Program& p, int step) {
   talkActive(p, p.talkKuten + QStringLiteral("異常") + numText(static_cast<long long>(step)));
   p.msgOK(QStringLiteral("異常") + numText(static_cast<long long>(step)), QStringLiteral(" 異常"));
@@ -114,69 +107,90 @@ void checkBlock(Program& p, QString& spec, QString& errText, int kind) {
   }
 }
 
+bool planBlockExtract(const Program& p, const QString& recSpec, const QString& itemSpec, BlockPlan& plan,
+                      BlockRefusal& why) {
+  const RecordStore& s = p.store;
+  const ItemLayout& L = s.layout;
+  const int64_t count = s.recordCount();
+  plan = BlockPlan();
+
+  // The item list: up to 256 positions, in the order written.
+  for (const auto& [a, b] : blockGroups(itemSpec.trimmed())) {
+    if (a < 0 || b > L.itemCount || b - a + 1 > 256 ||
+        plan.items.size() + static_cast<size_t>(b - a + 1) > 256) {
+      why = {a < 0 || b > L.itemCount ? QStringLiteral("指定値が最大項目番号をオーバ")
+                                      : QStringLiteral("抽出できる項目は256項目までです"),
+             QStringLiteral("項目ﾌﾞﾛｯｸ指定のあやまり")};
+      return false;
+    }
+    for (int64_t i = a; i <= b; ++i) plan.items.push_back(static_cast<int>(i));
+  }
+  plan.records = blockGroups(recSpec.trimmed());
+  for (const auto& [a, b] : plan.records)
+    if (a < 1 || b > count) {
+      why = {a < 1 ? QStringLiteral("指定値が１より小さい") : QStringLiteral("レコード番号がオーバ"),
+             QStringLiteral("記録ﾌﾞﾛｯｸ指定のあやまり")};
+      return false;
+    }
+  ItemLayout& outL = plan.layout;
+  outL.itemCount = static_cast<int>(plan.items.size()) - 1;
+  for (size_t k = 0; k < plan.items.size(); ++k) {
+    outL.itemName[k] = L.itemName[static_cast<size_t>(plan.items[k])];
+    outL.itemLR[k] = L.itemLR[static_cast<size_t>(plan.items[k])];
+    outL.itemWidth[k] = L.itemWidth[static_cast<size_t>(plan.items[k])];
+  }
+  outL.computeStarts();
+  plan.recClass = recClassFor(outL.totalWidth());
+  if (plan.recClass > s.recClassMax) {
+    why = {QStringLiteral("1行2560byteの制限を越えるため抽出できません"), QStringLiteral("警告")};
+    return false;
+  }
+  plan.memo = s.dataPath + QStringLiteral("より、項目");
+  for (int i : plan.items) {
+    if (plan.memo.size() > 200) {
+      plan.memo += QStringLiteral("等");
+      break;
+    }
+    plan.memo += numText(static_cast<long long>(i)) + QStringLiteral("､");
+  }
+  plan.memo += QStringLiteral("を転送による");
+  return true;
+}
+
+BlockWrite writeBlockExtract(Program& p, const BlockPlan& plan, const QString& out) {
+  const RecordStore& s = p.store;
+  FileRewrite rw(out, kFileName(out));
+  if (!rw.begin()) return BlockWrite::CannotCreate;
+  rw.setLayout(formatLayout(plan.memo, plan.layout, plan.layout.itemCount,
+                            QDateTime::currentDateTime().toString(QStringLiteral("MM-dd-yyyy HH:mm:ss"))));
+  const size_t text = static_cast<size_t>(256 * plan.recClass - 2);
+  Bytes rec, row;
+  for (const auto& [a, b] : plan.records)
+    for (int64_t r = a; r <= b; ++r) {
+      if (!getREC(p, s.file1, r, rec)) return BlockWrite::ReadFailed;
+      row.clear();
+      for (int i : plan.items) row.append(rec, restructure::startOf(s.layout, i), restructure::widthOf(s.layout, i));
+      row.resize(text, ' ');
+      row += "\r\n";
+      if (!rw.append(row)) return BlockWrite::ReadFailed;
+    }
+  if (!rw.commit()) return BlockWrite::CommitFailed;
+  restructure::dropOtherLayoutSpelling(out);
+  return BlockWrite::Written;
+}
+
 ExtractEnd extractBlock(Program& p, const QString& recSpec, const QString& itemSpec, QString* outPathOut) {
   if (!mayStartWholeFileOp(p)) return ExtractEnd::Failed;
   BusyScope busy(p);
   RecordStore& s = p.store;
-  const ItemLayout& L = s.layout;
   s.recLen = 256 * s.recClass;
-  const int64_t count = s.recordCount();
-
-  // The item list: up to 256 positions, in the order written.
-  std::vector<int> items;
-  for (const auto& [a, b] : blockGroups(itemSpec.trimmed())) {
-    if (a < 0 || b > L.itemCount || b - a + 1 > 256 || items.size() + static_cast<size_t>(b - a + 1) > 256) {
-      beep();
-      p.msgOK(a < 0 || b > L.itemCount ? QStringLiteral("指定値が最大項目番号をオーバ")
-                                       : QStringLiteral("抽出できる項目は256項目までです"),
-              QStringLiteral("項目ﾌﾞﾛｯｸ指定のあやまり"));
-      return ExtractEnd::Failed;
-    }
-    for (int64_t i = a; i <= b; ++i) items.push_back(static_cast<int>(i));
-  }
-  const auto recGroups = blockGroups(recSpec.trimmed());
-  for (const auto& [a, b] : recGroups)
-    if (a < 1 || b > count) {
-      beep();
-      p.msgOK(a < 1 ? QStringLiteral("指定値が１より小さい") : QStringLiteral("レコード番号がオーバ"),
-              QStringLiteral("記録ﾌﾞﾛｯｸ指定のあやまり"));
-      return ExtractEnd::Failed;
-    }
-  ItemLayout outL;
-  outL.itemCount = static_cast<int>(items.size()) - 1;
-  for (size_t k = 0; k < items.size(); ++k) {
-    outL.itemName[k] = L.itemName[static_cast<size_t>(items[k])];
-    outL.itemLR[k] = L.itemLR[static_cast<size_t>(items[k])];
-    outL.itemWidth[k] = L.itemWidth[static_cast<size_t>(items[k])];
-  }
-  outL.computeStarts();
-  const int outClass = recClassFor(outL.totalWidth());
-  if (outClass > s.recClassMax) {
+  BlockPlan plan;
+  BlockRefusal why;
+  if (!planBlockExtract(p, recSpec, itemSpec, plan, why)) {
     beep();
-    p.msgOK(QStringLiteral("1行2560byteの制限を越えるため抽出できません"), QStringLiteral("警告"));
+    p.msgOK(why.message, why.title);
     return ExtractEnd::Failed;
   }
-
-  // The layout file's lines.
-  QString memo = s.dataPath + QStringLiteral("より、項目");
-  for (int i : items) {
-    if (memo.size() > 200) {
-      memo += QStringLiteral("等");
-      break;
-    }
-    memo += numText(static_cast<long long>(i)) + QStringLiteral("､");
-  }
-  memo += QStringLiteral("を転送による");
-  QString lay = QStringLiteral("100  ' 0,") + field(memo) + "," +
-                QDateTime::currentDateTime().toString(QStringLiteral("MM-dd-yyyy HH:mm:ss")) + "," +
-                numText(static_cast<long long>(outL.itemCount)) + "\r\n";
-  for (int k = 0; k <= outL.itemCount; ++k)
-    lay += QString::number(1000 + k).right(4) + " '" + field(outL.itemName[static_cast<size_t>(k)]) + "," +
-           field(outL.itemLR[static_cast<size_t>(k)]) + "\r\n";
-  for (int k = 0; k <= outL.itemCount; ++k)
-    lay += QString::number(2000 + k).right(4) + " '" +
-           numText(static_cast<long long>(outL.itemWidth[static_cast<size_t>(k)])) + "\r\n";
-  const Bytes layoutBytes = textToSjis(lay);
 
   const QString openLayout = kFileNameForRead(s.dataPath);
   QString out;
@@ -207,45 +221,18 @@ ExtractEnd extractBlock(Program& p, const QString& recSpec, const QString& itemS
         p.msgOKCAN(out + QStringLiteral("は既にあります。置き換えますか？"), QStringLiteral("抽出ファイル名の入力")) != 1)
       continue;
 
-    // 0 written, 1 the files cannot be made, 2 another failure (reported).
-    auto write = [&]() -> int {
-      FileRewrite rw(out, outLayout);
-      if (!rw.begin()) return 1;
-      rw.setLayout(layoutBytes);
-      const size_t text = static_cast<size_t>(256 * outClass - 2);
-      Bytes rec, row;
-      for (const auto& [a, b] : recGroups)
-        for (int64_t r = a; r <= b; ++r) {
-          if (!getREC(p, s.file1, r, rec)) {
-            failStep(p, 7);
-            return 2;
-          }
-          row.clear();
-          for (int i : items)
-            row.append(rec, restructure::startOf(L, i), restructure::widthOf(L, i));
-          row.resize(text, ' ');
-          row += "\r\n";
-          if (!rw.append(row)) {
-            failStep(p, 7);
-            return 2;
-          }
-        }
-      if (!rw.commit()) {
-        failStep(p, 8);
-        return 2;
-      }
-      return 0;
-    };
-    int w = write();
-    while (w == 1) {
+    BlockWrite w = writeBlockExtract(p, plan, out);
+    while (w == BlockWrite::CannotCreate) {
       if (p.msgOKCAN(QStringLiteral("出力ファイル名が間違っているかドライブの用意が出来ていません\n") + out,
                      QStringLiteral("抽出ファイル指定エラー")) != 1)
         break;
-      w = write();
+      w = writeBlockExtract(p, plan, out);
     }
-    if (w == 1) continue;  // back to the file name
-    if (w == 2) return ExtractEnd::Failed;
-    restructure::dropOtherLayoutSpelling(out);
+    if (w == BlockWrite::CannotCreate) continue;  // back to the file name
+    if (w != BlockWrite::Written) {
+      failStep(p, w == BlockWrite::ReadFailed ? 7 : 8);
+      return ExtractEnd::Failed;
+    }
     break;
   }
   if (outPathOut) *outPathOut = out;

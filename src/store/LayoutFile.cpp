@@ -159,8 +159,9 @@ QString parseLayout(const Bytes& bytes, ParsedLayout& out, int maxItem) {
   return {};
 }
 
-Bytes formatLayout(const QString& memo, const ItemLayout& layout, int count) {
-  QString s = QStringLiteral("100  ' 0,") + safeField(memo) + ",," + numText(static_cast<long long>(count)) + "\r\n";
+Bytes formatLayout(const QString& memo, const ItemLayout& layout, int count, const QString& note) {
+  QString s = QStringLiteral("100  ' 0,") + safeField(memo) + "," + safeField(note) + "," +
+              numText(static_cast<long long>(count)) + "\r\n";
   for (int i = 0; i <= count; ++i)
     s += QString::number(1000 + i) + " '" + safeField(layout.itemName[static_cast<size_t>(i)]) + "," +
          safeField(layout.itemLR[static_cast<size_t>(i)]) + "\r\n";
@@ -169,11 +170,12 @@ Bytes formatLayout(const QString& memo, const ItemLayout& layout, int count) {
   return textToSjis(s);
 }
 
-bool writeLayoutTo(const QString& kpath, const QString& memo, const ItemLayout& layout, int count) {
+bool writeLayoutTo(const QString& kpath, const QString& memo, const ItemLayout& layout, int count,
+                   const QString& note) {
   // Replaced only when complete: a failure leaves the old file whole.
   QSaveFile f(kpath);
   if (!f.open(QIODevice::WriteOnly)) return false;
-  Bytes b = formatLayout(memo, layout, count);
+  Bytes b = formatLayout(memo, layout, count, note);
   if (f.write(b.data(), static_cast<qint64>(b.size())) != static_cast<qint64>(b.size())) {
     f.cancelWriting();
     return false;

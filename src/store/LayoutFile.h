@@ -18,8 +18,10 @@ void readKfileOther(Program& p, const QString& path, QString& result);
 // Writes the layout file of path from the current layout; on failure sets
 // kfileErr = "er". The file is replaced only when complete.
 bool writeKfile(Program& p, const QString& path);
-// Writes a layout file at kpath from memo and items 0..count of layout.
-bool writeLayoutTo(const QString& kpath, const QString& memo, const ItemLayout& layout, int count);
+// Writes a layout file at kpath from memo and items 0..count of layout;
+// note is line 1's third field (a date or a source), never read back.
+bool writeLayoutTo(const QString& kpath, const QString& memo, const ItemLayout& layout, int count,
+                   const QString& note = QString());
 
 // Parses a layout file's bytes. Returns "" on success, else the refusal:
 // "notlayout" (not a layout file or bad values) or "toolong" (total > 2558).
@@ -30,7 +32,8 @@ struct ParsedLayout {
   int recClass = 1;
 };
 QString parseLayout(const Bytes& bytes, ParsedLayout& out, int maxItem = 2558);
-Bytes formatLayout(const QString& memo, const ItemLayout& layout, int count);
+// The bytes of a layout file: the only place its lines are composed.
+Bytes formatLayout(const QString& memo, const ItemLayout& layout, int count, const QString& note = QString());
 
 // The name without folder and without extension (from the first ".").
 QString baseName(const QString& name);

@@ -341,6 +341,12 @@ void recoverRewrite(const QString& dataPath) {
   }
 }
 
+bool refuseWhenBusy(Program& p) {
+  if (!p.busy) return false;
+  beep();
+  return true;
+}
+
 bool mayStartWholeFileOp(Program& p) {
   if (p.busy || p.store.widthChangePending) {
     beep();

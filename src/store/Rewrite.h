@@ -82,6 +82,10 @@ void recoverRewrite(const QString& dataPath);
 // change is pending; otherwise true.
 bool mayStartWholeFileOp(Program& p);
 
+// While a whole-file operation runs, other commands that would touch the
+// data file refuse with a beep: true when refused.
+bool refuseWhenBusy(Program& p);
+
 // Holds Program::busy for the lifetime of the scope.
 class BusyScope {
  public:
@@ -137,11 +141,11 @@ class StepProgress {
     bool show = pc != lastShown_;
     if (show) {
       lastShown_ = pc;
-      QString text = p_.ui.progressLine ? QString(line()) : QString();
+      QString text = line();
       if (!text.isEmpty())
-        p_.ui.progressLine(text);
-      else if (pc % 10 == 0 && p_.ui.progressUpdate)
-        p_.ui.progressUpdate(pc);
+        p_.progress->line(text);
+      else if (pc % 10 == 0)
+        p_.progress->update(pc);
     }
     return afterStep(show);
   }
@@ -167,10 +171,10 @@ inline bool stopRequested(const Program& p) { return p.msgVar[0].toInt() == 1; }
 // stop flag down, whatever a dialog before it left in msgVar(0).
 inline void showProgress(Program& p, const QString& message) {
   p.msgVar[0] = 0;
-  if (p.ui.progressShow) p.ui.progressShow(message);
+  p.progress->show(message);
 }
 inline void closeProgress(Program& p) {
-  if (p.ui.progressClose) p.ui.progressClose();
+  p.progress->close();
 }
 
 }  // namespace vok

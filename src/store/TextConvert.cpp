@@ -137,8 +137,15 @@ void convToCalc(Program& p, const QString& source, const QString& target, QStrin
 
   RecordStore& s = p.store;
   QString name = path;
-  QString line1 = QStringLiteral("100  ' ,  ,") + QString(path).replace(',', QStringLiteral("、")) + QStringLiteral(", 0 \r\n");
-  const Bytes layout = textToSjis(line1 + QStringLiteral("1000 ' 0,  L\r\n2000 ' 254\r\n"));
+  // One item 0 named " 0", "L", 254 bytes wide; no memo; the source named in
+  // line 1's note.
+  ItemLayout one;
+  one.itemCount = 0;
+  one.itemName[0] = QStringLiteral(" 0");
+  one.itemLR[0] = QStringLiteral("L");
+  one.itemWidth[0] = 254;
+  one.computeStarts();
+  const Bytes layout = formatLayout(QString(), one, 0, path);
   const int keptTalk = p.talkLevel;
   p.talkLevel = 0;
   if (ok) {
@@ -156,11 +163,7 @@ void convToCalc(Program& p, const QString& source, const QString& target, QStrin
   restructure::dropOtherLayoutSpelling(path);
   s.file1.close();
   splitDrivePath(p, name);
-  s.layout.itemCount = 0;
-  s.layout.itemName[0] = QStringLiteral(" 0");
-  s.layout.itemLR[0] = QStringLiteral("L");
-  s.layout.itemWidth[0] = 254;
-  s.layout.computeStarts();
+  s.layout = one;
   s.recClass = 1;
   s.recLen = 256;
 }

@@ -126,12 +126,7 @@ void autoWidth(Program& p, int& first, int& last, int margin) {
   } else {
     if (s.recordCount() > 0 && s.curREC <= s.recordCount()) s.recBuf(0) = getREC(p, s.curREC);
     loadWIN(p, s.curREC);
-    if (p.ui.setLimitLabel)
-      p.ui.setLimitLabel(s.inputLimit ? QStringLiteral("制限字数:") + numText(static_cast<long long>(s.inputLimit))
-                                      : QStringLiteral("字数制限:項目幅"),
-                         s.inputLimit != 0);
-    if (s.allItemEntry == 1 && p.ui.setEntryLabel)
-      p.ui.setEntryLabel(QStringLiteral("全項目(0～") + numText(static_cast<long long>(s.layout.itemCount)) + ")");
+    p.mainWindow->layoutChanged();
     p.dispREC(s.curItem);
     p.setTitle();
     p.opMode.clear();
@@ -215,6 +210,65 @@ void applyWidth(Program& p, int& item) {
   s.widthChangePending = true;
   talkActive(p, QStringLiteral("Width") + QString::number(L.itemWidth[static_cast<size_t>(n)]));
   p.dispREC(n);
+}
+
+bool setItemJustification(Program& p, int item, const QString& mark) {
+  if (!mayStartWholeFileOp(p)) return false;
+  RecordStore& s = p.store;
+  const ItemLayout& L = s.layout;
+  if (item < 0 || item > L.itemCount || (mark != QLatin1String("L") && mark != QLatin1String("R"))) {
+    beep();
+    return false;
+  }
+  if (!checkWritable(p)) return false;
+  if (L.itemLR[static_cast<size_t>(item)] == mark) return true;  // nothing to rewrite
+  saveREC(p);
+  BusyScope busy(p);
+  s.recLen = 256 * s.recClass;
+  ItemLayout newL = L;
+  newL.itemLR[static_cast<size_t>(item)] = mark;
+  const bool right = mark == QLatin1String("R");
+  const size_t start = startOf(L, item), width = widthOf(L, item);
+
+  showProgress(p, QStringLiteral("左右配置変更中"));
+  FileRewrite rw(s.dataPath, restructure::layoutTarget(s.dataPath));
+  bool ok = rw.begin(), stopped = false;
+  {
+    RecordReader rd(s.file1, s.recLen);
+    StepProgress progress(p, rd.count());
+    Bytes out;
+    int64_t done = 0;
+    while (ok) {
+      const char* rec = rd.next();
+      if (!rec) {
+        ok = !rd.failed();
+        break;
+      }
+      out.assign(rec, static_cast<size_t>(s.recLen));
+      out.replace(start, width, fitJustify(trimmedItem(rec, start, width), static_cast<int>(width), right));
+      ok = rw.append(out);
+      if (ok && !progress.step(++done)) {
+        stopped = true;
+        break;
+      }
+    }
+  }
+  closeProgress(p);
+  if (stopped) return false;  // abandoned: the old pair stays
+  if (ok) {
+    rw.setLayout(formatLayout(s.fileMemo, newL, newL.itemCount));
+    ok = rw.commit();
+  }
+  if (!ok) {
+    reportRewriteFailure(p, rw.error() ? rw.error() : EIO);
+    return false;
+  }
+  restructure::dropOtherLayoutSpelling(s.dataPath);
+  s.layout.itemLR[static_cast<size_t>(item)] = mark;
+  reopenFile1(p);
+  loadWIN(p, s.curREC);
+  p.dispREC(s.curItem);
+  return true;
 }
 
 }  // namespace vok

@@ -13,6 +13,12 @@ void autoWidth(Program& p, int& first, int& last, int margin);
 // Both leave RecordStore::widthChangePending set: the width dialog clears it
 // when it commits (rewriting the file) or gives the old widths back.
 void changeWidth(Program& p, int& item);
+
+// Justifies item anew in every record under mark ("L" or "R"): the data
+// and the layout file are replaced together, and the mark in memory changes
+// only once both were. False when refused, stopped or failed (reported
+// once); the old pair and the old mark then stay.
+bool setItemJustification(Program& p, int item, const QString& mark);
 void applyWidth(Program& p, int& item);
 
 }  // namespace vok

@@ -13,6 +13,7 @@
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
 #include "platform/Twips.h"
+#include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "store/DataFile.h"
 
@@ -55,6 +56,8 @@ frmSHEET::frmSHEET(Program& p) : QWidget(nullptr), p_(p) {
   setWindowTitle(QStringLiteral("vokカルク標準形式表示"));
   setFocusPolicy(Qt::ClickFocus);
   const QFont font = sheetFont();
+  auto* speaking = new SpeakingWindow(p, this);
+  speaking->describeWindow = [this] { describeWindow(); };
 
   Picture1 = new SheetPicture(this);
   Picture1->setFont(font);
@@ -146,6 +149,7 @@ frmSHEET::frmSHEET(Program& p) : QWidget(nullptr), p_(p) {
   Picture5->onDown = [this](Qt::MouseButton, int x, int) { picture5Down(x); };
   Picture5->onMove = [this](Qt::MouseButtons, int x, int) { picture5Move(x); };
   Picture5->onUp = [this](Qt::MouseButton, int, int y) { picture5Up(y); };
+  speaking->watchAll();
 }
 
 frmSHEET::~frmSHEET() {
@@ -244,24 +248,15 @@ void frmSHEET::formResize() {
   resizing_ = false;
 }
 
-void frmSHEET::keyPressEvent(QKeyEvent* e) { formKeyDown(e->key(), e->modifiers()); }
-
 void frmSHEET::keyReleaseEvent(QKeyEvent* e) {
   if (e->isAutoRepeat()) return;
   formKeyUp(e->key(), e->modifiers());
 }
 
-void frmSHEET::formKeyDown(int key, Qt::KeyboardModifiers mods) {
-  mods &= kModMask;
-  if (key == Qt::Key_A && mods == (Qt::ShiftModifier | Qt::ControlModifier)) {
-    talkActive(p_, windowTitle() + p_.talkKuten +
-                       QStringLiteral("ﾃﾞｰﾀ入力ボックスの下にあるｽﾌﾟﾚｯﾄﾞｼｰﾄにﾌｫｰｶｽがあります。表示の外観を変化してください。"
-                                      "何かのキーを叩くとﾃﾞｰﾀ入力ﾌｫｰﾑにﾌｫｰｶｽが戻り、データ入力可能になります。"));
-  } else if (key == Qt::Key_N && mods == Qt::AltModifier) {
-    if (p_.ui.talkCell) p_.ui.talkCell();
-  } else if (key == Qt::Key_M && mods == Qt::AltModifier) {
-    if (p_.ui.talkLine) p_.ui.talkLine();
-  }
+void frmSHEET::describeWindow() {
+  talkActive(p_, windowTitle() + p_.talkKuten +
+                     QStringLiteral("ﾃﾞｰﾀ入力ボックスの下にあるｽﾌﾟﾚｯﾄﾞｼｰﾄにﾌｫｰｶｽがあります。表示の外観を変化してください。"
+                                    "何かのキーを叩くとﾃﾞｰﾀ入力ﾌｫｰﾑにﾌｫｰｶｽが戻り、データ入力可能になります。"));
 }
 
 void frmSHEET::formKeyUp(int key, Qt::KeyboardModifiers) {

@@ -35,8 +35,9 @@ class frmSHEET : public QWidget {
   // The window's height in twips.
   int heightTw() const;
 
-  // Keys the window handles (public for the main window's key routing).
-  void formKeyDown(int key, Qt::KeyboardModifiers mods);
+  // Shift+Ctrl+A: the window and what its keys do.
+  void describeWindow();
+  // A key released in the window sends the focus back to the input box.
   void formKeyUp(int key, Qt::KeyboardModifiers mods);
 
   // Mouse gestures, positions in twips inside the picture box.
@@ -85,7 +86,6 @@ class frmSHEET : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
 
  private:

@@ -12,6 +12,7 @@
 #include "files/FrmLunch.h"
 #include "files/FrmLunchStartup.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/MainWindowEvents.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
 #include "platform/Clipboard.h"
@@ -35,7 +36,7 @@ class StartTest : public ::testing::Test {
     setBeepHook([] {});
     resetBeepCount();
     clipClear();
-    installRedisplay(p);
+    installMainWindowEvents(p);
     p.speechEngine = engine;
     // Waits pass at once: every clock reading is a second later.
     setClockForTest([this] { return now += 1; });
@@ -50,8 +51,6 @@ class StartTest : public ::testing::Test {
     delete p.win.sheet;
     p.store.file1.close();
     FrmLunch::quitHook() = [](int) {};
-    FrmLunch::designerAction() = nullptr;
-    FrmLunch::chooserAction() = nullptr;
     setClockForTest(nullptr);
     setBeepHook(nullptr);
   }

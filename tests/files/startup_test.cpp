@@ -266,15 +266,14 @@ TEST_F(StartWindow, EscAnnouncesTheEndAndTheCloseBoxDoesNot) {
 
 TEST_F(StartWindow, LetterKeysOnTheButtonsChooseTheirCommand) {
   quiet();
-  int designer = 0, chooser = 0;
-  FrmLunch::designerAction() = [&](Program&) { ++designer; };
-  FrmLunch::chooserAction() = [&](Program&) { ++chooser; };
+  RecordingWindows* w = installRecordingWindows(p);
   start();
   QTest::keyClick(lunch->Command3, Qt::Key_Y);
   QTest::keyClick(lunch->Command2, Qt::Key_N);
   QTest::keyClick(lunch->Picture[1], Qt::Key_Y);  // a picture ignores letters
-  EXPECT_EQ(designer, 1);
-  EXPECT_EQ(chooser, 1);
+  EXPECT_EQ(w->designers.size(), 1u);
+  ASSERT_EQ(w->choosers.size(), 1u);
+  EXPECT_TRUE(w->choosers[0].fromStart);
 }
 
 class OpenSequence : public StartTest {

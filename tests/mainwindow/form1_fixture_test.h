@@ -15,6 +15,7 @@
 #include "TestSupport.h"
 #include "files/OpenFile.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/MainWindowEvents.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
 #include "platform/Clock.h"
@@ -37,24 +38,17 @@ class MainWindowTest : public ::testing::Test {
   QStringList spoken;
   int beeps = 0;
   bool ended = false;
-  std::deque<int> okcanAnswers;
-  QStringList okcanAsked;
+  std::deque<int>& okcanAnswers = tp.dialogs->okcanAnswers;
+  std::vector<QString>& okcanAsked = tp.dialogs->okcanAsked;
   double now = 1000;
   std::unique_ptr<QObject> guard = std::make_unique<QObject>();
 
   void SetUp() override {
     setClockForTest([this] { return now += 1; });
     setBeepHook([this] { ++beeps; });
-    installRedisplay(p);
+    installMainWindowEvents(p);
     // The speaking character never reaches a speech server here.
     p.speechEngine = std::make_shared<RecordingSpeechEngine>();
-    p.ui.msgOKCAN = [this](const QString& text, const QString&) {
-      okcanAsked << text;
-      if (okcanAnswers.empty()) return 1;
-      int a = okcanAnswers.front();
-      okcanAnswers.pop_front();
-      return a;
-    };
     QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, guard.get(), [this] {
       const QString t = QGuiApplication::clipboard()->text();
       if (!t.isEmpty()) spoken << t;

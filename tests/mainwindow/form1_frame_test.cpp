@@ -36,7 +36,7 @@ TEST_F(Frame, EscAtTheStartOfEntryAsksWritesAndEnds) {
 
   okcanAnswers = {2};
   key(Qt::Key_Escape);
-  ASSERT_EQ(okcanAsked.size(), 1);
+  ASSERT_EQ(okcanAsked.size(), 1u);
   EXPECT_EQ(okcanAsked[0], QStringLiteral("データ記入開始時escape入力がありました、vokカルク終了しますか？"));
   EXPECT_FALSE(ended);
   EXPECT_EQ(file().substr(0, 4), "9   ");  // written before the question
@@ -64,7 +64,7 @@ TEST_F(Frame, EscWithTextInTheBoxOnlyClearsIt) {
   type(QStringLiteral("xy"));
   key(Qt::Key_Escape);
   EXPECT_TRUE(box()->text().isEmpty());
-  EXPECT_TRUE(okcanAsked.isEmpty());
+  EXPECT_TRUE(okcanAsked.empty());
   EXPECT_FALSE(ended);
   EXPECT_EQ(p.win.sheet->Picture2->lastText(), QStringLiteral("0001"));
 }
@@ -76,7 +76,7 @@ TEST_F(Frame, EscWhileARangeIsMarkedClearsTheRangeOnly) {
   key(Qt::Key_Escape);
   EXPECT_EQ(p.store.rangeMode, 0);
   EXPECT_EQ(p.store.rangeLastREC, 0);
-  EXPECT_TRUE(okcanAsked.isEmpty());
+  EXPECT_TRUE(okcanAsked.empty());
   EXPECT_FALSE(ended);
 }
 

@@ -14,7 +14,7 @@ class DialogTest : public SpeechTest {
   QStringList heard;  // every announcement in order
   void SetUp() override {
     SpeechTest::SetUp();
-    installDialogHooks(p);
+    installDialogWindows(p);
     p.talkOut = 1;  // the recording engine hears everything
     tick = 1;       // every clock reading is a new second: no guard drops
   }
@@ -57,7 +57,7 @@ TEST_F(DialogTest, YesNoCancelByKeys) {
   for (const Case& c : cases) {
     p.dlgCode = 99;
     keys(c.press);
-    EXPECT_EQ(p.msgYNC(QStringLiteral("保存しますか"), QString()), c.answer) << c.name;
+    EXPECT_EQ(p.msgYNC(QStringLiteral("保存しますか")), c.answer) << c.name;
     EXPECT_EQ(p.dlgCode, c.answer) << c.name;
   }
 }
@@ -80,7 +80,7 @@ TEST_F(DialogTest, YesNoBoxWithoutCancel) {
     EXPECT_TRUE(box->Command1->isEnabled());
     QTest::mouseClick(box->Command1, Qt::LeftButton);
   });
-  EXPECT_EQ(p.msgYNC(QStringLiteral("続けますか"), QString()), 2);
+  EXPECT_EQ(p.msgYNC(QStringLiteral("続けますか")), 2);
 }
 
 TEST_F(DialogTest, DisabledNoStillAnswersToATypedN) {
@@ -88,7 +88,7 @@ TEST_F(DialogTest, DisabledNoStillAnswersToATypedN) {
     EXPECT_FALSE(static_cast<frmCMSG*>(b)->cmdNO->isEnabled());
     QTest::keyClick(t, 'N');
   });
-  EXPECT_EQ(p.ui.msgYNCButtons(QStringLiteral("x"), false, true), 7);
+  EXPECT_EQ(p.msgYNC(QStringLiteral("x"), false, true), 7);
 }
 
 TEST_F(DialogTest, YesNoCancelSpeech) {
@@ -103,7 +103,7 @@ TEST_F(DialogTest, YesNoCancelSpeech) {
     heard = engine->spoken;
     QTest::keyClick(box->Command1, Qt::Key_Escape);
   });
-  EXPECT_EQ(p.msgYNC(QStringLiteral("消しますか"), QString()), 2);
+  EXPECT_EQ(p.msgYNC(QStringLiteral("消しますか")), 2);
   const QString caption = QStringLiteral("はい／いいえ／ｷｬﾝｾﾙ");
   EXPECT_EQ(heard, (QStringList{
                        caption + "消しますか。はい､はＹ、いいえ、はＮ、ｷｬﾝｾﾙ　わ　esc　を　叩きます",
@@ -161,7 +161,6 @@ TEST_F(DialogTest, OkCancelAnswersAndSpeech) {
 }
 
 TEST_F(DialogTest, OkBoxSpeaksAndIgnoresEsc) {
-  p.ui.msgOK = [this](const QString& t, const QString& ti) { msgOK(p, t, ti); };
   keys([this](QWidget* t, QWidget* b) {
     QTest::keyClick(t, Qt::Key_Escape);
     EXPECT_TRUE(b->isVisible());
@@ -202,7 +201,7 @@ TEST_F(DialogTest, SilentWithSpeechOffAndAnswersTheSame) {
   tick = 0.001;
   const double before = now;
   keys([](QWidget* t, QWidget*) { QTest::keyClick(t, 'y'); });
-  EXPECT_EQ(p.msgYNC(QStringLiteral("x"), QString()), 6);
+  EXPECT_EQ(p.msgYNC(QStringLiteral("x")), 6);
   keys([](QWidget* t, QWidget*) { QTest::keyClick(t, Qt::Key_Return); });
   EXPECT_EQ(p.msgOKCAN(QStringLiteral("x"), QString()), 1);
   EXPECT_TRUE(engine->calls.isEmpty());
@@ -282,18 +281,14 @@ TEST_F(DialogTest, InputBoxSpeaksOnlyAButtonsDescription) {
   EXPECT_EQ(heard, QStringList{"OKOKｺﾏﾝﾄﾞﾎﾞﾀﾝ"});
 }
 
-TEST_F(DialogTest, CellKeysReachTheMainWindowsSpeech) {
-  int cell = 0, line = 0;
-  p.ui.talkCell = [&] { ++cell; };
-  p.ui.talkLine = [&] { ++line; };
-  keys([](QWidget* t, QWidget*) {
-    QTest::keyClick(t, Qt::Key_N, Qt::AltModifier);
+TEST_F(DialogTest, CellKeysAreTheWindowsOwnAndNotAnAnswer) {
+  keys([](QWidget* t, QWidget* b) {
+    QTest::keyClick(t, Qt::Key_N, Qt::AltModifier);  // not the N of いいえ
     QTest::keyClick(t, Qt::Key_M, Qt::AltModifier);
+    EXPECT_TRUE(b->isVisible());
     QTest::keyClick(t, Qt::Key_Return);
   });
-  EXPECT_EQ(p.msgYNC(QStringLiteral("x"), QString()), 6);
-  EXPECT_EQ(cell, 1);
-  EXPECT_EQ(line, 1);
+  EXPECT_EQ(p.msgYNC(QStringLiteral("x")), 6);
 }
 
 }  // namespace

@@ -12,28 +12,28 @@ class ProgressTest : public SpeechTest {
  protected:
   void SetUp() override {
     SpeechTest::SetUp();
-    installDialogHooks(p);
+    installDialogWindows(p);
     p.talkOut = 1;
     tick = 1;
   }
   void TearDown() override {
-    p.ui.progressClose();
+    p.progress->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SpeechTest::TearDown();
   }
   // An operation of ten steps as the callers run it; the step at which
   // act runs; returns the number of steps done.
   int operation(int actAt, const std::function<void(frmDOE*)>& act) {
-    p.ui.progressShow(QStringLiteral("変換中"));
+    p.progress->show(QStringLiteral("変換中"));
     int done = 0;
     for (int i = 1; i <= 10; ++i) {
       ++done;
-      p.ui.progressUpdate(i * 10);
+      p.progress->update(i * 10);
       if (i == actAt && progressWindow()) act(progressWindow());
       QCoreApplication::processEvents();
       if (p.msgVar[0].toInt() == 1) break;
     }
-    p.ui.progressClose();
+    p.progress->close();
     return done;
   }
   static bool waitActive(QWidget* w) {
@@ -70,39 +70,38 @@ TEST_F(ProgressTest, NextOperationStartsWithTheFlagAtZero) {
 }
 
 TEST_F(ProgressTest, UpdatesAfterAStopDoNotBringTheWindowBack) {
-  p.ui.progressShow(QStringLiteral("m"));
+  p.progress->show(QStringLiteral("m"));
   progressWindow()->stop();
-  p.ui.progressUpdate(50);
+  p.progress->update(50);
   EXPECT_EQ(progressWindow(), nullptr);
   EXPECT_EQ(p.msgVar[0].toInt(), 1);
 }
 
 TEST_F(ProgressTest, SpeechAtLevelOne) {
-  p.ui.progressShow(QStringLiteral("変換中"));
+  p.progress->show(QStringLiteral("変換中"));
   frmDOE* w = progressWindow();
   ASSERT_TRUE(waitActive(w));
   EXPECT_EQ(engine->spoken, (QStringList{"変換中", "変換中"}));  // opening, then the button's focus
   EXPECT_TRUE(w->Timer1->isActive());
-  p.ui.progressUpdate(30);
-  w->Timer1->setInterval(1);
-  QTest::qWait(20);
-  w->Timer1->setInterval(3000);
-  EXPECT_EQ(engine->spoken.last(), QStringLiteral("30%完了変換中"));
+  p.progress->update(30);
+  EXPECT_EQ(w->Timer1->interval(), 3000);
+  w->speakProgress();  // the timer's turn, without waiting for it
+  EXPECT_EQ(engine->spoken.last(), QStringLiteral(" 30%完了変換中"));
   QTest::keyClick(w->Command1, Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier);
   EXPECT_EQ(engine->spoken.last(), QStringLiteral("作業中．．．"));
   QTest::keyClick(w->Command1, Qt::Key_PageDown, Qt::ShiftModifier);
   EXPECT_EQ(engine->spoken.last(), QStringLiteral("中止（ESC)ｺﾏﾝﾄﾞﾎﾞﾀﾝ"));
-  p.ui.progressClose();
+  p.progress->close();
   EXPECT_FALSE(w->Timer1->isActive());
 }
 
 TEST_F(ProgressTest, LevelTwoSpeaksOnlyTheFocusAndLevelZeroNothing) {
   p.talkLevel = 2;
-  p.ui.progressShow(QStringLiteral("削除中"));
+  p.progress->show(QStringLiteral("削除中"));
   ASSERT_TRUE(waitActive(progressWindow()));
   EXPECT_EQ(engine->spoken, QStringList{"削除中"});
   EXPECT_FALSE(progressWindow()->Timer1->isActive());
-  p.ui.progressClose();
+  p.progress->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
   p.talkLevel = 0;
@@ -118,10 +117,12 @@ TEST_F(ProgressTest, StopInThePrintingModes) {
     int keep;
   } cases[] = {{"labelp", 0}, {"PRINT", 1}};
   for (const Case& c : cases) {
-    std::vector<int> refreshed;
-    int ended = 0;
-    p.ui.refreshALL = [&](int keep) { refreshed.push_back(keep); };
-    p.ui.endPrintDoc = [&] { ++ended; };
+    struct Printing : PrintPort {
+      int ended = 0;
+      void endDoc() override { ++ended; }
+    };
+    const std::vector<int>& refreshed = install(p.mainWindow, std::make_unique<RecordingMainWindow>(p))->refreshes;
+    const int& ended = install(p.printing, std::make_unique<Printing>())->ended;
     p.opMode = QString::fromUtf8(c.mode);
     engine->clear();
     operation(2, [](frmDOE* w) { w->stop(); });

@@ -225,34 +225,27 @@ TEST_F(ReadingMenuTest, SuppressionIntervalAnswers) {
     const char* answer;
     double interval;
   } cases[] = {{"5", 1}, {"0", 0.1}, {"abc", 0.1}, {"0.25", 0.25}, {".5", 0.5}, {"0.7秒", 0.7}};
-  QString offered;
+  ScriptedDialogs* d = install(p.dialogs, std::make_unique<ScriptedDialogs>());
   for (const Case& c : cases) {
-    p.ui.inputTin = [&](const QString&, const QString& title, const QString& def) {
-      EXPECT_EQ(title, QStringLiteral("読み上げ禁止時間の設定"));
-      offered = def;
-      return QString::fromUtf8(c.answer);
-    };
+    d->tinAnswers = {QString::fromUtf8(c.answer)};
     mnuINH_Click(p);
+    EXPECT_EQ(d->tinTitles.back(), QStringLiteral("読み上げ禁止時間の設定"));
     EXPECT_DOUBLE_EQ(p.talkInterval, c.interval) << c.answer;
   }
-  EXPECT_EQ(offered, QStringLiteral(".5"));  // the value before: no zero before the point
+  EXPECT_EQ(d->tinDefaults.back(), QStringLiteral(".5"));  // the value before: no zero before the point
 }
 
 TEST_F(ReadingMenuTest, SuppressionIntervalCancelBeepsAndKeepsTheValue) {
-  QString offered;
-  p.ui.inputTin = [&](const QString&, const QString&, const QString& def) {
-    offered = def;
-    return QString();
-  };
+  ScriptedDialogs* d = install(p.dialogs, std::make_unique<ScriptedDialogs>());
+  d->tinAnswers = {QString()};
   mnuINH_Click(p);
-  EXPECT_EQ(offered, QStringLiteral("0"));
+  EXPECT_EQ(d->tinDefaults.back(), QStringLiteral("0"));
   EXPECT_EQ(p.talkInterval, 0);
   EXPECT_EQ(beepCount(), 1);
 }
 
 TEST_F(ReadingMenuTest, OnAndOffSwitchLevelRouteCharacterAndMarks) {
-  int shown = 0;
-  p.ui.showReadingMenu = [&] { ++shown; };
+  const int& shown = install(p.mainWindow, std::make_unique<RecordingMainWindow>(p))->readingMenus;
   p.talkLevel = 0;
   mnuDTKN_Click(p);
   EXPECT_EQ(p.talkLevel, 1);

@@ -46,8 +46,7 @@ TEST(Backup, MadeBesideTheFileAndDiscardPutsItBack) {
   d.p.store.curREC = 2;
   d.p.store.curItem = 1;
 
-  int refreshed = 0;
-  d.p.ui.refreshALL = [&](int) { ++refreshed; };
+  const std::vector<int>& refreshes = test::install(d.p.mainWindow, std::make_unique<test::RecordingMainWindow>(d.p))->refreshes;
   discardEdit(d.p);
   EXPECT_EQ(d.file(), data);
   EXPECT_EQ(d.layoutFile(), layout);
@@ -55,7 +54,7 @@ TEST(Backup, MadeBesideTheFileAndDiscardPutsItBack) {
   EXPECT_EQ(d.p.store.curREC, 1);
   EXPECT_EQ(d.p.store.curItem, 0);
   EXPECT_EQ(d.p.store.recBuf(1).substr(0, 2), "r1");
-  EXPECT_EQ(refreshed, 1);
+  EXPECT_EQ(refreshes.size(), 1u);
   // The backups stay as they were.
   EXPECT_EQ(test::readBytes(d.path("data.vbk")), data);
   EXPECT_TRUE(d.leftovers().isEmpty());

@@ -59,7 +59,7 @@ TEST(ClipFile, NoRangeAndStop) {
 
   Doc e({3, 3}, grid(30));
   mark(e, 1, 30, 0, 1);
-  e.p.ui.progressLine = [&](const QString& l) {
+  e.progress->onLine = [&](const QString& l) {
     if (l == QStringLiteral("行 20")) e.p.msgVar[0] = 1;
   };
   makeClipFile(e.p);

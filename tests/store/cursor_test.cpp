@@ -23,9 +23,11 @@ namespace {
 struct CursorDoc : test::TestProgram {
   QString data;
   int beeps = 0;
-  std::deque<QString> tinAnswers;
-  std::deque<int> okcanAnswers;
-  int tinAsked = 0;
+  std::deque<QString>& tinAnswers = dialogs->tinAnswers;
+  std::deque<int>& okcanAnswers = dialogs->okcanAnswers;
+  test::RecordingMainWindow* main = test::install(p.mainWindow, std::make_unique<test::RecordingMainWindow>(p));
+  test::RecordingWindows* windows = test::installRecordingWindows(p);
+  size_t tinAsked() const { return dialogs->tinAsked.size(); }
 
   CursorDoc(std::vector<int> widths, std::vector<std::string> records, std::vector<const char*> marks = {}) {
     setBeepHook([this] { ++beeps; });
@@ -36,19 +38,6 @@ struct CursorDoc : test::TestProgram {
     for (auto r : records) bytes += rec(r);
     writeBytes(data, bytes);
     test::openDoc(p, data);
-    p.ui.inputTin = [this](const QString&, const QString&, const QString& def) {
-      ++tinAsked;
-      if (tinAnswers.empty()) return def;
-      QString a = tinAnswers.front();
-      tinAnswers.pop_front();
-      return a;
-    };
-    p.ui.msgOKCAN = [this](const QString&, const QString&) {
-      if (okcanAnswers.empty()) return 1;
-      int a = okcanAnswers.front();
-      okcanAnswers.pop_front();
-      return a;
-    };
   }
   ~CursorDoc() { setBeepHook(nullptr); }
 
@@ -217,7 +206,7 @@ TEST(AutoID, RefusedForAFileWithItemZeroOnly) {
   EXPECT_EQ(d.p.store.idAuto, 0);
   ASSERT_EQ(d.messages.size(), 1u);
   EXPECT_EQ(d.messages[0].first, QStringLiteral("項目区切り数０の場合は、この機能は使えません"));
-  EXPECT_EQ(d.tinAsked, 0);
+  EXPECT_EQ(d.tinAsked(), 0u);
 }
 
 TEST(AutoID, NarrowRightItemKeepsTheLastDigits) {
@@ -241,12 +230,8 @@ TEST(AutoID, SingleTextMatchesTheSinglePrecisionPrintForm) {
 
 TEST(InputLimit, OutOfRangeAnswersAreAskedAgainAndZeroLeavesItOff) {
   CursorDoc d({4, 6}, {"0001alpha"});
-  QString label;
-  bool marked = false;
-  d.p.ui.setLimitLabel = [&](const QString& t, bool m) {
-    label = t;
-    marked = m;
-  };
+  const QString& label = d.main->limit.text;
+  const bool& marked = d.main->limit.marked;
   d.tinAnswers = {QStringLiteral("250"), QStringLiteral("５")};
   setInputLimit(d.p);
   EXPECT_EQ(d.beeps, 1);
@@ -271,35 +256,24 @@ TEST(InputLimit, OutOfRangeAnswersAreAskedAgainAndZeroLeavesItOff) {
 
 TEST(EntryItems, SwitchingBackToAllItemsSetsTheLabel) {
   CursorDoc d({1, 1, 1}, {"abc"});
-  bool windowShown = false;
-  QString label;
-  d.p.ui.showEntryItemWindow = [&] { windowShown = true; };
-  d.p.ui.setEntryLabel = [&](const QString& t) { label = t; };
   showEntryItems(d.p);
   EXPECT_EQ(d.p.store.allItemEntry, 0);
-  EXPECT_TRUE(windowShown);
+  EXPECT_EQ(d.windows->entryItemWindows, 1);
   showEntryItems(d.p);
   EXPECT_EQ(d.p.store.allItemEntry, 1);
-  EXPECT_EQ(label, QStringLiteral("全項目(0～ 2)"));
+  EXPECT_EQ(d.main->entryLabel, QStringLiteral("全項目(0～ 2)"));
 }
 
 TEST(AskRange, RecordRangeDisablesTheItemBoxes) {
   CursorDoc d({1, 1, 1}, {"abc"});
-  QString caption;
-  int color = 0;
-  bool recs = false, items = true;
-  d.p.ui.showRangeWindow = [&](const QString& c, int col, bool r, bool i, int64_t, int64_t, int, int) {
-    caption = c;
-    color = col;
-    recs = r;
-    items = i;
-  };
   d.p.store.rangeMode = 2;
   askRange(d.p, 1, 1, 0, 2);
-  EXPECT_EQ(caption, QStringLiteral("記録範囲の指定"));
-  EXPECT_EQ(color, 0xFF);
-  EXPECT_TRUE(recs);
-  EXPECT_FALSE(items);
+  ASSERT_EQ(d.windows->rangeWindows.size(), 1u);
+  const RangeWindowRequest& r = d.windows->rangeWindows[0];
+  EXPECT_EQ(r.caption, QStringLiteral("記録範囲の指定"));
+  EXPECT_EQ(r.color, 0xFF);
+  EXPECT_TRUE(r.recBoxes);
+  EXPECT_FALSE(r.itemBoxes);
   EXPECT_EQ(d.p.opMode, QStringLiteral("HTYU"));
 }
 

@@ -203,7 +203,7 @@ TEST(RecordStops, MoveStoppedKeepsWorkModeAndTheFlag) {
 TEST(RecordStops, StoppedClipCopyDeletesNothing) {
   Doc d({4, 3}, numbered(30));
   const std::string before = d.file();
-  d.p.ui.processEvents = [&] { d.p.msgVar[0] = 1; };
+  d.events->step = [&] { d.p.msgVar[0] = 1; };
   int64_t a = 5, b = 25;
   EXPECT_FALSE(killRECs(d.p, a, b));
   EXPECT_EQ(d.file(), before);
@@ -214,7 +214,7 @@ TEST(RecordStops, DeletionStoppedHalfWay) {
   Doc d({4, 3}, numbered(20));
   const std::string before = d.file();
   int lines = 0;
-  d.p.ui.progressLine = [&](const QString& l) {
+  d.progress->onLine = [&](const QString& l) {
     if (l.startsWith(QStringLiteral("行")) && l.endsWith(QStringLiteral("完了")) && ++lines == 10) d.p.msgVar[0] = 1;
   };
   int64_t a = 2, b = 4;
@@ -289,7 +289,7 @@ TEST(Busy, EveryWholeFileOperationRefusesWhileOneRuns) {
 TEST(Busy, ASecondOperationStartedFromTheEventLoopIsRefused) {
   Doc d({4, 3}, numbered(8));
   int tries = 0;
-  d.p.ui.processEvents = [&] {
+  d.events->step = [&] {
     // Another window's handler tries to delete records meanwhile.
     int64_t a = 1, b = 8;
     if (tries++ < 3) killRECs(d.p, a, b);
@@ -435,7 +435,7 @@ TEST(BlankRecords, CancelAndStopChangeNothing) {
   d.okcanAnswers.push_back(2);
   mnDELSP(d.p);
   EXPECT_EQ(d.file(), before);
-  d.p.ui.progressLine = [&](const QString& l) {
+  d.progress->onLine = [&](const QString& l) {
     if (l.startsWith(QStringLiteral("行 3/"))) d.p.msgVar[0] = 1;
   };
   mnDELSP(d.p);

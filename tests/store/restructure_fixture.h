@@ -32,13 +32,15 @@ inline std::vector<std::vector<std::string>> grid(int count) {
 struct Doc : TestProgram {
   QString data;
   int beeps = 0;
-  std::deque<QString> tinAnswers;
-  std::deque<int> okcanAnswers;
-  std::deque<int> yncAnswers;
-  std::vector<QString> tinAsked;
-  std::vector<QString> okcanAsked;
-  std::vector<int> percents;
-  int stopAt = -1;  // the stop button is pressed when this percentage shows
+  RecordingProgress* progress = install(p.progress, std::make_unique<RecordingProgress>(p));
+  ScriptedEvents* events = install(p.events, std::make_unique<ScriptedEvents>());
+  std::deque<QString>& tinAnswers = dialogs->tinAnswers;
+  std::deque<int>& okcanAnswers = dialogs->okcanAnswers;
+  std::deque<int>& yncAnswers = dialogs->yncAnswers;
+  std::vector<QString>& tinAsked = dialogs->tinAsked;
+  std::vector<QString>& okcanAsked = dialogs->okcanAsked;
+  std::vector<int>& percents = progress->percents;
+  int& stopAt = progress->stopAt;  // the stop button is pressed when this percentage shows
 
   // widths and marks of items 0.., records given as item texts (justified
   // into their widths here).
@@ -54,38 +56,10 @@ struct Doc : TestProgram {
     for (const auto& r : records) bytes += record(r);
     writeBytes(data, bytes);
     open();
-    hookDialogs();
   }
   ~Doc() { setBeepHook(nullptr); }
 
   void open() { openDoc(p, data); }
-
-  void hookDialogs() {
-    p.ui.inputTin = [this](const QString& m, const QString&, const QString& def) {
-      tinAsked.push_back(m);
-      if (tinAnswers.empty()) return def;
-      QString a = tinAnswers.front();
-      tinAnswers.pop_front();
-      return a;
-    };
-    p.ui.msgOKCAN = [this](const QString& m, const QString&) {
-      okcanAsked.push_back(m);
-      if (okcanAnswers.empty()) return 1;
-      int a = okcanAnswers.front();
-      okcanAnswers.pop_front();
-      return a;
-    };
-    p.ui.msgYNCButtons = [this](const QString&, bool, bool) {
-      if (yncAnswers.empty()) return 6;
-      int a = yncAnswers.front();
-      yncAnswers.pop_front();
-      return a;
-    };
-    p.ui.progressUpdate = [this](int pc) {
-      percents.push_back(pc);
-      if (pc == stopAt) p.msgVar[0] = 1;
-    };
-  }
 
   // One record of this layout: the texts justified into their widths, the
   // spare bytes blank, CR LF.

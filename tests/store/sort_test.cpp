@@ -88,7 +88,7 @@ TEST(Sort, StopDuringTheSortLeavesEveryRecordOnce) {
   Doc d({2, 6}, recs, {"L", "R"});
   const std::string before = d.file();
   int calls = 0;
-  d.p.ui.processEvents = [&] {
+  d.events->step = [&] {
     if (++calls == 4) d.p.msgVar[0] = 1;
   };
   sortAll(d, 1);

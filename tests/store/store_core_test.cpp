@@ -198,8 +198,7 @@ TEST(DataFile, CountsWholeRecordsAndSkipsAnUntouchedNewRecord) {
   saveREC(d.p);
   EXPECT_EQ(readBytes(d.data), before);
 
-  int titles = 0;
-  d.p.ui.setTitle = [&] { ++titles; };
+  const int& titles = test::install(d.p.mainWindow, std::make_unique<test::RecordingMainWindow>(d.p))->titles;
   storeItemBytes(d.p, d.p.store.curRow(), 1, "new");
   saveREC(d.p);
   std::string after = readBytes(d.data);

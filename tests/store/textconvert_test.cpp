@@ -71,8 +71,10 @@ TEST(ConvToCalc, ThreeLinesAndTheLayoutFile) {
   const std::string data = readBytes(target);
   EXPECT_EQ(data.size(), 768u);
   EXPECT_EQ(pieces(data), (std::vector<std::string>{"one", "two", "three"}));
+  // Written by the one layout writer: no memo, the source as line 1's note,
+  // item 0 named " 0", "L", 254 bytes.
   EXPECT_EQ(readBytes(kFileName(target)),
-            "100  ' ,  ," + target.toStdString() + ", 0 \r\n1000 ' 0,  L\r\n2000 ' 254\r\n");
+            "100  ' 0,," + target.toStdString() + ", 0\r\n1000 ' 0,L\r\n2000 ' 254\r\n");
   EXPECT_EQ(t.p.store.dataPath, target);
   EXPECT_EQ(t.p.store.layout.itemCount, 0);
   EXPECT_EQ(t.p.store.layout.itemWidth[0], 254);
@@ -101,9 +103,7 @@ TEST(ConvToCalc, StopLeavesNoTargetAndAnOldOneUntouched) {
   for (int k = 0; k < 5000; ++k) src += "line " + std::to_string(k) + "\n";
   writeBytes(t.path("src.txt"), src);
   writeBytes(t.path("old.txt"), "old");
-  t.p.ui.progressUpdate = [&](int pc) {
-    if (pc == 50) t.p.msgVar[0] = 1;
-  };
+  test::install(t.p.progress, std::make_unique<test::RecordingProgress>(t.p))->stopAt = 50;
   QString result;
   convToCalc(t.p, t.path("src.txt"), t.path("new.txt"), result);
   EXPECT_EQ(result, "");

@@ -86,9 +86,9 @@ TEST(AutoWidth, RefusalsChangeNothing) {
 
 TEST(AutoWidth, WithoutAnOperationTheWindowIsRefilled) {
   Doc d({2, 6}, {{"a", "bb"}, {"c", "d"}});
-  QString limit, entry;
-  d.p.ui.setLimitLabel = [&](const QString& t, bool) { limit = t; };
-  d.p.ui.setEntryLabel = [&](const QString& t) { entry = t; };
+  test::RecordingMainWindow* main = test::install(d.p.mainWindow, std::make_unique<test::RecordingMainWindow>(d.p));
+  const QString& limit = main->limit.text;
+  const QString& entry = main->entryLabel;
   d.p.store.curREC = 2;
   int a = 1, b = 1;
   autoWidth(d.p, a, b, 1);

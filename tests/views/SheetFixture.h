@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "mainwindow/MainWindowEvents.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
 #include "store/DataFile.h"
@@ -31,7 +32,7 @@ class SheetTest : public ::testing::Test {
   void SetUp() override {
     setBeepHook([] {});
     resetBeepCount();
-    installRedisplay(p);
+    installMainWindowEvents(p);
     p.charW = 90;
     p.rowH = 180;
   }

@@ -12,6 +12,7 @@
 #include "files/FrmLunch.h"
 #include "files/FrmLunchStartup.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/MainWindowEvents.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
 #include "store/DataFile.h"
@@ -33,7 +34,7 @@ TEST(Screenshot, MainWindowAndSheetOnAJapaneseFile) {
   TestProgram tp;
   Program& p = tp.p;
   setBeepHook([] {});
-  installRedisplay(p);
+  installMainWindowEvents(p);
   const QString res = QStringLiteral(VOK_RESOURCE_DIR) + "/";
   for (const char* name : {"サンプル住所録.txt", "kサンプル住所録.txt"})
     writeBytes(tp.path(QString::fromUtf8(name)), readBytes(res + QString::fromUtf8(name)));
@@ -86,7 +87,7 @@ TEST(Screenshot, StartWindow) {
   TestProgram tp;
   Program& p = tp.p;
   setBeepHook([] {});
-  installRedisplay(p);
+  installMainWindowEvents(p);
   writeBytes(tp.path(QStringLiteral("vokTalk")), " 0 \r\n");
   ASSERT_EQ(startUp(p, {}).action, StartAction::ShowLunch);
   QApplication::processEvents();

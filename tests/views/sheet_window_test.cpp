@@ -102,11 +102,16 @@ TEST_F(SheetWindowTest, ClickWithAConfirmedRangeIsRefused) {
 TEST_F(SheetWindowTest, RightDragPansTheEntryCellWithinTheWindow) {
   openFile({{"ID", "R", 4}, {"v", "L", 4}}, numbered(3));
   showSheet();
-  std::vector<int> refreshed;
-  p.ui.refreshALL = [&](int keep) {
-    refreshed.push_back(keep);
-    dispREC(p, p.store.curItem);
+  // The refresh counted, the sheet still drawn.
+  struct Main : RecordingMainWindow {
+    using RecordingMainWindow::RecordingMainWindow;
+    void redisplay(int item) override { dispREC(p_, item); }
+    void refreshALL(int keep) override {
+      RecordingMainWindow::refreshALL(keep);
+      dispREC(p_, p_.store.curItem);
+    }
   };
+  const std::vector<int>& refreshed = install(p.mainWindow, std::make_unique<Main>(p))->refreshes;
   p.store.rangeMode = 2;
   const int left = sheet->Picture2->leftTw();
   sheet->picture1Down(Qt::RightButton, 1000, 100);

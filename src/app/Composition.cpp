@@ -1,0 +1,30 @@
+#include "app/Composition.h"
+
+#include "design/DesignWindows.h"
+#include "files/FilesWindows.h"
+#include "mainwindow/EntrySettings.h"
+#include "mainwindow/FileCommands.h"
+#include "mainwindow/MainWindowEvents.h"
+#include "mainwindow/RecordDeletion.h"
+#include "speech/MessageBoxes.h"
+#include "speech/ReadingMenu.h"
+#include "views/ViewsWindows.h"
+
+namespace vok {
+
+void installWindowPorts(Program& p) {
+  installDialogWindows(p);
+  installMainWindowEvents(p);
+  installViewsWindows(p);
+  installDesignWindows(p);
+  installFilesWindows(p);
+}
+
+void wireMainMenus(MenuCommands& m, Program& p) {
+  wireFileMenus(m, p);
+  wireRecordDeletionMenus(m, p);
+  wireEntrySettingsMenus(m, p);
+  wireReadingMenus(m, p);
+}
+
+}  // namespace vok

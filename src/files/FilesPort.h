@@ -1,0 +1,26 @@
+#pragma once
+// The windows of the files subsystem that other subsystems open. A window
+// that is not built yet refuses with a beep.
+#include <QString>
+
+namespace vok {
+
+// The file chooser; opMode tells it who asks ("" open a data file, "REF"
+// a reference file, "LAYOUT" a print layout, ...), fromStart whether the
+// start window asked (Esc then ends the program).
+struct ChooserRequest {
+  bool fromStart = false;
+};
+
+class FilesPort {
+ public:
+  virtual ~FilesPort() = default;
+  virtual void showChooser(const ChooserRequest& r) = 0;
+};
+
+class NoFiles : public FilesPort {
+ public:
+  void showChooser(const ChooserRequest&) override {}
+};
+
+}  // namespace vok

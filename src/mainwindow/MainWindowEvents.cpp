@@ -1,0 +1,51 @@
+#include "mainwindow/MainWindowEvents.h"
+
+#include "mainwindow/Form1.h"
+#include "mainwindow/Redisplay.h"
+
+namespace vok {
+namespace {
+
+// The view is drawn whether or not the main window exists yet; the rest is
+// the main window's, once it is there.
+class MainWindowEvents : public MainWindowPort {
+ public:
+  explicit MainWindowEvents(Program& p) : p_(p) {}
+  void statusChanged(int64_t rec, int item, const QString& boxText) override {
+    if (Form1* f = p_.win.form1) f->dispItemInfo(rec, item, boxText);
+  }
+  void titleChanged() override {
+    if (Form1* f = p_.win.form1) f->setTitle();
+  }
+  void entrySettingChanged(EntrySetting what) override {
+    if (Form1* f = p_.win.form1) f->showEntrySetting(what);
+  }
+  void layoutChanged() override {
+    if (Form1* f = p_.win.form1) f->showLayoutLabels();
+  }
+  void readOnlyChanged(bool readOnly) override {
+    if (Form1* f = p_.win.form1) f->showReadOnlyLabel(readOnly);
+  }
+  void readingMenuChanged() override {
+    if (Form1* f = p_.win.form1) f->updateSpeekLabel();
+  }
+  void redisplay(int item) override { dispREC(p_, item); }
+  void clearInputBox(bool focus) override {
+    if (Form1* f = p_.win.form1) f->clearInputBox(focus);
+  }
+  void fileOpened() override {
+    if (Form1* f = p_.win.form1) f->dispStatus();
+  }
+  void refreshALL(int keep) override {
+    if (Form1* f = p_.win.form1) f->refreshALL(keep);
+  }
+
+ private:
+  Program& p_;
+};
+
+}  // namespace
+
+void installMainWindowEvents(Program& p) { p.mainWindow.install(std::make_unique<MainWindowEvents>(p)); }
+
+}  // namespace vok

@@ -1,0 +1,55 @@
+#pragma once
+// What the logic layer tells the main window and the current view. These are
+// notifications, not pixels: the window composes its label texts from the
+// program state itself.
+#include <QString>
+#include <cstdint>
+
+namespace vok {
+
+// Which entry setting changed (the labels read differently after a switch
+// than after opening a file).
+enum class EntrySetting { InputLimit, EntryItems };
+
+class MainWindowPort {
+ public:
+  virtual ~MainWindowPort() = default;
+  // The status fields now show record rec, item item; the input box gets
+  // boxText ("" clears it).
+  virtual void statusChanged(int64_t rec, int item, const QString& boxText) = 0;
+  // The caption (file name and record count).
+  virtual void titleChanged() = 0;
+  // The input limit or the entry-item choice was switched.
+  virtual void entrySettingChanged(EntrySetting what) = 0;
+  // The layout was read anew (labels of the limit and of all items).
+  virtual void layoutChanged() = 0;
+  virtual void readOnlyChanged(bool readOnly) = 0;
+  // The reading menu's marks and the "Speek!" label.
+  virtual void readingMenuChanged() = 0;
+  // The current view drawn anew from the record window, aligned to item.
+  virtual void redisplay(int item) = 0;
+  // The input box emptied with speech held off; focus: it takes the focus.
+  virtual void clearInputBox(bool focus) = 0;
+  // The window half of opening a file: caption, status fields for record
+  // 1 item 0, labels, the view shown and drawn, the focus to the input box.
+  virtual void fileOpened() = 0;
+  // The full refresh: window reloaded, opMode cleared, the range cleared
+  // unless keep is 1, status and view redrawn, caption.
+  virtual void refreshALL(int keep) = 0;
+};
+
+class NoMainWindow : public MainWindowPort {
+ public:
+  void statusChanged(int64_t, int, const QString&) override {}
+  void titleChanged() override {}
+  void entrySettingChanged(EntrySetting) override {}
+  void layoutChanged() override {}
+  void readOnlyChanged(bool) override {}
+  void readingMenuChanged() override {}
+  void redisplay(int) override {}
+  void clearInputBox(bool) override {}
+  void fileOpened() override {}
+  void refreshALL(int) override {}
+};
+
+}  // namespace vok

@@ -1,0 +1,106 @@
+#include "speech/SpeakingWindow.h"
+
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "speech/CellSpeech.h"
+
+namespace vok {
+
+namespace {
+Qt::KeyboardModifiers plainMods(const QKeyEvent* e) {
+  return e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+bool isCellKey(const QKeyEvent* e) {
+  return plainMods(e) == Qt::AltModifier && (e->key() == Qt::Key_N || e->key() == Qt::Key_M);
+}
+}  // namespace
+
+bool isDescribeKey(const QKeyEvent* e) {
+  const Qt::KeyboardModifiers m = plainMods(e);
+  return (e->key() == Qt::Key_PageDown && m == Qt::ShiftModifier) ||
+         (e->key() == Qt::Key_S && m == (Qt::ShiftModifier | Qt::ControlModifier));
+}
+
+bool isWindowDescribeKey(const QKeyEvent* e) {
+  return e->key() == Qt::Key_A && plainMods(e) == (Qt::ShiftModifier | Qt::ControlModifier);
+}
+
+SpeakingWindow::SpeakingWindow(Program& p, QWidget* window) : QObject(window), p_(p), window_(window) {
+  window->installEventFilter(this);
+}
+
+void SpeakingWindow::watch(QWidget* control) {
+  if (control && control != window_) control->installEventFilter(this);
+}
+
+void SpeakingWindow::watchAll() {
+  for (QWidget* w : window_->findChildren<QWidget*>())
+    if (w->focusPolicy() != Qt::NoFocus) watch(w);
+}
+
+void SpeakingWindow::reset() {
+  activated_ = false;
+  lastFocus_ = nullptr;
+  pendingFocus_ = nullptr;
+}
+
+bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
+  auto* w = qobject_cast<QWidget*>(o);
+  if (!w) return false;
+  switch (e->type()) {
+    case QEvent::WindowActivate:
+      if (w == window_ && !activated_) {
+        activated_ = true;
+        if (firstActivation) firstActivation();
+        if (pendingFocus_ && pendingFocus_ == window_->focusWidget() && focused) focused(pendingFocus_);
+        pendingFocus_ = nullptr;
+      }
+      return false;
+    case QEvent::ShortcutOverride: {
+      // The window's own keys win over menu shortcuts and editing keys.
+      auto* k = static_cast<QKeyEvent*>(e);
+      if ((describeWindow && isWindowDescribeKey(k)) || (cellKeys && isCellKey(k))) {
+        k->accept();
+        return true;
+      }
+      return false;
+    }
+    case QEvent::KeyPress: {
+      auto* k = static_cast<QKeyEvent*>(e);
+      if (describeWindow && isWindowDescribeKey(k)) {
+        describeWindow();
+        return true;
+      }
+      if (cellKeys && isCellKey(k)) {
+        if (k->key() == Qt::Key_N)
+          talkCell(p_);
+        else
+          talkLine(p_);
+        return true;
+      }
+      return keyPress ? keyPress(w, k) : false;
+    }
+    case QEvent::KeyRelease: {
+      auto* k = static_cast<QKeyEvent*>(e);
+      if (k->isAutoRepeat() || w == window_) return false;
+      if (describeControl && isDescribeKey(k)) describeControl(w);
+      if (keyRelease) keyRelease(w, k);
+      return false;
+    }
+    case QEvent::FocusIn:
+      // A control's focus is announced once when it gets it, not again
+      // when the window comes back, and only after the window's opening.
+      if (w == window_ || w == lastFocus_) return false;
+      lastFocus_ = w;
+      if (!activated_)
+        pendingFocus_ = w;
+      else if (focused)
+        focused(w);
+      return false;
+    default:
+      return false;
+  }
+}
+
+}  // namespace vok

@@ -1,0 +1,65 @@
+#pragma once
+// What makes a window speak, attached to any window: the window-description
+// key (Shift+Ctrl+A), the cell keys (Alt+N, Alt+M), the describe keys of a
+// control (Shift+PageDown, Shift+Ctrl+S), the announcement of a control
+// once each time it gets the focus, and the first-activation announcement.
+// A window sets the hooks it needs and keeps only its texts.
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+#include "app/Program.h"
+
+class QKeyEvent;
+class QWidget;
+
+namespace vok {
+
+// True for Shift+PageDown and Shift+Ctrl+S.
+bool isDescribeKey(const QKeyEvent* e);
+// True for Shift+Ctrl+A.
+bool isWindowDescribeKey(const QKeyEvent* e);
+
+class SpeakingWindow : public QObject {
+  Q_OBJECT
+ public:
+  SpeakingWindow(Program& p, QWidget* window);
+
+  // Watches a control (its keys and focus); watchAll watches every child
+  // that can take the focus.
+  void watch(QWidget* control);
+  void watchAll();
+
+  // Shift+Ctrl+A anywhere in the window.
+  std::function<void()> describeWindow;
+  // A watched control got the focus (once per focus; held back until the
+  // window's first activation has been announced).
+  std::function<void(QWidget*)> focused;
+  // A describe key released on a watched control.
+  std::function<void(QWidget*)> describeControl;
+  // The first activation of the window.
+  std::function<void()> firstActivation;
+  // A key press seen before the control; true when taken.
+  std::function<bool(QWidget*, QKeyEvent*)> keyPress;
+  // A key release on a watched control (after the describe keys).
+  std::function<void(QWidget*, QKeyEvent*)> keyRelease;
+  // Whether Alt+N and Alt+M speak the cell and the record.
+  bool cellKeys = true;
+
+  // The window is unloaded: its next activation is a first one again and
+  // the next focus is announced anew.
+  void reset();
+  bool activated() const { return activated_; }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  Program& p_;
+  QWidget* window_;
+  bool activated_ = false;
+  QPointer<QWidget> lastFocus_;
+  QPointer<QWidget> pendingFocus_;
+};
+
+}  // namespace vok
