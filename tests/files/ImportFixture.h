@@ -1,7 +1,6 @@
 #pragma once
-// The start window standing, as when an import or a model file is chosen:
-// questions answered from a queue, messages and questions recorded, the
-// progress window's stop pressed at a chosen percentage.
+// The start window standing, as when an import or a model file is chosen,
+// with the progress window recorded.
 #include <QCoreApplication>
 #include <deque>
 #include <map>
@@ -13,27 +12,17 @@ namespace vok::test {
 
 class ImportTest : public StartTest {
  public:
-  std::deque<int> answers;  // msgOKCAN answers; 1 (OK) when empty
-  std::vector<std::pair<QString, QString>> asked;  // (text, title)
-  std::vector<int> percents;
-  int stopAt = -1;  // the stop button is pressed when this percentage shows
+  // The questions: answered from this queue (OK when it is empty).
+  std::deque<int>& answers = tp.dialogs->okcanAnswers;
+  std::vector<QString>& asked = tp.dialogs->okcanAsked;
+  RecordingProgress* progress = nullptr;
 
   void SetUp() override {
     StartTest::SetUp();
     quiet();
     lunchLoadStep(p);
     FrmLunch::instance(p)->show();
-    p.ui.msgOKCAN = [this](const QString& t, const QString& ti) {
-      asked.emplace_back(t, ti);
-      if (answers.empty()) return 1;
-      int a = answers.front();
-      answers.pop_front();
-      return a;
-    };
-    p.ui.progressUpdate = [this](int pc) {
-      percents.push_back(pc);
-      if (pc == stopAt) p.msgVar[0] = 1;
-    };
+    progress = install(p.progress, std::make_unique<RecordingProgress>(p));
     resetBeepCount();
   }
   void TearDown() override {
@@ -42,6 +31,8 @@ class ImportTest : public StartTest {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     StartTest::TearDown();
   }
+  // The stop button is pressed when this percentage shows.
+  void stopAt(int percent) { progress->stopAt = percent; }
 
   const std::vector<std::pair<QString, QString>>& messages() const { return tp.messages; }
   bool lunchStands() const { return p.win.lunch != nullptr; }

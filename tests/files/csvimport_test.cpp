@@ -163,7 +163,7 @@ TEST_F(CsvImport, AnExistingFileIsReplacedOnlyAfterTheQuestionAndThenAnew) {
   EXPECT_EQ(csvImport(p, src), ImportResult::Cancelled);
   EXPECT_EQ(snapshot(), before);
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].first, QStringLiteral("すでに") + target() + QStringLiteral("があります。既存ﾌｧｲﾙを削除後､新ﾃﾞｰﾀで再作成します"));
+  EXPECT_EQ(asked[0], QStringLiteral("すでに") + target() + QStringLiteral("があります。既存ﾌｧｲﾙを削除後､新ﾃﾞｰﾀで再作成します"));
   EXPECT_TRUE(lunchStands());
 
   ASSERT_EQ(csvImport(p, src), ImportResult::Opened);
@@ -179,7 +179,7 @@ TEST_F(CsvImport, AStopKeepsAnOlderFileAndTheStartWindow) {
   for (int k = 0; k < 200; ++k) text += "line" + std::to_string(k) + "," + std::string(60, 'x') + "\n";
   const QString src = csv(text);
   const auto before = snapshot();
-  stopAt = 50;
+  stopAt(50);
   EXPECT_EQ(csvImport(p, src), ImportResult::Stopped);
   EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(p.msgVar[0].toInt(), 0);
@@ -248,7 +248,7 @@ TEST_F(CsvRead, AStopKeepsTheRecordsReadSoFar) {
   std::string text;
   for (int k = 1; k <= 200; ++k) text += std::to_string(k) + "," + std::string(60, 'v') + ",w\n";
   put(QStringLiteral("in.csv"), text);
-  stopAt = 50;
+  stopAt(50);
   ASSERT_TRUE(csvREAD(p, at(QStringLiteral("in.csv"))));
   const auto r = recs();
   ASSERT_GT(r.size(), 0u);

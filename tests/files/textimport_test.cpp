@@ -43,7 +43,8 @@ TEST_F(TextImportTest, ConvertsOpensQuietlyAndSaysWhatToDoNext) {
   p.talkLevel = 2;
   ASSERT_EQ(textImport(p, src), ImportResult::Opened);
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].second, QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ読み込み確認"));
+  EXPECT_EQ(asked[0], QStringLiteral("｢") + src + QStringLiteral("｣をvokｶﾙｸ形式の｢") + target() +
+                          QStringLiteral("｣という名前でコピーして読込みます"));
   EXPECT_EQ(p.store.dataPath, target());
   EXPECT_EQ(p.store.layout.itemCount, 0);
   EXPECT_EQ(p.store.recordCount(), 3);  // the 300-byte line makes two
@@ -62,7 +63,7 @@ TEST_F(TextImportTest, AsksBeforeAnExistingFileIsReplaced) {
   answers = {1, 2};
   EXPECT_EQ(textImport(p, src), ImportResult::Cancelled);
   ASSERT_EQ(asked.size(), 2u);
-  EXPECT_EQ(asked[1].first, QStringLiteral("すでに") + target() + QStringLiteral("があります。既存ﾌｧｲﾙを削除後､新ﾃﾞｰﾀで再作成します"));
+  EXPECT_EQ(asked[1], QStringLiteral("すでに") + target() + QStringLiteral("があります。既存ﾌｧｲﾙを削除後､新ﾃﾞｰﾀで再作成します"));
   EXPECT_EQ(readBytes(target()), "older data");
   EXPECT_EQ(readBytes(at(QStringLiteral("my.dir/Kmemo_VOK.txt"))), "older layout");
   EXPECT_TRUE(lunchStands());
@@ -82,7 +83,7 @@ TEST_F(TextImportTest, AStopKeepsTheStartWindow) {
   for (int k = 0; k < 100; ++k) text += "line " + std::to_string(k) + "\r\n";
   put(QStringLiteral("long.txt"), text);
   const QString src = at(QStringLiteral("long.txt"));
-  stopAt = 50;
+  stopAt(50);
   EXPECT_EQ(textImport(p, src), ImportResult::Stopped);
   EXPECT_FALSE(QFile::exists(at(QStringLiteral("long_VOK.txt"))));
   EXPECT_TRUE(lunchStands());

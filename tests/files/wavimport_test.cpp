@@ -134,7 +134,7 @@ TEST_F(WavImportTest, SixteenBitStereo) {
   const QString src = wav(w);
   ASSERT_EQ(wavImport(p, src), ImportResult::Opened);
   ASSERT_EQ(asked.size(), 1u);  // the confirmation only: no file to replace
-  EXPECT_EQ(asked[0].first, QStringLiteral("｢") + src + QStringLiteral("｣をvokｶﾙｸ形式の｢") + target() +
+  EXPECT_EQ(asked[0], QStringLiteral("｢") + src + QStringLiteral("｣をvokｶﾙｸ形式の｢") + target() +
                                 QStringLiteral("｣という名前でコピーして読込みます"));
   EXPECT_EQ(p.store.dataPath, target());
   EXPECT_FALSE(lunchStands());
@@ -205,7 +205,7 @@ TEST_F(WavImportTest, RefusalsAndAStopKeepAnOlderFile) {
   const QString src = wav(good);
   put(QStringLiteral("snd.dir/s.txt"), "older data");
   put(QStringLiteral("snd.dir/Ks.txt"), "older layout");
-  stopAt = 50;
+  stopAt(50);
   EXPECT_EQ(wavImport(p, src), ImportResult::Stopped);
   EXPECT_EQ(asked.size(), 2u);  // confirmation, then the replacement
   EXPECT_EQ(readBytes(target()), "older data");
