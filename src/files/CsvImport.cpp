@@ -85,7 +85,7 @@ size_t CsvFields::split(std::string_view line) {
     if (j == std::string_view::npos) j = len;
     size_t e = j;
     while (e > i && line[e - 1] == ' ') --e;
-    f.append(line.data() + i, e - i);
+    if (e > i) f.append(line.data() + i, e - i);
     if (j == len) break;
     i = j + 1;
   }
