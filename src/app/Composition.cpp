@@ -6,6 +6,7 @@
 #include "mainwindow/FileCommands.h"
 #include "mainwindow/MainWindowEvents.h"
 #include "mainwindow/RecordDeletion.h"
+#include "printing/PrintingState.h"
 #include "speech/MessageBoxes.h"
 #include "speech/ReadingMenu.h"
 #include "views/ViewsWindows.h"
@@ -18,6 +19,7 @@ void installWindowPorts(Program& p) {
   installViewsWindows(p);
   installDesignWindows(p);
   installFilesWindows(p);
+  installPrinting(p);
 }
 
 void wireMainMenus(MenuCommands& m, Program& p) {

@@ -23,6 +23,7 @@ class QObject;
 namespace vok {
 
 class SpeechEngine;
+struct PrintingState;
 
 // The single program-wide window instances, created on first use by their
 // owners. The logic layer never dereferences these.
@@ -75,6 +76,9 @@ struct Program {
   int keptSelLength = 0;  // selection length at the previous Shift+arrow
   int speedCounter = 0;
   ReadingMenuMarks readingMenu;
+  // The printer with its one open document and what the printing commands
+  // keep between runs; made at the first print (printing/PrintingState.h).
+  std::shared_ptr<PrintingState> printState;
 
   // Shared answer slots.
   QString opMode;
@@ -121,6 +125,8 @@ struct Program {
     dlgCode = dialogs->msgYNC(text, noEnabled, cancelEnabled);
     return dlgCode;
   }
+  // The box has a caption of its own: a title is not shown.
+  int msgYNC(const QString& text, const QString& /*title*/) { return msgYNC(text); }
   // The yes/no box without cancel.
   int msgYNC2(const QString& text) { return msgYNC(text, true, false); }
   QString inputTin(const QString& msg, const QString& title, const QString& def) {

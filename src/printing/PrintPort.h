@@ -1,5 +1,5 @@
 #pragma once
-// The printer document as other subsystems reach it: the progress window's
+// The printer document as lower subsystems reach it: the progress window's
 // stop during a print run ends the document.
 namespace vok {
 

@@ -26,7 +26,6 @@ constexpr unsigned kWhite = 0xFFFFFF;
 constexpr unsigned kGrey = 0xC0C0C0;
 constexpr int kStripH = 255;
 
-const Qt::KeyboardModifiers kModMask = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
 
 QFont sheetFont() {
   // The sheet's design font is a 9-point bold gothic; IPAGothic stands in.

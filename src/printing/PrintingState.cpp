@@ -1,0 +1,46 @@
+#include "printing/PrintingState.h"
+
+namespace vok {
+
+PrintingState& printingState(Program& p) {
+  if (!p.printState) p.printState = std::make_shared<PrintingState>();
+  if (!p.printState->printer) p.printState->printer = std::make_shared<Printer>(systemPrintBackend());
+  return *p.printState;
+}
+
+Printer& printerOf(Program& p) { return *printingState(p).printer; }
+
+void setPrintBackend(Program& p, std::shared_ptr<PrintBackend> backend) {
+  if (!p.printState) p.printState = std::make_shared<PrintingState>();
+  p.printState->printer = std::make_shared<Printer>(std::move(backend));
+}
+
+bool checkPrinter(Program& p) {
+  if (printerOf(p).available()) return true;
+  p.msgOK(QStringLiteral("printerが検知されません"), QStringLiteral("プリンタエラー"));
+  return false;
+}
+
+void reportPrinterError(Program& p) {
+  printerOf(p).killDoc();
+  p.msgOK(QStringLiteral("プリンターエラーです"), QStringLiteral("プリンタエラー"));
+}
+
+void endPrintDoc(Program& p) {
+  if (!printerOf(p).endDoc()) reportPrinterError(p);
+}
+
+namespace {
+class PrintDocument : public PrintPort {
+ public:
+  explicit PrintDocument(Program& p) : p_(p) {}
+  void endDoc() override { endPrintDoc(p_); }
+
+ private:
+  Program& p_;
+};
+}  // namespace
+
+void installPrinting(Program& p) { p.printing.install(std::make_unique<PrintDocument>(p)); }
+
+}  // namespace vok

@@ -1,0 +1,50 @@
+#pragma once
+// The printer of the program with its one document, and what the printing
+// commands keep from one run to the next; with the checks and messages that
+// every print run shares.
+#include <memory>
+
+#include "app/Program.h"
+#include "platform/Printer.h"
+#include "printing/PostcardSettings.h"
+
+namespace vok {
+
+struct PrintingState {
+  std::shared_ptr<Printer> printer;  // the system's printer unless a test put one here
+  PostcardSettings postcard;
+};
+
+// Made at the first use, on the system's printer.
+PrintingState& printingState(Program& p);
+Printer& printerOf(Program& p);
+// Puts a printer on this back end in place of the system's (tests; a null
+// back end is no printer).
+void setPrintBackend(Program& p, std::shared_ptr<PrintBackend> backend);
+
+// How a print run ended.
+enum class PrintOutcome {
+  Printed,         // the run went through (a card run may leave its document open)
+  Stopped,         // the progress window's stop: nothing more was printed
+  Cancelled,       // the user cancelled a question of the run
+  Refused,         // the command cannot print this (an apology was shown)
+  NothingToPrint,  // no record to print
+  Postcards,       // handed to the postcard windows, which print
+  NoPrinter,       // found before anything printed, and said
+  PrinterError     // the printer failed: the document was killed, and said
+};
+
+// True when there is a printer; otherwise tells the user so (nothing has
+// printed): "printerが検知されません".
+bool checkPrinter(Program& p);
+// A failure during a job: drops what is left of the document and tells the
+// user: "プリンターエラーです".
+void reportPrinterError(Program& p);
+// Ends the open document, if any (the progress window's stop in the
+// printing modes, the eject command). A failure is reported.
+void endPrintDoc(Program& p);
+
+// The printing port: the progress window's stop ends the open document.
+void installPrinting(Program& p);
+
+}  // namespace vok
