@@ -223,7 +223,7 @@ bool modelDialogCommit(Program& p, const QString& newPath, const QString& modelL
   QByteArray bytes;
   ParsedLayout parsed;
   if (!readAll(modelLayout.trimmed(), bytes) ||
-      !parseLayout(Bytes(bytes.constData(), static_cast<size_t>(bytes.size())), parsed).isEmpty())
+      parseLayout(Bytes(bytes.constData(), static_cast<size_t>(bytes.size())), parsed) != LayoutError::None)
     return fail(QStringLiteral("vokｶﾙｸﾌｧｲﾙでないか、項目設定を記述したﾌｧｲﾙが不良です"),
                 QStringLiteral("項目ﾌｧｲﾙ読込エラー"));
   if (!layoutExists(newPath) && !writeIfMissing(kFileName(newPath), bytes))

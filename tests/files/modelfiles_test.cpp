@@ -17,7 +17,7 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 
 ParsedLayout parse(const QString& path) {
   ParsedLayout out;
-  EXPECT_EQ(parseLayout(readBytes(path), out), "") << path.toStdString();
+  EXPECT_EQ(parseLayout(readBytes(path), out), LayoutError::None) << path.toStdString();
   return out;
 }
 
