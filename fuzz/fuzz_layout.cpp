@@ -42,14 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const vok::ItemLayout& a = first.layout;
   const int count = a.itemCount;
   if (count < 0 || count > 2558) fail("item count out of range");
-  const vok::Bytes written = vok::formatLayout(first.memo, a, count);
+  const vok::Bytes written = vok::formatLayout(first.layout.memo, a, count);
 
   vok::ParsedLayout second;
   if (vok::parseLayout(written, second) != vok::LayoutError::None) fail("written layout refused");
   const vok::ItemLayout& b = second.layout;
   if (b.itemCount != count) fail("item count");
   if (second.recClass != first.recClass) fail("record class");
-  if (second.memo != asWritten(first.memo, true)) fail("memo");
+  if (second.layout.memo != asWritten(first.layout.memo, true)) fail("memo");
   for (int i = 0; i <= count; ++i) {
     const auto k = static_cast<size_t>(i);
     if (b.itemWidth[k] != a.itemWidth[k]) fail("width", i);
@@ -57,22 +57,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (b.itemName[k] != asWritten(a.itemName[k], false)) fail("name", i);
     if (b.itemLR[k] != asWritten(a.itemLR[k], true)) fail("mark", i);
   }
-  if (second.memo == first.memo &&
-      (second.wavRate != first.wavRate || second.wavChannels != first.wavChannels ||
-       second.wavBits != first.wavBits))
+  if (second.layout.memo == first.layout.memo &&
+      (second.layout.wavRate != first.layout.wavRate || second.layout.wavChannels != first.layout.wavChannels ||
+       second.layout.wavBits != first.layout.wavBits))
     fail("waveform values");
 
   // What was read back is written and read back unchanged.
-  const vok::Bytes again = vok::formatLayout(second.memo, b, count);
+  const vok::Bytes again = vok::formatLayout(second.layout.memo, b, count);
   vok::ParsedLayout third;
   if (vok::parseLayout(again, third) != vok::LayoutError::None) fail("second write refused");
-  if (third.memo != second.memo || third.layout.itemCount != count) fail("second read: memo or count");
+  if (third.layout.memo != second.layout.memo || third.layout.itemCount != count) fail("second read: memo or count");
   for (int i = 0; i <= count; ++i) {
     const auto k = static_cast<size_t>(i);
     if (third.layout.itemName[k] != b.itemName[k] || third.layout.itemLR[k] != b.itemLR[k] ||
         third.layout.itemWidth[k] != b.itemWidth[k])
       fail("second read: item", i);
   }
-  if (vok::formatLayout(third.memo, third.layout, count) != again) fail("third write differs");
+  if (vok::formatLayout(third.layout.memo, third.layout, count) != again) fail("third write differs");
   return 0;
 }

@@ -19,12 +19,10 @@ struct Saved {
   QString dataPath, dataDrive;
   ItemLayout layout;
   std::vector<int> itemWidth0;
-  QString fileMemo;
-  int wavRate, wavChannels, wavBits, recClass, recLen;
+  int recClass, recLen;
   explicit Saved(const RecordStore& s)
       : dataPath(s.dataPath), dataDrive(s.dataDrive), layout(s.layout), itemWidth0(s.itemWidth0),
-        fileMemo(s.fileMemo), wavRate(s.wavRate), wavChannels(s.wavChannels), wavBits(s.wavBits),
-        recClass(s.recClass), recLen(s.recLen) {}
+                recClass(s.recClass), recLen(s.recLen) {}
   void restoreNames(RecordStore& s) const {
     s.dataPath = dataPath;
     s.dataDrive = dataDrive;
@@ -33,10 +31,6 @@ struct Saved {
     restoreNames(s);
     s.layout = layout;
     s.itemWidth0 = itemWidth0;
-    s.fileMemo = fileMemo;
-    s.wavRate = wavRate;
-    s.wavChannels = wavChannels;
-    s.wavBits = wavBits;
     s.recClass = recClass;
     s.recLen = recLen;
   }

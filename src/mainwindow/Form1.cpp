@@ -432,7 +432,7 @@ void Form1::dispItemInfo(int64_t rec, int item, const QString& boxText) {
   txtLR->setText(s.layout.itemLR[i]);
   sizeInputBox();
   txtinputbox->setText(boxText);
-  if (RichTextBox2->toPlainText() != s.fileMemo) RichTextBox2->setPlainText(s.fileMemo);
+  if (RichTextBox2->toPlainText() != s.layout.memo) RichTextBox2->setPlainText(s.layout.memo);
   p_.workText = entryItemsText(p_);
   Label11->setText(p_.workText);
   lblflen->setText(numText(static_cast<long long>(s.recLen)));

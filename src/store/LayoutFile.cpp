@@ -149,10 +149,10 @@ LayoutError parseLayout(const Bytes& bytes, ParsedLayout& out, int maxItem) {
     ++f;
   }
   L.computeStarts();
-  out.memo = fields[1];
-  out.wavRate = memoValue(out.memo, QStringLiteral("--より作成--- サンプルレート"), 0);
-  out.wavChannels = memoValue(out.memo, QStringLiteral("チャンネル数"), 1);
-  out.wavBits = memoValue(out.memo, QStringLiteral("サンプルデータbit幅"), 1);
+  L.memo = fields[1];
+  L.wavRate = memoValue(L.memo, QStringLiteral("--より作成--- サンプルレート"), 0);
+  L.wavChannels = memoValue(L.memo, QStringLiteral("チャンネル数"), 1);
+  L.wavBits = memoValue(L.memo, QStringLiteral("サンプルデータbit幅"), 1);
   int total = L.totalWidth();
   if (total > kMaxRecordText) return LayoutError::TooLong;
   out.recClass = recClassFor(total);
@@ -201,10 +201,6 @@ bool readKfile(Program& p, const QString& path) {
   p.setReadOnlyLabel(false);
   s.layout = parsed.layout;
   for (int i = 0; i <= s.layout.itemCount; ++i) s.itemWidth0[static_cast<size_t>(i)] = s.layout.itemWidth[static_cast<size_t>(i)];
-  s.fileMemo = parsed.memo;
-  s.wavRate = parsed.wavRate;
-  s.wavChannels = parsed.wavChannels;
-  s.wavBits = parsed.wavBits;
   s.recClass = parsed.recClass;
   s.recLen = 256 * s.recClass;
   return true;
@@ -236,7 +232,7 @@ bool readKfileOther(Program& p, const QString& path) {
 bool writeKfile(Program& p, const QString& path) {
   RecordStore& s = p.store;
   QString kpath = kFileName(path);
-  if (path.trimmed().isEmpty() || !writeLayoutTo(kpath, s.fileMemo, s.layout, s.layout.itemCount)) {
+  if (path.trimmed().isEmpty() || !writeLayoutTo(kpath, s.layout.memo, s.layout, s.layout.itemCount)) {
     p.msgOK(QStringLiteral("不適切なﾌｧｲﾙを指定しました。"), QStringLiteral("ディスクエラー"));
     s.kfileFailed = true;
     return false;

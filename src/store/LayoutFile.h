@@ -33,9 +33,7 @@ enum class LayoutError {
 };
 // Parses a layout file's bytes.
 struct ParsedLayout {
-  ItemLayout layout;
-  QString memo;
-  int wavRate = 0, wavChannels = 0, wavBits = 0;
+  ItemLayout layout;  // with the memo and its WAV values
   int recClass = 1;
 };
 LayoutError parseLayout(const Bytes& bytes, ParsedLayout& out, int maxItem = 2558);

@@ -18,12 +18,16 @@ constexpr int kMaxRecordText = 2558; // bytes before CR LF in the largest class
 constexpr int kFillerLen = 2794;
 constexpr int kRowBytes = 5120;
 
+// A file's layout as its layout file holds it: the items, the memo and the
+// sampling values a WAV import wrote into the memo.
 struct ItemLayout {
   int itemCount = 0;  // number of the last item; item 0 is the ID item
   std::vector<QString> itemName = std::vector<QString>(kMaxItems);
   std::vector<QString> itemLR = std::vector<QString>(kMaxItems);
   std::vector<int> itemWidth = std::vector<int>(kMaxItems, 0);
   std::vector<int> itemStart = std::vector<int>(kMaxItems, 0);
+  QString memo;  // fileMemo
+  int wavRate = 0, wavChannels = 0, wavBits = 0;
   int totalWidth() const {
     int t = 0;
     for (int i = 0; i <= itemCount; ++i) t += itemWidth[static_cast<size_t>(i)];
@@ -50,8 +54,6 @@ struct RecordStore {
   // Current layout.
   ItemLayout layout;
   std::vector<int> itemWidth0 = std::vector<int>(kMaxItems, 0);  // widths as read
-  QString fileMemo;
-  int wavRate = 0, wavChannels = 0, wavBits = 0;
   int recClass = 1, recLen = 256, recClassSave = 1;
   int recClassMax = kRecClassMax;
 

@@ -65,7 +65,7 @@ int rewriteItems(Program& p, const ItemLayout& newL, int newClass, StepProgress*
     reportRewriteFailure(p, e);
     return -1;
   }
-  rw.setLayout(formatLayout(s.fileMemo, newL, newL.itemCount));
+  rw.setLayout(formatLayout(s.layout.memo, newL, newL.itemCount));
   if (!rw.commit()) {
     reportRewriteFailure(p, rw.error());
     return -1;

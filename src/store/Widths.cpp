@@ -100,7 +100,7 @@ AutoWidthEnd autoWidth(Program& p, int& first, int& last, int margin) {
   }
   SpeechOff quiet(p);
   if (ok) {
-    rw.setLayout(formatLayout(s.fileMemo, newL, newL.itemCount));
+    rw.setLayout(formatLayout(s.layout.memo, newL, newL.itemCount));
     ok = rw.commit();
   }
   if (!ok) {
@@ -252,7 +252,7 @@ bool setItemJustification(Program& p, int item, const QString& mark) {
   closeProgress(p);
   if (stopped) return false;  // abandoned: the old pair stays
   if (ok) {
-    rw.setLayout(formatLayout(s.fileMemo, newL, newL.itemCount));
+    rw.setLayout(formatLayout(s.layout.memo, newL, newL.itemCount));
     ok = rw.commit();
   }
   if (!ok) {

@@ -75,8 +75,8 @@ TEST_F(CsvImport, LineOneNamesTheItemsAndEveryLineIsARecord) {
   EXPECT_EQ(L.itemName[1], "a");
   EXPECT_EQ(L.itemName[3], "c");
   EXPECT_EQ(widths(), (std::vector<int>{6, 3, 3, 3}));
-  EXPECT_TRUE(p.store.fileMemo.startsWith(src + QStringLiteral("より")));
-  EXPECT_TRUE(p.store.fileMemo.endsWith(QStringLiteral("作成.")));
+  EXPECT_TRUE(p.store.layout.memo.startsWith(src + QStringLiteral("より")));
+  EXPECT_TRUE(p.store.layout.memo.endsWith(QStringLiteral("作成.")));
   const auto r = recs();
   ASSERT_EQ(r.size(), 2u);
   EXPECT_EQ(r[0].substr(0, 15), "      a  b  c  ");

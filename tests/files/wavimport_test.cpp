@@ -146,11 +146,11 @@ TEST_F(WavImportTest, SixteenBitStereo) {
   EXPECT_EQ(L.itemWidth[0], 10);
   EXPECT_EQ(L.itemWidth[1], 25);
   EXPECT_EQ(L.itemWidth[2], 25);
-  EXPECT_TRUE(p.store.fileMemo.startsWith(src));
-  EXPECT_TRUE(p.store.fileMemo.endsWith(QStringLiteral("サンプルレート 44100チャンネル数 2サンプルデータbit幅 16")));
-  EXPECT_EQ(p.store.wavRate, 44100);
-  EXPECT_EQ(p.store.wavChannels, 2);
-  EXPECT_EQ(p.store.wavBits, 16);
+  EXPECT_TRUE(p.store.layout.memo.startsWith(src));
+  EXPECT_TRUE(p.store.layout.memo.endsWith(QStringLiteral("サンプルレート 44100チャンネル数 2サンプルデータbit幅 16")));
+  EXPECT_EQ(p.store.layout.wavRate, 44100);
+  EXPECT_EQ(p.store.layout.wavChannels, 2);
+  EXPECT_EQ(p.store.layout.wavBits, 16);
   const auto r = records(target(), 256);
   ASSERT_EQ(r.size(), 1000u);
   EXPECT_EQ(item(r[0], 0), "1");

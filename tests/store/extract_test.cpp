@@ -113,7 +113,7 @@ TEST(Extract, RecordsAndItemsInTheOrderGiven) {
   EXPECT_EQ(fresh.store.layout.itemCount, 1);
   EXPECT_EQ(fresh.store.layout.itemName[0], "item2");
   EXPECT_EQ(fresh.store.layout.itemName[1], "item0");
-  EXPECT_TRUE(fresh.store.fileMemo.startsWith(d.data + QStringLiteral("より、項目 2､ 0､を転送による")));
+  EXPECT_TRUE(fresh.store.layout.memo.startsWith(d.data + QStringLiteral("より、項目 2､ 0､を転送による")));
   const std::string lay = test::readBytes(kFileName(e.out));
   EXPECT_EQ(lay.substr(0, 10), "100  ' 0,/");
   EXPECT_NE(lay.find("1000 'item2,L\r\n1001 'item0,L\r\n2000 ' 3\r\n2001 ' 3\r\n"), std::string::npos);
@@ -172,7 +172,7 @@ TEST(Extract, LongMemoEndsWithEtc) {
   ASSERT_EQ(e.end, ExtractEnd::Stayed);
   Program fresh;
   ASSERT_TRUE(readKfile(fresh, e.out));
-  EXPECT_TRUE(fresh.store.fileMemo.endsWith(QStringLiteral("等を転送による")));
+  EXPECT_TRUE(fresh.store.layout.memo.endsWith(QStringLiteral("等を転送による")));
   EXPECT_EQ(fresh.store.layout.itemCount, 59);
 }
 

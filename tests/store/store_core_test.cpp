@@ -47,7 +47,7 @@ TEST(LayoutFile, WritesTheExactFormatAndReadsItBack) {
   ItemLayout L = makeLayout({6, 20, 4}, {"R", "L", "L"});
   L.itemName[1] = QStringLiteral("氏名");
   t.p.store.layout = L;
-  t.p.store.fileMemo = QStringLiteral("友人,知人");
+  t.p.store.layout.memo = QStringLiteral("友人,知人");
   ASSERT_TRUE(writeKfile(t.p, data));
   std::string expected = sj(
       "100  ' 0,友人、知人,, 2\r\n"
@@ -63,7 +63,7 @@ TEST(LayoutFile, WritesTheExactFormatAndReadsItBack) {
   EXPECT_EQ(s.layout.itemLR[0], "R");
   EXPECT_EQ(s.layout.itemWidth[1], 20);
   EXPECT_EQ(s.itemWidth0[2], 4);
-  EXPECT_EQ(s.fileMemo, QStringLiteral("友人、知人"));
+  EXPECT_EQ(s.layout.memo, QStringLiteral("友人、知人"));
   EXPECT_EQ(s.recLen, 256);
   // Written again, the file is byte for byte the same.
   ASSERT_TRUE(writeKfile(u.p, data));
@@ -132,8 +132,8 @@ TEST(LayoutFile, FindsLowerCasePrefixAndWritesUpperCase) {
   ItemLayout L = makeLayout({3, 3});
   writeLayoutTo(t.path("kdata"), "old", L, 1);
   ASSERT_TRUE(readKfile(t.p, t.path("data")));
-  EXPECT_EQ(t.p.store.fileMemo, "old");
-  t.p.store.fileMemo = "new";
+  EXPECT_EQ(t.p.store.layout.memo, "old");
+  t.p.store.layout.memo = "new";
   ASSERT_TRUE(writeKfile(t.p, t.path("data")));
   EXPECT_TRUE(QFile::exists(t.path("Kdata")));
   EXPECT_FALSE(QFile::exists(t.path("kdata")));
