@@ -2,12 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 
 #include "platform/Beep.h"
 #include "platform/Paths.h"
+#include "store/Rewrite.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -170,15 +170,10 @@ Bytes formatLayout(const QString& memo, const ItemLayout& layout, int count) {
 }
 
 bool writeLayoutTo(const QString& kpath, const QString& memo, const ItemLayout& layout, int count) {
-  // Replaced only when complete: a failure leaves the old file whole.
-  QSaveFile f(kpath);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  Bytes b = formatLayout(memo, layout, count);
-  if (f.write(b.data(), static_cast<qint64>(b.size())) != static_cast<qint64>(b.size())) {
-    f.cancelWriting();
-    return false;
-  }
-  return f.commit();
+  // Replaced only when complete (a failure leaves the old file whole), with
+  // the owner, group and mode of the file it replaces.
+  FileRewrite rw(kpath, QString());
+  return rw.begin() && rw.append(formatLayout(memo, layout, count)) && rw.commit();
 }
 
 void readKfile(Program& p, const QString& path, QString& result) {
@@ -237,6 +232,15 @@ void readKfileOther(Program& p, const QString& path, QString& result) {
 bool writeKfile(Program& p, const QString& path) {
   RecordStore& s = p.store;
   QString kpath = kFileName(path);
+  // The copy that only reads a file another copy writes leaves its layout
+  // alone too.
+  if (s.file1.isOpen() && s.file1.lockedElsewhere() && path == s.dataPath) {
+    beep();
+    p.msgOK(QStringLiteral("このﾌｧｲﾙは他のvokｶﾙｸで開かれているため、項目設定を書き込めません。"),
+            QStringLiteral("使用中のﾌｧｲﾙ"));
+    s.kfileErr = QStringLiteral("er");
+    return false;
+  }
   if (path.trimmed().isEmpty() || !writeLayoutTo(kpath, s.fileMemo, s.layout, s.layout.itemCount)) {
     p.msgOK(QStringLiteral("不適切なﾌｧｲﾙを指定しました。"), QStringLiteral("ディスクエラー"));
     s.kfileErr = QStringLiteral("er");

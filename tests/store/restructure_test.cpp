@@ -211,12 +211,15 @@ TEST(ItemDelete, EmptyFileAndPartialTail) {
     EXPECT_EQ(d.p.store.layout.itemCount, 0);
   }
   {
+    // Bytes that are no whole record stay at the end, uncounted.
     Doc d({2, 3}, {{"aa", "bbb"}});
     test::writeBytes(d.data, d.file() + "partial");
     int a = 0, b = 0;
     killItems(d.p, a, b);
-    EXPECT_EQ(d.file().size(), 256u);
+    EXPECT_EQ(d.file().size(), 256u + 7);
     EXPECT_EQ(d.file().substr(0, 3), "bbb");
+    EXPECT_EQ(d.file().substr(256), "partial");
+    EXPECT_EQ(d.p.store.recordCount(), 1);
   }
 }
 

@@ -202,10 +202,11 @@ TEST(DataFile, CountsWholeRecordsAndSkipsAnUntouchedNewRecord) {
   d.p.ui.setTitle = [&] { ++titles; };
   storeItemBytes(d.p, d.p.store.curRow(), 1, "new");
   saveREC(d.p);
+  // The new record takes the tail's place and the tail moves behind it.
   std::string after = readBytes(d.data);
-  ASSERT_EQ(after.size(), 3u * 256);
+  ASSERT_EQ(after.size(), 3u * 256 + 3);
   EXPECT_EQ(after.substr(2 * 256, 10), "    new   ");
-  EXPECT_EQ(after.substr(3 * 256 - 2), "\r\n");
+  EXPECT_EQ(after.substr(3 * 256 - 2), "\r\nxyz");
   EXPECT_EQ(d.p.store.recordCount(), 3);
   EXPECT_EQ(titles, 1);
 }
