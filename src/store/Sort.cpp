@@ -25,6 +25,7 @@ constexpr size_t kDefaultBudget = size_t{64} << 20;
 constexpr size_t kFanIn = 32;
 // Reads and writes of the work files go in pieces of at most this size.
 constexpr size_t kIoBlock = size_t{4} << 20;
+constexpr size_t kRunWriteBlock = size_t{1} << 20;
 
 size_t& budgetSetting() {
   static size_t b = 0;
@@ -165,6 +166,13 @@ class RunBuffer {
     len_.reserve(capacity);
   }
   size_t size() const { return len_.size(); }
+  // Gives the memory back (clear() keeps it for the next run).
+  void release() {
+    std::string().swap(recs_);
+    std::vector<uint16_t>().swap(unit_);
+    std::vector<size_t>().swap(len_);
+    std::vector<uint32_t>().swap(order_);
+  }
   void clear(int64_t firstIndex) {
     first_ = firstIndex;
     recs_.clear();
@@ -238,15 +246,18 @@ class RunFile {
     buf_.append(idx, 8);
     buf_.append(rec, recLen_);
     ++records_;
-    return buf_.size() < kIoBlock || flush();
+    return buf_.size() < kRunWriteBlock || flush();
   }
-  bool flush() {
+  // Writes what is buffered. The buffer's memory goes back at the end of
+  // the run: many runs wait for their merge at once.
+  bool flush(bool last = false) {
     if (fd_ < 0) return false;
     if (!writeAll(fd_, buf_.data(), buf_.size())) {
       err_ = errno ? errno : EIO;
       return false;
     }
     buf_.clear();
+    if (last) buf_.shrink_to_fit();
     return true;
   }
 
@@ -429,7 +440,7 @@ void qSort(Program& p, int64_t& lo, int64_t& hi, int& key, int& order) {
         if (stop()) return;
         f->put(run.index(k), run.record(k));
       }
-      if (!f->ok() || !f->flush()) {
+      if (!f->ok() || !f->flush(true)) {
         fail(f->error());
         return;
       }
@@ -457,7 +468,7 @@ void qSort(Program& p, int64_t& lo, int64_t& hi, int& key, int& order) {
 
   // Large ranges: the runs are merged, in steps while there are more than
   // one pass takes, the last step into the new file.
-  run = RunBuffer(recLen, kStart, kWidth, 0);
+  run.release();
   const size_t entry = recLen + 8;
   auto readBuffer = [&](size_t n) { return std::max(entry, std::min(kIoBlock, budget / (n + 1))); };
   while (runs.size() > kFanIn) {
@@ -472,7 +483,7 @@ void qSort(Program& p, int64_t& lo, int64_t& hi, int& key, int& order) {
       Step st = mergeRuns(runs, first, n, kStart, kWidth, readBuffer(n), ascending, stop,
                           [&](int64_t index, const char* rec) { return f->put(index, rec); });
       if (st == Step::Stopped) return;
-      if (st == Step::Failed || !f->flush()) {
+      if (st == Step::Failed || !f->flush(true)) {
         fail(f->error());
         return;
       }
