@@ -2,6 +2,7 @@
 
 #include "app/Program.h"
 #include "files/FrmLunchStartup.h"
+#include "mainwindow/EndOnSignal.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Paths.h"
 #include "speech/MessageBoxes.h"
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
   vok::installDialogHooks(program);
   vok::installRedisplay(program);
   program.ui.processEvents = [] { QCoreApplication::processEvents(); };
+  // Logout, shutdown and kill end the program as its exit command does.
+  vok::endOnTermSignals(program);
 
   // The start window or, with a data file named, the file itself. A file
   // that cannot be opened ends the program before any window waits.
