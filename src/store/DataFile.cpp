@@ -77,7 +77,7 @@ bool getREC(Program& p, const RecFile& f, int64_t recNo, Bytes& out) {
 Bytes getREC(Program& p, int64_t recNo) {
   Bytes out;
   if (!getREC(p, p.store.file1, recNo, out)) out.assign(static_cast<size_t>(p.store.fileRecLen()), ' ');
-  if (p.store.widthChangePending) out = previewShape(p.store, out);
+  if (p.store.previewReshapes()) out = previewShape(p.store, out);
   return out;
 }
 
@@ -160,6 +160,8 @@ bool openDataFileSteps(Program& p) {
   RecordStore& s = p.store;
   s.file1.close();
   s.widthChangePending = false;
+  s.previewFileClass = 0;
+  s.previewFileWidths.clear();
   if (!s.file1.open(s.dataPath.toStdString(), RecFile::Lock::Exclusive)) return false;
   currentRecLen(p);
   if (s.file1.lockedElsewhere()) {

@@ -319,7 +319,8 @@ bool FileRewrite::commit() {
 }
 
 void recoverRewrite(const QString& dataPath) {
-  const std::string target = dataPath.toStdString();
+  // Where the rewrite wrote: the data file itself when the path is a link.
+  const std::string target = resolvedTarget(dataPath);
   const std::string folder = folderOfStd(target);
   const std::string journal = journalPathFor(target);
 
@@ -334,10 +335,20 @@ void recoverRewrite(const QString& dataPath) {
       lines.push_back(s);
     }
     std::fclose(f);
-    if (lines.size() >= 7 && lines[0] == kJournalTag) {
+    // Paths as written: full paths, or names in the data file's folder.
+    auto at = [&](const std::string& s) { return !s.empty() && s[0] == '/' ? s : folder + s; };
+    // The record is a file in a folder others may write: it is followed only
+    // when it names work files of ours and targets in this folder, the data
+    // file first, so that it can never move a file anywhere else.
+    auto inFolder = [&](const std::string& path, const char* prefix) {
+      const std::string name = nameOfStd(path);
+      if (folderOfStd(path) != folder || name.empty() || name == "." || name == "..") return false;
+      return prefix ? name.rfind(prefix, 0) == 0 : name[0] != '.';
+    };
+    const bool valid = lines.size() >= 7 && lines[0] == kJournalTag && inFolder(at(lines[1]), ".WORK-") &&
+                       at(lines[2]) == target && inFolder(at(lines[4]), ".KWORK-") && inFolder(at(lines[5]), nullptr);
+    if (valid) {
       bool ok = true;
-      // Paths as written: full paths, or names in the data file's folder.
-      auto at = [&](const std::string& s) { return !s.empty() && s[0] == '/' ? s : folder + s; };
       for (int k = 0; k < 2; ++k) {
         const std::string work = at(lines[1 + 3 * k]);
         const std::string tgt = at(lines[2 + 3 * k]);
@@ -359,7 +370,8 @@ void recoverRewrite(const QString& dataPath) {
         fsyncDir(folder);
       }
     } else {
-      // Not complete: it was never put in place by a finished write.
+      // Not complete (it was never put in place by a finished write), or not
+      // one of ours: nothing to complete.
       ::unlink(journal.c_str());
     }
   }
@@ -419,7 +431,7 @@ bool checkWritable(Program& p, bool replaces) {
   // The new file is made beside the old one: the folder must take it.
   if (replaces) {
     const std::string folder = folderOfStd(resolvedTarget(p.store.dataPath));
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
       beep();
       p.msgOK(QStringLiteral("このﾌｧｲﾙのあるﾌｫﾙﾀﾞに書き込みができないため、ﾌｧｲﾙ全体の書き換えはできません。"),
               QStringLiteral("書き込み禁止の注意"));
