@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "editing/ClipFile.h"
+#include "mainwindow/SpeechSettingsFile.h"
 #include "restructure_fixture.h"
 #include "store/Backup.h"
 #include "store/Restructure.h"
@@ -71,7 +72,9 @@ TEST(Replacement, NewFilesGetTheUsualModeUnderTheUmask) {
     // A layout file written where there was none (the item name box).
     const QString other = d.path(QStringLiteral("other.txt"));
     ASSERT_TRUE(writeKfile(d.p, other));
-    for (const QString& path : {d.path("data.vbk"), d.path("data.kbk"), clipFilePath(d.p), kFileName(other)})
+    ASSERT_TRUE(writeSpeechSettings(d.p));
+    for (const QString& path : {d.path("data.vbk"), d.path("data.kbk"), clipFilePath(d.p), kFileName(other),
+                                d.path("vokTalk"), d.path("mAgent")})
       EXPECT_EQ(statOf(path).st_mode & 07777, 0666 & ~mask) << path.toStdString() << " umask " << mask;
   }
 }
