@@ -79,10 +79,10 @@ TEST(Replacement, NewFilesGetTheUsualModeUnderTheUmask) {
   }
 }
 
-// The check itself, as the user who meets it: the file may be written, its
-// folder not. (The superuser may write any folder, so a process of its own
-// takes another user's identity for it.)
-int sortInReadOnlyFolder(const QString& data, std::vector<std::pair<QString, QString>>& shown) {
+// The checks themselves, as the user who meets them: the file may be
+// written, its folder not (a sort, then a backup). The superuser may write
+// any folder, so a process of its own takes another user's identity for it.
+int sortAndBackUpInReadOnlyFolder(const QString& data, std::vector<std::pair<QString, QString>>& shown) {
   test::TestProgram t;
   t.p.store.dataPath = data;
   QString result;
@@ -91,6 +91,7 @@ int sortInReadOnlyFolder(const QString& data, std::vector<std::pair<QString, QSt
   int64_t lo = 1, hi = 2;
   int key = 1, order = 1;
   qSort(t.p, lo, hi, key, order);
+  makeBackup(t.p);
   shown = t.messages;
   return 0;
 }
@@ -109,11 +110,13 @@ TEST(Replacement, AFolderThatCannotBeWrittenIsTheReasonGiven) {
   ::chmod(folder.toStdString().c_str(), 0555);
   const std::string before = test::readBytes(data);
   const QString expect = QStringLiteral("このﾌｧｲﾙのあるﾌｫﾙﾀﾞに書き込みができないため、ﾌｧｲﾙ全体の書き換えはできません。");
+  const QString expectBackup = QStringLiteral("ﾊﾞｯｸｱｯﾌﾟﾌｧｲﾙを作れませんでした。ﾌｫﾙﾀﾞに書き込みができません。");
   if (::geteuid() != 0) {
     std::vector<std::pair<QString, QString>> shown;
-    ASSERT_EQ(sortInReadOnlyFolder(data, shown), 0);
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.back().first, expect);
+    ASSERT_EQ(sortAndBackUpInReadOnlyFolder(data, shown), 0);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].first, expect);
+    EXPECT_EQ(shown[1].first, expectBackup);
   } else {
     std::fflush(nullptr);
     pid_t pid = ::fork();
@@ -121,8 +124,8 @@ TEST(Replacement, AFolderThatCannotBeWrittenIsTheReasonGiven) {
     if (pid == 0) {
       if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(2);
       std::vector<std::pair<QString, QString>> shown;
-      if (sortInReadOnlyFolder(data, shown) != 0) _exit(3);
-      _exit(!shown.empty() && shown.back().first == expect ? 0 : 4);
+      if (sortAndBackUpInReadOnlyFolder(data, shown) != 0) _exit(3);
+      _exit(shown.size() == 2 && shown[0].first == expect && shown[1].first == expectBackup ? 0 : 4);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
