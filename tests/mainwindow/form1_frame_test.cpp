@@ -309,7 +309,10 @@ TEST(HandOver, ReadsQuotedValuesAndDeletesTheFile) {
 }
 
 TEST(HandOver, AnIncompleteFileIsLeftAndTheRunIsOrdinary) {
-  for (const char* bytes : {"a,b,c\r\n", "a,b,c,d,e\r\nfind\r\nmany\r\n", "a,b,c,d,e\r\nfind\r\n3\r\nonly one\r\n"}) {
+  // Counts past what the file holds, up to the largest numbers, included.
+  for (const char* bytes : {"a,b,c\r\n", "a,b,c,d,e\r\nfind\r\nmany\r\n", "a,b,c,d,e\r\nfind\r\n3\r\nonly one\r\n",
+                            "a,b,c,d,e\r\nfind\r\n2147483647\r\nx\r\n", "a,b,c,d,e\r\nfind\r\n2147483640\r\nx\r\n",
+                            "a,b,c,d,e\r\nfind\r\n1e300\r\nx\r\n", "a,b,c,d,e\r\nfind\r\n9223372036854775807\r\n"}) {
     test::TestProgram t;
     writeBytes(t.path("vokHAGAKI"), bytes);
     readHandOver(t.p, t.dir.path());

@@ -193,10 +193,16 @@ TEST(AutoID, SwitchingOnAsksTheFirstNumberInFullWidthToo) {
   setAutoID(d.p);
   EXPECT_EQ(d.p.store.idAuto, 0);
 
-  // A blank answer leaves numbering off.
+  // An empty answer (the box cancelled) leaves numbering off; blanks are
+  // an answer, the number 0.
   d.tinAnswers = {QString()};
   setAutoID(d.p);
   EXPECT_EQ(d.p.store.idAuto, 0);
+  d.tinAnswers = {QStringLiteral("   ")};
+  setAutoID(d.p);
+  EXPECT_EQ(d.p.store.idAuto, 1);
+  EXPECT_EQ(d.p.store.idNext, 0);
+  EXPECT_EQ(d.item(0), "0    ");
 }
 
 TEST(AutoID, RefusedForAFileWithItemZeroOnly) {

@@ -80,6 +80,12 @@ const std::vector<RecCase>& recCases() {
          return killRECs(p, a, b);
        },
        true, {"r1", "r2"}, 3},
+      {"delete a range that starts past the end: the cursor stops at the new record", 4, 1,
+       [](Program& p) {
+         int64_t a = 7, b = 9;
+         return killRECs(p, a, b);
+       },
+       false, {"r1", "r2", "r3", "r4"}, 5},
       {"delete every record", 3, 2,
        [](Program& p) {
          int64_t a = 1, b = 3;

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
 #include <random>
+
+#include <QTemporaryDir>
 
 #include "restructure_fixture.h"
 #include "store/Restructure.h"
@@ -209,12 +212,15 @@ TEST(ItemDelete, EmptyFileAndPartialTail) {
     EXPECT_EQ(d.p.store.layout.itemCount, 0);
   }
   {
+    // Bytes that are no whole record stay at the end, uncounted.
     Doc d({2, 3}, {{"aa", "bbb"}});
     test::writeBytes(d.data, d.file() + "partial");
     int a = 0, b = 0;
     killItems(d.p, a, b);
-    EXPECT_EQ(d.file().size(), 256u);
+    EXPECT_EQ(d.file().size(), 256u + 7);
     EXPECT_EQ(d.file().substr(0, 3), "bbb");
+    EXPECT_EQ(d.file().substr(256), "partial");
+    EXPECT_EQ(d.p.store.recordCount(), 1);
   }
 }
 
@@ -342,6 +348,35 @@ TEST(ItemDelete, DataFileReachedThroughALink) {
   EXPECT_EQ(test::readBytes(real).substr(0, 5), "abcd ");
   EXPECT_TRUE(d.leftovers().isEmpty());
   EXPECT_TRUE(QDir(d.path("real")).entryList(QDir::Files | QDir::Hidden).size() == 1);
+}
+
+// A commit record is a file in the data file's folder, which others may
+// write: one that names files elsewhere moves nothing.
+TEST(RewriteRecovery, ACommitRecordNamingFilesElsewhereMovesNothing) {
+  Doc d({4, 3}, {{"r1", "x"}});
+  QTemporaryDir elsewhere;
+  const QString victim = elsewhere.path() + QStringLiteral("/precious");
+  test::writeBytes(victim, "precious");
+  struct stat st {};
+  ASSERT_EQ(::stat(victim.toStdString().c_str(), &st), 0);
+  const std::string ino = std::to_string(static_cast<unsigned long long>(st.st_ino));
+  const std::string folder = d.dir.path().toStdString() + "/";
+  const std::string journal = folder + ".vokcommit-data.txt";
+  const std::string before = d.file();
+  // The victim named as a work file, then as the layout's target.
+  const std::string records[] = {
+      "vok-commit 1\n" + victim.toStdString() + "\n" + folder + "data.txt\n" + ino + "\n" + folder +
+          ".KWORK-1-a.QQQ\n" + folder + "Kdata.txt\n1\n",
+      "vok-commit 1\n" + folder + ".WORK-1-a.QQQ\n" + folder + "data.txt\n1\n" + victim.toStdString() + "\n" +
+          elsewhere.path().toStdString() + "/moved\n" + ino + "\n",
+  };
+  for (const std::string& r : records) {
+    test::writeBytes(QString::fromStdString(journal), r);
+    recoverRewrite(d.data);
+    EXPECT_EQ(test::readBytes(victim), "precious");
+    EXPECT_EQ(d.file(), before);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(journal)));
+  }
 }
 
 // ---- A kill in the middle ----
