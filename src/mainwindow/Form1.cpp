@@ -420,11 +420,18 @@ void Form1::keyReleaseEvent(QKeyEvent* e) {
 
 void Form1::dispItemInfo(int64_t rec, int item, const QString& boxText) {
   RecordStore& s = p_.store;
-  // The always-shown item first: the announcement of the record number
-  // speaks its value.
-  txtREC->setText(numText(static_cast<long long>(rec)));
+  // When the record changes too, the item number is set first and silently:
+  // the one announcement of the record number then names the right item.
+  const QString recText = numText(static_cast<long long>(rec));
+  const QString itemText = numText(static_cast<long long>(item));
+  if (txtREC->text() != recText && txtItemnum->text() != itemText) {
+    quietItemField_ = true;
+    txtItemnum->setText(itemText);
+    quietItemField_ = false;
+  }
+  txtREC->setText(recText);
   Text1->setText(numText(static_cast<long long>(s.layout.itemCount)));
-  txtItemnum->setText(numText(static_cast<long long>(item)));
+  txtItemnum->setText(itemText);
   if (item < 0 || item >= kMaxItems) return;
   const size_t i = static_cast<size_t>(item);
   if (RichTextBox1->toPlainText() != s.layout.itemName[i]) RichTextBox1->setPlainText(s.layout.itemName[i]);
@@ -525,6 +532,16 @@ void Form1::focusInputBox() {
 // Events of the controls
 
 bool Form1::eventFilter(QObject* obj, QEvent* ev) {
+  // The window coming back to the front (after a box, from a view) is no new
+  // focus: what was just announced there stays the last thing heard.
+  if (ev->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(ev)->reason() == Qt::ActiveWindowFocusReason) {
+    if (obj == txtinputbox) {
+      inputPrev = txtinputbox->text();
+      inputPrevLen = static_cast<int>(inputPrev.size());
+      p_.noChangeTalk = 0;
+    }
+    return false;
+  }
   const QEvent::Type t = ev->type();
   if (t == QEvent::KeyRelease) {
     auto* k = static_cast<QKeyEvent*>(ev);
@@ -641,13 +658,19 @@ void Form1::inputChanged(const QString& text) {
         txtinputbox->setText(boxText);
       }
       setItemFromEdit(p_, boxText);
+      const int64_t before = s.curREC;
       if (s.inputLimit != 0) {
         txtinputbox->setText(QString());
         nextItem(p_);
       } else {
-        SpeechOff quiet(p_);
-        txtinputbox->setText(QString());
-        nextItem(p_);
+        {
+          SpeechOff quiet(p_);
+          txtinputbox->setText(QString());
+          nextItem(p_);
+        }
+        // The next cell of the same record is taken silently; a new record
+        // is announced, as after Enter.
+        if (s.curREC != before) announceCell(true);
       }
       autoCommitting_ = false;
       committed = true;
@@ -806,6 +829,7 @@ void Form1::itemChanged() {
     return;
   }
   sizeInputBox();
+  if (quietItemField_) return;
   if (fieldTyping == 1) {
     p_.lastTalkTime = 0;
     talkActive(p_, p_.talkMark[2] + txtItemnum->text());
@@ -816,9 +840,10 @@ void Form1::itemChanged() {
 
 void Form1::recEnter() {
   RecordStore& s = p_.store;
-  const double v = Val(txtREC->text());
+  // A fraction is rounded, halves to even, as a whole-number field takes it.
+  const double v = std::nearbyint(Val(txtREC->text()));
   const int64_t count = s.recordCount();
-  if (p_.busy || v < 1 || v > static_cast<double>(count)) {
+  if (p_.busy || !(v >= 1 && v <= static_cast<double>(count))) {
     beep();
     txtREC->setText(numText(static_cast<long long>(s.curREC)));
     focusInputBox();
@@ -834,8 +859,8 @@ void Form1::recEnter() {
 
 void Form1::itemEnter() {
   RecordStore& s = p_.store;
-  const double v = Val(txtItemnum->text());
-  if (v < 0 || v > s.layout.itemCount) {
+  const double v = std::nearbyint(Val(txtItemnum->text()));
+  if (!(v >= 0 && v <= s.layout.itemCount)) {
     beep();
     txtItemnum->setText(QString::number(s.curItem));
     focusInputBox();

@@ -160,6 +160,7 @@ class Form1 : public QMainWindow, public MenuCommands {
   QSet<QKeyCombination> shortcutKeys_;
   bool firstActivation_ = false;
   bool autoCommitting_ = false;  // a commit at the item width is under way
+  bool quietItemField_ = false;  // the item field changes without its announcement
   bool ending_ = false;
   bool unloaded_ = false;
 };

@@ -34,6 +34,11 @@ void dispREC(Program& p, int item) {
   if (p.dispMode == 0) {
     if (s.curREC == 0) s.curREC = 1;
     frmSHEET* sheet = frmSHEET::instance(p);
+    // A sheet the user closed comes back: it is the view of the file.
+    if (sheet->wasShown() && !sheet->isVisible()) {
+      sheet->placeUnder(mainWindow(p));
+      sheet->show();
+    }
     sheet->drawSheet(item);
     if (p.opMode == OpMode::chfln) return;
     dispFocusStep(p, true);

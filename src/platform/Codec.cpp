@@ -31,7 +31,7 @@ bool allAscii(std::string_view s) {
 
 }  // namespace
 
-QString sjisToText(std::string_view bytes) {
+QString sjisToText(std::string_view bytes, QChar bad) {
   if (allAscii(bytes)) return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
   iconv_t cd = iconvs().toUtf16;
   std::vector<char16_t> out(bytes.size() + 4);
@@ -49,7 +49,7 @@ QString sjisToText(std::string_view bytes) {
     if (r == static_cast<size_t>(-1)) {
       if (errno == E2BIG) continue;
       // Invalid or cut-off sequence: one replacement character per bad byte.
-      result.append(QChar(0xFFFD));
+      result.append(bad);
       ++in;
       --inLeft;
       iconv(cd, nullptr, nullptr, nullptr, nullptr);

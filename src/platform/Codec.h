@@ -11,9 +11,10 @@ namespace vok {
 // A byte string of code page 932, one byte per position.
 using Bytes = std::string;
 
-// Decodes CP932 bytes. A byte that does not decode becomes U+FFFD; nothing
-// that is only read and written back goes through here, so no byte is lost.
-QString sjisToText(std::string_view bytes);
+// Decodes CP932 bytes. A byte that does not decode becomes bad (U+FFFD, or
+// a narrow mark where a column of one byte is drawn); nothing that is only
+// read and written back goes through here, so no byte is lost.
+QString sjisToText(std::string_view bytes, QChar bad = QChar(0xFFFD));
 
 // Encodes text as CP932. A character that CP932 cannot hold becomes "?".
 Bytes textToSjis(const QString& text);

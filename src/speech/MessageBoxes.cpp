@@ -104,6 +104,7 @@ frmOKCAN::frmOKCAN(Program& p, const QString& text, const QString& title)
   watch(Command1);
   watch(Command2);
   Command1->setFocus();
+  speaking_->openingNamesFocus = true;
 }
 
 void frmOKCAN::answer(int code) {
@@ -118,7 +119,8 @@ void frmOKCAN::onActivated() {
   waitSec(p_.talkInterval);
   if (talkGuard(p_))
     talkMain(p_, p_.talkKuten + message_ +
-                     QStringLiteral("。OKならCRを､キャンセルならESCを叩いてください。"));
+                     QStringLiteral("。OKならCRを､キャンセルならESCを叩いてください。") +
+                     (focusWidget() == Command2 ? QStringLiteral("キャンセルコマンドボタン") : QStringLiteral("OKコマンドボタン")));
 }
 
 void frmOKCAN::onFocus(QWidget* w) {

@@ -53,8 +53,11 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       if (w == window_ && !activated_) {
         activated_ = true;
         if (firstActivation) firstActivation();
-        if (pendingFocus_ && pendingFocus_ == window_->focusWidget() && focused) focused(pendingFocus_);
+        if (pendingFocus_ && pendingFocus_ == window_->focusWidget() && focused && !openingNamesFocus)
+          focused(pendingFocus_);
         pendingFocus_ = nullptr;
+        // A focus that arrives only after the activation is the opening one too.
+        if (!lastFocus_ && openingNamesFocus) lastFocus_ = window_->focusWidget();
       }
       return false;
     case QEvent::ShortcutOverride: {

@@ -45,6 +45,10 @@ class SpeakingWindow : public QObject {
   std::function<void(QWidget*, QKeyEvent*)> keyRelease;
   // Whether Alt+N and Alt+M speak the cell and the record.
   bool cellKeys = true;
+  // The first activation's announcement names the control that has the
+  // focus then: that focus is not announced again on its own (one action,
+  // one announcement).
+  bool openingNamesFocus = false;
 
   // The window is unloaded: its next activation is a first one again and
   // the next focus is announced anew.

@@ -20,6 +20,14 @@ bool anyEntryItem(const RecordStore& s) {
   return false;
 }
 
+// The first entry item after item from in the same record; from itself when
+// there is none.
+int entryItemAfter(const RecordStore& s, int from) {
+  for (int i = from + 1; i <= s.layout.itemCount && i < kMaxItems; ++i)
+    if (s.allItemEntry != 0 || !anyEntryItem(s) || s.entryItem[static_cast<size_t>(i)] == 1) return i;
+  return from;
+}
+
 bool rowIsBlank(const Bytes& row, int len) {
   for (int i = 0; i < len && i < static_cast<int>(row.size()); ++i)
     if (row[static_cast<size_t>(i)] != ' ') return false;
@@ -169,7 +177,13 @@ void nextREC(Program& p, int item) {
   loadWIN(p, s.curREC);
   if (s.idAuto != 0) {
     s.idNext += 1;
-    putAutoID(p);
+    // The new record's ID is written: its cell is complete, and entry goes
+    // on at the next entry item, whether the move came from Enter or from
+    // typing that filled the last item.
+    writeIdIntoRow(p);
+    p.setTitle();
+    if (s.curItem == 0) s.curItem = entryItemAfter(s, 0);
+    s.idText.clear();
   }
   p.dispREC(item);
   p.dispItemInfo(s.curREC, s.curItem, QString());

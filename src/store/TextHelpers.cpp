@@ -1,5 +1,7 @@
 #include "store/TextHelpers.h"
 
+#include <QCoreApplication>
+
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -226,8 +228,10 @@ QString zeroSup(const QString& s) {
 void waitSec(double seconds) {
   const double start = clockSeconds();
   for (;;) {
-    // Give the processor away for a moment between clock readings; the
-    // event loop does not run.
+    // The event loop keeps running, so that the window is redrawn and the
+    // clipboard's readers are answered while an announcement is heard; the
+    // user's input waits until the wait is over.
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     std::this_thread::yield();
     const double now = clockSeconds();
     // The negated test also ends a wait of NaN seconds.

@@ -26,7 +26,8 @@ void swapV(T& a, T& b) {
   a = b;
   b = t;
 }
-// Busy wait on the monotonic clock; does not run the event loop.
+// Busy wait on the monotonic clock; the event loop runs meanwhile without
+// taking user input.
 void waitSec(double seconds);
 
 // The leading number of a text, as the platform's Val reads it. Blanks

@@ -227,7 +227,7 @@ void frmSHEET::formResize() {
   if (p_.rowH > 0) {
     const int old = s.winSize;
     // Four rows more than fit; the record window holds at most 300 rows.
-    s.winSize = std::clamp(heightTw() / p_.rowH + 4, 1, 296);
+    s.winSize = std::clamp(heightTw() / p_.rowH + 4, 1, 299);
     const int d = old - s.winSize;
     Picture2->setTopTw(Picture2->topTw() - (d * p_.rowH) / 2);
     if (s.file1.isOpen()) {
@@ -246,6 +246,11 @@ void frmSHEET::formResize() {
   if (main && !isMinimized() && (main->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
     main->setWindowState(main->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
   resizing_ = false;
+}
+
+void frmSHEET::showEvent(QShowEvent* e) {
+  shown_ = true;
+  QWidget::showEvent(e);
 }
 
 void frmSHEET::keyReleaseEvent(QKeyEvent* e) {

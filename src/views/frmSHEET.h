@@ -34,6 +34,8 @@ class frmSHEET : public QWidget {
   void placeUnder(const QWidget* main);
   // The window's height in twips.
   int heightTw() const;
+  // Whether the window has been on the screen (its close box only hides it).
+  bool wasShown() const { return shown_; }
 
   // Shift+Ctrl+A: the window and what its keys do.
   void describeWindow();
@@ -86,6 +88,7 @@ class frmSHEET : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
 
  private:
@@ -96,6 +99,7 @@ class frmSHEET : public QWidget {
   void moveTo();                // loadWIN, dispREC, dispItemInfo
   Program& p_;
   bool resizing_ = false;
+  bool shown_ = false;
 };
 
 }  // namespace vok

@@ -92,7 +92,9 @@ SheetDraw computeSheetDraw(Program& p, int item, const SheetFrame& f) {
     }
     if (draw) {
       for (int j = 0; j <= L.itemCount; ++j)
-        d.cells.push_back({(at(L.itemStart, j) - 1) * charW, (i - 1) * rowH, itemText(p, row, j)});
+        // An undecodable byte is drawn as one narrow "?", so that the columns
+        // after it stay in place.
+        d.cells.push_back({(at(L.itemStart, j) - 1) * charW, (i - 1) * rowH, sjisToText(itemBytes(p, row, j), u'?')});
     }
     if (last) break;
   }

@@ -126,11 +126,9 @@ TEST_F(CellEntry, NewCellIsAnnouncedAtLevelOneAndTwo) {
   p.talkLevel = 2;
   spoken.clear();
   key(Qt::Key_Return);  // record 2, item 0: both numbers change
-  ASSERT_EQ(spoken.size(), 2) << spoken.join(u'|').toStdString();
-  // The record field speaks first, while the item field still shows the
-  // item the cursor came from.
-  EXPECT_EQ(spoken[0], QStringLiteral("0002 ､  ｷﾞｮｳ 2 ｺｳﾓｸ 1 名前 .ﾃﾞｰﾀﾆｭｳﾘｮｸﾃｷｽﾄﾎﾞｯｸｽ"));
-  EXPECT_EQ(spoken[1], QStringLiteral("0002､  ｷﾞｮｳ 2 ｺｳﾓｸ 0,番号 .ﾃﾞｰﾀﾆｭｳﾘｮｸﾃｷｽﾄﾎﾞｯｸｽ"));
+  // One announcement, naming the cell the cursor reached.
+  ASSERT_EQ(spoken.size(), 1) << spoken.join(u'|').toStdString();
+  EXPECT_EQ(spoken[0], QStringLiteral("0002 ､  ｷﾞｮｳ 2 ｺｳﾓｸ 0 番号 .ﾃﾞｰﾀﾆｭｳﾘｮｸﾃｷｽﾄﾎﾞｯｸｽ"));
 
   spoken.clear();
   key(Qt::Key_Return);  // a blank cell
@@ -203,4 +201,50 @@ TEST(EntrySpeech, DescribesTheChangeWithTheBytesLeft) {
     EXPECT_EQ(editSpeech(t.p, QString::fromUtf8(c.from), QString::fromUtf8(c.to)), QString::fromUtf8(c.said))
         << c.from << " -> " << c.to;
   }
+}
+
+TEST_F(CellEntry, AutomaticIdLandsOnItemOneByTypingAsByEnter) {
+  open({4, 6, 3}, {"0001alpha ab"}, {"R", "L", "L"});
+  p.talkLevel = 2;
+  tp.dialogs->tinAnswers = {QStringLiteral("7")};
+  f->menuAction(QStringLiteral("mnuIDAUTO"))->trigger();
+  // By Enter after the last item.
+  p.store.curItem = 2;
+  f->dispItemInfo(p.store.curREC, 2, QString());
+  spoken.clear();
+  enter(QStringLiteral("x"));
+  EXPECT_EQ(p.store.curREC, 2);
+  EXPECT_EQ(p.store.curItem, 1);
+  const QString byEnter = spoken.last();
+  // By typing that fills the last item.
+  type(QStringLiteral("bb"));
+  key(Qt::Key_Return);
+  spoken.clear();
+  type(QStringLiteral("xyz"));
+  EXPECT_EQ(p.store.curREC, 3);
+  EXPECT_EQ(p.store.curItem, 1);
+  EXPECT_EQ(f->txtItemnum->text(), QStringLiteral(" 1"));
+  ASSERT_FALSE(spoken.isEmpty());
+  EXPECT_TRUE(spoken.last().contains(QStringLiteral("ｺｳﾓｸ 1"))) << spoken.last().toStdString();
+  EXPECT_TRUE(byEnter.contains(QStringLiteral("ｺｳﾓｸ 1"))) << byEnter.toStdString();
+  // Both new records carry their IDs.
+  EXPECT_EQ(file().substr(256, 4), "   8");
+}
+
+TEST_F(CellEntry, FractionsInTheNumberFieldsAreRounded) {
+  open({4, 6, 3}, {"0001", "0002", "0003", "0004"});
+  struct Case {
+    const char* typed;
+    int64_t rec;
+  } cases[] = {{"2.6", 3}, {"1.5", 2}, {"2.5", 2}, {"0.4", 2}};  // halves to even; 0.4 is refused
+  for (const Case& c : cases) {
+    f->txtREC->setFocus();
+    f->txtREC->setText(QString::fromLatin1(c.typed));
+    QTest::keyClick(f->txtREC, Qt::Key_Return);
+    EXPECT_EQ(p.store.curREC, c.rec) << c.typed;
+  }
+  f->txtItemnum->setFocus();
+  f->txtItemnum->setText(QStringLiteral("1.6"));
+  QTest::keyClick(f->txtItemnum, Qt::Key_Return);
+  EXPECT_EQ(p.store.curItem, 2);
 }

@@ -64,14 +64,17 @@ class ModalDriver {
     });
   }
   ~ModalDriver() { EXPECT_FALSE(hung_) << "a modal box was left open"; }
-  void whenShown(std::function<void(QWidget*)> action) {
+  // ready: the user acts only once it holds (a box's waits let timers run,
+  // while real keys wait until the wait is over).
+  void whenShown(std::function<void(QWidget*)> action, std::function<bool()> ready = {}) {
     watchdog_.start();
     auto* t = new QTimer(&watchdog_);
     t->setInterval(5);
-    QObject::connect(t, &QTimer::timeout, [t, action] {
+    QObject::connect(t, &QTimer::timeout, [t, action, ready] {
       QWidget* w = QApplication::activeModalWidget();
       // Keys go to the box once it is the active window, as for the user.
       if (!w || !w->isVisible() || !w->isActiveWindow()) return;
+      if (ready && !ready()) return;
       t->stop();
       t->deleteLater();
       action(w);

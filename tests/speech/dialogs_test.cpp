@@ -20,8 +20,8 @@ class DialogTest : public SpeechTest {
   }
   QStringList spoken() const { return engine->spoken; }
   // Keys on the control of the open box that has the focus.
-  void keys(std::function<void(QWidget* target, QWidget* box)> f) {
-    driver.whenShown([f](QWidget* box) { f(ModalDriver::keyTarget(box), box); });
+  void keys(std::function<void(QWidget* target, QWidget* box)> f, std::function<bool()> ready = {}) {
+    driver.whenShown([f](QWidget* box) { f(ModalDriver::keyTarget(box), box); }, std::move(ready));
   }
 };
 
@@ -128,9 +128,9 @@ TEST_F(DialogTest, OkCancelAnswersAndSpeech) {
   });
   EXPECT_EQ(p.msgOKCAN(QStringLiteral("上書きします"), QStringLiteral("確認")), 1);
   EXPECT_EQ(p.msgVar[0].toInt(), 1);
+  // The opening is one announcement: the question with its focused button.
   EXPECT_EQ(heard, (QStringList{
-                       "上書きします。OKならCRを､キャンセルならESCを叩いてください。",
-                       "OKコマンドボタン",
+                       "上書きします。OKならCRを､キャンセルならESCを叩いてください。OKコマンドボタン",
                        "上書きします､OKコマンドﾎﾞﾀﾝ",
                        "確認。上書きします。okならCRを叩いてください。",
                    }));
@@ -192,7 +192,7 @@ TEST_F(DialogTest, OkCancelShowsWhatFitsButSpeaksTheWholeMessage) {
   });
   EXPECT_EQ(p.msgOKCAN(longText, QString()), 2);
   ASSERT_FALSE(heard.isEmpty());
-  EXPECT_EQ(heard[0], longText + QStringLiteral("。OKならCRを､キャンセルならESCを叩いてください。"));
+  EXPECT_EQ(heard[0], longText + QStringLiteral("。OKならCRを､キャンセルならESCを叩いてください。OKコマンドボタン"));
 }
 
 TEST_F(DialogTest, SilentWithSpeechOffAndAnswersTheSame) {
@@ -212,10 +212,12 @@ TEST_F(DialogTest, OpeningAnnouncementWaitsTheIntervalFirst) {
   p.talkInterval = 0.5;
   tick = 0.001;
   double before = 0;
-  keys([&](QWidget* t, QWidget*) {
-    heard = engine->spoken;
-    QTest::keyClick(t, Qt::Key_Return);
-  });
+  keys(
+      [&](QWidget* t, QWidget*) {
+        heard = engine->spoken;
+        QTest::keyClick(t, Qt::Key_Return);
+      },
+      [&] { return !engine->spoken.isEmpty(); });
   before = now;
   p.msgOK(QStringLiteral("済"), QString());
   EXPECT_GE(now - before, 0.5);

@@ -175,7 +175,8 @@ TEST(AutoID, FollowsTheCursorDownAndUp) {
   nextREC(d.p, 0);
   EXPECT_EQ(s.curREC, 5);
   EXPECT_EQ(d.item(0), "   5");
-  EXPECT_EQ(s.idText, QStringLiteral("   5"));
+  // The ID cell is complete: entry goes on at item 1.
+  EXPECT_EQ(s.curItem, 1);
   // The ID alone makes the new record worth writing.
   prevREC(d.p, 0);
   EXPECT_EQ(s.curREC, 4);

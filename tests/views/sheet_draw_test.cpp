@@ -133,5 +133,16 @@ TEST_F(SheetDrawTest, ZeroCursorBecomesOne) {
   EXPECT_EQ(p.store.curREC, 1);
 }
 
+TEST_F(SheetDrawTest, UndecodableBytesAreOneNarrowMarkEach) {
+  openFile(kCols, {{"1", "ab", "x"}});
+  // Two bytes that are no CP932 character in the name, the rest as it was.
+  Bytes& row = p.store.recBuf(1);
+  row[4] = '\x80';
+  row[5] = '\xA0';
+  SheetDraw d = computeSheetDraw(p, 0, frame());
+  EXPECT_EQ(rowTexts(d, 0, p.rowH), (std::vector<QString>{"   1", "??    ", "x       "}));
+  EXPECT_EQ(row.substr(4, 2), "\x80\xA0");
+}
+
 }  // namespace
 }  // namespace vok::test

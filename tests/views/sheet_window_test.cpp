@@ -254,5 +254,15 @@ TEST_F(SheetWindowTest, RedisplayFocusStepSparesTheOperationsThatOwnTheFocus) {
   QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(main->txtinputbox));
 }
 
+TEST_F(SheetWindowTest, ClosedSheetComesBackAtTheNextRedisplay) {
+  openFile({{"ID", "R", 4}, {"v", "L", 4}}, numbered(3));
+  showSheet();
+  sheet->close();
+  ASSERT_FALSE(sheet->isVisible());
+  dispREC(p, 0);
+  EXPECT_TRUE(sheet->isVisible());
+}
+
 }  // namespace
 }  // namespace vok::test
+
