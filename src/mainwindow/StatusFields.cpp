@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <algorithm>
 #include <cmath>
 
 #include "design/DesignPort.h"

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "mainwindow/Redisplay.h"
 #include "mainwindow/Status.h"
