@@ -30,10 +30,12 @@ struct PrintingState;
 class Form1;
 class frmSHEET;
 class FrmLunch;
+class frmSPITEM;
 struct Windows {
   Form1* form1 = nullptr;
   frmSHEET* sheet = nullptr;
   FrmLunch* lunch = nullptr;
+  frmSPITEM* spitem = nullptr;  // the always-shown item window
 };
 
 // What the main window's reading menu and its "Speek!" label show.

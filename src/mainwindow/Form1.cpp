@@ -16,11 +16,13 @@
 
 #include "app/Composition.h"
 #include "mainwindow/CellEntry.h"
+#include "mainwindow/EntrySettings.h"
 #include "mainwindow/RecordDeletion.h"
 #include "mainwindow/Form1HandOver.h"
 #include "mainwindow/Menu.h"
 #include "mainwindow/SpeechSettingsFile.h"
 #include "mainwindow/Status.h"
+#include "mainwindow/StatusFields.h"
 #include "platform/Beep.h"
 #include "platform/Clock.h"
 #include "platform/Twips.h"
@@ -37,6 +39,7 @@
 #include "store/TextHelpers.h"
 #include "store/Widths.h"
 #include "views/frmSHEET.h"
+#include "views/frmSPITEM.h"
 
 namespace vok {
 
@@ -76,6 +79,7 @@ Form1::Form1(Program& p, QWidget* parent) : QMainWindow(parent), p_(p) {
   p.win.form1 = this;
   quitHook = [] { QCoreApplication::exit(0); };
   buildControls();
+  statusFields_ = new StatusFields(p, *this);
   auto* speaking = new SpeakingWindow(p, this);
   speaking->describeWindow = [this] { describeWindow(); };
   speaking->watchAll();
@@ -90,6 +94,8 @@ Form1::Form1(Program& p, QWidget* parent) : QMainWindow(parent), p_(p) {
 }
 
 Form1::~Form1() {
+  // The fields' handlers go before the fields.
+  delete statusFields_;
   if (p_.win.form1 == this) p_.win.form1 = nullptr;
 }
 
@@ -420,6 +426,11 @@ void Form1::keyReleaseEvent(QKeyEvent* e) {
 
 void Form1::dispItemInfo(int64_t rec, int item, const QString& boxText) {
   RecordStore& s = p_.store;
+  // An edit of the name or memo box is stored before the boxes change.
+  statusFields_->storeEdits();
+  // The always-shown item first: the announcement of the record number
+  // speaks its value.
+  frmSPITEM::follow(p_);
   // When the record changes too, the item number is set first and silently:
   // the one announcement of the record number then names the right item.
   const QString recText = numText(static_cast<long long>(rec));
@@ -434,12 +445,12 @@ void Form1::dispItemInfo(int64_t rec, int item, const QString& boxText) {
   txtItemnum->setText(itemText);
   if (item < 0 || item >= kMaxItems) return;
   const size_t i = static_cast<size_t>(item);
-  if (RichTextBox1->toPlainText() != s.layout.itemName[i]) RichTextBox1->setPlainText(s.layout.itemName[i]);
+  statusFields_->showName(item);
   txtWIDTH->setText(QString::number(s.layout.itemWidth[i]));
   txtLR->setText(s.layout.itemLR[i]);
   sizeInputBox();
   txtinputbox->setText(boxText);
-  if (RichTextBox2->toPlainText() != s.layout.memo) RichTextBox2->setPlainText(s.layout.memo);
+  statusFields_->showMemo();
   p_.workText = entryItemsText(p_);
   Label11->setText(p_.workText);
   lblflen->setText(numText(static_cast<long long>(s.recLen)));
@@ -594,20 +605,6 @@ bool Form1::eventFilter(QObject* obj, QEvent* ev) {
       talkS(p_, this, (rec ? QStringLiteral("行番号") : QStringLiteral("こうもく番号")) + kTextBox);
       return false;
     }
-    if (t == QEvent::FocusOut) fieldTyping = 0;
-    return false;
-  }
-  if (obj == Text1 || obj == txtLR) {
-    if (t == QEvent::KeyPress) fieldTyping = 1;
-    if (t == QEvent::FocusOut) fieldTyping = 0;
-    return false;
-  }
-  if (obj == txtWIDTH) {
-    if (t == QEvent::KeyPress && !static_cast<QKeyEvent*>(ev)->text().isEmpty()) fieldTyping = 1;
-    if (t == QEvent::FocusOut) fieldTyping = 0;
-    return false;
-  }
-  if (obj == RichTextBox1) {
     if (t == QEvent::FocusOut) fieldTyping = 0;
     return false;
   }
@@ -888,16 +885,10 @@ void Form1::toggleAlwaysShown() {
     beep();
     return;
   }
-  if (p_.spItem != -1) {
-    p_.spItem = -1;
-    dispItemInfo(s.curREC, s.curItem, QString());
-    p_.dispREC(s.curItem);
-    focusInputBox();
-    return;
-  }
-  p_.spItem = s.curItem;
-  dispItemInfo(s.curREC, s.curItem, QString());
-  focusInputBox();
+  if (p_.spItem != -1)
+    closeAlwaysShownItem(p_);
+  else
+    openAlwaysShownItem(p_, s.curItem);
 }
 
 void Form1::toggleLR() {

@@ -20,6 +20,8 @@ class QMenu;
 
 namespace vok {
 
+class StatusFields;
+
 // A label that also acts as a button.
 class ClickLabel : public QLabel {
   Q_OBJECT
@@ -154,6 +156,7 @@ class Form1 : public QMainWindow, public MenuCommands {
   void speechLabel();
 
   Program& p_;
+  StatusFields* statusFields_ = nullptr;  // count, width, justification, name, memo
   QHash<QString, QAction*> actions_;
   QHash<QString, QMenu*> menus_;
   QStringList menuOrder_;

@@ -8,6 +8,10 @@ std::function<double()>& testClock() {
   static std::function<double()> c;
   return c;
 }
+std::function<QDateTime()>& testNow() {
+  static std::function<QDateTime()> n;
+  return n;
+}
 }  // namespace
 
 double clockSeconds() {
@@ -17,5 +21,9 @@ double clockSeconds() {
 }
 
 void setClockForTest(std::function<double()> clock) { testClock() = std::move(clock); }
+
+QDateTime localNow() { return testNow() ? testNow()() : QDateTime::currentDateTime(); }
+
+void setLocalNowForTest(std::function<QDateTime()> now) { testNow() = std::move(now); }
 
 }  // namespace vok

@@ -230,8 +230,8 @@ bool setItemJustification(Program& p, int item, const QString& mark) {
     beep();
     return false;
   }
-  if (!checkWritable(p)) return false;
   if (L.itemLR[static_cast<size_t>(item)] == mark) return true;  // nothing to rewrite
+  if (!checkWritable(p)) return false;
   saveREC(p);
   BusyScope busy(p);
   s.recLen = 256 * s.recClass;

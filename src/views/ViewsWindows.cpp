@@ -1,6 +1,7 @@
 #include "views/ViewsWindows.h"
 
 #include "platform/Beep.h"
+#include "views/frmSPITEM.h"
 
 namespace vok {
 namespace {
@@ -10,14 +11,18 @@ namespace {
 // yet.
 class ViewsWindows : public ViewsPort {
  public:
+  explicit ViewsWindows(Program& p) : p_(p) {}
   void showRangeWindow(const RangeWindowRequest&) override { beep(); }
-  void showAlwaysShownItem() override { beep(); }
+  void showAlwaysShownItem() override { frmSPITEM::instance(p_)->open(); }
   void gridLayout() override {}
   void showSelection() override {}
+
+ private:
+  Program& p_;
 };
 
 }  // namespace
 
-void installViewsWindows(Program& p) { p.views.install(std::make_unique<ViewsWindows>()); }
+void installViewsWindows(Program& p) { p.views.install(std::make_unique<ViewsWindows>(p)); }
 
 }  // namespace vok

@@ -1,8 +1,11 @@
 // Automatic item widths (a whole-file rewrite) and the one-byte width steps
-// of the width dialog (memory and screen only).
+// of the width dialog (memory and screen only), and the justification of an
+// item in every record.
 #include <gtest/gtest.h>
 
 #include "restructure_fixture.h"
+#include "store/DataFile.h"
+#include "store/Rewrite.h"
 #include "store/Widths.h"
 
 using namespace vok;
@@ -92,6 +95,66 @@ TEST(AutoWidth, WithoutAnOperationTheWindowIsRefilled) {
   EXPECT_EQ(entry, QStringLiteral("全項目(0～ 1)"));
   EXPECT_EQ(d.p.store.recBuf(2).substr(0, 5), "c d  ");
   EXPECT_EQ(d.p.opMode, "");
+}
+
+// The one justification routine: the data and the layout file change
+// together, the mark in memory after them; anything else leaves the old
+// pair and the old mark and is said once.
+TEST(Justification, EveryRecordAndTheLayoutTogether) {
+  Doc d({3, 5}, {{"001", "ab"}, {"002", "c"}, {"003", ""}});
+  EXPECT_TRUE(setItemJustification(d.p, 1, QStringLiteral("R")));
+  const ItemLayout L = layout({3, 5}, {"L", "R"});
+  EXPECT_EQ(d.file(), Doc::record(L, 256, {"001", "ab"}) + Doc::record(L, 256, {"002", "c"}) +
+                          Doc::record(L, 256, {"003", ""}));
+  EXPECT_EQ(d.p.store.layout.itemLR[1], QStringLiteral("R"));
+  Program fresh;
+  ASSERT_TRUE(readKfile(fresh, d.data));
+  EXPECT_EQ(fresh.store.layout.itemLR[1], QStringLiteral("R"));
+  EXPECT_TRUE(d.leftovers().isEmpty());
+  EXPECT_TRUE(d.messages.empty());
+}
+
+TEST(Justification, FailureLeavesTheOldPairAndMark) {
+  struct Case {
+    const char* what;
+    bool readOnly;
+    RewriteStep step;
+    const char* title;
+  } cases[] = {{"read-only", true, RewriteStep::Create, "書き込み禁止の注意"},
+               {"create", false, RewriteStep::Create, "書き込みエラー"},
+               {"write", false, RewriteStep::Write, "書き込みエラー"},
+               {"flush", false, RewriteStep::Flush, "書き込みエラー"},
+               {"data rename", false, RewriteStep::RenameData, "書き込みエラー"},
+               {"layout rename", false, RewriteStep::RenameLayout, "書き込みエラー"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Doc d({3, 5}, {{"001", "ab"}, {"002", "c"}});
+    const std::string data = d.file(), layoutBytes = d.layoutFile();
+    if (c.readOnly)
+      QFile::setPermissions(d.data, QFile::ReadOwner);
+    else
+      setRewriteFaultHook([&c](RewriteStep s) { return s == c.step ? ENOSPC : 0; });
+    EXPECT_FALSE(setItemJustification(d.p, 1, QStringLiteral("R")));
+    setRewriteFaultHook(nullptr);
+    EXPECT_EQ(d.file(), data);
+    EXPECT_EQ(d.layoutFile(), layoutBytes);
+    EXPECT_EQ(d.p.store.layout.itemLR[1], QStringLiteral("L"));
+    ASSERT_EQ(d.messages.size(), 1u);
+    EXPECT_EQ(d.messages[0].second, QString::fromUtf8(c.title));
+    EXPECT_TRUE(d.leftovers().isEmpty());
+    EXPECT_FALSE(d.p.busy);
+    Bytes r2;
+    ASSERT_TRUE(getREC(d.p, d.p.store.file1, 2, r2));
+    EXPECT_EQ(r2, data.substr(256, 256));
+  }
+}
+
+TEST(Justification, TheSameMarkIsNoRewriteEvenOnAReadOnlyFile) {
+  Doc d({3, 5}, {{"001", "ab"}});
+  QFile::setPermissions(d.data, QFile::ReadOwner);
+  EXPECT_TRUE(setItemJustification(d.p, 1, QStringLiteral("L")));
+  EXPECT_TRUE(d.messages.empty());
+  EXPECT_EQ(d.beeps, 0);
 }
 
 TEST(WidthSteps, WidenAddsABlankOnTheJustifiedSide) {

@@ -1,0 +1,196 @@
+// The entry settings of the edit menu by their keys on the real main
+// window: the always-shown item (its question, its window and what it adds
+// to the announcements), the entry-item window, and the date and time typed
+// into the input box.
+#include "form1_fixture_test.h"
+
+#include <QAction>
+
+#include "design/DesignWindows.h"
+#include "mainwindow/EntrySettings.h"
+#include "platform/Clock.h"
+#include "views/ViewsWindows.h"
+#include "views/frmSPITEM.h"
+
+using namespace vok;
+using vok::test::MainWindowTest;
+
+namespace {
+
+class EntrySettings : public MainWindowTest {
+ protected:
+  std::deque<QString>& tinAnswers = tp.dialogs->tinAnswers;
+  std::vector<QString>& tinAsked = tp.dialogs->tinAsked;
+
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    installViewsWindows(p);
+  }
+  void TearDown() override {
+    setLocalNowForTest(nullptr);
+    MainWindowTest::TearDown();
+  }
+  // Three records of items 0..2 (item 1 of record 2 blank).
+  void openNames() {
+    open({4, 6, 3}, {"0001tanaka 80", "0002       75", "0003suzuki 90"}, {}, {"番号", "氏名", "点"});
+  }
+  frmSPITEM* window() const { return p.win.spitem; }
+  bool windowShown() const { return window() && window()->isVisible(); }
+  void ctrlA() { key(Qt::Key_A, Qt::ControlModifier); }
+};
+
+}  // namespace
+
+TEST_F(EntrySettings, AlwaysShownItemAsksUntilTheNumberIsAnItem) {
+  struct Case {
+    std::vector<const char*> answers;
+    int spItem;  // -1: nothing chosen
+    int beeps;
+  } cases[] = {
+      {{"4", "-1", "1"}, 1, 2},  // above itemCount, below 0, then an item
+      {{""}, -1, 0},             // cancelled
+      {{"３"}, 0, 0},            // a full-width digit is no number: item 0
+      {{"2.5"}, 2, 0},           // a half goes to the even neighbour
+      {{"1.5"}, 2, 0},
+      {{"0.5"}, 0, 0},
+      {{"3.4", "0"}, 0, 1},      // above itemCount before rounding: asked again
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers.front());
+    open({4, 6, 3, 2}, {"0001tanaka 80"});
+    tinAsked.clear();
+    for (const char* a : c.answers) tinAnswers.push_back(QString::fromUtf8(a));
+    ctrlA();
+    EXPECT_EQ(p.spItem, c.spItem);
+    EXPECT_EQ(beeps, c.beeps);
+    EXPECT_EQ(tinAsked.size(), c.answers.size());
+    EXPECT_EQ(windowShown(), c.spItem != -1);
+    EXPECT_TRUE(box()->hasFocus());
+    p.spItem = -1;
+    delete p.win.sheet;
+    delete p.win.form1;
+  }
+  openNames();
+  ctrlA();
+  ASSERT_FALSE(tinAsked.empty());
+  EXPECT_EQ(tp.dialogs->tinTitles.back(), QStringLiteral("常時ﾃﾞｰﾀ表示項目の設定"));
+  EXPECT_EQ(tp.dialogs->tinDefaults.back(), QStringLiteral("0"));
+  EXPECT_EQ(tinAsked.back(),
+            QStringLiteral("指定項目ﾃﾞｰﾀを｡常時表示します｡ﾃﾞｰﾀ入力時参照のために使って下さい｡この機能は｢項目番号｣ﾗﾍﾞﾙをWｸﾘｯｸしても実行できます｡\r"
+                           "項目番号を入力してください(ctrl+Lで項目参照)。なお、常時表示項目は､alt+Gｷｰ操作で読み上げられます。"));
+}
+
+TEST_F(EntrySettings, WindowShowsTheItemOfTheCurrentRecordAndCtrlAClosesIt) {
+  openNames();
+  p.store.layout.itemName[1] = QStringLiteral("  ") + QString(36, u'氏') + QStringLiteral("  tail");
+  tinAnswers = {QStringLiteral("1")};
+  ctrlA();
+  ASSERT_TRUE(windowShown());
+  // The first 40 characters of the name, trimmed.
+  EXPECT_EQ(window()->windowTitle(), QStringLiteral("項目 1:") + QString(36, u'氏'));
+  EXPECT_EQ(window()->Label1->text(), QStringLiteral("tanaka"));
+  EXPECT_EQ(frmSPITEM::reading(p), QStringLiteral("tanaka。項目 1:") + QString(15, u'氏'));
+  EXPECT_TRUE(box()->hasFocus());
+
+  // The label follows the cursor; a blank value shows nothing.
+  for (int k = 0; k < 3; ++k) key(Qt::Key_Return);
+  ASSERT_EQ(p.store.curREC, 2);
+  EXPECT_EQ(window()->Label1->text(), QString());
+  for (int k = 0; k < 3; ++k) key(Qt::Key_Return);
+  EXPECT_EQ(window()->Label1->text(), QStringLiteral("suzuki"));
+
+  // Ctrl+A again closes it without a question.
+  tinAsked.clear();
+  ctrlA();
+  EXPECT_TRUE(tinAsked.empty());
+  EXPECT_EQ(p.spItem, -1);
+  EXPECT_FALSE(windowShown());
+  EXPECT_TRUE(box()->hasFocus());
+}
+
+TEST_F(EntrySettings, AnnouncementCarriesTheItemUntilTheCloseBox) {
+  openNames();
+  p.talkLevel = 1;
+  p.spItemTalk = 1;
+  tinAnswers = {QStringLiteral("1")};
+  ctrlA();
+  key(Qt::Key_Return);
+  EXPECT_EQ(spoken.last(), QStringLiteral("tanaka tanaka､"));
+  key(Qt::Key_Return);
+  EXPECT_EQ(spoken.last(), QStringLiteral("tanaka 80､"));
+
+  // Shift+Ctrl+A in the window speaks its caption, no leading blank.
+  window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  QTest::keyClick(window(), Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_EQ(spoken.last(), QStringLiteral("項目 1:氏名"));
+
+  window()->close();
+  EXPECT_EQ(p.spItem, -1);
+  EXPECT_FALSE(windowShown());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  EXPECT_TRUE(box()->hasFocus());
+  EXPECT_EQ(frmSPITEM::reading(p), QStringLiteral("常時表示項目はありません。"));
+  key(Qt::Key_Return);
+  EXPECT_EQ(spoken.last(), QStringLiteral("0002､"));
+}
+
+TEST_F(EntrySettings, ItemNumberLabelOpensTheCurrentItemAndClosesIt) {
+  openNames();
+  QTest::mouseDClick(f->Label3, Qt::LeftButton);
+  EXPECT_EQ(beeps, 1);  // item 0 is not shown this way
+  EXPECT_FALSE(windowShown());
+  key(Qt::Key_Return);
+  key(Qt::Key_Return);
+  QTest::mouseDClick(f->Label3, Qt::LeftButton);
+  EXPECT_EQ(p.spItem, 2);
+  ASSERT_TRUE(windowShown());
+  EXPECT_EQ(window()->windowTitle(), QStringLiteral("項目 2:点"));
+  EXPECT_EQ(window()->Label1->text(), QStringLiteral("80"));
+  QTest::mouseDClick(f->Label3, Qt::LeftButton);
+  EXPECT_EQ(p.spItem, -1);
+  EXPECT_FALSE(windowShown());
+}
+
+TEST_F(EntrySettings, EntryItemWindowOrTheOldChoice) {
+  openNames();
+  test::RecordingWindows* windows = test::installRecordingWindows(p);
+  key(Qt::Key_F7);
+  EXPECT_EQ(windows->entryItemWindows, 1);
+  EXPECT_EQ(p.store.allItemEntry, 0);
+  key(Qt::Key_F6);
+  EXPECT_EQ(p.store.allItemEntry, 1);
+  EXPECT_EQ(f->Label11->text(), QStringLiteral("全項目(0～ 2)"));
+  // A window that cannot be shown yet leaves all items entered.
+  installDesignWindows(p);
+  key(Qt::Key_F7);
+  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(p.store.allItemEntry, 1);
+}
+
+TEST_F(EntrySettings, DateAndTimeTypedIntoTheInputBox) {
+  setLocalNowForTest([] { return QDateTime(QDate(2024, 12, 20), QTime(21, 5, 7)); });
+  open({12, 3}, {"", ""});
+  key(Qt::Key_F3, Qt::ShiftModifier);
+  EXPECT_EQ(box()->text(), QStringLiteral("12-20-2024"));
+  EXPECT_EQ(p.store.curItem, 0);  // not committed
+  key(Qt::Key_F4, Qt::ShiftModifier);
+  EXPECT_EQ(box()->text(), QStringLiteral("21:05:07"));
+
+  // Into an item narrower than the text: what fits is committed at once
+  // and the cursor moves on once.
+  key(Qt::Key_Return);
+  ASSERT_EQ(p.store.curItem, 1);
+  key(Qt::Key_F3, Qt::ShiftModifier);
+  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(p.store.curREC, 2);
+  EXPECT_EQ(file().substr(0, 15), "21:05:07    12-");
+  EXPECT_EQ(p.store.curItem, 0);
+  EXPECT_TRUE(box()->text().isEmpty());
+}
+
+TEST(EntryTexts, DateAndTimeKeepTheirWidth) {
+  const QDateTime t(QDate(2025, 1, 2), QTime(3, 4, 5));
+  EXPECT_EQ(dateText(t), QStringLiteral("01-02-2025"));
+  EXPECT_EQ(timeText(t), QStringLiteral("03:04:05"));
+}
