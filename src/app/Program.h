@@ -16,6 +16,7 @@
 #include "speech/DialogPort.h"
 #include "speech/ProgressPort.h"
 #include "store/RecordStore.h"
+#include "store/RefFiles.h"
 #include "views/ViewsPort.h"
 
 class QObject;
@@ -30,10 +31,14 @@ struct PrintingState;
 class Form1;
 class frmSHEET;
 class FrmLunch;
+class frmDISK;
+class frmItemList;
 struct Windows {
   Form1* form1 = nullptr;
   frmSHEET* sheet = nullptr;
   FrmLunch* lunch = nullptr;
+  frmDISK* disk = nullptr;
+  frmItemList* itemList = nullptr;
 };
 
 // What the main window's reading menu and its "Speek!" label show.
@@ -47,6 +52,7 @@ struct ReadingMenuMarks {
 struct Program {
   QString appDir;  // the program folder, ending in "/"
   RecordStore store;
+  RefFiles refs;
 
   // Speech settings and state.
   int talkLevel = 0;  // 0 off, 1 data only, 2 with record and item numbers
