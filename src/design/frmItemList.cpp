@@ -93,7 +93,8 @@ void frmItemList::openList(const ItemListRequest& r) {
     const size_t k = static_cast<size_t>(i);
     List1->addItem(itemListLine(i, L.itemName[k], L.itemWidth[k], L.itemLR[k]));
   }
-  List1->setCurrentRow(-1);
+  // Nothing chosen at first, also when the list gets the focus.
+  List1->setCurrentIndex(QModelIndex());
   filling_ = false;
   if (r.callerCode != 0) p_.dlgCode = r.callerCode;
   target_ = r.target;
