@@ -258,6 +258,42 @@ TEST_F(ChooserTest, EnterInTheFolderListOnlyEntersTheFolder) {
   EXPECT_EQ(d->Text1->toPlainText(), dir + "/sub/x.txt");
 }
 
+TEST_F(ChooserTest, FoldersThatCannotBeReadAndTheRoot) {
+  openDocument(dir + "/abc.txt");
+  readMenu();
+  // A folder gone before it is entered: told, and the lists stay.
+  QDir().mkpath(dir + "/gone");
+  ASSERT_TRUE(d->showFolder(dir));
+  d->Dir1->setCurrentItem(d->Dir1->findItems(dir + "/gone", Qt::MatchExactly).value(0));
+  QDir().rmdir(dir + "/gone");
+  key(d->Dir1, Qt::Key_Return);
+  ASSERT_FALSE(tp.messages.empty());
+  EXPECT_EQ(tp.messages.back(), std::make_pair(QStringLiteral("ドライブが 用意されていないのでは ないですか?"),
+                                               QStringLiteral("ﾄﾞﾗｲﾌﾞｴﾗｰ")));
+  EXPECT_EQ(d->Dir1->path(), dir);
+  EXPECT_EQ(d->Dir1->highlighted(), dir);
+  EXPECT_EQ(entries(d->List1), QStringList({"abc.txt", "def.txt"}));
+  // At a root the chosen name has one "/".
+  ASSERT_TRUE(d->showFolder(QStringLiteral("/")));
+  EXPECT_EQ(d->Text1->toPlainText(), "/" + (d->List1->currentItem() ? d->List1->currentItem()->text() : QString()));
+}
+
+TEST_F(ChooserTest, TheConversionRequestOpensOnAllFiles) {
+  openDocument(dir + "/abc.txt");
+  show(OpMode::CVVOKF);
+  EXPECT_TRUE(d->List1->isHidden());
+  EXPECT_EQ(d->windowTitle(), "vokｶﾙｸﾌｧｲﾙへの変換");
+  EXPECT_EQ(focus(), d->File1);
+  // Only here does the path box take the Tab key's focus.
+  EXPECT_EQ(d->Text1->focusPolicy(), Qt::StrongFocus);
+  // Cancelled with a document: back to it, the data file open.
+  key(d->File1, Qt::Key_Escape);
+  EXPECT_FALSE(d->isVisible());
+  EXPECT_EQ(p.opMode, "");
+  EXPECT_TRUE(p.store.file1.isOpen());
+  EXPECT_TRUE(quits.empty());
+}
+
 TEST_F(ChooserTest, ConfirmWithNothingToOpenBeeps) {
   openDocument(dir + "/abc.txt");
   QDir().mkpath(dir + "/orphans");
