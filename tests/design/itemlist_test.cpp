@@ -106,12 +106,16 @@ TEST_F(ItemListTest, TheItemButtonPicksIntoTheItemNumberField) {
   EXPECT_EQ(p.dlgCode, 0);
 
   // Ctrl+L in the field opens it too; Esc writes nothing.
-  whileOpen([this] {
+  bool shown = false;
+  whileOpen([this, &shown] {
+    shown = true;
     QTest::keyClick(list()->List1, Qt::Key_Down);
     QTest::keyClick(list()->List1, Qt::Key_Escape);
     EXPECT_FALSE(list()->isVisible());
   });
+  f->txtItemnum->setFocus();
   QTest::keyClick(f->txtItemnum, Qt::Key_L, Qt::ControlModifier);
+  EXPECT_TRUE(shown);
   EXPECT_EQ(f->txtItemnum->text(), "1");
   EXPECT_EQ(p.dlgCode, 0);
 }
