@@ -75,14 +75,16 @@ RecordingWindows* installRecordingWindows(Program& p) {
   };
   struct Design : DesignPort {
     std::shared_ptr<RecordingWindows> w;
-    void showDesigner(const DesignerRequest& r) override { w->showDesigner(r); }
+    bool showDesigner(const DesignerRequest& r) override { return w->showDesigner(r); }
     void showItemList(const ItemListRequest& r) override { w->showItemList(r); }
+    void closeItemList() override { w->closeItemList(); }
     bool showEntryItemWindow() override { return w->showEntryItemWindow(); }
     void showWidthWindow(const WidthWindowRequest& r) override { w->showWidthWindow(r); }
   };
   struct Files : FilesPort {
     std::shared_ptr<RecordingWindows> w;
     void showChooser(const ChooserRequest& r) override { w->showChooser(r); }
+    void showOutputFile(const OutputFileRequest& r) override { w->showOutputFile(r); }
   };
   auto v = std::make_unique<Views>();
   v->w = shared;

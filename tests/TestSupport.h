@@ -88,20 +88,32 @@ struct RecordingWindows : ViewsPort, DesignPort, FilesPort {
   std::vector<WidthWindowRequest> widthWindows;
   std::vector<DesignerRequest> designers;
   std::vector<ChooserRequest> choosers;
-  int entryItemWindows = 0, alwaysShown = 0;
+  std::vector<OutputFileRequest> outputFiles;
+  int entryItemWindows = 0, alwaysShown = 0, itemListsClosed = 0;
+  bool designerShown = true;  // what showDesigner answers
+  // Called while an item list is asked for (its layout lives only then).
+  std::function<void(const ItemListRequest&)> onItemList;
 
   void showRangeWindow(const RangeWindowRequest& r) override { rangeWindows.push_back(r); }
   void showAlwaysShownItem() override { ++alwaysShown; }
   void gridLayout() override {}
   void showSelection() override {}
-  void showDesigner(const DesignerRequest& r) override { designers.push_back(r); }
-  void showItemList(const ItemListRequest& r) override { itemLists.push_back(r); }
+  bool showDesigner(const DesignerRequest& r) override {
+    designers.push_back(r);
+    return designerShown;
+  }
+  void showItemList(const ItemListRequest& r) override {
+    itemLists.push_back(r);
+    if (onItemList) onItemList(r);
+  }
+  void closeItemList() override { ++itemListsClosed; }
   bool showEntryItemWindow() override {
     ++entryItemWindows;
     return true;
   }
   void showWidthWindow(const WidthWindowRequest& r) override { widthWindows.push_back(r); }
   void showChooser(const ChooserRequest& r) override { choosers.push_back(r); }
+  void showOutputFile(const OutputFileRequest& r) override { outputFiles.push_back(r); }
 };
 
 // Installs a port implementation and hands back the test's pointer to it.

@@ -16,6 +16,7 @@
 #include "speech/DialogPort.h"
 #include "speech/ProgressPort.h"
 #include "store/RecordStore.h"
+#include "store/RefFiles.h"
 #include "views/ViewsPort.h"
 
 class QObject;
@@ -31,11 +32,15 @@ class Form1;
 class frmSHEET;
 class FrmLunch;
 class frmSPITEM;
+class frmDISK;
+class frmItemList;
 struct Windows {
   Form1* form1 = nullptr;
   frmSHEET* sheet = nullptr;
   FrmLunch* lunch = nullptr;
   frmSPITEM* spitem = nullptr;  // the always-shown item window
+  frmDISK* disk = nullptr;
+  frmItemList* itemList = nullptr;
 };
 
 // What the main window's reading menu and its "Speek!" label show.
@@ -49,6 +54,7 @@ struct ReadingMenuMarks {
 struct Program {
   QString appDir;  // the program folder, ending in "/"
   RecordStore store;
+  RefFiles refs;
 
   // Speech settings and state.
   int talkLevel = 0;  // 0 off, 1 data only, 2 with record and item numbers

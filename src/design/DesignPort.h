@@ -3,17 +3,30 @@
 // window that is not built yet refuses with a beep.
 #include <QString>
 
+class QWidget;
+
 namespace vok {
+
+struct ItemLayout;
 
 // The table designer: for a new file, or for the open file's layout.
 struct DesignerRequest {
   bool newFile = true;
 };
 
-// The item list; callerCode says where the chosen item goes (84 the item
-// number field, 86 the sort key editor, 93 the formula editor, ...).
+// The item list. As a picker (callerCode not 0, also left in dlgCode) the
+// chosen item number goes into the caller's box: target, or for 84 the main
+// window's item number field when target is null; 93 appends "@" and the
+// number. As a viewer (callerCode 0) dlgCode is left alone.
 struct ItemListRequest {
   int callerCode = 0;
+  QWidget* target = nullptr;
+  bool applyEnabled = true;  // "適用・閉じる" (off: the list is only read)
+  bool modal = true;
+  // Another file's layout and its path (the list copies them); null: the
+  // open document's.
+  const ItemLayout* layout = nullptr;
+  QString path;
 };
 
 // The item width window, for the current item.
@@ -24,8 +37,11 @@ struct WidthWindowRequest {
 class DesignPort {
  public:
   virtual ~DesignPort() = default;
-  virtual void showDesigner(const DesignerRequest& r) = 0;
+  // False when the designer could not be shown (the caller keeps its state).
+  virtual bool showDesigner(const DesignerRequest& r) = 0;
   virtual void showItemList(const ItemListRequest& r) = 0;
+  // Closes the item list when it is open.
+  virtual void closeItemList() = 0;
   // False when the window could not be shown (the caller keeps its state).
   virtual bool showEntryItemWindow() = 0;
   virtual void showWidthWindow(const WidthWindowRequest& r) = 0;
@@ -33,8 +49,9 @@ class DesignPort {
 
 class NoDesign : public DesignPort {
  public:
-  void showDesigner(const DesignerRequest&) override {}
+  bool showDesigner(const DesignerRequest&) override { return true; }
   void showItemList(const ItemListRequest&) override {}
+  void closeItemList() override {}
   bool showEntryItemWindow() override { return true; }
   void showWidthWindow(const WidthWindowRequest&) override {}
 };

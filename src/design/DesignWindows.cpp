@@ -1,5 +1,6 @@
 #include "design/DesignWindows.h"
 
+#include "design/frmItemList.h"
 #include "platform/Beep.h"
 
 namespace vok {
@@ -9,17 +10,27 @@ namespace {
 // refused with a beep.
 class DesignWindows : public DesignPort {
  public:
-  void showDesigner(const DesignerRequest&) override { beep(); }
-  void showItemList(const ItemListRequest&) override { beep(); }
+  explicit DesignWindows(Program& p) : p_(p) {}
+  bool showDesigner(const DesignerRequest&) override {
+    beep();
+    return false;
+  }
+  void showItemList(const ItemListRequest& r) override { frmItemList::instance(p_)->openList(r); }
+  void closeItemList() override {
+    if (p_.win.itemList) p_.win.itemList->unload();
+  }
   bool showEntryItemWindow() override {
     beep();
     return false;
   }
   void showWidthWindow(const WidthWindowRequest&) override { beep(); }
+
+ private:
+  Program& p_;
 };
 
 }  // namespace
 
-void installDesignWindows(Program& p) { p.design.install(std::make_unique<DesignWindows>()); }
+void installDesignWindows(Program& p) { p.design.install(std::make_unique<DesignWindows>(p)); }
 
 }  // namespace vok

@@ -12,15 +12,23 @@ struct ChooserRequest {
   bool fromStart = false;
 };
 
+// The output-file window, asked for the name of a new data file; for the
+// conversion ("CVVOKF") source is the text file to convert.
+struct OutputFileRequest {
+  QString source;
+};
+
 class FilesPort {
  public:
   virtual ~FilesPort() = default;
   virtual void showChooser(const ChooserRequest& r) = 0;
+  virtual void showOutputFile(const OutputFileRequest& r) = 0;
 };
 
 class NoFiles : public FilesPort {
  public:
   void showChooser(const ChooserRequest&) override {}
+  void showOutputFile(const OutputFileRequest&) override {}
 };
 
 }  // namespace vok

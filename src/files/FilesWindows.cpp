@@ -1,5 +1,6 @@
 #include "files/FilesWindows.h"
 
+#include "files/frmDISK.h"
 #include "platform/Beep.h"
 
 namespace vok {
@@ -9,11 +10,16 @@ namespace {
 // refused with a beep.
 class FilesWindows : public FilesPort {
  public:
-  void showChooser(const ChooserRequest&) override { beep(); }
+  explicit FilesWindows(Program& p) : p_(p) {}
+  void showChooser(const ChooserRequest& r) override { frmDISK::instance(p_)->open(r); }
+  void showOutputFile(const OutputFileRequest&) override { beep(); }
+
+ private:
+  Program& p_;
 };
 
 }  // namespace
 
-void installFilesWindows(Program& p) { p.files.install(std::make_unique<FilesWindows>()); }
+void installFilesWindows(Program& p) { p.files.install(std::make_unique<FilesWindows>(p)); }
 
 }  // namespace vok

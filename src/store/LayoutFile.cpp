@@ -178,11 +178,10 @@ bool writeLayoutTo(const QString& kpath, const QString& memo, const ItemLayout& 
   return rw.begin() && rw.append(formatLayout(memo, layout, count, note)) && rw.commit();
 }
 
-bool readKfile(Program& p, const QString& path) {
+bool readKfileInto(Program& p, const QString& path, ParsedLayout& out) {
   Bytes bytes;
-  ParsedLayout parsed;
   const LayoutError why =
-      readFileBytes(kFileNameForRead(path), bytes) ? parseLayout(bytes, parsed) : LayoutError::NotLayout;
+      readFileBytes(kFileNameForRead(path), bytes) ? parseLayout(bytes, out) : LayoutError::NotLayout;
   if (why == LayoutError::TooLong) {
     reportRead(p, QStringLiteral("2560文字より長くvokカルクﾌｧｲﾙでありません."), QStringLiteral("ﾌｧｲﾙ長エラー"));
     return false;
@@ -191,6 +190,12 @@ bool readKfile(Program& p, const QString& path) {
     reportRead(p, kNotLayoutMsg, kReadErrTitle);
     return false;
   }
+  return true;
+}
+
+bool readKfile(Program& p, const QString& path) {
+  ParsedLayout parsed;
+  if (!readKfileInto(p, path, parsed)) return false;
   // Adopted only now that the whole file has been read.
   RecordStore& s = p.store;
   p.setReadOnlyLabel(false);

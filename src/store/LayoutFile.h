@@ -37,6 +37,10 @@ struct ParsedLayout {
   int recClass = 1;
 };
 LayoutError parseLayout(const Bytes& bytes, ParsedLayout& out, int maxItem = 2558);
+// Reads the layout file of path into out, refusing as readKfile refuses
+// (the user is told); the current layout, its record length and every open
+// file stay as they are.
+bool readKfileInto(Program& p, const QString& path, ParsedLayout& out);
 // The bytes of a layout file: the only place its lines are composed.
 Bytes formatLayout(const QString& memo, const ItemLayout& layout, int count, const QString& note = QString());
 
