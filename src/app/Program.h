@@ -9,6 +9,7 @@
 
 #include "app/Port.h"
 #include "design/DesignPort.h"
+#include "editing/EditingPort.h"
 #include "files/FilesPort.h"
 #include "mainwindow/MainWindowPort.h"
 #include "platform/EventPump.h"
@@ -30,10 +31,14 @@ struct PrintingState;
 class Form1;
 class frmSHEET;
 class FrmLunch;
+class frmHANI;
+class frmMSSG;
 struct Windows {
   Form1* form1 = nullptr;
   frmSHEET* sheet = nullptr;
   FrmLunch* lunch = nullptr;
+  frmHANI* hani = nullptr;  // the range window
+  frmMSSG* mssg = nullptr;  // the move-point window
 };
 
 // What the main window's reading menu and its "Speek!" label show.
@@ -106,6 +111,7 @@ struct Program {
   Port<MainWindowPort, NoMainWindow> mainWindow;
   Port<ViewsPort, NoViews> views;
   Port<DesignPort, NoDesign> design;
+  Port<EditingPort, NoEditing> editing;
   Port<FilesPort, NoFiles> files;
   Port<PrintPort, NoPrinting> printing;
   Port<EventPump, NoEventPump> events;
