@@ -202,10 +202,9 @@ struct Keys {
   // box.
   bool command() {
     const int64_t count = s.recordCount();
-    switch (key) {
+    switch (sh == 0 ? key : 0) {
       case kDown:
       case kUp:
-        if (sh != 0) return false;
         if (refusedNow(p)) return false;
         p.enterBusy = 1;
         commit();
@@ -217,13 +216,7 @@ struct Keys {
         return false;
       case kPageDown:
       case kPageUp:
-        if (sh == 2) {
-          if (refusedNow(p)) return false;
-          // An empty file has only its first, new record.
-          jumpTo(key == kPageUp ? 1 : count + 1);
-          return false;
-        }
-        if (sh != 0 || refusedNow(p)) return false;
+        if (refusedNow(p)) return false;
         commit();
         saveREC(p);
         s.idAuto = 0;
@@ -242,9 +235,12 @@ struct Keys {
       default:
         break;
     }
-    if (sh == 2 && (key == kDown || key == kUp)) {
+    if (sh == 2 && (key == kDown || key == kUp || key == kPageDown || key == kPageUp)) {
       if (refusedNow(p)) return false;
-      jumpTo(key == kUp ? 1 : std::max<int64_t>(count, 1));
+      // Ctrl+Down to the last record (in an empty file its first, new
+      // one), Ctrl+PageDown to the new record after it.
+      if (key == kUp || key == kPageUp) jumpTo(1);
+      else jumpTo(key == kDown ? std::max<int64_t>(count, 1) : count + 1);
       return false;
     }
     if ((key == kRight || key == kLeft) && sh == 0) {
@@ -441,8 +437,11 @@ bool inputBoxKeyDown(Form1& f, Program& p, QKeyEvent* e) {
     k.sums();
     return false;
   }
+  // Ctrl and Alt themselves are the first half of a combination: a marked
+  // range waits for the key they go with.
+  if (key == kCtrlKey || key == kAltKey) return false;
   bool rangeCleared = false;
-  if (s.rangeMode != 0 && key != kCtrlKey && key != kAltKey) {
+  if (s.rangeMode != 0) {
     k.clearRange();
     rangeCleared = true;
   }
