@@ -460,10 +460,16 @@ void frmSHEET::HkeyUP() {
   RecordStore& s = p_.store;
   if (s.rangeMode == 0) return;
   if (p_.opMode != OpMode::HTYU) {
-    // A confirmed range or a pending move: the marks follow the window.
+    // A confirmed range or a pending move: the window comes to the cursor
+    // and the marks follow it.
     loadWIN(p_, s.curREC);
     dispREC(p_, s.curItem);
-    rangeOp(p_);
+    if (p_.opMode.isEmpty()) {
+      showSelection(p_, s.rangeFirstREC, s.rangeLastREC, s.rangeFirstItem, s.rangeLastItem, rangeColour(s.rangeMode));
+      p_.dispItemInfo(s.curREC, s.curItem, QString());
+    } else {
+      rangeOp(p_);
+    }
     return;
   }
   rangeFollow(p_);
