@@ -33,10 +33,9 @@ struct CursorDoc : test::TestProgram {
     setBeepHook([this] { ++beeps; });
     data = path(QStringLiteral("data.txt"));
     ItemLayout L = test::makeLayout(widths, marks);
-    EXPECT_TRUE(writeLayoutTo(kFileName(data), QStringLiteral("memo"), L, L.itemCount));
     std::string bytes;
-    for (auto r : records) bytes += rec(r);
-    writeBytes(data, bytes);
+    for (auto r : records) bytes += test::recordText(L, r);
+    test::writeDataFile(data, L, bytes);
     test::openDoc(p, data);
   }
   ~CursorDoc() { setBeepHook(nullptr); }

@@ -257,6 +257,13 @@ struct FailCase {
   bool pair;  // the layout changes too
 };
 
+// "RenameLayout_errno5", "..._dataOnly": a failing case can be run by name.
+std::string failCaseName(const ::testing::TestParamInfo<FailCase>& i) {
+  static const char* const steps[] = {"Create", "Write", "Flush", "Journal", "RenameData", "RenameLayout", "Finish"};
+  const FailCase& c = i.param;
+  return std::string(steps[static_cast<int>(c.step)]) + "_errno" + std::to_string(c.err) + (c.pair ? "" : "_dataOnly");
+}
+
 class RewriteFailure : public ::testing::TestWithParam<FailCase> {
  protected:
   void TearDown() override { setRewriteFaultHook(nullptr); }
@@ -294,7 +301,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, RewriteFailure,
                                            FailCase{RewriteStep::Journal, ENOSPC, true},
                                            FailCase{RewriteStep::RenameData, EXDEV, true},
                                            FailCase{RewriteStep::RenameLayout, EIO, true},
-                                           FailCase{RewriteStep::RenameLayout, EIO, false}));
+                                           FailCase{RewriteStep::RenameLayout, EIO, false}),
+                         failCaseName);
 
 TEST(RewriteFailureAfterRenames, CountsAsDone) {
   Doc d({3, 4}, {{"001", "abcd"}});
@@ -353,6 +361,16 @@ struct KillCase {
   KillAt at;
   int delayMs;  // Timer: kill after this long; Block: at this written block
 };
+
+// "Timer15ms", "Block2", "BetweenRenames".
+std::string killCaseName(const ::testing::TestParamInfo<KillCase>& i) {
+  static const char* const at[] = {"Timer", "Block", "BeforeJournal", "BeforeRenames", "BetweenRenames", "AfterRenames"};
+  const KillCase& c = i.param;
+  std::string n = at[static_cast<int>(c.at)];
+  if (c.at == KillAt::Timer) n += std::to_string(c.delayMs) + "ms";
+  if (c.at == KillAt::Block) n += std::to_string(c.delayMs);
+  return n;
+}
 
 class RewriteKill : public ::testing::TestWithParam<KillCase> {};
 
@@ -419,6 +437,7 @@ INSTANTIATE_TEST_SUITE_P(Points, RewriteKill,
                                            KillCase{KillAt::BeforeRenames, 0}, KillCase{KillAt::BetweenRenames, 0},
                                            KillCase{KillAt::AfterRenames, 0}, KillCase{KillAt::Timer, 1},
                                            KillCase{KillAt::Timer, 15}, KillCase{KillAt::Timer, 40},
-                                           KillCase{KillAt::Timer, 90}, KillCase{KillAt::Timer, 200}));
+                                           KillCase{KillAt::Timer, 90}, KillCase{KillAt::Timer, 200}),
+                         killCaseName);
 
 }  // namespace

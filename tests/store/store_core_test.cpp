@@ -27,14 +27,9 @@ struct OpenDoc : test::TestProgram {
   OpenDoc(std::vector<int> widths, std::vector<std::string> records, std::vector<const char*> marks = {}) {
     data = path(QStringLiteral("data.txt"));
     ItemLayout L = makeLayout(widths, marks);
-    EXPECT_TRUE(writeLayoutTo(kFileName(data), QStringLiteral("memo"), L, L.itemCount));
-    int recLen = 256 * recClassFor(L.totalWidth());
     std::string bytes;
-    for (auto r : records) {
-      r.resize(static_cast<size_t>(recLen - 2), ' ');
-      bytes += r + "\r\n";
-    }
-    writeBytes(data, bytes);
+    for (const auto& r : records) bytes += test::recordText(L, r);
+    test::writeDataFile(data, L, bytes);
     test::openDoc(p, data);
   }
 };
