@@ -64,14 +64,26 @@ void RecordingMainWindow::layoutChanged() {
 }
 
 RecordingWindows* installRecordingWindows(Program& p) {
-  // One object serves three ports; each port owns a forwarding shell.
+  // One object serves four ports; each port owns a forwarding shell.
   auto shared = std::make_shared<RecordingWindows>();
   struct Views : ViewsPort {
     std::shared_ptr<RecordingWindows> w;
     void showRangeWindow(const RangeWindowRequest& r) override { w->showRangeWindow(r); }
+    void focusRangeWindow() override { w->focusRangeWindow(); }
     void showAlwaysShownItem() override { w->showAlwaysShownItem(); }
     void gridLayout() override { w->gridLayout(); }
-    void showSelection() override { w->showSelection(); }
+    void showSelection(const MarkRequest& m) override { w->showSelection(m); }
+    void drawSelection(const MarkRequest& m) override { w->drawSelection(m); }
+    void drawRangeMove(const MarkRequest& m) override { w->drawRangeMove(m); }
+    void hideSelection() override { w->hideSelection(); }
+    void hideRangeMarks() override { w->hideRangeMarks(); }
+  };
+  struct Editing : EditingPort {
+    std::shared_ptr<RecordingWindows> w;
+    void showMovePoint(const MovePointRequest& r) override { w->showMovePoint(r); }
+    void setMovePointText(const QString& t) override { w->setMovePointText(t); }
+    void focusMovePoint() override { w->focusMovePoint(); }
+    void closeMovePoint() override { w->closeMovePoint(); }
   };
   struct Design : DesignPort {
     std::shared_ptr<RecordingWindows> w;
@@ -95,6 +107,9 @@ RecordingWindows* installRecordingWindows(Program& p) {
   p.views.install(std::move(v));
   p.design.install(std::move(d));
   p.files.install(std::move(f));
+  auto e = std::make_unique<Editing>();
+  e->w = shared;
+  p.editing.install(std::move(e));
   return shared.get();
 }
 

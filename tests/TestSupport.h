@@ -82,8 +82,18 @@ struct RecordingMainWindow : MainWindowPort {
 };
 
 // The windows of other subsystems: which were asked for.
-struct RecordingWindows : ViewsPort, DesignPort, FilesPort {
+struct RecordingWindows : ViewsPort, DesignPort, FilesPort, EditingPort {
   std::vector<RangeWindowRequest> rangeWindows;
+  // The range marks asked for, in order: "show", "target", "move", "hide",
+  // "hideAll" with the bounds where they have some.
+  struct Mark {
+    QString kind;
+    MarkRequest m;
+  };
+  std::vector<Mark> marks;
+  std::vector<MovePointRequest> movePoints;
+  std::vector<QString> movePointTexts;
+  int movePointFocus = 0, movePointClosed = 0, rangeWindowFocus = 0;
   std::vector<ItemListRequest> itemLists;
   std::vector<WidthWindowRequest> widthWindows;
   std::vector<DesignerRequest> designers;
@@ -95,9 +105,18 @@ struct RecordingWindows : ViewsPort, DesignPort, FilesPort {
   std::function<void(const ItemListRequest&)> onItemList;
 
   void showRangeWindow(const RangeWindowRequest& r) override { rangeWindows.push_back(r); }
+  void focusRangeWindow() override { ++rangeWindowFocus; }
   void showAlwaysShownItem() override { ++alwaysShown; }
   void gridLayout() override {}
-  void showSelection() override {}
+  void showSelection(const MarkRequest& m) override { marks.push_back({QStringLiteral("show"), m}); }
+  void drawSelection(const MarkRequest& m) override { marks.push_back({QStringLiteral("target"), m}); }
+  void drawRangeMove(const MarkRequest& m) override { marks.push_back({QStringLiteral("move"), m}); }
+  void hideSelection() override { marks.push_back({QStringLiteral("hide"), {}}); }
+  void hideRangeMarks() override { marks.push_back({QStringLiteral("hideAll"), {}}); }
+  void showMovePoint(const MovePointRequest& r) override { movePoints.push_back(r); }
+  void setMovePointText(const QString& t) override { movePointTexts.push_back(t); }
+  void focusMovePoint() override { ++movePointFocus; }
+  void closeMovePoint() override { ++movePointClosed; }
   bool showDesigner(const DesignerRequest& r) override {
     designers.push_back(r);
     return designerShown;
@@ -123,7 +142,7 @@ T* install(Slot& slot, std::unique_ptr<T> impl) {
   slot.install(std::move(impl));
   return raw;
 }
-// The recording windows behind the views, design and files ports.
+// The recording windows behind the views, design, files and editing ports.
 RecordingWindows* installRecordingWindows(Program& p);
 
 // A Program on its own temporary appDir, with scripted dialogs.

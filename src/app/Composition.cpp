@@ -1,9 +1,11 @@
 #include "app/Composition.h"
 
 #include "design/DesignWindows.h"
+#include "editing/EditingWindows.h"
 #include "files/FilesWindows.h"
 #include "mainwindow/EntrySettings.h"
 #include "mainwindow/FileCommands.h"
+#include "mainwindow/InputKeys.h"
 #include "mainwindow/MainWindowEvents.h"
 #include "mainwindow/RecordDeletion.h"
 #include "printing/PrintingState.h"
@@ -18,6 +20,7 @@ void installWindowPorts(Program& p) {
   installMainWindowEvents(p);
   installViewsWindows(p);
   installDesignWindows(p);
+  installEditingWindows(p);
   installFilesWindows(p);
   installPrinting(p);
 }
@@ -27,6 +30,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireRecordDeletionMenus(m, p);
   wireEntrySettingsMenus(m, p);
   wireReadingMenus(m, p);
+  wireInputKeyMenus(m, p);
 }
 
 }  // namespace vok

@@ -9,6 +9,7 @@
 
 #include "app/Port.h"
 #include "design/DesignPort.h"
+#include "editing/EditingPort.h"
 #include "files/FilesPort.h"
 #include "mainwindow/MainWindowPort.h"
 #include "platform/EventPump.h"
@@ -34,6 +35,8 @@ class FrmLunch;
 class frmSPITEM;
 class frmDISK;
 class frmItemList;
+class frmHANI;
+class frmMSSG;
 struct Windows {
   Form1* form1 = nullptr;
   frmSHEET* sheet = nullptr;
@@ -41,6 +44,8 @@ struct Windows {
   frmSPITEM* spitem = nullptr;  // the always-shown item window
   frmDISK* disk = nullptr;
   frmItemList* itemList = nullptr;
+  frmHANI* hani = nullptr;  // the range window
+  frmMSSG* mssg = nullptr;  // the move-point window
 };
 
 // What the main window's reading menu and its "Speek!" label show.
@@ -114,6 +119,7 @@ struct Program {
   Port<MainWindowPort, NoMainWindow> mainWindow;
   Port<ViewsPort, NoViews> views;
   Port<DesignPort, NoDesign> design;
+  Port<EditingPort, NoEditing> editing;
   Port<FilesPort, NoFiles> files;
   Port<PrintPort, NoPrinting> printing;
   Port<EventPump, NoEventPump> events;

@@ -29,9 +29,12 @@ struct ItemListRequest {
   QString path;
 };
 
-// The item width window, for the current item.
+// The item width window, for the current item; step: the one-byte change
+// the window makes as it opens (Shift+Space widens, Ctrl+Space narrows).
 struct WidthWindowRequest {
+  enum class Step { None, Widen, Narrow };
   int item = 0;
+  Step step = Step::None;
 };
 
 class DesignPort {

@@ -19,6 +19,7 @@
 #include "mainwindow/EntrySettings.h"
 #include "mainwindow/RecordDeletion.h"
 #include "mainwindow/Form1HandOver.h"
+#include "mainwindow/InputKeys.h"
 #include "mainwindow/Menu.h"
 #include "mainwindow/SpeechSettingsFile.h"
 #include "mainwindow/Status.h"
@@ -545,14 +546,9 @@ void Form1::focusInputBox() {
 bool Form1::eventFilter(QObject* obj, QEvent* ev) {
   // The window coming back to the front (after a box, from a view) is no new
   // focus: what was just announced there stays the last thing heard.
-  if (ev->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(ev)->reason() == Qt::ActiveWindowFocusReason) {
-    if (obj == txtinputbox) {
-      inputPrev = txtinputbox->text();
-      inputPrevLen = static_cast<int>(inputPrev.size());
-      p_.noChangeTalk = 0;
-    }
+  if (ev->type() == QEvent::FocusIn && obj != txtinputbox &&
+      static_cast<QFocusEvent*>(ev)->reason() == Qt::ActiveWindowFocusReason)
     return false;
-  }
   const QEvent::Type t = ev->type();
   if (t == QEvent::KeyRelease) {
     auto* k = static_cast<QKeyEvent*>(ev);
@@ -568,7 +564,9 @@ bool Form1::eventFilter(QObject* obj, QEvent* ev) {
   }
   if (obj == txtinputbox) {
     if (t == QEvent::KeyPress) return inputKeyDown(static_cast<QKeyEvent*>(ev));
-    if (t == QEvent::FocusIn) inputGotFocus();
+    if (t == QEvent::KeyRelease) inputBoxKeyUp(*this, p_, static_cast<QKeyEvent*>(ev));
+    if (t == QEvent::FocusIn)
+      inputGotFocus(static_cast<QFocusEvent*>(ev)->reason() == Qt::ActiveWindowFocusReason);
     return false;
   }
   if (obj == txtREC || obj == txtItemnum) {
@@ -714,12 +712,14 @@ void Form1::inputEnter() {
   p_.enterBusy = 0;
 }
 
-void Form1::inputGotFocus() {
+// back: the window came back to the front, which is no new focus of the box
+// (what was just announced elsewhere stays the last thing heard).
+void Form1::inputGotFocus(bool back) {
   sizeInputBox();
   inputPrev = txtinputbox->text();
   inputPrevLen = static_cast<int>(inputPrev.size());
-  if (p_.opMode == OpMode::HTYU || p_.opMode == OpMode::copy || p_.opMode == OpMode::move) return;
-  if (p_.noChangeTalk == 1) {
+  if (passInputFocus(p_)) return;
+  if (p_.noChangeTalk == 1 || back) {
     p_.noChangeTalk = 0;
     return;
   }
@@ -731,52 +731,19 @@ bool Form1::inputKeyDown(QKeyEvent* e) {
     inputEnter();
     return true;
   }
-  if (e->key() != Qt::Key_Escape) return false;
-  if (p_.endKeyFlag == 1 || p_.opMode == OpMode::HTYU) return true;
-  RecordStore& s = p_.store;
-  bool rangeCleared = false;
-  if (s.rangeMode != 0) {
-    if (p_.win.sheet && p_.win.sheet->lblmusk) p_.win.sheet->lblmusk->hide();
-    s.rangeMode = 0;
-    s.rangeFirstREC = s.rangeLastREC = 0;
-    s.rangeFirstItem = s.rangeLastItem = 0;
-    p_.dispREC(s.curItem);
-    p_.dispItemInfo(s.curREC, s.curItem, QString());
-    txtinputbox->setText(QString());
-    focusInputBox();
-    rangeCleared = true;
+  return inputBoxKeyDown(*this, p_, e);
+}
+
+void Form1::endOnEscape() {
+  if (p_.talkLevel != 0) {
+    close();
+    return;
   }
-  if (!txtinputbox->text().isEmpty()) {
-    // Typing abandoned: the entry cell shows the stored text again.
-    txtinputbox->setText(QString());
-    p_.dispREC(s.curItem);
-    return true;
-  }
-  if (!rangeCleared) {
-    if (p_.busy) {
-      beep();
-      return true;
-    }
-    saveREC(p_);
-    int answer = p_.msgOKCAN(QStringLiteral("データ記入開始時escape入力がありました、vokカルク終了しますか？"),
-                             QStringLiteral("終了の確認"));
-    if (answer != 2) {
-      if (p_.talkLevel != 0) {
-        close();
-      } else {
-        // With speech off the program ends at once.
-        ending_ = true;
-        unloaded_ = true;
-        p_.store.file1.close();
-        if (quitHook) quitHook();
-      }
-      return true;
-    }
-  }
-  s.rangeMode = 0;
-  s.rangeFirstREC = s.rangeLastREC = 0;
-  s.rangeFirstItem = s.rangeLastItem = 0;
-  return true;
+  // With speech off the program ends at once.
+  ending_ = true;
+  unloaded_ = true;
+  p_.store.file1.close();
+  if (quitHook) quitHook();
 }
 
 // ---------------------------------------------------------------------------

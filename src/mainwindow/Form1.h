@@ -104,6 +104,9 @@ class Form1 : public QMainWindow, public MenuCommands {
 
   // The closing and unload steps, then the end of the program.
   void endProgram();
+  // The end asked for by Esc at the start of data entry: with speech on as
+  // endProgram, with speech off at once.
+  void endOnEscape();
   // How the program ends (tests replace it); by default the event loop is
   // left.
   std::function<void()> quitHook;
@@ -116,6 +119,10 @@ class Form1 : public QMainWindow, public MenuCommands {
   int inputPrevLen = 0;
   // 1 while the user types in a status field.
   int fieldTyping = 0;
+  // The key commands of the input box (mainwindow/InputKeys.cpp): the input
+  // limit while Space has lifted it, and whether Shift is down alone.
+  int heldLimit = 0;
+  bool shiftAlone = false;
 
  protected:
   bool eventFilter(QObject* obj, QEvent* ev) override;
@@ -136,7 +143,7 @@ class Form1 : public QMainWindow, public MenuCommands {
   // Input box.
   void inputChanged(const QString& text);
   void inputEnter();
-  void inputGotFocus();
+  void inputGotFocus(bool back);
   bool inputKeyDown(QKeyEvent* e);
   void echoIntoSheet(const QString& text);
   void sizeInputBox();

@@ -12,6 +12,10 @@ namespace vok {
 
 QWidget* mainWindow(Program& p) { return p.win.form1; }
 
+void enableMainWindow(Program& p, bool enabled) {
+  if (QWidget* m = mainWindow(p)) m->setEnabled(enabled);
+}
+
 void focusInputBox(Program& p) {
   Form1* f = p.win.form1;
   if (!f || !f->txtinputbox || !f->isVisible()) return;

@@ -13,6 +13,9 @@ void dispREC(Program& p, int item);
 // The focus step alone: unless an operation keeps the focus, the main window
 // is enabled and its input box takes the focus (a failure is ignored).
 void dispFocusStep(Program& p, bool enableMain);
+// The main window enabled or disabled (a record move disables it until
+// its move-point window ends).
+void enableMainWindow(Program& p, bool enabled);
 // The input box takes the focus, its window raised and active.
 void focusInputBox(Program& p);
 // The main window, or nullptr before it exists.

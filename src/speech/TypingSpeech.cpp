@@ -1,6 +1,7 @@
 #include "speech/TypingSpeech.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -103,6 +104,24 @@ int vbKeyCode(int k) {
 int vbShift(Qt::KeyboardModifiers m) {
   return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
          (m & Qt::AltModifier ? 4 : 0);
+}
+
+int vbKeyCode(const QKeyEvent* e) {
+  const int k = e->key();
+  if ((e->modifiers() & Qt::KeypadModifier) && k >= Qt::Key_0 && k <= Qt::Key_9) return 96 + (k - Qt::Key_0);
+  return vbKeyCode(k);
+}
+
+int vbShift(const QKeyEvent* e) {
+  int m = vbShift(e->modifiers());
+  int own = 0;
+  switch (e->key()) {
+    case Qt::Key_Shift: own = 1; break;
+    case Qt::Key_Control: own = 2; break;
+    case Qt::Key_Alt: own = 4; break;
+    default: return m;
+  }
+  return e->type() == QEvent::KeyRelease ? (m & ~own) : (m | own);
 }
 
 QString caretLineText(const QString& t, int p) {

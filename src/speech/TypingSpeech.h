@@ -8,6 +8,7 @@
 
 #include "app/Program.h"
 
+class QKeyEvent;
 class QWidget;
 
 namespace vok {
@@ -34,6 +35,12 @@ std::optional<TextBoxState> readTextBox(QWidget* w);
 // (1 Shift, 2 Ctrl, 4 Alt).
 int vbKeyCode(int qtKey);
 int vbShift(Qt::KeyboardModifiers m);
+// The same for a key event, as the key handlers see it: the keypad's digits
+// are 96..105 apart from the row's 48..57, and the mask is exact for a
+// modifier key itself: pressing Shift holds Shift (1), releasing it holds
+// it no longer (Shift alone released: 0), likewise Ctrl and Alt.
+int vbKeyCode(const QKeyEvent* e);
+int vbShift(const QKeyEvent* e);
 
 // The announcement of the caret's place in a CR LF text with the caret at
 // p (characters before it).

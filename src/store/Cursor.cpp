@@ -293,7 +293,7 @@ void showEntryItems(Program& p) {
   p.mainWindow->entrySettingChanged(EntrySetting::EntryItems);
 }
 
-void askRange(Program& p, int64_t firstREC, int64_t lastREC, int firstItem, int lastItem) {
+void askRange(Program& p, int64_t firstREC, int64_t lastREC, int firstItem, int lastItem, const QString& question) {
   RecordStore& s = p.store;
   RangeWindowRequest r;
   if (s.rangeMode == 2) {
@@ -311,6 +311,7 @@ void askRange(Program& p, int64_t firstREC, int64_t lastREC, int firstItem, int 
   r.lastREC = lastREC;
   r.firstItem = firstItem;
   r.lastItem = lastItem;
+  r.question = question;
   p.dispREC(s.curItem);
   p.views->showRangeWindow(r);
   p.opMode = OpMode::HTYU;

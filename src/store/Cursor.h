@@ -27,8 +27,10 @@ void setAutoID(Program& p);
 void setInputLimit(Program& p);
 // Switches between all items and the marked entry items.
 void showEntryItems(Program& p);
-// Opens the range window with the proposed range and starts range marking.
-void askRange(Program& p, int64_t firstREC, int64_t lastREC, int firstItem, int lastItem);
+// Opens the range window with the proposed range and starts range marking;
+// question: what the window asks ("" its own).
+void askRange(Program& p, int64_t firstREC, int64_t lastREC, int firstItem, int lastItem,
+              const QString& question = QString());
 // Takes the first entry ("n" or "a-b", entries separated by "/") off list.
 void parseRange(double& a, double& b, QString& list);
 

@@ -80,6 +80,9 @@ struct RecordStore {
   int rangeMode = 0;
   int64_t rangeFirstREC = 0, rangeLastREC = 0;
   int rangeFirstItem = 0, rangeLastItem = 0;
+  // The point of a pending move or copy: the record (record move, copy,
+  // move) or the item (item move) the block goes to.
+  int64_t destREC = 0;
 
   // Entry settings.
   int allItemEntry = 1;

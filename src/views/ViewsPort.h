@@ -7,7 +7,7 @@
 namespace vok {
 
 // The range window: its caption and colour, which boxes are usable, the
-// proposed range.
+// proposed range, and the question it shows (empty: its own "どこから？").
 struct RangeWindowRequest {
   QString caption;
   int color = 0xC0C0FF;  // 0xBBGGRR
@@ -15,26 +15,50 @@ struct RangeWindowRequest {
   bool itemBoxes = true;
   int64_t firstREC = 0, lastREC = 0;
   int firstItem = 0, lastItem = 0;
+  QString question;
+};
+
+// A block to mark on the current view, its bounds already in order and
+// inside the file, in a colour 0xBBGGRR.
+struct MarkRequest {
+  int64_t firstREC = 1, lastREC = 1;
+  int firstItem = 0, lastItem = 0;
+  unsigned colour = 0xC0C0FF;
 };
 
 class ViewsPort {
  public:
   virtual ~ViewsPort() = default;
   virtual void showRangeWindow(const RangeWindowRequest& r) = 0;
+  // The range window's entry box takes the focus (while a range is marked).
+  virtual void focusRangeWindow() = 0;
   // The always-shown item window (spItem).
   virtual void showAlwaysShownItem() = 0;
   // The grid view's columns and rows laid out anew after a layout change.
   virtual void gridLayout() = 0;
-  // The marked range drawn on the current view.
-  virtual void showSelection() = 0;
+  // The marked block outlined (the sheet's frame; the grid's overlays shown).
+  virtual void showSelection(const MarkRequest& m) = 0;
+  // Where a block copy or move would land, the cursor being its first cell.
+  virtual void drawSelection(const MarkRequest& m) = 0;
+  // Where a record or item move would put the moved block.
+  virtual void drawRangeMove(const MarkRequest& m) = 0;
+  // The outline of the marked block and the grid's overlays hidden.
+  virtual void hideSelection() = 0;
+  // Every range mark hidden and the sheet's entry cell shown again.
+  virtual void hideRangeMarks() = 0;
 };
 
 class NoViews : public ViewsPort {
  public:
   void showRangeWindow(const RangeWindowRequest&) override {}
+  void focusRangeWindow() override {}
   void showAlwaysShownItem() override {}
   void gridLayout() override {}
-  void showSelection() override {}
+  void showSelection(const MarkRequest&) override {}
+  void drawSelection(const MarkRequest&) override {}
+  void drawRangeMove(const MarkRequest&) override {}
+  void hideSelection() override {}
+  void hideRangeMarks() override {}
 };
 
 }  // namespace vok

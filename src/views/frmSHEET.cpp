@@ -11,12 +11,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "mainwindow/Form1.h"
+#include "mainwindow/RangeMarks.h"
+#include "mainwindow/RangeOps.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
 #include "platform/Twips.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "store/DataFile.h"
+#include "views/RangeWindow.h"
+#include "views/TargetStep.h"
+#include "views/frmHANI.h"
 
 namespace vok {
 namespace {
@@ -233,7 +239,7 @@ void frmSHEET::formResize() {
     if (s.file1.isOpen()) {
       loadWIN(p_, s.curREC);
       dispREC(p_, s.curItem);
-      if (rangeOp) rangeOp();
+      rangeOp(p_);
     }
     if (main) {
       if (isMaximized())
@@ -329,10 +335,10 @@ void frmSHEET::picture1Up(Qt::MouseButton b, int x, int y) {
   moveTo();
   if (s.rangeMode != 0) {
     if (p_.opMode == OpMode::HTYU) {
-      if (HkeyUP) HkeyUP();
+      HkeyUP();
     } else if (p_.opMode == OpMode::moveitem || p_.opMode == OpMode::moverecord ||
                p_.opMode == OpMode::copy) {
-      if (rangeOp) rangeOp();
+      rangeOp(p_);
     } else {
       beep();
       return;
@@ -399,7 +405,7 @@ void frmSHEET::picture3Up(int y) {
   selectRecordAt(y);
   // The range follow-up reloads the window itself; without it the window
   // must still be brought to the new record.
-  if (s.rangeMode != 0 && HkeyUP)
+  if (s.rangeMode != 0)
     HkeyUP();
   else
     moveTo();
@@ -432,5 +438,61 @@ void frmSHEET::picture5Up(int y) {
   selectRecordAt(y);
   moveTo();
 }
+
+// ---- range marks and range keys -------------------------------------------
+
+void frmSHEET::showMark(QFrame* mark, const std::optional<SheetRect>& r, unsigned colour) {
+  if (!r) return;
+  mark->setStyleSheet(QStringLiteral("border: 2px solid rgb(%1,%2,%3); background: transparent;")
+                          .arg(bgrRed(colour))
+                          .arg(bgrGreen(colour))
+                          .arg(bgrBlue(colour)));
+  mark->setGeometry(twipsToPx(r->left), twipsToPx(r->top), std::max(1, twipsToPx(r->width)),
+                    std::max(1, twipsToPx(r->height)));
+  mark->raise();
+  mark->show();
+  Picture2->hide();
+}
+
+void frmSHEET::hideMarks(bool all) {
+  lblmusk->hide();
+  if (!all) return;
+  lblPmusk->hide();
+  Picture2->show();
+}
+
+void frmSHEET::HkeyUP() {
+  RecordStore& s = p_.store;
+  if (s.rangeMode == 0) return;
+  if (p_.opMode != OpMode::HTYU) {
+    // A confirmed range or a pending move: the window comes to the cursor
+    // and the marks follow it.
+    loadWIN(p_, s.curREC);
+    dispREC(p_, s.curItem);
+    if (p_.opMode.isEmpty()) {
+      showSelection(p_, s.rangeFirstREC, s.rangeLastREC, s.rangeFirstItem, s.rangeLastItem, rangeColour(s.rangeMode));
+      p_.dispItemInfo(s.curREC, s.curItem, QString());
+    } else {
+      rangeOp(p_);
+    }
+    return;
+  }
+  rangeFollow(p_);
+  if (frmHANI* w = p_.win.hani) w->showBounds();
+}
+
+void frmSHEET::afterH(int key) {
+  const QString box = p_.win.form1 ? p_.win.form1->txtinputbox->text() : QString();
+  vok::afterH(p_, key, box);
+}
+
+void frmSHEET::MkDownUp(int key, int shift) {
+  Mkdown(key, shift);
+  MkUP(key, shift);
+}
+
+void frmSHEET::Mkdown(int key, int shift) { moveTarget(p_, key, shift); }
+
+void frmSHEET::MkUP(int, int) {}
 
 }  // namespace vok

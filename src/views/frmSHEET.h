@@ -5,8 +5,10 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "app/Program.h"
+#include "views/frmSHEETDraw.h"
 #include "views/frmSHEETPicture.h"
 
 class QFrame;
@@ -74,10 +76,35 @@ class frmSHEET : public QWidget {
   int Line4 = -1;                    // line of Picture4
   int Line5 = -1, Line6 = -1;        // lines of Picture1
 
-  // The range follow-up and the range marks belong to the range display;
-  // it sets these when it lands. Empty: nothing happens.
-  std::function<void()> HkeyUP;
-  std::function<void()> rangeOp;
+  // After a cursor move made on the sheet while a range is marked: during
+  // the marking the range follows the cursor and the range window shows
+  // the bounds and takes the focus; otherwise the window is brought to the
+  // cursor and the marks are redrawn.
+  void HkeyUP();
+  // A movement button's arrow (37..40) on a marked range: the range
+  // operation it starts, or the range cleared.
+  void afterH(int key);
+  // A movement button's key event for the point of a pending item or
+  // record move; the key-up half has no effect.
+  void MkDownUp(int key, int shift);
+  void Mkdown(int key, int shift);
+  void MkUP(int key, int shift);
+
+  // The range marks: the outline of the marked block (lblmusk) or of where
+  // it goes (lblPmusk), in a colour &HBBGGRR; nothing: not drawn.
+  void showMark(QFrame* mark, const std::optional<SheetRect>& r, unsigned colour);
+  // The outline of the block hidden; all: every mark, and the entry cell
+  // shown again.
+  void hideMarks(bool all);
+
+  // Which of the movement and range buttons may be used: the record moves
+  // (Command5..10), the item moves (Command11..16), the range starts
+  // (Command17..19), the confirm (Command20) and the clear (Command21).
+  struct Buttons {
+    bool recordMoves = true, itemMoves = true, rangeStarts = true, confirm = false, clear = false;
+  };
+  Buttons buttons;
+  void setButtons(const Buttons& b) { buttons = b; }
   // The plain system message box (tests replace it).
   static std::function<void(const QString& text, const QString& title)>& plainMessage();
 

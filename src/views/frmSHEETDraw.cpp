@@ -105,3 +105,36 @@ SheetDraw computeSheetDraw(Program& p, int item, const SheetFrame& f) {
 }
 
 }  // namespace vok
+
+namespace vok {
+
+std::optional<SheetRect> sheetOutline(const Program& p, const MarkRequest& m, OutlineKind kind) {
+  const RecordStore& s = p.store;
+  const int64_t T = s.winTop, N = s.winSize, F = m.firstREC, L = m.lastREC;
+  if (F >= T + N) return std::nullopt;
+  const int rowH = p.rowH, charW = p.charW;
+  const auto start = [&](int i) { return s.layout.itemStart[static_cast<size_t>(std::clamp(i, 0, kMaxItems - 1))]; };
+  const auto width = [&](int i) { return s.layout.itemWidth[static_cast<size_t>(std::clamp(i, 0, kMaxItems - 1))]; };
+  SheetRect r;
+  r.top = F >= T ? static_cast<int>((F - T) * rowH) : 0;
+  if (F >= T)
+    r.height = static_cast<int>((L - F + 1) * rowH);
+  else if (L < T)
+    r.height = 0;
+  else if (L <= T + N - 1)
+    r.height = static_cast<int>((L - T + 1) * rowH);
+  else
+    r.height = static_cast<int>(N * rowH);
+  r.left = (start(m.firstItem) - 1) * charW;
+  r.width = (start(m.lastItem) + width(m.lastItem) - 1) * charW - (start(m.firstItem) - 1) * charW + 10;
+  if (kind == OutlineKind::Move) {
+    // A bar just inside the point's top edge (records) or left edge (items).
+    r.top += 20;
+    r.left += 20;
+    if (s.rangeMode == 2 && F >= T) r.height = 30;
+    if (s.rangeMode == 3) r.width = 30;
+  }
+  return r;
+}
+
+}  // namespace vok

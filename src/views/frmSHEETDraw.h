@@ -53,6 +53,18 @@ struct SheetDraw {
 // was 0; reads the record window, never reloads it.
 SheetDraw computeSheetDraw(Program& p, int item, const SheetFrame& frame);
 
+// The range outlines on the sheet: the marked block, the block where a
+// copy lands, and the bar before which moved records or items go.
+enum class OutlineKind { Source, Target, Move };
+struct SheetRect {
+  int left = 0, top = 0, width = 0, height = 0;  // twips inside the canvas
+};
+// The outline of a block (bounds in order, inside the file) on the sheet,
+// or nothing when the block starts below the record window. A block that
+// starts above the window is cut at its top; one that runs past its bottom
+// is not cut.
+std::optional<SheetRect> sheetOutline(const Program& p, const MarkRequest& m, OutlineKind kind);
+
 // Colour &HBBGGRR as red, green, blue.
 inline int bgrRed(unsigned c) { return static_cast<int>(c & 0xFF); }
 inline int bgrGreen(unsigned c) { return static_cast<int>((c >> 8) & 0xFF); }

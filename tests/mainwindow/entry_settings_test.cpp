@@ -132,7 +132,7 @@ TEST_F(EntrySettings, AnnouncementCarriesTheItemUntilTheCloseBox) {
   EXPECT_TRUE(box()->hasFocus());
   EXPECT_EQ(frmSPITEM::reading(p), QStringLiteral("常時表示項目はありません。"));
   key(Qt::Key_Return);
-  EXPECT_EQ(spoken.last(), QStringLiteral("0002､"));
+  EXPECT_EQ(spoken.last(), QStringLiteral("0002 ､"));
 }
 
 TEST_F(EntrySettings, ItemNumberLabelOpensTheCurrentItemAndClosesIt) {

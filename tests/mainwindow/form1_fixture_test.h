@@ -22,6 +22,8 @@
 #include "platform/SpeechEngine.h"
 #include "store/Items.h"
 #include "store/LayoutFile.h"
+#include "editing/frmMSSG.h"
+#include "views/frmHANI.h"
 #include "views/frmSHEET.h"
 
 // Readable failures for texts.
@@ -57,6 +59,8 @@ class MainWindowTest : public ::testing::Test {
 
   void TearDown() override {
     guard.reset();
+    delete p.win.hani;
+    delete p.win.mssg;
     delete p.win.sheet;
     delete p.win.form1;
     setClockForTest(nullptr);

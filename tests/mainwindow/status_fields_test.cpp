@@ -184,7 +184,7 @@ TEST_F(StatusFieldsTest, WidthAndCountFieldsSpeakTypingAndChangeNothing) {
   key(Qt::Key_Return);
   EXPECT_EQ(f->txtWIDTH->text(), QStringLiteral("4"));
   EXPECT_EQ(f->Text1->text(), QStringLiteral(" 1"));
-  EXPECT_EQ(spoken.last(), QStringLiteral("0002､"));
+  EXPECT_EQ(spoken.last(), QStringLiteral("0002 ､"));
   EXPECT_EQ(p.store.layout.itemWidth[1], 6);
   EXPECT_EQ(layoutFile(), layoutBefore);
   saveREC(p);

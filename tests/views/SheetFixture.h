@@ -13,6 +13,8 @@
 #include "platform/Beep.h"
 #include "store/DataFile.h"
 #include "store/LayoutFile.h"
+#include "editing/frmMSSG.h"
+#include "views/frmHANI.h"
 #include "views/frmSHEET.h"
 
 namespace vok::test {
@@ -37,6 +39,8 @@ class SheetTest : public ::testing::Test {
     p.rowH = 180;
   }
   void TearDown() override {
+    delete p.win.hani;
+    delete p.win.mssg;
     delete p.win.sheet;
     p.store.file1.close();
     setBeepHook(nullptr);

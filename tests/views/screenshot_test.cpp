@@ -16,6 +16,11 @@
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
 #include "store/DataFile.h"
+#include "editing/EditingWindows.h"
+#include "editing/frmMSSG.h"
+#include "platform/Twips.h"
+#include "views/ViewsWindows.h"
+#include "views/frmHANI.h"
 #include "views/frmSHEET.h"
 
 namespace vok::test {
@@ -77,6 +82,76 @@ TEST(Screenshot, MainWindowAndSheetOnAJapaneseFile) {
   ASSERT_TRUE(shot.save(file));
   EXPECT_GT(QFile(file).size(), 1000);
 
+  delete p.win.form1;
+  delete p.win.sheet;
+  p.store.file1.close();
+  setBeepHook(nullptr);
+}
+
+// A block marked by keys from the input box and confirmed in the range
+// window: its red outline on the sheet.
+TEST(Screenshot, MarkedSheet) {
+  TestProgram tp;
+  Program& p = tp.p;
+  setBeepHook([] {});
+  installMainWindowEvents(p);
+  installViewsWindows(p);
+  installEditingWindows(p);
+  const QString res = QStringLiteral(VOK_RESOURCE_DIR) + "/";
+  for (const char* name : {"サンプル住所録.txt", "kサンプル住所録.txt"})
+    writeBytes(tp.path(QString::fromUtf8(name)), readBytes(res + QString::fromUtf8(name)));
+  writeBytes(tp.path(QStringLiteral("vokTalk")), " 0 \r\n");
+  ASSERT_EQ(startUp(p, {QStringLiteral("サンプル住所録.txt")}).action, StartAction::Opened);
+  Form1* main = p.win.form1;
+  frmSHEET* sheet = p.win.sheet;
+  saveREC(p);
+  p.store.curREC = 2;
+  p.store.curItem = 1;
+  p.refreshALL(0);
+  main->txtinputbox->setFocus();
+  QTest::keyClick(main->txtinputbox, Qt::Key_Down, Qt::ShiftModifier);
+  ASSERT_TRUE(p.win.hani && p.win.hani->isVisible());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(p.win.hani));
+  QLineEdit* entry = p.win.hani->Text5;
+  QTest::keyClick(entry, Qt::Key_Down);
+  QTest::keyClick(entry, Qt::Key_Down);
+  QTest::keyClick(entry, Qt::Key_Right);
+  QTest::keyClick(entry, Qt::Key_Return);
+  QApplication::processEvents();
+  ASSERT_EQ(p.store.rangeMode, 1);
+  EXPECT_EQ(p.store.rangeFirstREC, 2);
+  EXPECT_EQ(p.store.rangeLastREC, 4);
+  EXPECT_EQ(p.store.rangeFirstItem, 1);
+  EXPECT_EQ(p.store.rangeLastItem, 2);
+
+  // The outline lies over records 2..4, items 1..2, as the numbers say.
+  ASSERT_TRUE(sheet->lblmusk->isVisible());
+  MarkRequest m;
+  m.firstREC = 2;
+  m.lastREC = 4;
+  m.firstItem = 1;
+  m.lastItem = 2;
+  const std::optional<SheetRect> r = sheetOutline(p, m, OutlineKind::Source);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(sheet->lblmusk->geometry(),
+            QRect(twipsToPx(r->left), twipsToPx(r->top), twipsToPx(r->width), twipsToPx(r->height)));
+  EXPECT_FALSE(sheet->Picture2->isVisible());
+
+  const QImage img = sheet->grab().toImage();
+  // Red pixels of the outline are on the picture.
+  const QRect frame = sheet->lblmusk->geometry().translated(sheet->Picture1->pos());
+  int red = 0;
+  for (int x = frame.left(); x <= frame.right(); ++x) {
+    const QRgb c = img.pixel(std::clamp(x, 0, img.width() - 1), std::clamp(frame.top(), 0, img.height() - 1));
+    if (qRed(c) > 200 && qGreen(c) < 220 && qBlue(c) < 220 && qRed(c) > qGreen(c) + 20) ++red;
+  }
+  EXPECT_GT(red, frame.width() / 2);
+  const QString dir = QStringLiteral(VOK_ARTIFACT_DIR);
+  QDir().mkpath(dir);
+  ASSERT_TRUE(img.save(dir + QStringLiteral("/marked_sheet.png")));
+
+  delete p.win.hani;
+  delete p.win.mssg;
   delete p.win.form1;
   delete p.win.sheet;
   p.store.file1.close();

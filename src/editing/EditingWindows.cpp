@@ -1,0 +1,32 @@
+#include "editing/EditingWindows.h"
+
+#include <QLineEdit>
+
+#include "editing/frmMSSG.h"
+
+namespace vok {
+namespace {
+
+class EditingWindows : public EditingPort {
+ public:
+  explicit EditingWindows(Program& p) : p_(p) {}
+  void showMovePoint(const MovePointRequest& r) override { frmMSSG::instance(p_)->open(r); }
+  void setMovePointText(const QString& description) override {
+    if (frmMSSG* w = p_.win.mssg) w->Text1->setText(description);
+  }
+  void focusMovePoint() override {
+    if (frmMSSG* w = p_.win.mssg) w->focusKeyBox();
+  }
+  void closeMovePoint() override {
+    if (frmMSSG* w = p_.win.mssg) w->unload();
+  }
+
+ private:
+  Program& p_;
+};
+
+}  // namespace
+
+void installEditingWindows(Program& p) { p.editing.install(std::make_unique<EditingWindows>(p)); }
+
+}  // namespace vok

@@ -1,0 +1,146 @@
+#include "editing/frmMSSG.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+#include "app/OpMode.h"
+#include "mainwindow/RangeMarks.h"
+#include "platform/Beep.h"
+#include "speech/SpeakingWindow.h"
+#include "speech/Talk.h"
+#include "speech/TypingSpeech.h"
+#include "views/TargetStep.h"
+#include "views/frmSHEET.h"
+
+namespace vok {
+
+frmMSSG* frmMSSG::instance(Program& p) {
+  if (!p.win.mssg) p.win.mssg = new frmMSSG(p);
+  return p.win.mssg;
+}
+
+frmMSSG::frmMSSG(Program& p) : QWidget(nullptr), p_(p) {
+  setObjectName(QStringLiteral("frmMSSG"));
+  Label1 = new QLabel(this);
+  Label1->setWordWrap(true);
+  Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  QFont big = Label1->font();
+  big.setPointSize(std::max(big.pointSize(), 11));
+  Label1->setFont(big);
+  Label1->setGeometry(10, 10, 420, 130);
+  Command1 = new QPushButton(this);
+  Command1->setObjectName(QStringLiteral("Command1"));
+  Command1->setGeometry(440, 10, 110, 50);
+  Command2 = new QPushButton(QStringLiteral("中止(ESC)"), this);
+  Command2->setObjectName(QStringLiteral("Command2"));
+  Command2->setGeometry(440, 70, 110, 40);
+  Text2 = new QLineEdit(this);
+  Text2->setObjectName(QStringLiteral("Text2"));
+  Text2->setGeometry(520, 150, 30, 22);
+  Text1 = new QLineEdit(this);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->setGeometry(10, 150, 500, 22);
+  Text1->setFocusPolicy(Qt::ClickFocus);
+  resize(560, 182);
+  setFocusProxy(Text2);
+  for (QWidget* w : {static_cast<QWidget*>(Text2), static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2)})
+    w->installEventFilter(this);
+  // The key box only takes keys: whatever is typed into it goes.
+  QObject::connect(Text2, &QLineEdit::textChanged, this, [this](const QString& t) {
+    if (!t.isEmpty()) Text2->clear();
+  });
+  QObject::connect(Command1, &QPushButton::clicked, this, [this] { execute(); });
+  QObject::connect(Command2, &QPushButton::clicked, this, [this] { cancel(); });
+
+  speaking_ = new SpeakingWindow(p, this);
+  speaking_->describeWindow = [this] {
+    talkTimed(p_, p_.talkMark[3] + windowTitle() + p_.talkKuten + Label1->text());
+  };
+  speaking_->firstActivation = [this] { talkActive(p_, Label1->text()); };
+  speaking_->watchAll();
+}
+
+frmMSSG::~frmMSSG() {
+  if (p_.win.mssg == this) p_.win.mssg = nullptr;
+}
+
+void frmMSSG::open(const MovePointRequest& r) {
+  loaded_ = true;
+  setWindowTitle(r.caption);
+  Label1->setText(r.instruction);
+  Text1->setText(r.description);
+  Command1->setText(QString(r.executeCaption).replace(u'\r', u'\n'));
+  Command2->setText(r.cancelCaption);
+  show();
+  raise();
+}
+
+void frmMSSG::focusKeyBox() {
+  if (!loaded_ || !isVisible()) return;
+  raise();
+  if (!isActiveWindow()) activateWindow();
+  Text2->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMSSG::unload() {
+  loaded_ = false;
+  hide();
+  speaking_->reset();
+}
+
+void frmMSSG::execute() {
+  const RecordStore& s = p_.store;
+  const bool items = p_.opMode == OpMode::moveitem;
+  if (items || p_.opMode == OpMode::moverecord) {
+    const int64_t lo = items ? std::min(s.rangeFirstItem, s.rangeLastItem) : std::min(s.rangeFirstREC, s.rangeLastREC);
+    const int64_t hi = items ? std::max(s.rangeFirstItem, s.rangeLastItem) : std::max(s.rangeFirstREC, s.rangeLastREC);
+    if (s.destREC >= lo && s.destREC <= hi) {
+      beep();
+      p_.msgOK(QStringLiteral("移動点と移動項目範囲と重なっています"), QStringLiteral("移動点の再設定"));
+      focusKeyBox();
+      return;
+    }
+  }
+  // The moves and copies themselves come with the block operations; until
+  // then the button is refused and the operation keeps waiting.
+  beep();
+  focusKeyBox();
+}
+
+void frmMSSG::cancel() {
+  // A rewrite started here is still running: its own stop ends it.
+  if (p_.opMode == OpMode::work) {
+    beep();
+    return;
+  }
+  cancelRange(p_);
+  if (frmSHEET* sheet = p_.win.sheet) sheet->setButtons(frmSHEET::Buttons{});
+}
+
+bool frmMSSG::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() != QEvent::KeyPress) return false;
+  auto* k = static_cast<QKeyEvent*>(e);
+  if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+    if (o == Command2) Command2->click();
+    else Command1->click();
+    return true;
+  }
+  if (k->key() == Qt::Key_Escape) {
+    Command2->click();
+    return true;
+  }
+  // The point of an item or record move steps by the key box's keys.
+  if (o == Text2) return moveTarget(p_, vbKeyCode(k), vbShift(k));
+  return false;
+}
+
+void frmMSSG::closeEvent(QCloseEvent* e) {
+  e->ignore();
+  if (loaded_) cancel();
+}
+
+}  // namespace vok

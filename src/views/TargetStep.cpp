@@ -1,0 +1,195 @@
+#include "views/TargetStep.h"
+
+#include <algorithm>
+
+#include "app/OpMode.h"
+#include "mainwindow/RangeMarks.h"
+#include "platform/Beep.h"
+#include "store/DataFile.h"
+#include "store/Jump.h"
+#include "store/TextHelpers.h"
+
+namespace vok {
+namespace {
+
+constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kH = 72, kJ = 74;
+
+TargetOutcome published(int64_t cursor, int64_t dest) { return {TargetOutcome::Published, cursor, dest}; }
+TargetOutcome refused() { return {TargetOutcome::Refused, 0, 0}; }
+
+const QString kItemQuestion =
+    QStringLiteral("第何項目に飛びますか？（なお、＋－付きで数値を指定すると、今の項目からの相対指定になります");
+const QString kRecordQuestion =
+    QStringLiteral("第何記録に飛びますか？（なお、＋－付きで数値を指定すると、今の記録からの相対指定になります");
+
+// Items: the zone is first..last + 1, the points that leave the block where
+// it is. Item 0 is the lowest point, itemCount the highest.
+TargetOutcome itemStep(const TargetFrame& f, int key, int shift,
+                       const std::function<QString(const QString&, const QString&)>& ask) {
+  const auto inZone = [&](int64_t x) { return x >= f.first && x <= f.last + 1; };
+  const auto inBlock = [&](int64_t x) { return x >= f.first && x <= f.last; };
+  const bool ctrl = shift == 2;
+  if (key == kLeft && !ctrl) {
+    int64_t d = f.cursor - 1;
+    if (d < 0) return refused();
+    while (inZone(d)) {
+      d -= 1;
+      if (d < 0) {
+        // Nothing left of the block: the first point after it.
+        beep();
+        d = f.last + 2;
+        break;
+      }
+    }
+    return published(d, d);
+  }
+  if (key == kRight && !ctrl) {
+    int64_t d = f.cursor + 1;
+    if (d > f.end) return refused();
+    while (inZone(d)) {
+      if (f.last >= f.end - 2) return refused();
+      d += 1;
+    }
+    return published(d, d);
+  }
+  if (key == kRight && ctrl) {
+    int64_t c = f.end;
+    if (inBlock(c)) c = f.first - 1;
+    if (c > 0) return published(c, c);
+    return {TargetOutcome::Cancel, f.cursor, f.dest};
+  }
+  if (key == kLeft && ctrl) {
+    int64_t c = 0;
+    if (inBlock(c)) c = f.last + 1;
+    if (c < f.end) return published(c, c);
+    return {TargetOutcome::Cancel, f.cursor, f.dest};
+  }
+  if (key == kH && ctrl) {
+    int64_t t = readJump(ask(kItemQuestion, QStringLiteral("指定項目へ移動")), f.cursor);
+    t = std::clamp<int64_t>(t, 0, f.end);
+    if (inBlock(t)) return refused();
+    return published(t, t);
+  }
+  return {};
+}
+
+// Records: the zone is first..last + 1; record 1 is the lowest point, the
+// new record after the last (end + 1) the highest.
+TargetOutcome recordStep(const TargetFrame& f, int key, int shift,
+                         const std::function<QString(const QString&, const QString&)>& ask) {
+  const auto inZone = [&](int64_t x) { return x >= f.first && x <= f.last + 1; };
+  const auto inBlock = [&](int64_t x) { return x >= f.first && x <= f.last; };
+  const bool ctrl = shift == 2;
+  const int64_t n = f.end;
+  if (key == kUp && !ctrl) {
+    int64_t d = f.cursor - 1;
+    if (d < 1) return refused();
+    while (inZone(d)) {
+      d -= 1;
+      if (d < 1) {
+        beep();
+        d = f.last + 2;
+        break;
+      }
+    }
+    return published(d, d);
+  }
+  if (key == kDown && !ctrl) {
+    if (f.cursor >= n) return refused();
+    int64_t d = f.cursor + 1;
+    while (inZone(d)) {
+      if (f.last >= n) return refused();
+      d += 1;
+    }
+    return published(d, d);
+  }
+  if (key == kUp && ctrl) {
+    if (f.first == 0) return refused();
+    if (inZone(1)) return refused();
+    return published(1, 1);
+  }
+  if (key == kDown && ctrl) {
+    if (f.last >= n) return {};
+    if (inZone(n)) return refused();
+    return published(n, n);
+  }
+  if (key == kJ && ctrl) {
+    int64_t t = readJump(ask(kRecordQuestion, QStringLiteral("指定記録へ移動")), f.cursor);
+    t = std::clamp<int64_t>(t, 1, std::max<int64_t>(n, 1));
+    if (inBlock(t)) return refused();
+    return published(t, t);
+  }
+  return {};
+}
+
+}  // namespace
+
+TargetOutcome stepTarget(const TargetFrame& f, int key, int shift,
+                         const std::function<QString(const QString&, const QString&)>& ask) {
+  return f.items ? itemStep(f, key, shift, ask) : recordStep(f, key, shift, ask);
+}
+
+TargetFrame targetFrame(const Program& p) {
+  const RecordStore& s = p.store;
+  TargetFrame f;
+  f.items = p.opMode == OpMode::moveitem;
+  if (f.items) {
+    f.first = s.rangeFirstItem;
+    f.last = s.rangeLastItem;
+    f.cursor = s.curItem;
+    f.end = s.layout.itemCount;
+  } else {
+    f.first = s.rangeFirstREC;
+    f.last = s.rangeLastREC;
+    f.cursor = s.curREC;
+    f.end = s.recordCount();
+  }
+  f.dest = s.destREC;
+  return f;
+}
+
+QString targetText(const Program& p, int64_t point) {
+  const RecordStore& s = p.store;
+  if (p.opMode == OpMode::moveitem)
+    return QStringLiteral("移動項目：項目") + numText(static_cast<long long>(s.rangeFirstItem)) + QStringLiteral("～") +
+           numText(static_cast<long long>(s.rangeLastItem)) + QStringLiteral(" を　項目") +
+           numText(static_cast<long long>(point)) + QStringLiteral("の前に");
+  return QStringLiteral("移動記録：記録") + numText(static_cast<long long>(s.rangeFirstREC)) + QStringLiteral("～") +
+         numText(static_cast<long long>(s.rangeLastREC)) + QStringLiteral(" を　記録") +
+         numText(static_cast<long long>(point)) + QStringLiteral("の前に");
+}
+
+bool moveTarget(Program& p, int key, int shift) {
+  if (p.opMode != OpMode::moveitem && p.opMode != OpMode::moverecord) return false;
+  RecordStore& s = p.store;
+  const TargetFrame f = targetFrame(p);
+  const TargetOutcome o = stepTarget(f, key, shift, [&p](const QString& message, const QString& title) {
+    return p.inputTin(message, title, QString());
+  });
+  switch (o.kind) {
+    case TargetOutcome::None:
+      return false;
+    case TargetOutcome::Refused:
+      beep();
+      return true;
+    case TargetOutcome::Cancel:
+      cancelRange(p);
+      return true;
+    case TargetOutcome::Published:
+      break;
+  }
+  s.destREC = o.dest;
+  if (f.items) {
+    s.curItem = static_cast<int>(o.cursor);
+  } else {
+    saveREC(p);
+    s.curREC = o.cursor;
+  }
+  p.editing->setMovePointText(targetText(p, o.dest));
+  if (!f.items) loadWIN(p, s.curREC);
+  rangeOp(p);
+  p.editing->focusMovePoint();
+  return true;
+}
+
+}  // namespace vok
