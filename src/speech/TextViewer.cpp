@@ -20,6 +20,7 @@
 #include "speech/TextForms.h"
 #include "speech/TypingSpeech.h"
 #include "speech/WindowRelease.h"
+#include "store/TextHelpers.h"
 
 namespace vok {
 
@@ -238,6 +239,20 @@ void frmHelp::unload() {
   unloaded_ = true;
   if (current() == this) current() = nullptr;
   unloadWindow(this);
+}
+
+QString frmHelp::getCLineString() const {
+  const QString t = text();
+  const int caret = crlfPos(RichTextBox1->toPlainText(), RichTextBox1->textCursor().position());
+  int start = rinstrS(t.left(caret), QStringLiteral("\r\n"), 1);  // the CR before the line, from 1
+  while (start < caret && (t[start] == u'\r' || t[start] == u'\n')) ++start;
+  const qsizetype end = t.indexOf(QStringLiteral("\r\n"), caret);
+  if (end < 0) return t.mid(start, caret - start);
+  return t.mid(start, end + 2 - start);
+}
+
+int frmHelp::rinstrS(const QString& text, const QString& sought, int low) {
+  return rinstrFrom(text, sought, low);
 }
 
 void frmHelp::closeEvent(QCloseEvent* e) {

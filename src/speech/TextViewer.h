@@ -62,6 +62,12 @@ class frmHelp : public QDialog {
   // Unloads the viewer: hidden now, released once no handler of it runs.
   void unload();
 
+  // The line the caret stands in, with its line end; on the last line the
+  // part before the caret.
+  QString getCLineString() const;
+  // The last start of sought in text at or after low (from 1); 0 when none.
+  static int rinstrS(const QString& text, const QString& sought, int low);
+
   // Set by the frequency tally while it writes here: unloads its window.
   std::function<void()> unloadTally;
 
