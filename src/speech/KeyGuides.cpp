@@ -111,7 +111,7 @@ const KeyRow kSFUNCRows[] = {
     {"Command13", "f12", "ｺﾝﾄﾛｰﾙﾌﾟﾗｽ  ", true, "読み上げon/off"},
 };
 
-struct GuideSpec {
+struct GuideForm {
   const char* objectName;
   const char* title;
   const char* description;
@@ -129,7 +129,7 @@ constexpr int countOf(const KeyRow (&)[N]) {
   return static_cast<int>(N);
 }
 
-const GuideSpec kSpecs[] = {
+const GuideForm kForms[] = {
     {"frmALT", "音声案内キ-ｶﾞｲﾄﾞ(Shift+ctrl､Alt+,等+)", "Alt,Ctrl,shift+ctrlｷｰを押しながら行うｼｮｰﾄｶｯﾄｷｰの一覧を音声案内します。ﾀﾌﾞｷｰや矢印を押すたびに､ｼｮｰﾄｶｯﾄｷｰとその機能が読み上げられます。", kALTRows, countOf(kALTRows), 4230, 9150, "Command23", "Command22",
      "閉+戻る(esc)", false},
     {"frmCTRLK", "ctrl+ｷｰまたはｓｈｉｆｔ＋ｷｰ機能", "shift または　ctrlｷｰを押しながら行う､ｼｮｰﾄｶｯﾄｷｰの一覧を音声案内します。ﾀﾌﾞｷｰや矢印を押すたびに､ｼｮｰﾄｶｯﾄｷｰとその機能が読み上げられます。", kCTRLKRows, countOf(kCTRLKRows), 3465, 8310, "Command13",
@@ -140,7 +140,7 @@ const GuideSpec kSpecs[] = {
      "Command12", "閉+戻(ESC)", true},
 };
 
-const GuideSpec& specOf(KeyGuideKind k) { return kSpecs[static_cast<int>(k)]; }
+const GuideForm& formOf(KeyGuideKind k) { return kForms[static_cast<int>(k)]; }
 
 std::array<QPointer<KeyGuide>, 4>& loaded() {
   static std::array<QPointer<KeyGuide>, 4> a;
@@ -197,7 +197,7 @@ std::vector<Line> linesOf(KeyGuideKind k) {
 }  // namespace
 
 KeyGuide::KeyGuide(Program& p, KeyGuideKind kind) : QWidget(nullptr, Qt::Window), p_(p), kind_(kind) {
-  const GuideSpec& s = specOf(kind);
+  const GuideForm& s = formOf(kind);
   setObjectName(u8(s.objectName));
   setWindowTitle(u8(s.title));
   rows_ = s.rows;
@@ -216,7 +216,7 @@ KeyGuide::KeyGuide(Program& p, KeyGuideKind kind) : QWidget(nullptr, Qt::Window)
 }
 
 void KeyGuide::build() {
-  const GuideSpec& s = specOf(kind_);
+  const GuideForm& s = formOf(kind_);
   for (int i = 0; i < rowCount_; ++i) {
     auto* b = new QPushButton(u8(rows_[i].caption), this);
     b->setObjectName(u8(rows_[i].button));
@@ -253,7 +253,7 @@ void KeyGuide::build() {
 }
 
 void KeyGuide::layOutRows() {
-  const GuideSpec& s = specOf(kind_);
+  const GuideForm& s = formOf(kind_);
   const std::vector<Line> lines = linesOf(kind_);
   const int lineH = s.clientHeight / (static_cast<int>(lines.size()) + 2);
   const int buttonH = lineH - 20;
@@ -293,7 +293,7 @@ void KeyGuide::layOutRows() {
 }
 
 void KeyGuide::layOutFunctionRow() {
-  const GuideSpec& s = specOf(kind_);
+  const GuideForm& s = formOf(kind_);
   // Screen order from left to right; frmFUNC's f10 stands between f9 and
   // f11 although it comes last in the focus order.
   std::vector<int> order;
@@ -351,7 +351,7 @@ QString KeyGuide::focusText(QPushButton* b) const {
 }
 
 QString KeyGuide::describeText() const {
-  return p_.talkMark[3] + windowTitle() + p_.talkKuten + u8(specOf(kind_).description);
+  return p_.talkMark[3] + windowTitle() + p_.talkKuten + u8(formOf(kind_).description);
 }
 
 bool KeyGuide::onKey(QWidget* w, QKeyEvent* e) {
