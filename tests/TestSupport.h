@@ -60,7 +60,7 @@ struct ScriptedEvents : EventPump {
 // window would show composed as the window composes them.
 struct RecordingMainWindow : MainWindowPort {
   explicit RecordingMainWindow(Program& p) : p_(p) {}
-  int titles = 0, statuses = 0, layoutChanges = 0, readingMenus = 0;
+  int titles = 0, statuses = 0, layoutChanges = 0, readingMenus = 0, inputFocus = 0;
   std::vector<int> refreshes, redisplays;
   LimitLabel limit;
   QString entryLabel;
@@ -76,6 +76,7 @@ struct RecordingMainWindow : MainWindowPort {
   void clearInputBox(bool) override {}
   void fileOpened() override {}
   void refreshALL(int keep) override { refreshes.push_back(keep); }
+  void focusInputBox() override { ++inputFocus; }
 
  protected:
   Program& p_;

@@ -39,6 +39,9 @@ class MainWindowEvents : public MainWindowPort {
   void refreshALL(int keep) override {
     if (Form1* f = p_.win.form1) f->refreshALL(keep);
   }
+  void focusInputBox() override {
+    if (Form1* f = p_.win.form1) f->focusInputBox();
+  }
 
  private:
   Program& p_;

@@ -36,6 +36,9 @@ class MainWindowPort {
   // The full refresh: window reloaded, opMode cleared, the range cleared
   // unless keep is 1, status and view redrawn, caption.
   virtual void refreshALL(int keep) = 0;
+  // The focus back to the input box (a window beside the main window hands
+  // it back); nothing while the main window cannot take it.
+  virtual void focusInputBox() {}
 };
 
 class NoMainWindow : public MainWindowPort {

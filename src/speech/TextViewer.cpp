@@ -1,11 +1,353 @@
 #include "speech/TextViewer.h"
 
-#include "platform/Beep.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <new>
+
+#include "app/OpMode.h"
+#include "platform/Codec.h"
+#include "platform/Printer.h"
+#include "platform/Twips.h"
+#include "printing/PrintingState.h"
+#include "speech/SpeakingDialog.h"
+#include "speech/Talk.h"
+#include "speech/TextForms.h"
+#include "speech/TypingSpeech.h"
+#include "speech/WindowRelease.h"
+#include "store/TextHelpers.h"
 
 namespace vok {
 
-// The viewer window comes with the shared windows; until then a request is
-// refused.
-void showTextFile(Program&, const QString&, const QString&) { beep(); }
+namespace {
+
+QPointer<frmHelp>& current() {
+  static QPointer<frmHelp> v;
+  return v;
+}
+
+QRect twips(int left, int top, int width, int height) {
+  return QRect(twipsToPx(left), twipsToPx(top), twipsToPx(width), twipsToPx(height));
+}
+
+constexpr int kPaneTop = 600;     // twips: the pane stands below the button row
+constexpr int kMinWidth = 6735;   // twips: the viewer is never narrower
+
+// CR LF and lone CR as LF, the pane's own line end.
+QString lfLines(const QString& text) {
+  QString t = text;
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  t.replace(u'\r', u'\n');
+  return t;
+}
+
+// Lines of printed text broken where they would run past the right edge.
+QStringList fitLines(Printer& pr, const QString& line) {
+  const double width = pr.scaleWidth();
+  QStringList out;
+  QString piece;
+  double used = 0;
+  for (QChar c : line) {
+    const double w = pr.textWidth(QString(c));
+    if (!piece.isEmpty() && used + w > width) {
+      out << piece;
+      piece.clear();
+      used = 0;
+    }
+    piece += c;
+    used += w;
+  }
+  out << piece;
+  return out;
+}
+
+}  // namespace
+
+frmHelp* frmHelp::instance(Program& p) {
+  QPointer<frmHelp>& v = current();
+  if (v && &v->program() != &p) v->unload();
+  if (!v) v = new frmHelp(p);
+  return v;
+}
+
+frmHelp* frmHelp::loaded(Program& p) {
+  frmHelp* v = current();
+  return v && &v->program() == &p ? v : nullptr;
+}
+
+frmHelp::frmHelp(Program& p) : QDialog(nullptr), p_(p) {
+  setObjectName(QStringLiteral("frmHelp"));
+  setWindowTitle(QString());
+  setFont(gothicFont(true));
+  RichTextBox1 = new QPlainTextEdit(this);
+  RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
+  RichTextBox1->setReadOnly(true);
+  // Read-only, but the caret moves and selects as in any text.
+  RichTextBox1->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+  RichTextBox1->setTabChangesFocus(true);
+  RichTextBox1->setFont(gothicFont(false));
+  Label1 = new QLabel(QStringLiteral("語句"), this);
+  Text1 = new QLineEdit(this);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Command1 = new QPushButton(QStringLiteral("検索"), this);
+  Command2 = new QPushButton(QStringLiteral("印刷"), this);
+  Label2 = new QLabel(QStringLiteral("選択範囲がある場合は選択範囲を印刷"), this);
+  Label2->setWordWrap(true);
+  Command3 = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+  Command4 = new QPushButton(QStringLiteral("戻る"), this);
+  const char* names[] = {"Command1", "Command2", "Command3", "Command4"};
+  int k = 0;
+  for (QPushButton* b : {Command1, Command2, Command3, Command4}) {
+    b->setObjectName(QLatin1String(names[k++]));
+    // There is no default button: Enter acts only on the focused button.
+    b->setAutoDefault(false);
+    b->installEventFilter(this);
+  }
+  for (QLabel* l : {Label1, Label2}) l->setFocusPolicy(Qt::NoFocus);
+  Label1->setGeometry(twips(120, 150, 480, 300));
+  Text1->setGeometry(twips(600, 120, 1800, 360));
+  Command1->setGeometry(twips(2460, 90, 855, 420));
+  Command2->setGeometry(twips(3375, 90, 855, 420));
+  Label2->setGeometry(twips(4290, 30, 1785, 540));
+  Command3->setGeometry(twips(6135, 90, 855, 420));
+  Command4->setGeometry(twips(7050, 90, 855, 420));
+  setTabOrder(RichTextBox1, Text1);
+  setTabOrder(Text1, Command1);
+  setTabOrder(Command1, Command2);
+  setTabOrder(Command2, Command3);
+  setTabOrder(Command3, Command4);
+  connect(Command1, &QPushButton::clicked, this, &frmHelp::find);
+  connect(Command2, &QPushButton::clicked, this, &frmHelp::printSelection);
+  connect(Command3, &QPushButton::clicked, this, &frmHelp::cancel);
+  connect(Command4, &QPushButton::clicked, this, &frmHelp::goBack);
+  setMinimumWidth(twipsToPx(kMinWidth));
+  resize(twipsToPx(8040), twipsToPx(6375));
+  RichTextBox1->setFocus();
+}
+
+QString frmHelp::text() const { return toCrLf(RichTextBox1->toPlainText()); }
+
+void frmHelp::setText(const QString& text) { RichTextBox1->setPlainText(lfLines(text)); }
+
+void frmHelp::appendText(const QString& text) {
+  QTextCursor c(RichTextBox1->document());
+  c.movePosition(QTextCursor::End);
+  c.insertText(lfLines(text));
+}
+
+bool frmHelp::loadFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = f.readAll();
+  if (f.error() != QFileDevice::NoError) return false;
+  setText(sjisToText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
+  return true;
+}
+
+void frmHelp::showModeless() {
+  show();
+  if (QGuiApplication::platformName() != QStringLiteral("offscreen")) raise();
+  activateWindow();
+  RichTextBox1->setFocus();
+}
+
+void frmHelp::find() {
+  RichTextBox1->setFocus();
+  for (;;) {
+    if (findFrom == 0) findFrom = 1;
+    const QString t = text();
+    const WordHit hit = findWordForms(t, Text1->text(), findFrom);
+    if (hit.pos != 0) {
+      RichTextBox1->setFocus();
+      // The hit as the form that matched it spells it: its length may
+      // differ from the word's (ｶﾞ against ガ).
+      QTextCursor c = RichTextBox1->textCursor();
+      c.setPosition(lfPos(t, hit.pos - 1));
+      c.setPosition(lfPos(t, hit.pos - 1 + hit.length), QTextCursor::KeepAnchor);
+      RichTextBox1->setTextCursor(c);
+      findFrom = hit.pos + hit.length;
+      if (findFrom >= t.size()) findFrom = 0;
+      return;
+    }
+    findFrom = 1;
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("最初から再検索"),
+                    QStringLiteral("今のキャレット位置以後のテキストに検索文字列が見つかりません。文頭から再検索します"),
+                    QMessageBox::Ok | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Ok);
+    int answer;
+    {
+      HandlerRun run(this);  // the box lets the event loop run
+      answer = box.exec();
+    }
+    if (unloaded_) return;
+    if (answer != QMessageBox::Ok) {
+      Text1->setFocus();
+      return;
+    }
+    findFrom = 0;
+  }
+}
+
+void frmHelp::printSelection() {
+  if (!checkPrinter(p_)) return;
+  const QTextCursor c = RichTextBox1->textCursor();
+  QString t = c.hasSelection() ? c.selectedText() : RichTextBox1->toPlainText();
+  t.replace(QChar::ParagraphSeparator, u'\n');
+  t.replace(QChar::LineSeparator, u'\n');
+  if (t.endsWith(u'\n')) t.chop(1);
+  Printer& pr = printerOf(p_);
+  pr.setFontName(QStringLiteral("ＭＳ ゴシック"));
+  pr.setFontSize(10);
+  for (const QString& line : t.split(u'\n')) {
+    for (const QString& piece : fitLines(pr, line)) {
+      if (!pr.print(piece)) {
+        reportPrinterError(p_);
+        return;
+      }
+    }
+  }
+  endPrintDoc(p_);
+}
+
+void frmHelp::cancel() {
+  const bool tally = p_.opMode == OpMode::SFCC;
+  const std::function<void()> unloadTallyWindow = std::move(unloadTally);
+  unloadTally = nullptr;
+  unload();
+  if (!tally) return;
+  // The frequency tally stops at its next step; its window goes too.
+  p_.msgVar[0] = 1;
+  if (unloadTallyWindow) unloadTallyWindow();
+  p_.setTitle();
+  p_.dispREC(p_.store.curItem);
+}
+
+void frmHelp::goBack() {
+  // While a box (this viewer shown modal, or another) holds the focus, it
+  // cannot leave: nothing happens.
+  if (QApplication::activeModalWidget()) return;
+  p_.mainWindow->focusInputBox();
+}
+
+void frmHelp::unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  if (current() == this) current() = nullptr;
+  unloadWindow(this);
+}
+
+QString frmHelp::getCLineString() const {
+  const QString t = text();
+  const int caret = crlfPos(RichTextBox1->toPlainText(), RichTextBox1->textCursor().position());
+  int start = rinstrS(t.left(caret), QStringLiteral("\r\n"), 1);  // the CR before the line, from 1
+  while (start < caret && (t[start] == u'\r' || t[start] == u'\n')) ++start;
+  const qsizetype end = t.indexOf(QStringLiteral("\r\n"), caret);
+  if (end < 0) return t.mid(start, caret - start);
+  return t.mid(start, end + 2 - start);
+}
+
+int frmHelp::rinstrS(const QString& text, const QString& sought, int low) {
+  return rinstrFrom(text, sought, low);
+}
+
+void frmHelp::closeEvent(QCloseEvent* e) {
+  // The close box closes as the cancel button does: a tally writing here
+  // must not go on without its viewer.
+  cancel();
+  e->accept();
+}
+
+void frmHelp::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  if (isMinimized()) return;
+  RichTextBox1->setGeometry(0, twipsToPx(kPaneTop), std::max(0, width() - twipsToPx(50)),
+                            std::max(0, height() - twipsToPx(kPaneTop)));
+}
+
+bool frmHelp::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    auto* b = qobject_cast<QPushButton*>(o);
+    if (b && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+        !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      b->click();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(o, e);
+}
+
+bool showTextFile(Program& p, const QString& path, const QString& title) {
+  frmHelp* v = frmHelp::instance(p);
+  if (!v->loadFile(path)) return false;
+  v->setWindowTitle(title);
+  v->showModeless();
+  return true;
+}
+
+namespace {
+
+enum class ReadResult { Ok, CannotOpen, CannotRead, TooLarge };
+
+// The lines of a text file, each ended by CR LF; a line ends at CR LF, LF
+// or a lone CR.
+ReadResult readResultLines(const QString& path, QString& out) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return ReadResult::CannotOpen;
+  try {
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) return ReadResult::CannotRead;
+    const char* d = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype start = 0;
+    while (start < n) {
+      qsizetype end = start;
+      while (end < n && d[end] != '\r' && d[end] != '\n') ++end;
+      out += sjisToText(std::string_view(d + start, static_cast<size_t>(end - start)));
+      out += QStringLiteral("\r\n");
+      if (end < n && d[end] == '\r' && end + 1 < n && d[end + 1] == '\n') ++end;
+      start = end + 1;
+    }
+  } catch (const std::bad_alloc&) {
+    out.clear();
+    return ReadResult::TooLarge;
+  }
+  return ReadResult::Ok;
+}
+
+}  // namespace
+
+void showResult(Program& p, const QString& path) {
+  QString text;
+  switch (readResultLines(path, text)) {
+    case ReadResult::CannotOpen:
+      p.msgOK(QStringLiteral("ﾌｧｲﾙが開けません。") + path, QString());
+      return;
+    case ReadResult::CannotRead:
+      p.msgOK(QStringLiteral("ﾌｧｲﾙが読めません。") + path, QString());
+      return;
+    case ReadResult::TooLarge:
+      p.msgOK(QStringLiteral("ﾌｧｲﾙが大きすぎるので、開けません。別のエディタで閲覧してください。"), QString());
+      return;
+    case ReadResult::Ok:
+      break;
+  }
+  frmHelp* v = frmHelp::instance(p);
+  v->setWindowTitle(path);
+  talkActive(p, p.talkKuten +
+                    QStringLiteral("結果ﾌｧｲﾙが表示されています.ｼﾌﾄ矢印ｷｰテキスト範囲指定操作で範囲部が読まれます。"));
+  v->setText(text);
+  // Shown modal: a viewer already shown beside the other windows is shown
+  // again as a box.
+  if (v->isVisible()) v->hide();
+  HandlerRun run(v);
+  v->RichTextBox1->setFocus();
+  v->exec();
+}
 
 }  // namespace vok
