@@ -24,6 +24,7 @@
 #include "platform/Paths.h"
 #include "platform/Twips.h"
 #include "speech/SpeakingDialog.h"
+#include "speech/SharedRoutines.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "store/LayoutFile.h"
@@ -195,6 +196,7 @@ void frmDISK::build() {
   connect(Command3, &QPushButton::clicked, this, [this] { cancel(); });
   connect(cmdNOTVOK, &QPushButton::clicked, this, [this] { toggleAllFiles(); });
   connect(Command2, &QPushButton::clicked, this, [this] { csvRead(); });
+  connect(Command4, &QPushButton::clicked, this, [this] { makeFolder(p_); });
   connect(List1, &QListWidget::currentRowChanged, this, [this] { shownEntryChanged(List1); });
   connect(File1, &QListWidget::currentRowChanged, this, [this] { shownEntryChanged(File1); });
   connect(Dir1, &QListWidget::currentRowChanged, this, [this] {

@@ -10,6 +10,7 @@
 
 #include "app/Program.h"
 #include "files/FilesPort.h"
+#include "speech/FolderListWindow.h"
 
 class QLabel;
 class QListWidget;
@@ -23,7 +24,7 @@ class FolderList;
 class FileList;
 class SpeakingWindow;
 
-class frmDISK : public QDialog {
+class frmDISK : public QDialog, public FolderListWindow {
   Q_OBJECT
  public:
   // The single instance, created (not shown) on first use.
@@ -56,8 +57,8 @@ class frmDISK : public QDialog {
 
   // For the folder routines: the highlighted folder, and the lists moved to
   // a folder (false when it cannot be read; nothing changes then).
-  QString selectedFolder() const;
-  bool showFolder(const QString& path);
+  QString selectedFolder() const override;
+  bool showFolder(const QString& path) override;
 
   // How the program ends from here (tests replace it).
   static std::function<void(int code)>& quitHook();
