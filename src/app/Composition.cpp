@@ -1,6 +1,7 @@
 #include "app/Composition.h"
 
 #include "design/DesignWindows.h"
+#include "editing/ClipMenus.h"
 #include "files/FilesWindows.h"
 #include "mainwindow/EntrySettings.h"
 #include "mainwindow/FileCommands.h"
@@ -27,6 +28,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireRecordDeletionMenus(m, p);
   wireEntrySettingsMenus(m, p);
   wireReadingMenus(m, p);
+  wireClipMenus(m, p);
 }
 
 }  // namespace vok
