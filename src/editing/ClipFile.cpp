@@ -77,7 +77,10 @@ void makeClipFileCore(Program& p) {
       stopped = true;
       break;
     }
-    rec = getREC(p, r);
+    // The current record as the window holds it, with the cells committed
+    // into it but not yet written.
+    const int64_t k = s.curREC - s.winTop + 1;
+    rec = r == s.curREC && k >= 1 && k <= 300 ? s.recBuf(static_cast<int>(k)) : getREC(p, r);
     for (int i = firstItem; i <= lastItem; ++i) {
       Bytes cell = itemBytes(p, rec, i);
       // One cell is one line.

@@ -272,3 +272,19 @@ TEST(Paste, AQuoteInsideACellSurvivesACopyAndAPaste) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ClipCopy, TakesTheMarkedBlockInOrderAndTheCurrentRecordAsTheWindowHoldsIt) {
+  Doc d({3, 3}, test::grid(3));
+  setCursor(d.p, 2, 1);
+  storeItemBytes(d.p, d.p.store.curRow(), 1, "new");  // committed, not yet written
+  test::markRange(d.p, 1, 3, 2, 1, 0);                // marked upwards and leftwards
+  makeClipFile(d.p);
+  ClipBlock b;
+  ASSERT_EQ(readClip(clipFilePath(d.p), b), ClipRead::Whole);
+  EXPECT_EQ(b.recNos, (std::vector<int64_t>{2, 3}));
+  EXPECT_EQ(b.cells, (std::vector<Bytes>{"a2 ", "new", "a3 ", "b3 "}));
+}
+
+}  // namespace
