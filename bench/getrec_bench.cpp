@@ -1,5 +1,6 @@
-// Reads every record of a generated data file through getREC and compares
-// the time with `cat FILE > /dev/null` on the same file in the same run.
+// Reads every record of a generated data file through getREC, first to
+// last and last to first, and compares the times with each other and with
+// `cat FILE > /dev/null` on the same file in the same run.
 //   getrec_bench [records (1000000)] [record class (1)]
 #include <unistd.h>
 
@@ -88,23 +89,34 @@ int main(int argc, char** argv) {
   double cat = timeCat(path);
   for (int i = 0; i < 3; ++i) cat = std::min(cat, timeCat(path));
 
-  t0 = std::chrono::steady_clock::now();
   vok::Bytes rec;
-  uint64_t sum = 0;
-  for (int64_t n = 1; n <= records; ++n) {
-    if (!vok::getREC(p, f, n, rec)) {
-      std::fprintf(stderr, "getREC failed at record %lld\n", static_cast<long long>(n));
-      return 1;
+  uint64_t sums[2] = {0, 0};
+  double times[2] = {0, 0};
+  // Pass 0 forwards, pass 1 backwards (a search upwards, moves up a large file).
+  for (int pass = 0; pass < 2; ++pass) {
+    t0 = std::chrono::steady_clock::now();
+    for (int64_t k = 1; k <= records; ++k) {
+      const int64_t n = pass == 0 ? k : records + 1 - k;
+      if (!vok::getREC(p, f, n, rec) || rec.compare(0, std::to_string(n).size(), std::to_string(n)) != 0) {
+        std::fprintf(stderr, "getREC failed at record %lld\n", static_cast<long long>(n));
+        return 1;
+      }
+      sums[pass] += static_cast<unsigned char>(rec[static_cast<size_t>(n % (recLen - 2))]);
     }
-    sum += static_cast<unsigned char>(rec[static_cast<size_t>(n % (recLen - 2))]);
+    times[pass] = secondsSince(t0);
   }
-  const double get = secondsSince(t0);
   f.close();
   std::filesystem::remove(path);
-
-  std::printf("getREC, every record: %.3f s (%.0f records/s, checksum %llu)\n", get, records / get,
-              static_cast<unsigned long long>(sum));
-  std::printf("cat FILE > /dev/null: %.3f s\n", cat);
-  std::printf("ratio getREC / cat:   %.2f\n", get / cat);
+  if (sums[0] != sums[1]) {
+    std::fprintf(stderr, "the two passes read different records\n");
+    return 1;
+  }
+  const double fwd = times[0], back = times[1];
+  std::printf("getREC, every record, forwards:  %.3f s (%.0f records/s)\n", fwd, records / fwd);
+  std::printf("getREC, every record, backwards: %.3f s (%.0f records/s)\n", back, records / back);
+  std::printf("cat FILE > /dev/null:            %.3f s\n", cat);
+  std::printf("ratio forwards / cat:  %.2f\n", fwd / cat);
+  std::printf("ratio backwards / cat: %.2f\n", back / cat);
+  std::printf("ratio backwards / forwards: %.2f\n", back / fwd);
   return 0;
 }

@@ -126,6 +126,28 @@ ItemLayout makeLayout(const std::vector<int>& widths, const std::vector<const ch
   return L;
 }
 
+std::string recordBytes(const ItemLayout& L, const std::vector<std::string>& items) {
+  std::string t;
+  for (int i = 0; i <= L.itemCount; ++i) {
+    std::string v = i < static_cast<int>(items.size()) ? items[static_cast<size_t>(i)] : std::string();
+    const size_t w = static_cast<size_t>(L.itemWidth[static_cast<size_t>(i)]);
+    v.resize(std::min(v.size(), w));
+    std::string pad(w - v.size(), ' ');
+    t += L.itemLR[static_cast<size_t>(i)] == QLatin1String("R") ? pad + v : v + pad;
+  }
+  return recordText(L, t);
+}
+
+std::string recordText(const ItemLayout& L, std::string text) {
+  text.resize(static_cast<size_t>(256 * recClassFor(L.totalWidth()) - 2), ' ');
+  return text + "\r\n";
+}
+
+void writeDataFile(const QString& path, const ItemLayout& L, const std::string& records, const QString& memo) {
+  EXPECT_TRUE(writeLayoutTo(kFileName(path), memo, L, L.itemCount));
+  writeBytes(path, records);
+}
+
 void openDoc(Program& p, const QString& data) {
   EXPECT_TRUE(readKfile(p, data));
   p.store.dataPath = data;

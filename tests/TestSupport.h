@@ -134,6 +134,15 @@ std::string sj(const char* utf8);
 // A layout of the given widths and marks ("L" where none is given), its
 // items named item0, item1, ..., with the item starts computed.
 ItemLayout makeLayout(const std::vector<int>& widths, const std::vector<const char*>& marks = {});
+// One record of layout L: the item texts (bytes) cut to their widths and
+// justified ("R" right, else left), the spare bytes blank, CR LF.
+std::string recordBytes(const ItemLayout& L, const std::vector<std::string>& items);
+// One record of layout L from its whole text, padded with blanks, CR LF.
+std::string recordText(const ItemLayout& L, std::string text);
+// Writes a data file of the given record bytes and its layout file ("K" +
+// name) from L: the one way the tests make a document on disk.
+void writeDataFile(const QString& path, const ItemLayout& L, const std::string& records,
+                   const QString& memo = QStringLiteral("memo"));
 // Reads the layout file of data and opens data as the current document.
 void openDoc(Program& p, const QString& data);
 

@@ -1,8 +1,9 @@
 #include <QApplication>
 
+#include "app/Composition.h"
 #include "app/Program.h"
 #include "files/FrmLunchStartup.h"
-#include "app/Composition.h"
+#include "mainwindow/EndOnSignal.h"
 #include "platform/EventPump.h"
 #include "platform/Paths.h"
 
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
   program.appDir = vok::chooseAppDir();
   vok::installWindowPorts(program);
   program.events.install(std::make_unique<vok::QtEventPump>());
+  // Logout, shutdown and kill end the program as its exit command does.
+  vok::endOnTermSignals(program);
 
   // The start window or, with a data file named, the file itself. A file
   // that cannot be opened ends the program before any window waits.

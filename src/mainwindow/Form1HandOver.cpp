@@ -50,10 +50,13 @@ void readHandOver(Program& p, const QString& folder) {
   f.close();
   if (v.size() < 7) return;
   bool ok = false;
-  double count = v[6].trimmed().toDouble(&ok);
-  if (!ok) return;
-  int lines = count < 1 ? 0 : static_cast<int>(std::llround(count));
-  if (v.size() < 7 + lines) return;
+  const double count = v[6].trimmed().toDouble(&ok);
+  if (!ok || !std::isfinite(count)) return;
+  // A count the file cannot hold means the file cannot be read to its end
+  // (compared before any conversion, so no count can overflow).
+  const qsizetype available = v.size() - 7;
+  if (count >= 1 && std::round(count) > static_cast<double>(available)) return;
+  const qsizetype lines = count < 1 ? 0 : static_cast<qsizetype>(std::llround(count));
   p.hgArg1 = v[0];
   p.hgItemA = v[1];
   p.hgItemB = v[2];
@@ -61,7 +64,7 @@ void readHandOver(Program& p, const QString& folder) {
   p.hgItemD = v[4];
   p.hgFind = v[5];
   QString text;
-  for (int k = 0; k < lines; ++k) text += v[7 + k] + QStringLiteral("\r\n");
+  for (qsizetype k = 0; k < lines; ++k) text += v[7 + k] + QStringLiteral("\r\n");
   p.hgText = text;
   QFile::remove(path);
   p.hgRun = true;

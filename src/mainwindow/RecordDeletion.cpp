@@ -164,7 +164,8 @@ void mnDELSP(Program& p) {
   if (stopped) {
     rw.abandon();
   } else {
-    ok = ok && rw.commit();
+    // Bytes at the end that are no whole record stay at the end.
+    ok = ok && appendTail(rw, s.file1, s.recLen) && rw.commit();
     if (ok) {
       reopenFile1(p);
       p.msgVar[0] = 0;

@@ -17,8 +17,6 @@ namespace vok {
 
 namespace {
 
-constexpr double kLabelTwipsPerMm = 56.7;
-
 const QString kLongAddress =
     QStringLiteral("住所が長すぎるので強制的に２行に分割して印字します。分割点をコントロールしたい場合は半角スペースを挿入して下さい.");
 const QString kNextSheet = QStringLiteral("出力していますが、残りがまだあります、印字位置は正しいですか？ＯＫﾎﾞﾀﾝを叩いて下さい");

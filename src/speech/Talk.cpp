@@ -246,7 +246,9 @@ void mnuINH_Click(Program& p) {
       QStringLiteral("読み上げ禁止時間を秒単位で入力してください。読み上げソフトにエラーが出る場合、"
                      "読み上げ禁止時間を長く設定して試してください。"),
       QStringLiteral("読み上げ禁止時間の設定"), numText(p.talkInterval).trimmed());
-  if (answer.trimmed().isEmpty()) {
+  // Only an empty answer (the box cancelled) changes nothing; blanks are
+  // no number and give the shortest time.
+  if (answer.isEmpty()) {
     beep();
     return;
   }

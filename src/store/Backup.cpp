@@ -97,9 +97,12 @@ bool makeBackup(Program& p) {
     if (!err) err = rw.error();
     rw.abandon();
     beep();
-    p.msgOK(QStringLiteral("ﾊﾞｯｸｱｯﾌﾟﾌｧｲﾙを作れませんでした。") +
-                (err == ENOSPC ? QStringLiteral("ディスクの空きが足りません。") : QString()),
-            QStringLiteral("書き込みエラー"));
+    QString why;
+    if (err == ENOSPC)
+      why = QStringLiteral("ディスクの空きが足りません。");
+    else if (err == EACCES || err == EPERM || err == EROFS)
+      why = QStringLiteral("ﾌｫﾙﾀﾞに書き込みができません。");
+    p.msgOK(QStringLiteral("ﾊﾞｯｸｱｯﾌﾟﾌｧｲﾙを作れませんでした。") + why, QStringLiteral("書き込みエラー"));
     return false;
   }
   s.backupMadeFor = s.dataPath;

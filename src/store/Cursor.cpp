@@ -226,7 +226,9 @@ void setAutoID(Program& p) {
     s.idAuto = 1;
     QString answer = p.inputTin(QStringLiteral("ＩＤ項目は自動更新されます。初期値を入れて下さい。"),
                                 QStringLiteral("ID番号の初期値"), QStringLiteral("1"));
-    if (answer.trimmed().isEmpty()) {
+    // Only an empty answer (the box cancelled) switches numbering off again;
+    // blanks read as the number 0.
+    if (answer.isEmpty()) {
       s.idAuto = 0;
       return;
     }

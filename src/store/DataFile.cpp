@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/Beep.h"
 #include "store/Items.h"
+#include "store/TextHelpers.h"
 
 namespace vok {
 namespace {
@@ -14,6 +16,41 @@ int currentRecLen(Program& p) {
   RecordStore& s = p.store;
   s.recLen = 256 * s.recClass;
   return s.recLen;
+}
+
+// The block size of a read or write on f: the data file keeps its own shape
+// while a width change is only previewed.
+int blockLen(Program& p, const RecFile& f) {
+  const int len = currentRecLen(p);
+  return &f == &p.store.file1 ? p.store.fileRecLen() : len;
+}
+
+// A record of the file in the shape of a previewed width change: each item
+// keeps its bytes, a wider item padded with blanks on its justified side's
+// other end, a narrower one cut to its justified end; then blanks up to the
+// new text length and CR LF.
+Bytes previewShape(const RecordStore& s, const Bytes& rec) {
+  const ItemLayout& L = s.layout;
+  const size_t text = static_cast<size_t>(s.recLen - 2);
+  Bytes out;
+  out.reserve(text + 2);
+  size_t start = 0;
+  for (int i = 0; i <= L.itemCount; ++i) {
+    const size_t k = static_cast<size_t>(i);
+    const size_t w0 = k < s.previewFileWidths.size() ? static_cast<size_t>(std::max(0, s.previewFileWidths[k])) : 0;
+    const size_t w = static_cast<size_t>(std::max(0, L.itemWidth[k]));
+    Bytes cell = start < rec.size() ? rec.substr(start, w0) : Bytes();
+    cell.resize(w0, ' ');
+    start += w0;
+    const bool right = L.itemLR[k] == QLatin1String("R");
+    if (w >= w0)
+      cell.insert(right ? 0 : cell.size(), w - w0, ' ');
+    else
+      cell = right ? cell.substr(w0 - w) : cell.substr(0, w);
+    out += cell;
+  }
+  out.resize(text, ' ');
+  return out + "\r\n";
 }
 
 // The read-only attribute is the owner's write permission bit; root may
@@ -34,17 +71,23 @@ bool allOf(const Bytes& row, size_t n, char c) {
 }  // namespace
 
 bool getREC(Program& p, const RecFile& f, int64_t recNo, Bytes& out) {
-  return f.readBlock(recNo, currentRecLen(p), out);
+  return f.readBlock(recNo, blockLen(p, f), out);
 }
 
 Bytes getREC(Program& p, int64_t recNo) {
   Bytes out;
-  if (!getREC(p, p.store.file1, recNo, out)) out.assign(static_cast<size_t>(p.store.recLen), ' ');
+  if (!getREC(p, p.store.file1, recNo, out)) out.assign(static_cast<size_t>(p.store.fileRecLen()), ' ');
+  if (p.store.previewReshapes()) out = previewShape(p.store, out);
   return out;
 }
 
 bool putREC(Program& p, RecFile& f, int64_t recNo, std::string_view text) {
-  int recLen = currentRecLen(p);
+  // A record of a previewed width change has a shape the file has not.
+  if (p.store.widthChangePending && &f == &p.store.file1) {
+    beep();
+    return false;
+  }
+  int recLen = blockLen(p, f);
   bool ok = !writeProtected(f) && f.writeBlock(recNo, recLen, text);
   if (ok) return true;
   bool readOnly = writeProtected(f) || errno == EACCES || errno == EROFS || errno == EPERM;
@@ -116,8 +159,21 @@ QString getItemW(Program& p, int64_t n, int i) {
 bool openDataFileSteps(Program& p) {
   RecordStore& s = p.store;
   s.file1.close();
-  if (!s.file1.open(s.dataPath.toStdString())) return false;
+  s.widthChangePending = false;
+  s.previewFileClass = 0;
+  s.previewFileWidths.clear();
+  if (!s.file1.open(s.dataPath.toStdString(), RecFile::Lock::Exclusive)) return false;
   currentRecLen(p);
+  if (s.file1.lockedElsewhere()) {
+    p.msgOK(QStringLiteral("このﾌｧｲﾙは他のvokｶﾙｸで開かれています。書き込み禁止で開きます。"),
+            QStringLiteral("使用中のﾌｧｲﾙ"));
+    p.setReadOnlyLabel(true);
+  }
+  if (const int64_t tail = s.partialTail(); tail > 0)
+    p.msgOK(QStringLiteral("このﾌｧｲﾙの長さは記録長") + numText(static_cast<long long>(s.recLen)) +
+                QStringLiteral("の倍数ではありません。末尾の") + numText(static_cast<long long>(tail)) +
+                QStringLiteral("ﾊﾞｲﾄは記録として数えませんが、消さずにﾌｧｲﾙの末尾に残します。"),
+            QStringLiteral("ﾌｧｲﾙ長の注意"));
   s.layout.computeStarts();
   s.curREC = 1;
   s.curItem = 0;

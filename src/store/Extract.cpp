@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,20 @@
 namespace vok {
 namespace {
 
+// A number of a block text: its leading digits. A number too large for a
+// record or item number reads as the largest one, so that it is past every
+// maximum rather than 0.
+int64_t blockNumber(const QString& t) {
+  int64_t v = 0;
+  for (QChar c : t) {
+    if (c < u'0' || c > u'9') break;
+    const int d = c.unicode() - u'0';
+    if (v > (INT64_MAX - d) / 10) return INT64_MAX;
+    v = v * 10 + d;
+  }
+  return v;
+}
+
 // The groups of a checked block text, in the order written ("8-3" is 3..8).
 // Every group is taken, however long the text.
 std::vector<std::pair<int64_t, int64_t>> blockGroups(QString text) {
@@ -37,10 +52,10 @@ std::vector<std::pair<int64_t, int64_t>> blockGroups(QString text) {
     int dash = g.indexOf('-');
     int64_t a = 0, b = 0;
     if (dash < 0) {
-      a = b = g.toLongLong();
+      a = b = blockNumber(g);
     } else {
-      a = g.left(dash).toLongLong();
-      b = g.mid(dash + 1).toLongLong();
+      a = blockNumber(g.left(dash));
+      b = blockNumber(g.mid(dash + 1));
     }
     if (a > b) std::swap(a, b);
     groups.emplace_back(a, b);

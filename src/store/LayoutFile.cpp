@@ -2,12 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 
 #include "platform/Beep.h"
 #include "platform/Paths.h"
+#include "store/Rewrite.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -172,15 +172,10 @@ Bytes formatLayout(const QString& memo, const ItemLayout& layout, int count, con
 
 bool writeLayoutTo(const QString& kpath, const QString& memo, const ItemLayout& layout, int count,
                    const QString& note) {
-  // Replaced only when complete: a failure leaves the old file whole.
-  QSaveFile f(kpath);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  Bytes b = formatLayout(memo, layout, count, note);
-  if (f.write(b.data(), static_cast<qint64>(b.size())) != static_cast<qint64>(b.size())) {
-    f.cancelWriting();
-    return false;
-  }
-  return f.commit();
+  // Replaced only when complete (a failure leaves the old file whole), with
+  // the owner, group and mode of the file it replaces.
+  FileRewrite rw(kpath, QString());
+  return rw.begin() && rw.append(formatLayout(memo, layout, count, note)) && rw.commit();
 }
 
 bool readKfile(Program& p, const QString& path) {
@@ -232,6 +227,15 @@ bool readKfileOther(Program& p, const QString& path) {
 bool writeKfile(Program& p, const QString& path) {
   RecordStore& s = p.store;
   QString kpath = kFileName(path);
+  // The copy that only reads a file another copy writes leaves its layout
+  // alone too.
+  if (s.file1.isOpen() && s.file1.lockedElsewhere() && path == s.dataPath) {
+    beep();
+    p.msgOK(QStringLiteral("このﾌｧｲﾙは他のvokｶﾙｸで開かれているため、項目設定を書き込めません。"),
+            QStringLiteral("使用中のﾌｧｲﾙ"));
+    s.kfileFailed = true;
+    return false;
+  }
   if (path.trimmed().isEmpty() || !writeLayoutTo(kpath, s.layout.memo, s.layout, s.layout.itemCount)) {
     p.msgOK(QStringLiteral("不適切なﾌｧｲﾙを指定しました。"), QStringLiteral("ディスクエラー"));
     s.kfileFailed = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editing/ClipFile.h"
+#include "platform/Beep.h"
 #include "store/DataFile.h"
 #include "store/RestructureCommon.h"
 #include "store/Rewrite.h"
@@ -11,13 +12,21 @@ namespace vok {
 
 void eraseRange(Program& p, int64_t& firstREC, int64_t& lastREC, int& firstItem, int& lastItem) {
   if (!mayStartWholeFileOp(p)) return;
-  if (!checkWritable(p)) return;
-  BusyScope busy(p);
+  // The records are blanked in place: no new file, so the folder need not
+  // be writable.
+  if (!checkWritable(p, false)) return;
   RecordStore& s = p.store;
   const ItemLayout& L = s.layout;
   const int64_t lo = std::max<int64_t>(1, std::min(firstREC, lastREC)), hi = std::max(firstREC, lastREC);
   const int loItem = std::max(0, std::min(firstItem, lastItem));
   const int hiItem = std::min(L.itemCount, std::max(firstItem, lastItem));
+  // A block with no cell in the file erases nothing, so it must not replace
+  // the clip file either.
+  if (loItem > hiItem || lo > hi || lo > s.recordCount()) {
+    beep();
+    return;
+  }
+  BusyScope busy(p);
 
   // The block goes to the clip file first, so that it can be pasted back.
   s.rangeFirstREC = lo;
@@ -26,7 +35,7 @@ void eraseRange(Program& p, int64_t& firstREC, int64_t& lastREC, int& firstItem,
   s.rangeLastItem = hiItem;
   if (s.rangeMode == 0) s.rangeMode = 1;
   makeClipFileCore(p);
-  if (!stopRequested(p) && loItem <= hiItem) {
+  if (!stopRequested(p)) {
     showProgress(p, QStringLiteral("消去中"));
     s.recLen = 256 * s.recClass;
     const int64_t last = std::min(hi, s.recordCount());

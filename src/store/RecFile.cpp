@@ -1,19 +1,80 @@
 #include "store/RecFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace vok {
+namespace {
+
+// The files whose exclusive lock an open RecFile of this process holds.
+std::vector<std::pair<dev_t, ino_t>>& lockedFiles() {
+  static std::vector<std::pair<dev_t, ino_t>> v;
+  return v;
+}
+// Locked descriptors of new files handed over by a rewrite.
+std::vector<int>& handedOver() {
+  static std::vector<int> v;
+  return v;
+}
+
+bool idOf(int fd, dev_t& dev, ino_t& ino) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return false;
+  dev = st.st_dev;
+  ino = st.st_ino;
+  return true;
+}
+
+void forget(dev_t dev, ino_t ino) {
+  auto& v = lockedFiles();
+  auto it = std::find(v.begin(), v.end(), std::make_pair(dev, ino));
+  if (it != v.end()) v.erase(it);
+}
+
+bool preadAll(int fd, char* buf, size_t n, off_t off, size_t& got) {
+  got = 0;
+  while (got < n) {
+    ssize_t r = ::pread(fd, buf + got, n - got, off + static_cast<off_t>(got));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
+  }
+  return true;
+}
+
+bool pwriteAll(int fd, const char* buf, size_t n, off_t off) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::pwrite(fd, buf + done, n - done, off + static_cast<off_t>(done));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(r);
+  }
+  return true;
+}
+
+}  // namespace
 
 RecFile::~RecFile() { close(); }
 
-RecFile::RecFile(RecFile&& o) noexcept : fd_(o.fd_), writable_(o.writable_), path_(std::move(o.path_)) {
+RecFile::RecFile(RecFile&& o) noexcept
+    : fd_(o.fd_), writable_(o.writable_), locked_(o.locked_), lockedElsewhere_(o.lockedElsewhere_),
+      path_(std::move(o.path_)) {
   o.fd_ = -1;
+  o.locked_ = false;
   o.dropCache();
 }
 
@@ -22,21 +83,84 @@ RecFile& RecFile::operator=(RecFile&& o) noexcept {
     close();
     fd_ = o.fd_;
     writable_ = o.writable_;
+    locked_ = o.locked_;
+    lockedElsewhere_ = o.lockedElsewhere_;
     path_ = std::move(o.path_);
     o.fd_ = -1;
+    o.locked_ = false;
     o.dropCache();
   }
   return *this;
 }
 
-bool RecFile::open(const std::string& path) {
+bool RecFile::lockedHere(dev_t dev, ino_t ino) {
+  const auto& v = lockedFiles();
+  if (std::find(v.begin(), v.end(), std::make_pair(dev, ino)) != v.end()) return true;
+  for (int fd : handedOver()) {
+    dev_t d{};
+    ino_t i{};
+    if (idOf(fd, d, i) && d == dev && i == ino) return true;
+  }
+  return false;
+}
+
+void RecFile::handOver(int fd) {
+  if (fd >= 0) handedOver().push_back(fd);
+}
+
+bool RecFile::open(const std::string& path, Lock lock) {
   close();
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (lock == Lock::Exclusive) {
+    // The new file of our own rewrite comes with its lock already held.
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    auto& h = handedOver();
+    for (auto it = h.begin(); it != h.end(); ++it) {
+      dev_t d{};
+      ino_t i{};
+      if (exists && idOf(*it, d, i) && d == st.st_dev && i == st.st_ino) {
+        fd_ = *it;
+        h.erase(it);
+        break;
+      }
+    }
+    for (int fd : h) ::close(fd);
+    h.clear();
+    if (fd_ >= 0) {
+      writable_ = true;
+      locked_ = true;
+      lockedFiles().emplace_back(st.st_dev, st.st_ino);
+      path_ = path;
+      return true;
+    }
+  }
+  // A new file gets the usual mode under the user's umask.
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   writable_ = fd_ >= 0;
   if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ >= 0) path_ = path;
-  return fd_ >= 0;
+  if (fd_ < 0) return false;
+  path_ = path;
+  if (lock == Lock::Exclusive && writable_) {
+    int r = 0;
+    while ((r = ::flock(fd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    dev_t d{};
+    ino_t i{};
+    if (r == 0) {
+      locked_ = idOf(fd_, d, i);
+      if (locked_) lockedFiles().emplace_back(d, i);
+    } else if (errno == EWOULDBLOCK) {
+      // Another copy writes this file: this one only reads it.
+      ::close(fd_);
+      fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      writable_ = false;
+      lockedElsewhere_ = fd_ >= 0;
+      if (fd_ < 0) return false;
+    }
+    // Any other failure (a file system without locks): open unlocked.
+  }
+  return true;
 }
 
 bool RecFile::openRead(const std::string& path) {
@@ -49,7 +173,7 @@ bool RecFile::openRead(const std::string& path) {
 
 bool RecFile::create(const std::string& path) {
   close();
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   writable_ = fd_ >= 0;
   if (fd_ >= 0) path_ = path;
   return fd_ >= 0;
@@ -57,9 +181,17 @@ bool RecFile::create(const std::string& path) {
 
 void RecFile::close() {
   dropCache();
-  if (fd_ >= 0) ::close(fd_);
+  lastRead_ = 0;
+  if (fd_ >= 0) {
+    dev_t d{};
+    ino_t i{};
+    if (locked_ && idOf(fd_, d, i)) forget(d, i);
+    ::close(fd_);
+  }
   fd_ = -1;
   writable_ = false;
+  locked_ = false;
+  lockedElsewhere_ = false;
 }
 
 int64_t RecFile::size() const {
@@ -69,51 +201,51 @@ int64_t RecFile::size() const {
   return st.st_size;
 }
 
+bool RecFile::fillCache(int64_t off, int64_t span) const {
+  cache_.resize(static_cast<size_t>(span));
+  ssize_t r = 0;
+  // One read call as a rule; a short count means the end of the file.
+  while (true) {
+    r = ::pread(fd_, cache_.data(), static_cast<size_t>(span), static_cast<off_t>(off));
+    if (r >= 0 || errno != EINTR) break;
+  }
+  if (r < 0) {
+    dropCache();
+    return false;
+  }
+  cache_.resize(static_cast<size_t>(r));
+  cacheOff_ = off;
+  return true;
+}
+
 bool RecFile::readBlock(int64_t recNo, int recLen, Bytes& out) const {
   if (fd_ < 0 || recNo < 1) {
     errno = EBADF;
     return false;
   }
   const int64_t want = (recNo - 1) * recLen;
-  if (cacheOff_ >= 0 && want >= cacheOff_ && want + recLen <= cacheOff_ + static_cast<int64_t>(cache_.size())) {
+  auto cached = [&] {
+    return cacheOff_ >= 0 && want >= cacheOff_ && want + recLen <= cacheOff_ + static_cast<int64_t>(cache_.size());
+  };
+  if (!cached()) {
+    // Read a block of whole records: from here on when the reads go
+    // forwards, ending with this record when they go backwards.
+    constexpr int64_t kAhead = 64 * 1024;
+    const int64_t span = std::max<int64_t>(recLen, kAhead / recLen * recLen);
+    const bool backwards = lastRead_ > 0 && recNo < lastRead_;
+    const int64_t off = backwards ? std::max<int64_t>(0, want + recLen - span) : want;
+    if (!fillCache(off, span)) return false;
+  }
+  lastRead_ = recNo;
+  if (cached()) {
     out.assign(cache_, static_cast<size_t>(want - cacheOff_), static_cast<size_t>(recLen));
     return true;
   }
-  // Read ahead a block of whole records from here; a short read (the end of
-  // the file) keeps only what came.
-  constexpr int64_t kAhead = 64 * 1024;
-  const int64_t span = std::max<int64_t>(recLen, kAhead / recLen * recLen);
-  cache_.resize(static_cast<size_t>(span));
-  ssize_t got = 0;
-  while (true) {
-    got = ::pread(fd_, cache_.data(), static_cast<size_t>(span), static_cast<off_t>(want));
-    if (got >= 0 || errno != EINTR) break;
-  }
-  if (got < 0) {
-    dropCache();
-    return false;
-  }
-  cache_.resize(static_cast<size_t>(got));
-  cacheOff_ = want;
-  if (got >= recLen) {
-    out.assign(cache_, 0, static_cast<size_t>(recLen));
-    return true;
-  }
+  // The end of the file: a partial record is filled with blanks.
   dropCache();
   out.assign(static_cast<size_t>(recLen), ' ');
-  off_t off = static_cast<off_t>(want);
-  size_t done = 0;
-  while (done < static_cast<size_t>(recLen)) {
-    ssize_t r = ::pread(fd_, out.data() + done, static_cast<size_t>(recLen) - done,
-                        off + static_cast<off_t>(done));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (r == 0) break;
-    done += static_cast<size_t>(r);
-  }
-  return true;
+  size_t got = 0;
+  return preadAll(fd_, out.data(), static_cast<size_t>(recLen), static_cast<off_t>(want), got);
 }
 
 bool RecFile::writeBlock(int64_t recNo, int recLen, std::string_view text) {
@@ -128,17 +260,18 @@ bool RecFile::writeBlock(int64_t recNo, int recLen, std::string_view text) {
   dropCache();
   std::string block(static_cast<size_t>(recLen), '\0');
   std::memcpy(block.data(), text.data(), std::min(text.size(), block.size()));
-  off_t off = static_cast<off_t>((recNo - 1) * recLen);
-  size_t done = 0;
-  while (done < block.size()) {
-    ssize_t r = ::pwrite(fd_, block.data() + done, block.size() - done, off + static_cast<off_t>(done));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(r);
+  const off_t off = static_cast<off_t>((recNo - 1) * recLen);
+  // Bytes at the end that are no whole record move behind the new block
+  // (copied there first, so that nothing is lost at any moment).
+  const int64_t size = this->size();
+  if (size > off && size < off + recLen) {
+    std::string tail(static_cast<size_t>(size - off), '\0');
+    size_t got = 0;
+    if (!preadAll(fd_, tail.data(), tail.size(), off, got)) return false;
+    tail.resize(got);
+    if (!pwriteAll(fd_, tail.data(), tail.size(), off + recLen)) return false;
   }
-  return true;
+  return pwriteAll(fd_, block.data(), block.size(), off);
 }
 
 bool RecFile::append(std::string_view bytes) {

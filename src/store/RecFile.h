@@ -1,5 +1,7 @@
 #pragma once
 // A file of fixed-length records, read and written a block at a time.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 
@@ -9,6 +11,12 @@ namespace vok {
 
 class RecFile {
  public:
+  // Lock::Exclusive: the open data file of a document. Only one copy of the
+  // program may write a data file; a second one gets it read-only and
+  // lockedElsewhere() tells why. The lock is advisory (flock): it keeps
+  // copies of this program apart, not other programs.
+  enum class Lock { None, Exclusive };
+
   RecFile() = default;
   ~RecFile();
   RecFile(const RecFile&) = delete;
@@ -17,9 +25,10 @@ class RecFile {
   RecFile& operator=(RecFile&& o) noexcept;
 
   // Opens for reading and writing, creating the file when it is missing.
-  // Falls back to read-only when the file may not be written. Returns false
-  // when the file cannot be opened at all (errno tells why).
-  bool open(const std::string& path);
+  // Falls back to read-only when the file may not be written, or when
+  // another process holds the lock asked for. Returns false when the file
+  // cannot be opened at all (errno tells why).
+  bool open(const std::string& path, Lock lock = Lock::None);
   // Opens read-only.
   bool openRead(const std::string& path);
   // Creates (truncates) a file for writing.
@@ -27,6 +36,8 @@ class RecFile {
   void close();
   bool isOpen() const { return fd_ >= 0; }
   bool writable() const { return writable_; }
+  // True when the exclusive lock was asked for and another process held it.
+  bool lockedElsewhere() const { return lockedElsewhere_; }
   const std::string& path() const { return path_; }
 
   // File length in bytes (-1 when not open).
@@ -35,24 +46,40 @@ class RecFile {
   // filled with blanks. Returns false on an error or a record number below 1.
   bool readBlock(int64_t recNo, int recLen, Bytes& out) const;
   // Writes exactly recLen bytes at record recNo: block byte i is text byte i,
-  // 0x00 where text has none. Returns false with errno set on failure.
+  // 0x00 where text has none. Returns false with errno set on failure. A
+  // partial record at the end of the file that the block would cover moves
+  // behind the block: bytes that are no whole record are never overwritten.
   bool writeBlock(int64_t recNo, int recLen, std::string_view text);
   // Appends raw bytes at the end (sequential writers).
   bool append(std::string_view bytes);
   bool flush();  // fsync
   int fd() const { return fd_; }
 
+  // ---- The lock across a whole-file rewrite ----
+  // True when this process holds the exclusive lock of the file (device,
+  // inode), through an open RecFile or a handed-over descriptor.
+  static bool lockedHere(dev_t dev, ino_t ino);
+  // A rewrite that replaced a locked file passes the new file's descriptor,
+  // already locked, so that the lock never lapses: the next exclusive open
+  // of that file takes it over instead of locking anew. Descriptors nobody
+  // takes are closed at the next exclusive open of another file.
+  static void handOver(int fd);
+
  private:
   void dropCache() const { cacheOff_ = -1; cache_.clear(); }
+  bool fillCache(int64_t off, int64_t span) const;
 
   int fd_ = -1;
   bool writable_ = false;
+  bool locked_ = false;
+  bool lockedElsewhere_ = false;
   std::string path_;
-  // Read-ahead of the records after the last one read, so a pass over the
-  // file costs one system call per block, not per record. Every write and
-  // reopen through this object drops it.
+  // Read-ahead of the records around the last one read, so that a pass over
+  // the file costs one system call per block, not per record, in either
+  // direction. Every write and reopen through this object drops it.
   mutable std::string cache_;
   mutable int64_t cacheOff_ = -1;
+  mutable int64_t lastRead_ = 0;  // the record read last (0 none)
 };
 
 }  // namespace vok

@@ -50,7 +50,11 @@ class RecordCopier {
     }
     return Outcome::Done;
   }
-  Outcome commit() { return rw_.commit() ? Outcome::Done : fail(rw_.error()); }
+  // Bytes at the end that are no whole record stay at the end.
+  Outcome commit() {
+    if (!appendTail(rw_, p_.store.file1, p_.store.recLen)) return fail(rw_.error() ? rw_.error() : EIO);
+    return rw_.commit() ? Outcome::Done : fail(rw_.error());
+  }
   void abandon() { rw_.abandon(); }
   int error() const { return err_ ? err_ : rw_.error(); }
   FileRewrite& rewrite() { return rw_; }
@@ -169,11 +173,12 @@ bool killRECs(Program& p, int64_t& first, int64_t& last) {
     // Nothing of the range exists: nothing to copy or delete.
     o = Outcome::Stopped;
   }
-  // The common end.
+  // The common end. The cursor stands on the first record after the deleted
+  // ones, never past the new record.
   p.msgVar[0] = 0;
   restructure::clearRange(s);
   closeProgress(p);
-  s.curREC = std::max<int64_t>(lo, 1);
+  s.curREC = std::clamp<int64_t>(lo, 1, s.recordCount() + 1);
   p.setTitle();
   p.refreshALL(0);
   return o == Outcome::Done;

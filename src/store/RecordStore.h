@@ -94,15 +94,30 @@ struct RecordStore {
   // may not leave the record and no whole-file operation may start, so that
   // nothing of the new shape reaches the file before the change is committed.
   bool widthChangePending = false;
+  // The data file's own record class and item widths while a width change
+  // is previewed (taken when the preview starts; class 0 when none was
+  // taken): records are read from the file in that shape and shown in the
+  // new one.
+  int previewFileClass = 0;
+  std::vector<int> previewFileWidths;
+  bool previewReshapes() const { return widthChangePending && previewFileClass > 0; }
   // The data file whose backups were made in this session ("" none): the
   // discard of edits is refused for any other file.
   QString backupMadeFor;
 
-  // Record count of file 1: its length divided by recLen; a partial tail is
-  // not counted.
+  // The block size of the data file: the layout's, except while a width
+  // change is previewed.
+  int fileRecLen() const { return 256 * (previewReshapes() ? previewFileClass : recClass); }
+  // Record count of file 1: its length divided by its block size; a partial
+  // tail is not counted.
   int64_t recordCount() const {
     int64_t len = file1.size();
-    return len <= 0 ? 0 : len / recLen;
+    return len <= 0 ? 0 : len / fileRecLen();
+  }
+  // Bytes at the end of file 1 that are no whole record.
+  int64_t partialTail() const {
+    int64_t len = file1.size();
+    return len <= 0 ? 0 : len % fileRecLen();
   }
   // Window row of the current record.
   Bytes& curRow() { return recBuf(static_cast<int>(curREC - winTop + 1)); }

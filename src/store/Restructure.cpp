@@ -65,6 +65,13 @@ int rewriteItems(Program& p, const ItemLayout& newL, int newClass, StepProgress*
     reportRewriteFailure(p, e);
     return -1;
   }
+  // Bytes at the end that are no whole record stay at the end.
+  if (!appendTail(rw, s.file1, s.recLen)) {
+    int e = rw.error() ? rw.error() : EIO;
+    rw.abandon();
+    reportRewriteFailure(p, e);
+    return -1;
+  }
   rw.setLayout(formatLayout(s.layout.memo, newL, newL.itemCount));
   if (!rw.commit()) {
     reportRewriteFailure(p, rw.error());

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "platform/Beep.h"
@@ -63,14 +65,31 @@ bool fsyncDir(const std::string& folder) {
 }
 
 // A new file in folder whose name starts with prefix and the process id and
-// ends with suffix; the random middle makes it unique.
+// ends with suffix; the random middle makes it unique. It is made with the
+// usual mode under the user's umask, as any new file of the user's.
 int makeUnique(const std::string& folder, const char* prefix, const char* suffix, std::string& path) {
-  std::string t = folder + prefix + std::to_string(::getpid()) + "-XXXXXX" + suffix;
-  std::vector<char> buf(t.begin(), t.end());
-  buf.push_back('\0');
-  int fd = ::mkostemps(buf.data(), static_cast<int>(std::strlen(suffix)), O_CLOEXEC);
-  if (fd >= 0) path.assign(buf.data());
-  return fd;
+  static std::mt19937_64 rng{std::random_device{}() ^ static_cast<uint64_t>(::getpid())};
+  static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string mid;
+    for (int k = 0; k < 6; ++k) mid += kChars[rng() % (sizeof kChars - 1)];
+    std::string t = folder + prefix + std::to_string(::getpid()) + "-" + mid + suffix;
+    int fd = ::open(t.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      path = t;
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// A replacement takes over the owner, group and mode of the file it
+// replaces, as far as the system lets this user give them.
+void takeOverOwnerAndMode(int fd, const struct stat& old) {
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  ::fchmod(fd, old.st_mode & 07777);
 }
 
 ino_t inodeOf(const std::string& path, bool& exists) {
@@ -140,16 +159,25 @@ bool FileRewrite::begin() {
   written_ = 0;
   buf_.clear();
   if (int e = faultAt(RewriteStep::Create)) return fail(e);
+  struct stat st {};
+  const bool exists = ::stat(dataTarget_.c_str(), &st) == 0;
+  if (exists && !RecFile::lockedHere(st.st_dev, st.st_ino)) {
+    // A file another copy of the program has open for writing is not
+    // replaced under it; holding a shared lock for the rewrite keeps a copy
+    // that starts meanwhile from writing it.
+    guardFd_ = ::open(dataTarget_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (guardFd_ >= 0 && ::flock(guardFd_, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) return fail(EBUSY);
+  }
   dataFd_ = makeUnique(folder_, ".WORK-", ".QQQ", dataWork_);
   if (dataFd_ < 0) return fail(errno);
   begun_ = true;
-  // The new file keeps the permissions of the one it replaces.
-  struct stat st {};
-  if (::stat(dataTarget_.c_str(), &st) == 0) ::fchmod(dataFd_, st.st_mode & 07777);
+  // The replaced file's lock moves to the new one before it takes the name.
+  carryLock_ = exists && RecFile::lockedHere(st.st_dev, st.st_ino);
+  if (exists) takeOverOwnerAndMode(dataFd_, st);
   if (!layoutTarget_.empty()) {
     layoutFd_ = makeUnique(folder_, ".KWORK-", ".QQQ", layoutWork_);
     if (layoutFd_ < 0) return fail(errno);
-    if (::stat(layoutTarget_.c_str(), &st) == 0) ::fchmod(layoutFd_, st.st_mode & 07777);
+    if (::stat(layoutTarget_.c_str(), &st) == 0) takeOverOwnerAndMode(layoutFd_, st);
   }
   buf_.reserve(kWriteBlock + 65536);
   return true;
@@ -183,7 +211,8 @@ bool FileRewrite::append(std::string_view bytes) {
 void FileRewrite::abandon() {
   if (dataFd_ >= 0) ::close(dataFd_);
   if (layoutFd_ >= 0) ::close(layoutFd_);
-  dataFd_ = layoutFd_ = -1;
+  if (guardFd_ >= 0) ::close(guardFd_);
+  dataFd_ = layoutFd_ = guardFd_ = -1;
   if (begun_ && !committed_) {
     if (!dataWork_.empty()) ::unlink(dataWork_.c_str());
     if (!layoutWork_.empty()) ::unlink(layoutWork_.c_str());
@@ -204,8 +233,21 @@ bool FileRewrite::commit() {
   struct stat st {};
   ino_t dataIno = ::fstat(dataFd_, &st) == 0 ? st.st_ino : 0;
   ino_t layoutIno = pair && ::fstat(layoutFd_, &st) == 0 ? st.st_ino : 0;
-  ::close(dataFd_);
+  // The new data file, locked as the old one is, stays open until it has
+  // taken the name; then it is handed to the reopen of the data file.
+  int lockedFd = -1;
+  if (carryLock_ && ::flock(dataFd_, LOCK_EX | LOCK_NB) == 0) {
+    lockedFd = dataFd_;
+  } else {
+    ::close(dataFd_);
+  }
   dataFd_ = -1;
+  struct LockedFd {
+    int& fd;
+    ~LockedFd() {
+      if (fd >= 0) ::close(fd);
+    }
+  } keepUntilDone{lockedFd};
   if (layoutFd_ >= 0) ::close(layoutFd_);
   layoutFd_ = -1;
 
@@ -263,6 +305,10 @@ bool FileRewrite::commit() {
   fsyncDir(folder_);
   committed_ = true;
   begun_ = false;
+  RecFile::handOver(lockedFd);
+  lockedFd = -1;
+  if (guardFd_ >= 0) ::close(guardFd_);
+  guardFd_ = -1;
   // From here on the new pair stands; a failure only leaves a spare file.
   faultAt(RewriteStep::Finish);
   if (dataHadOld) ::unlink(dataOld.c_str());
@@ -273,7 +319,8 @@ bool FileRewrite::commit() {
 }
 
 void recoverRewrite(const QString& dataPath) {
-  const std::string target = dataPath.toStdString();
+  // Where the rewrite wrote: the data file itself when the path is a link.
+  const std::string target = resolvedTarget(dataPath);
   const std::string folder = folderOfStd(target);
   const std::string journal = journalPathFor(target);
 
@@ -288,10 +335,20 @@ void recoverRewrite(const QString& dataPath) {
       lines.push_back(s);
     }
     std::fclose(f);
-    if (lines.size() >= 7 && lines[0] == kJournalTag) {
+    // Paths as written: full paths, or names in the data file's folder.
+    auto at = [&](const std::string& s) { return !s.empty() && s[0] == '/' ? s : folder + s; };
+    // The record is a file in a folder others may write: it is followed only
+    // when it names work files of ours and targets in this folder, the data
+    // file first, so that it can never move a file anywhere else.
+    auto inFolder = [&](const std::string& path, const char* prefix) {
+      const std::string name = nameOfStd(path);
+      if (folderOfStd(path) != folder || name.empty() || name == "." || name == "..") return false;
+      return prefix ? name.rfind(prefix, 0) == 0 : name[0] != '.';
+    };
+    const bool valid = lines.size() >= 7 && lines[0] == kJournalTag && inFolder(at(lines[1]), ".WORK-") &&
+                       at(lines[2]) == target && inFolder(at(lines[4]), ".KWORK-") && inFolder(at(lines[5]), nullptr);
+    if (valid) {
       bool ok = true;
-      // Paths as written: full paths, or names in the data file's folder.
-      auto at = [&](const std::string& s) { return !s.empty() && s[0] == '/' ? s : folder + s; };
       for (int k = 0; k < 2; ++k) {
         const std::string work = at(lines[1 + 3 * k]);
         const std::string tgt = at(lines[2 + 3 * k]);
@@ -313,7 +370,8 @@ void recoverRewrite(const QString& dataPath) {
         fsyncDir(folder);
       }
     } else {
-      // Not complete: it was never put in place by a finished write.
+      // Not complete (it was never put in place by a finished write), or not
+      // one of ours: nothing to complete.
       ::unlink(journal.c_str());
     }
   }
@@ -361,7 +419,7 @@ void refuseReadOnly(Program& p) {
           QStringLiteral("書き込み禁止の注意"));
 }
 
-bool checkWritable(Program& p) {
+bool checkWritable(Program& p, bool replaces) {
   if (p.store.dataPath.isEmpty() || !p.store.file1.isOpen()) {
     beep();  // no document is open
     return false;
@@ -372,13 +430,32 @@ bool checkWritable(Program& p) {
   struct stat st {};
   bool ok = ::stat(path.c_str(), &st) != 0 || ((st.st_mode & S_IWUSR) != 0 && ::access(path.c_str(), W_OK) == 0);
   if (ok && p.store.file1.isOpen() && !p.store.file1.writable()) ok = false;
-  if (!ok) refuseReadOnly(p);
-  return ok;
+  if (!ok) {
+    refuseReadOnly(p);
+    return false;
+  }
+  // The new file is made beside the old one: the folder must take it.
+  if (replaces) {
+    const std::string folder = folderOfStd(resolvedTarget(p.store.dataPath));
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+      beep();
+      p.msgOK(QStringLiteral("このﾌｧｲﾙのあるﾌｫﾙﾀﾞに書き込みができないため、ﾌｧｲﾙ全体の書き換えはできません。"),
+              QStringLiteral("書き込み禁止の注意"));
+      return false;
+    }
+  }
+  return true;
 }
 
 void reportRewriteFailure(Program& p, int err) {
   beep();
-  QString why = err == ENOSPC ? QStringLiteral("ディスクの空きが足りません。") : QString();
+  QString why;
+  if (err == ENOSPC)
+    why = QStringLiteral("ディスクの空きが足りません。");
+  else if (err == EBUSY)
+    why = QStringLiteral("他のvokｶﾙｸで開かれているﾌｧｲﾙです。");
+  else if (err == EACCES || err == EPERM || err == EROFS)
+    why = QStringLiteral("ﾌｫﾙﾀﾞに書き込みができません。");
   p.msgOK(QStringLiteral("ﾌｧｲﾙの書き換えができませんでした。") + why + QStringLiteral("元のﾌｧｲﾙはそのままです。"),
           QStringLiteral("書き込みエラー"));
 }
@@ -386,7 +463,22 @@ void reportRewriteFailure(Program& p, int err) {
 bool reopenFile1(Program& p) {
   RecordStore& s = p.store;
   s.recLen = 256 * s.recClass;
-  return s.file1.open(s.dataPath.toStdString());
+  return s.file1.open(s.dataPath.toStdString(), RecFile::Lock::Exclusive);
+}
+
+bool appendTail(FileRewrite& rw, const RecFile& f, int recLen) {
+  const int64_t size = f.size();
+  if (size <= 0 || recLen <= 0 || size % recLen == 0) return true;
+  const int64_t from = size / recLen * recLen;
+  std::string tail(static_cast<size_t>(size - from), '\0');
+  size_t done = 0;
+  while (done < tail.size()) {
+    ssize_t r = ::pread(f.fd(), tail.data() + done, tail.size() - done, static_cast<off_t>(from) + static_cast<off_t>(done));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    done += static_cast<size_t>(r);
+  }
+  return rw.append(tail);
 }
 
 RecordReader::RecordReader(const RecFile& f, int recLen, int64_t first) : f_(f), recLen_(recLen), nextRec_(first) {

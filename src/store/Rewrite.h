@@ -65,6 +65,8 @@ class FileRewrite {
 
   std::string folder_, dataTarget_, layoutTarget_, dataWork_, layoutWork_, journal_;
   int dataFd_ = -1, layoutFd_ = -1;
+  int guardFd_ = -1;         // a shared lock on a target no copy of ours writes
+  bool carryLock_ = false;   // the target is the locked data file of this process
   std::string buf_, layout_;
   int64_t written_ = 0;
   int err_ = 0;
@@ -99,15 +101,19 @@ class BusyScope {
   bool was_;
 };
 
-// True when the open data file may be replaced; otherwise beeps, shows the
-// read-only message and answers false.
-bool checkWritable(Program& p);
+// True when the open data file may be written; otherwise beeps, shows the
+// read-only message and answers false. replaces: the operation writes a new
+// file beside it, so its folder must be writable too (said when it is not).
+bool checkWritable(Program& p, bool replaces = true);
 // The read-only refusal itself (beep and message).
 void refuseReadOnly(Program& p);
 // Tells the user that a rewrite failed and the file stayed as it was.
 void reportRewriteFailure(Program& p, int err);
 // Opens the data file again as file 1 after it was replaced.
 bool reopenFile1(Program& p);
+// Appends the bytes at the end of f that are no whole record of recLen
+// bytes, so that a rewrite never drops them.
+bool appendTail(FileRewrite& rw, const RecFile& f, int recLen);
 
 // Reads the whole records of file 1 in large blocks, one after the other.
 class RecordReader {

@@ -1,15 +1,17 @@
 #include "store/Sort.h"
 
-#include <sys/mman.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Beep.h"
-#include "store/DataFile.h"
 #include "store/RestructureCommon.h"
 #include "store/Rewrite.h"
 
@@ -17,6 +19,18 @@ namespace vok {
 namespace {
 
 constexpr uint32_t kInvalid = 0xFFFFFFFFu;
+// Enough to sort a few hundred thousand records of the usual width at once.
+constexpr size_t kDefaultBudget = size_t{64} << 20;
+// Runs merged in one pass; more runs are merged in steps.
+constexpr size_t kFanIn = 32;
+// Reads and writes of the work files go in pieces of at most this size.
+constexpr size_t kIoBlock = size_t{4} << 20;
+constexpr size_t kRunWriteBlock = size_t{1} << 20;
+
+size_t& budgetSetting() {
+  static size_t b = 0;
+  return b;
+}
 
 // The UTF-16 code unit of every CP932 character, as the codec decodes it:
 // single bytes by value, double-byte characters by lead << 8 | trail.
@@ -47,59 +61,61 @@ const Cp932Units& units() {
   return u;
 }
 
-// All keys of the range as UTF-16 code units, each in a slot of `width`.
-struct Keys {
-  size_t width = 0;
-  std::vector<uint16_t> unit;
-  std::vector<uint16_t> len;
-  void add(std::string_view b) {
-    const Cp932Units& t = units();
-    const size_t base = unit.size();
-    unit.resize(base + width, 0);
-    uint16_t* out = unit.data() + base;
-    size_t n = 0;
-    for (size_t i = 0; i < b.size();) {
-      const unsigned char c = static_cast<unsigned char>(b[i]);
-      uint32_t u = kInvalid;
-      if (isLeadByte(c)) {
-        if (i + 1 < b.size()) u = t.pair[static_cast<size_t>(c << 8 | static_cast<unsigned char>(b[i + 1]))];
-        i += 2;
-      } else {
-        u = t.single[c];
-        i += 1;
-      }
-      if (u == kInvalid) {
-        // Bytes that are no character: exactly as the codec decodes them.
-        QString q = sjisToText(b);
-        n = std::min(static_cast<size_t>(q.size()), width);
-        for (size_t k = 0; k < n; ++k) out[k] = q[static_cast<qsizetype>(k)].unicode();
-        break;
-      }
-      out[n++] = static_cast<uint16_t>(u);
+// The key bytes as UTF-16 code units into out (room for width units, one
+// per byte at most); returns how many.
+size_t decodeKey(std::string_view b, uint16_t* out, size_t width) {
+  const Cp932Units& t = units();
+  size_t n = 0;
+  for (size_t i = 0; i < b.size();) {
+    const unsigned char c = static_cast<unsigned char>(b[i]);
+    uint32_t u = kInvalid;
+    if (isLeadByte(c)) {
+      if (i + 1 < b.size()) u = t.pair[static_cast<size_t>(c << 8 | static_cast<unsigned char>(b[i + 1]))];
+      i += 2;
+    } else {
+      u = t.single[c];
+      i += 1;
     }
-    len.push_back(static_cast<uint16_t>(n));
+    if (u == kInvalid) {
+      // Bytes that are no character: exactly as the codec decodes them.
+      QString q = sjisToText(b);
+      n = std::min(static_cast<size_t>(q.size()), width);
+      for (size_t k = 0; k < n; ++k) out[k] = q[static_cast<qsizetype>(k)].unicode();
+      return n;
+    }
+    out[n++] = static_cast<uint16_t>(u);
   }
-  // <0, 0, >0 as key a sorts before, with, after key b.
-  int compare(uint32_t a, uint32_t b) const {
-    const uint16_t* x = unit.data() + a * width;
-    const uint16_t* y = unit.data() + b * width;
-    const size_t n = std::min(len[a], len[b]);
-    for (size_t k = 0; k < n; ++k)
-      if (x[k] != y[k]) return x[k] < y[k] ? -1 : 1;
-    return static_cast<int>(len[a]) - static_cast<int>(len[b]);
-  }
-  uint64_t prefix(uint32_t a) const {
-    const uint16_t* x = unit.data() + a * width;
-    uint64_t v = 0;
-    for (size_t k = 0; k < 4; ++k) v = v << 16 | (k < len[a] ? x[k] : 0);
-    return v;
-  }
-};
+  return n;
+}
 
-struct Entry {
+uint64_t prefixOf(const uint16_t* x, size_t n) {
+  uint64_t v = 0;
+  for (size_t k = 0; k < 4; ++k) v = v << 16 | (k < n ? x[k] : 0);
+  return v;
+}
+
+// <0, 0, >0 as key x sorts before, with, after key y.
+int compareUnits(const uint16_t* x, size_t nx, const uint16_t* y, size_t ny) {
+  const size_t n = std::min(nx, ny);
+  for (size_t k = 0; k < n; ++k)
+    if (x[k] != y[k]) return x[k] < y[k] ? -1 : 1;
+  return static_cast<int>(nx) - static_cast<int>(ny);
+}
+
+// A decoded key with the record's place in the range: the order of two
+// keys, whichever the direction, with equal keys in their old order.
+struct KeyRef {
   uint64_t prefix;
-  uint32_t index;
+  const uint16_t* unit;
+  size_t len;
+  int64_t index;
 };
+bool before(const KeyRef& x, const KeyRef& y, bool ascending) {
+  if (x.prefix != y.prefix) return ascending ? x.prefix < y.prefix : x.prefix > y.prefix;
+  int c = compareUnits(x.unit, x.len, y.unit, y.len);
+  if (c != 0) return ascending ? c < 0 : c > 0;
+  return x.index < y.index;
+}
 
 // The event loop now and then; true when the user asked to stop.
 class StopCheck {
@@ -115,7 +131,247 @@ class StopCheck {
   uint64_t n_ = 0;
 };
 
+bool writeAll(int fd, const char* data, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::write(fd, data + done, n - done);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(r);
+  }
+  return true;
+}
+
+bool readAt(int fd, char* data, size_t n, int64_t off) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::pread(fd, data + done, n - done, static_cast<off_t>(off) + static_cast<off_t>(done));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    done += static_cast<size_t>(r);
+  }
+  return true;
+}
+
+// Records that fit the budget: their bytes, their decoded keys, and the
+// order among them.
+class RunBuffer {
+ public:
+  RunBuffer(size_t recLen, size_t keyStart, size_t keyWidth, size_t capacity)
+      : recLen_(recLen), keyStart_(keyStart), width_(keyWidth) {
+    recs_.reserve(capacity * recLen);
+    unit_.reserve(capacity * keyWidth);
+    len_.reserve(capacity);
+  }
+  size_t size() const { return len_.size(); }
+  // Gives the memory back (clear() keeps it for the next run).
+  void release() {
+    std::string().swap(recs_);
+    std::vector<uint16_t>().swap(unit_);
+    std::vector<size_t>().swap(len_);
+    std::vector<uint32_t>().swap(order_);
+  }
+  void clear(int64_t firstIndex) {
+    first_ = firstIndex;
+    recs_.clear();
+    unit_.clear();
+    len_.clear();
+    order_.clear();
+  }
+  void add(const char* rec) {
+    recs_.append(rec, recLen_);
+    const size_t base = unit_.size();
+    unit_.resize(base + width_, 0);
+    len_.push_back(decodeKey(std::string_view(rec + keyStart_, width_), unit_.data() + base, width_));
+  }
+  void sort(bool ascending) {
+    struct Entry {
+      uint64_t prefix;
+      uint32_t local;
+    };
+    std::vector<Entry> e(size());
+    for (uint32_t i = 0; i < e.size(); ++i) e[i] = {prefixOf(unit_.data() + i * width_, len_[i]), i};
+    std::sort(e.begin(), e.end(), [&](const Entry& x, const Entry& y) {
+      return before(ref(x.prefix, x.local), ref(y.prefix, y.local), ascending);
+    });
+    order_.resize(e.size());
+    for (size_t k = 0; k < e.size(); ++k) order_[k] = e[k].local;
+  }
+  // The k-th record in sorted order and its index in the range.
+  const char* record(size_t k) const { return recs_.data() + order_[k] * recLen_; }
+  int64_t index(size_t k) const { return first_ + order_[k]; }
+
+ private:
+  KeyRef ref(uint64_t prefix, uint32_t i) const {
+    return {prefix, unit_.data() + static_cast<size_t>(i) * width_, len_[i], static_cast<int64_t>(i)};
+  }
+  size_t recLen_, keyStart_, width_;
+  int64_t first_ = 0;
+  std::string recs_;
+  std::vector<uint16_t> unit_;
+  std::vector<size_t> len_;
+  std::vector<uint32_t> order_;
+};
+
+// A sorted run on disk: for each record its index in the range (8 bytes)
+// and its bytes. The file has no name: it is removed as soon as it is made,
+// so nothing stays behind whatever happens to the process.
+class RunFile {
+ public:
+  RunFile(const std::string& folder, size_t recLen) : recLen_(recLen) {
+    std::string t = folder + ".WORK-" + std::to_string(::getpid()) + "-XXXXXX.SRT";
+    std::vector<char> name(t.begin(), t.end());
+    name.push_back('\0');
+    fd_ = ::mkostemps(name.data(), 4, O_CLOEXEC);
+    if (fd_ >= 0) ::unlink(name.data());
+    else err_ = errno;
+  }
+  ~RunFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  RunFile(const RunFile&) = delete;
+  RunFile& operator=(const RunFile&) = delete;
+
+  bool ok() const { return fd_ >= 0 && err_ == 0; }
+  int error() const { return err_ ? err_ : EIO; }
+  int fd() const { return fd_; }
+  int64_t records() const { return records_; }
+  size_t entrySize() const { return recLen_ + 8; }
+
+  bool put(int64_t index, const char* rec) {
+    char idx[8];
+    std::memcpy(idx, &index, 8);
+    buf_.append(idx, 8);
+    buf_.append(rec, recLen_);
+    ++records_;
+    return buf_.size() < kRunWriteBlock || flush();
+  }
+  // Writes what is buffered. The buffer's memory goes back at the end of
+  // the run: many runs wait for their merge at once.
+  bool flush(bool last = false) {
+    if (fd_ < 0) return false;
+    if (!writeAll(fd_, buf_.data(), buf_.size())) {
+      err_ = errno ? errno : EIO;
+      return false;
+    }
+    buf_.clear();
+    if (last) buf_.shrink_to_fit();
+    return true;
+  }
+
+ private:
+  int fd_ = -1;
+  int err_ = 0;
+  size_t recLen_;
+  int64_t records_ = 0;
+  std::string buf_;
+};
+
+// Reads a run back in blocks, one record at a time, with its decoded key.
+class RunReader {
+ public:
+  RunReader(const RunFile& f, size_t keyStart, size_t keyWidth, size_t bufBytes)
+      : f_(f), keyStart_(keyStart), width_(keyWidth), unit_(keyWidth) {
+    const size_t e = f.entrySize();
+    perBlock_ = std::max<size_t>(1, bufBytes / e);
+  }
+  // The next record; false at the end (or on a read error, then failed()).
+  bool next() {
+    const size_t e = f_.entrySize();
+    if (pos_ >= inBuf_) {
+      const int64_t left = f_.records() - taken_;
+      if (left <= 0) return false;
+      inBuf_ = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(perBlock_)));
+      buf_.resize(inBuf_ * e);
+      if (!readAt(f_.fd(), buf_.data(), buf_.size(), taken_ * static_cast<int64_t>(e))) {
+        failed_ = true;
+        return false;
+      }
+      taken_ += static_cast<int64_t>(inBuf_);
+      pos_ = 0;
+    }
+    const char* at = buf_.data() + pos_ * e;
+    ++pos_;
+    std::memcpy(&index_, at, 8);
+    rec_ = at + 8;
+    len_ = decodeKey(std::string_view(rec_ + keyStart_, width_), unit_.data(), width_);
+    prefix_ = prefixOf(unit_.data(), len_);
+    return true;
+  }
+  KeyRef key() const { return {prefix_, unit_.data(), len_, index_}; }
+  const char* record() const { return rec_; }
+  int64_t index() const { return index_; }
+  bool failed() const { return failed_; }
+
+ private:
+  const RunFile& f_;
+  size_t keyStart_, width_;
+  size_t perBlock_ = 1, inBuf_ = 0, pos_ = 0;
+  int64_t taken_ = 0;
+  std::string buf_;
+  std::vector<uint16_t> unit_;
+  size_t len_ = 0;
+  uint64_t prefix_ = 0;
+  int64_t index_ = 0;
+  const char* rec_ = nullptr;
+  bool failed_ = false;
+};
+
+enum class Step { Done, Stopped, Failed };
+
+// Merges runs in key order into sink(index, record) -> bool.
+template <class Sink>
+Step mergeRuns(const std::vector<std::unique_ptr<RunFile>>& runs, size_t first, size_t count, size_t keyStart,
+               size_t keyWidth, size_t bufBytes, bool ascending, StopCheck& stop, Sink sink) {
+  std::vector<std::unique_ptr<RunReader>> rd;
+  std::vector<size_t> heap;
+  for (size_t k = 0; k < count; ++k) {
+    rd.push_back(std::make_unique<RunReader>(*runs[first + k], keyStart, keyWidth, bufBytes));
+    if (rd.back()->next()) heap.push_back(k);
+    else if (rd.back()->failed()) return Step::Failed;
+  }
+  // The heap's top is the run whose record comes first.
+  auto later = [&](size_t x, size_t y) { return before(rd[y]->key(), rd[x]->key(), ascending); };
+  std::make_heap(heap.begin(), heap.end(), later);
+  while (!heap.empty()) {
+    if (stop()) return Step::Stopped;
+    std::pop_heap(heap.begin(), heap.end(), later);
+    RunReader& r = *rd[heap.back()];
+    if (!sink(r.index(), r.record())) return Step::Failed;
+    if (r.next()) {
+      std::push_heap(heap.begin(), heap.end(), later);
+    } else {
+      if (r.failed()) return Step::Failed;
+      heap.pop_back();
+    }
+  }
+  return Step::Done;
+}
+
+// Appends bytes off..off+len of fd to the rewrite.
+bool copyBytes(FileRewrite& rw, int fd, int64_t off, int64_t len) {
+  std::string buf;
+  while (len > 0) {
+    const size_t n = static_cast<size_t>(std::min<int64_t>(len, static_cast<int64_t>(kIoBlock)));
+    buf.resize(n);
+    if (!readAt(fd, buf.data(), n, off) || !rw.append(buf)) return false;
+    off += static_cast<int64_t>(n);
+    len -= static_cast<int64_t>(n);
+  }
+  return true;
+}
+
+std::string folderOfPath(const std::string& path) {
+  size_t k = path.rfind('/');
+  return k == std::string::npos ? std::string("./") : path.substr(0, k + 1);
+}
+
 }  // namespace
+
+void setSortMemoryBudget(size_t bytes) { budgetSetting() = bytes; }
+size_t sortMemoryBudget() { return budgetSetting() ? budgetSetting() : kDefaultBudget; }
 
 void qSort(Program& p, int64_t& lo, int64_t& hi, int& key, int& order) {
   p.processEvents();
@@ -137,88 +393,126 @@ void qSort(Program& p, int64_t& lo, int64_t& hi, int& key, int& order) {
   const bool ascending = order == 1;
   const size_t recLen = static_cast<size_t>(s.recLen);
   const size_t kStart = restructure::startOf(L, key), kWidth = restructure::widthOf(L, key);
-  const size_t m = static_cast<size_t>(b - a + 1);
+  const int64_t m = b - a + 1;
+  const int fd = s.file1.fd();
   StopCheck stop(p);
 
-  Keys keys;
-  keys.width = kWidth;
-  keys.unit.reserve(m * kWidth);
-  keys.len.reserve(m);
+  // Records per run: the record, its key's code units, their count and its
+  // place in the order, within the budget.
+  const size_t budget = sortMemoryBudget();
+  const size_t perRecord = recLen + 2 * kWidth + sizeof(size_t) + sizeof(uint32_t) + 16;
+  const size_t capacity = std::max<size_t>(2, budget / perRecord);
+  const bool inMemory = static_cast<uint64_t>(m) <= capacity;
+
+  FileRewrite rw(s.dataPath, QString());
+  auto fail = [&](int err) { reportRewriteFailure(p, err ? err : (rw.error() ? rw.error() : EIO)); };
+  // The new file: the records before the range, the range in its new order
+  // (written by the caller of open), then the rest, a partial last record
+  // included.
+  auto open = [&] { return rw.begin() && copyBytes(rw, fd, 0, (a - 1) * s.recLen); };
+  auto finish = [&] {
+    const int64_t size = s.file1.size();
+    return copyBytes(rw, fd, b * s.recLen, size - b * s.recLen) && rw.commit();
+  };
+
+  RunBuffer run(recLen, kStart, kWidth, static_cast<size_t>(std::min<int64_t>(m, static_cast<int64_t>(capacity))));
+  std::vector<std::unique_ptr<RunFile>> runs;
+  const std::string folder = folderOfPath(s.dataPath.toStdString());
   {
     RecordReader rd(s.file1, s.recLen, a);
-    for (size_t i = 0; i < m; ++i) {
-      if (stop()) return;
-      const char* rec = rd.next();
-      if (!rec) {
-        reportRewriteFailure(p, EIO);
+    int64_t done = 0;
+    while (done < m) {
+      run.clear(done);
+      while (done < m && run.size() < capacity) {
+        if (stop()) return;
+        const char* rec = rd.next();
+        if (!rec) {
+          fail(EIO);
+          return;
+        }
+        run.add(rec);
+        ++done;
+      }
+      run.sort(ascending);
+      if (inMemory) break;
+      auto f = std::make_unique<RunFile>(folder, recLen);
+      for (size_t k = 0; f->ok() && k < run.size(); ++k) {
+        if (stop()) return;
+        f->put(run.index(k), run.record(k));
+      }
+      if (!f->ok() || !f->flush(true)) {
+        fail(f->error());
         return;
       }
-      keys.add(std::string_view(rec + kStart, kWidth));
+      runs.push_back(std::move(f));
     }
   }
-  std::vector<Entry> e(m);
-  for (uint32_t i = 0; i < m; ++i) e[i] = {keys.prefix(i), i};
-  // Equal keys keep their order, whichever direction.
-  std::sort(e.begin(), e.end(), [&](const Entry& x, const Entry& y) {
-    if (x.prefix != y.prefix) return ascending ? x.prefix < y.prefix : x.prefix > y.prefix;
-    int c = keys.compare(x.index, y.index);
-    if (c != 0) return ascending ? c < 0 : c > 0;
-    return x.index < y.index;
-  });
-  bool moved = false;
-  for (uint32_t i = 0; i < m && !moved; ++i) moved = e[i].index != i;
-  p.processEvents();
-  if (!moved || stopRequested(p)) return;
 
-  // One pass writes the new file: the records before the range, the range
-  // in its new order, and the rest (a partial last record included).
-  const int64_t size = s.file1.size();
-  void* map = size > 0 ? ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_SHARED, s.file1.fd(), 0) : MAP_FAILED;
-  const char* base = map == MAP_FAILED ? nullptr : static_cast<const char*>(map);
-  if (base) ::madvise(map, static_cast<size_t>(size), MADV_WILLNEED);
-  auto unmap = [&] {
-    if (base) ::munmap(map, static_cast<size_t>(size));
-  };
-  FileRewrite rw(s.dataPath, QString());
-  bool ok = rw.begin();
-  Bytes tmp;
-  auto copyBytes = [&](int64_t off, int64_t len) {
-    if (!ok || len <= 0) return;
-    if (base) {
-      ok = rw.append(std::string_view(base + off, static_cast<size_t>(len)));
+  if (inMemory) {
+    bool moved = false;
+    for (size_t k = 0; k < run.size() && !moved; ++k) moved = run.index(k) != static_cast<int64_t>(k);
+    p.processEvents();
+    if (!moved || stopRequested(p)) return;
+    bool ok = open();
+    for (size_t k = 0; ok && k < run.size(); ++k) {
+      if (stop()) return;  // the rewrite is abandoned: the file stays as it was
+      ok = rw.append(std::string_view(run.record(k), recLen));
+    }
+    if (!ok || !finish()) {
+      fail(0);
       return;
     }
-    tmp.resize(4 << 20);
-    while (ok && len > 0) {
-      ssize_t r = ::pread(s.file1.fd(), tmp.data(), static_cast<size_t>(std::min<int64_t>(len, static_cast<int64_t>(tmp.size()))), off);
-      if (r <= 0) {
-        ok = false;
-        break;
-      }
-      ok = rw.append(std::string_view(tmp.data(), static_cast<size_t>(r)));
-      off += r;
-      len -= r;
-    }
-  };
-  copyBytes(0, (a - 1) * s.recLen);
-  Bytes rec;
-  for (size_t i = 0; ok && i < m; ++i) {
-    if (stop()) {
-      unmap();
-      return;  // the rewrite is abandoned: the file stays as it was
-    }
-    const int64_t r = a + e[i].index;
-    if (base) {
-      ok = rw.append(std::string_view(base + (r - 1) * s.recLen, recLen));
-    } else {
-      ok = getREC(p, s.file1, r, rec) && rw.append(rec);
-    }
+    reopenFile1(p);
+    return;
   }
-  copyBytes(b * s.recLen, size - b * s.recLen);
-  unmap();
-  ok = ok && rw.commit();
-  if (!ok) {
-    reportRewriteFailure(p, rw.error() ? rw.error() : EIO);
+
+  // Large ranges: the runs are merged, in steps while there are more than
+  // one pass takes, the last step into the new file.
+  run.release();
+  const size_t entry = recLen + 8;
+  auto readBuffer = [&](size_t n) { return std::max(entry, std::min(kIoBlock, budget / (n + 1))); };
+  while (runs.size() > kFanIn) {
+    std::vector<std::unique_ptr<RunFile>> next;
+    for (size_t first = 0; first < runs.size(); first += kFanIn) {
+      const size_t n = std::min(kFanIn, runs.size() - first);
+      auto f = std::make_unique<RunFile>(folder, recLen);
+      if (!f->ok()) {
+        fail(f->error());
+        return;
+      }
+      Step st = mergeRuns(runs, first, n, kStart, kWidth, readBuffer(n), ascending, stop,
+                          [&](int64_t index, const char* rec) { return f->put(index, rec); });
+      if (st == Step::Stopped) return;
+      if (st == Step::Failed || !f->flush(true)) {
+        fail(f->error());
+        return;
+      }
+      next.push_back(std::move(f));
+    }
+    runs = std::move(next);
+  }
+  if (!open()) {
+    fail(0);
+    return;
+  }
+  int64_t placed = 0;
+  bool moved = false;
+  Step st = mergeRuns(runs, 0, runs.size(), kStart, kWidth, readBuffer(runs.size()), ascending, stop,
+                      [&](int64_t index, const char* rec) {
+                        if (index != placed++) moved = true;
+                        return rw.append(std::string_view(rec, recLen));
+                      });
+  runs.clear();
+  if (st == Step::Stopped) return;
+  if (st == Step::Failed) {
+    fail(0);
+    return;
+  }
+  p.processEvents();
+  // Already in order: the old file stays, not even rewritten.
+  if (!moved || stopRequested(p)) return;
+  if (!finish()) {
+    fail(0);
     return;
   }
   reopenFile1(p);

@@ -5,9 +5,14 @@
 // Keys compare as UTF-16 texts by code unit (no collation; a text that is a
 // prefix of another sorts first), every blank kept, so right-justified
 // numbers of one width sort numerically and half-width kana sort after
-// kanji. The keys are read into memory, ordered, and the records written
-// once through the safe whole-file rewrite: a stop leaves the file as it
-// was, every record present exactly once. Equal keys keep their order.
+// kanji. Equal keys keep their order.
+//
+// Memory stays within a fixed budget whatever the file's size: a range
+// that fits is sorted in memory; a larger one is cut into sorted runs that
+// fit, kept in unnamed work files beside the data file, and merged. Either
+// way the records reach the file once, through the safe whole-file rewrite:
+// a stop leaves the file as it was, every record present exactly once.
+#include <cstddef>
 #include <cstdint>
 
 #include "app/Program.h"
@@ -15,5 +20,10 @@
 namespace vok {
 
 void qSort(Program& p, int64_t& lo, int64_t& hi, int& key, int& order);
+
+// The memory budget of the sort in bytes (0 gives back the default). Tests
+// lower it to take the path of runs and merges on small files.
+void setSortMemoryBudget(size_t bytes);
+size_t sortMemoryBudget();
 
 }  // namespace vok

@@ -100,8 +100,10 @@ AutoWidthEnd autoWidth(Program& p, int& first, int& last, int margin) {
   }
   SpeechOff quiet(p);
   if (ok) {
+    // Bytes at the end that are no whole record stay at the end.
+    ok = appendTail(rw, s.file1, s.recLen);
     rw.setLayout(formatLayout(s.layout.memo, newL, newL.itemCount));
-    ok = rw.commit();
+    ok = ok && rw.commit();
   }
   if (!ok) {
     reportRewriteFailure(p, rw.error() ? rw.error() : EIO);
@@ -158,6 +160,14 @@ void rebuildRows(RecordStore& s, int n, size_t oldText, Change change, int newCl
   }
 }
 
+// The first step of a preview notes the shape the file has, from which
+// every later read of the file is shown in the new one.
+void beginPreview(RecordStore& s) {
+  if (s.widthChangePending) return;
+  s.previewFileClass = s.recClass;
+  s.previewFileWidths.assign(s.layout.itemWidth.begin(), s.layout.itemWidth.begin() + s.layout.itemCount + 1);
+}
+
 }  // namespace
 
 void changeWidth(Program& p, int& item) {
@@ -169,6 +179,7 @@ void changeWidth(Program& p, int& item) {
     beep();
     return;
   }
+  beginPreview(s);
   {
     SpeechOff quiet(p);
     const bool right = L.itemLR[static_cast<size_t>(n)] == QLatin1String("R");
@@ -181,6 +192,7 @@ void changeWidth(Program& p, int& item) {
     // The items plus one byte no longer fit in front of the CR LF.
     if (L.itemStart[static_cast<size_t>(L.itemCount)] + L.itemWidth[static_cast<size_t>(L.itemCount)] > 256 * s.recClass - 2)
       s.recClass += 1;
+    s.recLen = 256 * s.recClass;
     s.widthChangePending = true;
   }
   talkActive(p, QStringLiteral("Width") + QString::number(L.itemWidth[static_cast<size_t>(n)]));
@@ -196,6 +208,7 @@ void applyWidth(Program& p, int& item) {
     beep();
     return;
   }
+  beginPreview(s);
   s.recClassSave = s.recClass;
   const bool right = L.itemLR[static_cast<size_t>(n)] == QLatin1String("R");
   const size_t oldText = static_cast<size_t>(256 * s.recClass - 2);
@@ -203,6 +216,7 @@ void applyWidth(Program& p, int& item) {
   L.itemWidth[static_cast<size_t>(n)] -= 1;
   L.computeStarts();
   s.recClass = recClassFor(L.totalWidth());
+  s.recLen = 256 * s.recClass;
   s.widthChangePending = true;
   talkActive(p, QStringLiteral("Width") + QString::number(L.itemWidth[static_cast<size_t>(n)]));
   p.dispREC(n);

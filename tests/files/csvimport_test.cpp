@@ -193,9 +193,7 @@ class CsvRead : public ImportTest {
   // A document of items 0..2, widths 4, 6, 3, item 1 right-justified.
   void openLayout(const std::string& records = {}) {
     data = at(QStringLiteral("doc.txt"));
-    ItemLayout L = makeLayout({4, 6, 3}, {"L", "R", "L"});
-    ASSERT_TRUE(writeLayoutTo(kFileName(data), QStringLiteral("memo"), L, L.itemCount));
-    put(QStringLiteral("doc.txt"), records);
+    writeDataFile(data, makeLayout({4, 6, 3}, {"L", "R", "L"}), records);
     openDoc(p, data);
   }
   std::vector<std::string> recs() const { return records(data, 256); }

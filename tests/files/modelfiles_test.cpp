@@ -201,11 +201,8 @@ class ModelDialog : public ModelOpen {
     folder = at(u("docs")) + "/";
     QDir().mkpath(folder);
     const QString data = folder + "links.txt";
-    ItemLayout L = makeLayout({4, 20});
-    ASSERT_TRUE(writeLayoutTo(kFileName(data), u("memo"), L, L.itemCount));
-    std::string rec = "1   " + text;
-    rec.resize(254, ' ');
-    writeBytes(data, rec + "\r\n");
+    const ItemLayout L = makeLayout({4, 20});
+    writeDataFile(data, L, recordText(L, "1   " + text));
     openDoc(p, data);
     p.store.curREC = 1;
     p.store.curItem = 1;

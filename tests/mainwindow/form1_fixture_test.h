@@ -75,10 +75,10 @@ class MainWindowTest : public ::testing::Test {
       L.itemName[i] = i < names.size() ? QString::fromUtf8(names[i]) : QStringLiteral("item%1").arg(i);
       L.itemLR[i] = i < marks.size() ? QString::fromUtf8(marks[i]) : QStringLiteral("L");
     }
-    ASSERT_TRUE(writeLayoutTo(kFileName(data), QStringLiteral("memo"), L, L.itemCount));
+    L.computeStarts();
     std::string bytes;
-    for (const auto& r : records) bytes += rec(r);
-    writeBytes(data, bytes);
+    for (const auto& r : records) bytes += recordText(L, r);
+    writeDataFile(data, L, bytes);
     f = Form1::instance(p);
     f->quitHook = [this] { ended = true; };
     OpenOptions o;

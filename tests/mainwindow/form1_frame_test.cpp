@@ -2,6 +2,7 @@
 // the menu keys seen from the input box, the record and item number fields,
 // the justification label, and the files the window reads and writes.
 #include "form1_fixture_test.h"
+#include "design/DesignWindows.h"
 
 #include <QAction>
 #include <QDir>
@@ -157,11 +158,42 @@ TEST_F(Frame, MenuBarHoldsTheTreeWithHiddenEntriesOutOfSight) {
   EXPECT_EQ(f->menuAction("mnuenddoc")->shortcut(), QKeySequence(QStringLiteral("Shift+Ctrl+F9")));
   EXPECT_EQ(f->menu("mnuVAR")->actions().size(), 3);
 
-  // Entries without a command can be chosen and change nothing.
+  // Entries without a command can be chosen, change nothing and beep.
   const std::string before = file();
-  for (const char* name : {"mnuMREC", "mnuMITEM", "mnuRCcon"}) f->menuAction(QString::fromLatin1(name))->trigger();
+  for (const char* name : {"mnuMREC", "mnuMITEM", "mnuRCcon", "mnuTEL", "mnuWhite"}) {
+    beeps = 0;
+    f->menuAction(QString::fromLatin1(name))->trigger();
+    EXPECT_EQ(beeps, 1) << name;
+  }
   EXPECT_EQ(file(), before);
   EXPECT_EQ(p.store.curREC, 1);
+  // A wired entry runs its command and no beep.
+  beeps = 0;
+  f->menuAction("mnuBACK")->trigger();
+  EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(Frame, ButtonsAndLabelsOfWindowsNotBuiltYetBeep) {
+  open({4, 6}, {"0001alpha"});
+  installDesignWindows(p);
+  struct Click {
+    const char* what;
+    std::function<void()> act;
+  } clicks[] = {
+      {"ｺﾋﾟｰ", [this] { QTest::mouseClick(f->Command1, Qt::LeftButton); }},
+      {"消去", [this] { QTest::mouseClick(f->Command2, Qt::LeftButton); }},
+      {"項目参照", [this] { QTest::mouseClick(f->Command3, Qt::LeftButton); }},
+      {"記入項目", [this] { QTest::mouseClick(f->Label6, Qt::LeftButton); }},
+      {"項目幅", [this] { QTest::mouseClick(f->lblWIDTH, Qt::LeftButton); }},
+  };
+  for (const Click& c : clicks) {
+    beeps = 0;
+    c.act();
+    EXPECT_EQ(beeps, 1) << c.what;
+  }
+  // The entry-item mode is not switched on without its window.
+  EXPECT_EQ(p.store.allItemEntry, 1);
+  EXPECT_EQ(file(), rec("0001alpha"));
 }
 
 TEST_F(Frame, RecordFieldJumpsAfterWritingTheRecord) {
@@ -277,7 +309,10 @@ TEST(HandOver, ReadsQuotedValuesAndDeletesTheFile) {
 }
 
 TEST(HandOver, AnIncompleteFileIsLeftAndTheRunIsOrdinary) {
-  for (const char* bytes : {"a,b,c\r\n", "a,b,c,d,e\r\nfind\r\nmany\r\n", "a,b,c,d,e\r\nfind\r\n3\r\nonly one\r\n"}) {
+  // Counts past what the file holds, up to the largest numbers, included.
+  for (const char* bytes : {"a,b,c\r\n", "a,b,c,d,e\r\nfind\r\nmany\r\n", "a,b,c,d,e\r\nfind\r\n3\r\nonly one\r\n",
+                            "a,b,c,d,e\r\nfind\r\n2147483647\r\nx\r\n", "a,b,c,d,e\r\nfind\r\n2147483640\r\nx\r\n",
+                            "a,b,c,d,e\r\nfind\r\n1e300\r\nx\r\n", "a,b,c,d,e\r\nfind\r\n9223372036854775807\r\n"}) {
     test::TestProgram t;
     writeBytes(t.path("vokHAGAKI"), bytes);
     readHandOver(t.p, t.dir.path());

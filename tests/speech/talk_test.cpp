@@ -224,7 +224,8 @@ TEST_F(ReadingMenuTest, SuppressionIntervalAnswers) {
   struct Case {
     const char* answer;
     double interval;
-  } cases[] = {{"5", 1}, {"0", 0.1}, {"abc", 0.1}, {"0.25", 0.25}, {".5", 0.5}, {"0.7秒", 0.7}};
+  // Blanks are an answer (no number); only an empty one cancels.
+  } cases[] = {{"5", 1}, {"0", 0.1}, {"abc", 0.1}, {"0.25", 0.25}, {"   ", 0.1}, {".5", 0.5}, {"0.7秒", 0.7}};
   ScriptedDialogs* d = install(p.dialogs, std::make_unique<ScriptedDialogs>());
   for (const Case& c : cases) {
     d->tinAnswers = {QString::fromUtf8(c.answer)};

@@ -33,10 +33,9 @@ struct CursorDoc : test::TestProgram {
     setBeepHook([this] { ++beeps; });
     data = path(QStringLiteral("data.txt"));
     ItemLayout L = test::makeLayout(widths, marks);
-    EXPECT_TRUE(writeLayoutTo(kFileName(data), QStringLiteral("memo"), L, L.itemCount));
     std::string bytes;
-    for (auto r : records) bytes += rec(r);
-    writeBytes(data, bytes);
+    for (auto r : records) bytes += test::recordText(L, r);
+    test::writeDataFile(data, L, bytes);
     test::openDoc(p, data);
   }
   ~CursorDoc() { setBeepHook(nullptr); }
@@ -194,10 +193,16 @@ TEST(AutoID, SwitchingOnAsksTheFirstNumberInFullWidthToo) {
   setAutoID(d.p);
   EXPECT_EQ(d.p.store.idAuto, 0);
 
-  // A blank answer leaves numbering off.
+  // An empty answer (the box cancelled) leaves numbering off; blanks are
+  // an answer, the number 0.
   d.tinAnswers = {QString()};
   setAutoID(d.p);
   EXPECT_EQ(d.p.store.idAuto, 0);
+  d.tinAnswers = {QStringLiteral("   ")};
+  setAutoID(d.p);
+  EXPECT_EQ(d.p.store.idAuto, 1);
+  EXPECT_EQ(d.p.store.idNext, 0);
+  EXPECT_EQ(d.item(0), "0    ");
 }
 
 TEST(AutoID, RefusedForAFileWithItemZeroOnly) {

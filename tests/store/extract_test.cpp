@@ -13,6 +13,7 @@
 using namespace vok;
 using vok::test::Doc;
 using vok::test::grid;
+using vok::test::writeBytes;
 
 namespace {
 
@@ -32,6 +33,11 @@ TEST(CheckBlock, Messages) {
       {"9-11", 1, "レコード番号がオーバ", nullptr},
       {"2/3", 2, "指定値が最大項目番号をオーバ", nullptr},
       {"8-3/10", 1, "", nullptr},
+      // Numbers too large for any record or item are past the maximum.
+      {"12345678901234567890", 1, "レコード番号がオーバ", nullptr},
+      {"1-99999999999999999999999", 1, "レコード番号がオーバ", nullptr},
+      {"12345678901234567890", 2, "指定値が最大項目番号をオーバ", nullptr},
+      {"0-4294967296", 2, "指定値が最大項目番号をオーバ", nullptr},
   };
   for (const Case& c : cases) {
     QString text = QString::fromUtf8(c.text), err = QStringLiteral("x");
@@ -65,6 +71,25 @@ TEST(EraseRange, BlanksTheCellsAndKeepsThemInTheClipFile) {
   ASSERT_TRUE(readClipFile(clipFilePath(d.p), clip));
   EXPECT_EQ(clip.cells, (std::vector<Bytes>{"b3 ", "c3 ", "b4 ", "c4 "}));
   EXPECT_EQ(d.p.store.rangeMode, 0);
+}
+
+TEST(EraseRange, ABlockWithNoCellInTheFileTouchesNothing) {
+  struct Case {
+    int64_t a, b;
+    int i, j;
+  } cases[] = {{1, 2, 5, 7}, {6, 9, 0, 1}, {3, 1, 3, 3}};  // items past 0..2, records past 1..5
+  for (const Case& c : cases) {
+    Doc d({3, 3, 3}, grid(5));
+    writeBytes(clipFilePath(d.p), "kept");
+    const std::string before = d.file();
+    d.p.store.rangeMode = 1;
+    int64_t a = c.a, b = c.b;
+    int i = c.i, j = c.j;
+    eraseRange(d.p, a, b, i, j);
+    EXPECT_EQ(d.beeps, 1) << c.a << "-" << c.b << " x " << c.i << "-" << c.j;
+    EXPECT_EQ(d.file(), before);
+    EXPECT_EQ(test::readBytes(clipFilePath(d.p)), "kept");
+  }
 }
 
 TEST(EraseRange, StopInTheMiddle) {

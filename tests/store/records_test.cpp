@@ -3,6 +3,8 @@
 // operation while one runs.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <functional>
 
 #include "editing/ClipFile.h"
@@ -78,6 +80,12 @@ const std::vector<RecCase>& recCases() {
          return killRECs(p, a, b);
        },
        true, {"r1", "r2"}, 3},
+      {"delete a range that starts past the end: the cursor stops at the new record", 4, 1,
+       [](Program& p) {
+         int64_t a = 7, b = 9;
+         return killRECs(p, a, b);
+       },
+       false, {"r1", "r2", "r3", "r4"}, 5},
       {"delete every record", 3, 2,
        [](Program& p) {
          int64_t a = 1, b = 3;
@@ -355,7 +363,21 @@ INSTANTIATE_TEST_SUITE_P(
                       RkillCase{"blank deletes nothing", 3, 1, {""}, {"r1", "r2", "r3"}, 1, 0, 1},
                       RkillCase{"0 deletes nothing", 3, 1, {"0"}, {"r1", "r2", "r3"}, 1, 0, 1},
                       RkillCase{"negative, fraction and text are asked again", 4, 1, {"-2", "1.5", "abc", "1"},
-                                {"r2", "r3", "r4"}, 4, 3, 0}));
+                                {"r2", "r3", "r4"}, 4, 3, 0}),
+    [](const ::testing::TestParamInfo<RkillCase>& i) {
+      // The label in CamelCase: letters and digits only.
+      std::string n;
+      bool up = true;
+      for (const char* c = i.param.label; *c; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) {
+          n += up ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+          up = false;
+        } else {
+          up = true;
+        }
+      }
+      return n;
+    });
 
 TEST(MenuRkillRange, MarkedRangeDeletedAfterConfirmation) {
   Doc d({4, 3}, numbered(6));

@@ -50,31 +50,23 @@ struct Doc : TestProgram {
     data = path(name);
     ItemLayout L = makeLayout(widths, marks);
     layout0 = L;
-    EXPECT_TRUE(writeLayoutTo(kFileName(data), QStringLiteral("memo"), L, L.itemCount));
     recLen = 256 * recClassFor(L.totalWidth());
     std::string bytes;
-    for (const auto& r : records) bytes += record(r);
-    writeBytes(data, bytes);
+    for (const auto& r : records) bytes += recordBytes(L, r);
+    writeDataFile(data, L, bytes);
     open();
   }
   ~Doc() { setBeepHook(nullptr); }
 
   void open() { openDoc(p, data); }
 
-  // One record of this layout: the texts justified into their widths, the
-  // spare bytes blank, CR LF.
-  std::string record(const std::vector<std::string>& items) const { return record(layout0, recLen, items); }
+  // One record of this layout (see recordBytes).
+  std::string record(const std::vector<std::string>& items) const { return recordBytes(layout0, items); }
   static std::string record(const ItemLayout& L, int recLen, const std::vector<std::string>& items) {
-    std::string t;
-    for (int i = 0; i <= L.itemCount; ++i) {
-      std::string v = i < static_cast<int>(items.size()) ? items[static_cast<size_t>(i)] : std::string();
-      int w = L.itemWidth[static_cast<size_t>(i)];
-      v.resize(std::min<size_t>(v.size(), static_cast<size_t>(w)));
-      std::string pad(static_cast<size_t>(w) - v.size(), ' ');
-      t += L.itemLR[static_cast<size_t>(i)] == QLatin1String("R") ? pad + v : v + pad;
-    }
-    t.resize(static_cast<size_t>(recLen - 2), ' ');
-    return t + "\r\n";
+    std::string r = recordBytes(L, items);
+    r.erase(r.size() - 2);
+    r.resize(static_cast<size_t>(recLen - 2), ' ');
+    return r + "\r\n";
   }
 
   std::string file() const { return readBytes(data); }

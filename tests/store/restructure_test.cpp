@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
 #include <random>
+
+#include <QTemporaryDir>
 
 #include "restructure_fixture.h"
 #include "store/Restructure.h"
@@ -209,12 +212,15 @@ TEST(ItemDelete, EmptyFileAndPartialTail) {
     EXPECT_EQ(d.p.store.layout.itemCount, 0);
   }
   {
+    // Bytes that are no whole record stay at the end, uncounted.
     Doc d({2, 3}, {{"aa", "bbb"}});
     test::writeBytes(d.data, d.file() + "partial");
     int a = 0, b = 0;
     killItems(d.p, a, b);
-    EXPECT_EQ(d.file().size(), 256u);
+    EXPECT_EQ(d.file().size(), 256u + 7);
     EXPECT_EQ(d.file().substr(0, 3), "bbb");
+    EXPECT_EQ(d.file().substr(256), "partial");
+    EXPECT_EQ(d.p.store.recordCount(), 1);
   }
 }
 
@@ -257,6 +263,13 @@ struct FailCase {
   bool pair;  // the layout changes too
 };
 
+// "RenameLayout_errno5", "..._dataOnly": a failing case can be run by name.
+std::string failCaseName(const ::testing::TestParamInfo<FailCase>& i) {
+  static const char* const steps[] = {"Create", "Write", "Flush", "Journal", "RenameData", "RenameLayout", "Finish"};
+  const FailCase& c = i.param;
+  return std::string(steps[static_cast<int>(c.step)]) + "_errno" + std::to_string(c.err) + (c.pair ? "" : "_dataOnly");
+}
+
 class RewriteFailure : public ::testing::TestWithParam<FailCase> {
  protected:
   void TearDown() override { setRewriteFaultHook(nullptr); }
@@ -294,7 +307,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, RewriteFailure,
                                            FailCase{RewriteStep::Journal, ENOSPC, true},
                                            FailCase{RewriteStep::RenameData, EXDEV, true},
                                            FailCase{RewriteStep::RenameLayout, EIO, true},
-                                           FailCase{RewriteStep::RenameLayout, EIO, false}));
+                                           FailCase{RewriteStep::RenameLayout, EIO, false}),
+                         failCaseName);
 
 TEST(RewriteFailureAfterRenames, CountsAsDone) {
   Doc d({3, 4}, {{"001", "abcd"}});
@@ -336,6 +350,35 @@ TEST(ItemDelete, DataFileReachedThroughALink) {
   EXPECT_TRUE(QDir(d.path("real")).entryList(QDir::Files | QDir::Hidden).size() == 1);
 }
 
+// A commit record is a file in the data file's folder, which others may
+// write: one that names files elsewhere moves nothing.
+TEST(RewriteRecovery, ACommitRecordNamingFilesElsewhereMovesNothing) {
+  Doc d({4, 3}, {{"r1", "x"}});
+  QTemporaryDir elsewhere;
+  const QString victim = elsewhere.path() + QStringLiteral("/precious");
+  test::writeBytes(victim, "precious");
+  struct stat st {};
+  ASSERT_EQ(::stat(victim.toStdString().c_str(), &st), 0);
+  const std::string ino = std::to_string(static_cast<unsigned long long>(st.st_ino));
+  const std::string folder = d.dir.path().toStdString() + "/";
+  const std::string journal = folder + ".vokcommit-data.txt";
+  const std::string before = d.file();
+  // The victim named as a work file, then as the layout's target.
+  const std::string records[] = {
+      "vok-commit 1\n" + victim.toStdString() + "\n" + folder + "data.txt\n" + ino + "\n" + folder +
+          ".KWORK-1-a.QQQ\n" + folder + "Kdata.txt\n1\n",
+      "vok-commit 1\n" + folder + ".WORK-1-a.QQQ\n" + folder + "data.txt\n1\n" + victim.toStdString() + "\n" +
+          elsewhere.path().toStdString() + "/moved\n" + ino + "\n",
+  };
+  for (const std::string& r : records) {
+    test::writeBytes(QString::fromStdString(journal), r);
+    recoverRewrite(d.data);
+    EXPECT_EQ(test::readBytes(victim), "precious");
+    EXPECT_EQ(d.file(), before);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(journal)));
+  }
+}
+
 // ---- A kill in the middle ----
 
 // A large file: many records of 512 bytes, items 0..3.
@@ -353,6 +396,16 @@ struct KillCase {
   KillAt at;
   int delayMs;  // Timer: kill after this long; Block: at this written block
 };
+
+// "Timer15ms", "Block2", "BetweenRenames".
+std::string killCaseName(const ::testing::TestParamInfo<KillCase>& i) {
+  static const char* const at[] = {"Timer", "Block", "BeforeJournal", "BeforeRenames", "BetweenRenames", "AfterRenames"};
+  const KillCase& c = i.param;
+  std::string n = at[static_cast<int>(c.at)];
+  if (c.at == KillAt::Timer) n += std::to_string(c.delayMs) + "ms";
+  if (c.at == KillAt::Block) n += std::to_string(c.delayMs);
+  return n;
+}
 
 class RewriteKill : public ::testing::TestWithParam<KillCase> {};
 
@@ -419,6 +472,7 @@ INSTANTIATE_TEST_SUITE_P(Points, RewriteKill,
                                            KillCase{KillAt::BeforeRenames, 0}, KillCase{KillAt::BetweenRenames, 0},
                                            KillCase{KillAt::AfterRenames, 0}, KillCase{KillAt::Timer, 1},
                                            KillCase{KillAt::Timer, 15}, KillCase{KillAt::Timer, 40},
-                                           KillCase{KillAt::Timer, 90}, KillCase{KillAt::Timer, 200}));
+                                           KillCase{KillAt::Timer, 90}, KillCase{KillAt::Timer, 200}),
+                         killCaseName);
 
 }  // namespace

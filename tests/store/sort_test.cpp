@@ -109,7 +109,15 @@ TEST(Sort, ReadOnlyFileRefused) {
 // Random keys of single-byte, double-byte, half-width kana and bytes that are
 // no characters: the order must be that of the decoded keys compared as
 // UTF-16, with equal keys in their old order.
-TEST(Sort, AgreesWithComparingDecodedKeys) {
+// The same with the memory budget of the default, of runs merged in one
+// pass, and of runs merged in two steps (more runs than one pass takes).
+class SortBudget : public ::testing::TestWithParam<size_t> {
+ protected:
+  void SetUp() override { setSortMemoryBudget(GetParam()); }
+  void TearDown() override { setSortMemoryBudget(0); }
+};
+
+TEST_P(SortBudget, AgreesWithComparingDecodedKeys) {
   std::mt19937 rng(7);
   const std::vector<std::string> pieces = {" ",      "0",      "9",      "A",      "a",       "~",     sj("ｱ"),
                                            sj("ﾝ"),  sj("あ"), sj("ア"), sj("漢"), sj("ー"),  sj("①"), "\x80",
@@ -136,6 +144,47 @@ TEST(Sort, AgreesWithComparingDecodedKeys) {
     ASSERT_EQ(got.size(), texts.size());
     for (size_t k = 0; k < idx.size(); ++k) ASSERT_EQ(got[k], texts[idx[k]]) << "position " << k << " order " << order;
   }
+}
+
+// 3000 records of 256 bytes: 20,000 bytes give runs of 66 records (46
+// runs, two merge steps), 200,000 bytes runs of 664 (5 runs, one step).
+INSTANTIATE_TEST_SUITE_P(Budgets, SortBudget, ::testing::Values(size_t{0}, size_t{200000}, size_t{20000}));
+
+TEST(Sort, RunsAndMergesKeepTheRestStopCleanlyAndLeaveNoWorkFile) {
+  setSortMemoryBudget(20000);
+  std::vector<std::vector<std::string>> recs;
+  for (int i = 0; i < 2000; ++i) recs.push_back({"x", std::to_string((i * 7919) % 2000)});
+  {
+    // A stop during the merge: the file as it was.
+    Doc d({2, 6}, recs, {"L", "R"});
+    test::writeBytes(d.data, d.file() + "tail");
+    const std::string before = d.file();
+    int calls = 0;
+    d.events->step = [&] {
+      // The 4096th step: past the runs (1998 reads, 1998 writes), in the
+      // first merge step.
+      if (++calls == 2) d.p.msgVar[0] = 1;
+    };
+    sortAll(d, 1, 2, 1999);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(d.file(), before);
+    EXPECT_TRUE(d.leftovers().isEmpty());
+  }
+  {
+    Doc d({2, 6}, recs, {"L", "R"});
+    test::writeBytes(d.data, d.file() + "tail");
+    const std::vector<std::string> old = d.texts();
+    sortAll(d, 1, 2, 1999);
+    const std::vector<std::string> got = d.texts();
+    EXPECT_EQ(got.front(), old.front());
+    EXPECT_EQ(got.back(), old.back());
+    for (size_t k = 2; k < 1999; ++k) ASSERT_LE(got[k - 1].substr(2, 6), got[k].substr(2, 6)) << k;
+    EXPECT_EQ(d.file().substr(d.file().size() - 4), "tail");
+    EXPECT_TRUE(d.leftovers().isEmpty());
+    QDir dir(d.dir.path());
+    EXPECT_TRUE(dir.entryList({QStringLiteral("*.SRT")}, QDir::Files | QDir::Hidden).isEmpty());
+  }
+  setSortMemoryBudget(0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <functional>
 #include <sys/stat.h>
 
 #include "TestSupport.h"
@@ -10,6 +11,10 @@
 #include "store/Items.h"
 #include "store/LayoutFile.h"
 #include "store/Cursor.h"
+#include "store/RecordOps.h"
+#include "store/Restructure.h"
+#include "store/Sort.h"
+#include "store/Widths.h"
 #include "platform/Beep.h"
 
 using namespace vok;
@@ -27,14 +32,9 @@ struct OpenDoc : test::TestProgram {
   OpenDoc(std::vector<int> widths, std::vector<std::string> records, std::vector<const char*> marks = {}) {
     data = path(QStringLiteral("data.txt"));
     ItemLayout L = makeLayout(widths, marks);
-    EXPECT_TRUE(writeLayoutTo(kFileName(data), QStringLiteral("memo"), L, L.itemCount));
-    int recLen = 256 * recClassFor(L.totalWidth());
     std::string bytes;
-    for (auto r : records) {
-      r.resize(static_cast<size_t>(recLen - 2), ' ');
-      bytes += r + "\r\n";
-    }
-    writeBytes(data, bytes);
+    for (const auto& r : records) bytes += test::recordText(L, r);
+    test::writeDataFile(data, L, bytes);
     test::openDoc(p, data);
   }
 };
@@ -183,12 +183,54 @@ TEST(DataFile, CountsWholeRecordsAndSkipsAnUntouchedNewRecord) {
   const int& titles = test::install(d.p.mainWindow, std::make_unique<test::RecordingMainWindow>(d.p))->titles;
   storeItemBytes(d.p, d.p.store.curRow(), 1, "new");
   saveREC(d.p);
+  // The new record takes the tail's place and the tail moves behind it.
   std::string after = readBytes(d.data);
-  ASSERT_EQ(after.size(), 3u * 256);
+  ASSERT_EQ(after.size(), 3u * 256 + 3);
   EXPECT_EQ(after.substr(2 * 256, 10), "    new   ");
-  EXPECT_EQ(after.substr(3 * 256 - 2), "\r\n");
+  EXPECT_EQ(after.substr(3 * 256 - 2), "\r\nxyz");
   EXPECT_EQ(d.p.store.recordCount(), 3);
   EXPECT_EQ(titles, 1);
+}
+
+// Bytes at the end that are no whole record: told when the file is opened,
+// never counted, and kept at the end by every operation that writes the
+// file.
+TEST(DataFile, APartialTailIsToldAtOpeningAndKeptByEveryRewrite) {
+  struct Case {
+    const char* label;
+    std::function<void(Program&)> op;
+    size_t records;
+  } cases[] = {
+      {"insert", [](Program& p) { int64_t n = 1; insRECs(p, n); }, 4},
+      {"delete", [](Program& p) { int64_t a = 1, b = 1; killRECs(p, a, b); }, 2},
+      {"move", [](Program& p) { int64_t a = 1, b = 1; moveRECs(p, a, b, 3); }, 3},
+      {"sort", [](Program& p) { int64_t a = 1, b = 3; int k = 0, o = 0; qSort(p, a, b, k, o); }, 3},
+      {"item delete", [](Program& p) { int a = 1, b = 1; killItems(p, a, b); }, 3},
+      {"item insert", [](Program& p) { int a = 1, b = 1; insItems(p, a, b); }, 3},
+      {"automatic widths", [](Program& p) { int a = 0, b = 1; autoWidth(p, a, b, 2); }, 3},
+      {"new record", [](Program& p) {
+         p.store.curREC = 4;
+         loadWIN(p, 4);
+         storeItemBytes(p, p.store.curRow(), 0, "0004");
+         saveREC(p);
+       }, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    OpenDoc d({4, 6}, {"0001", "0002", "0003"});
+    writeBytes(d.data, readBytes(d.data) + "xyz");
+    d.messages.clear();
+    test::openDoc(d.p, d.data);
+    ASSERT_EQ(d.messages.size(), 1u);
+    EXPECT_EQ(d.messages[0].second, QStringLiteral("ﾌｧｲﾙ長の注意"));
+    EXPECT_EQ(d.messages[0].first, QStringLiteral("このﾌｧｲﾙの長さは記録長 256の倍数ではありません。末尾の 3ﾊﾞｲﾄは記録として数えませんが、消さずにﾌｧｲﾙの末尾に残します。"));
+    EXPECT_EQ(d.p.store.recordCount(), 3);
+    c.op(d.p);
+    const std::string after = readBytes(d.data);
+    EXPECT_EQ(after.size(), c.records * static_cast<size_t>(d.p.store.recLen) + 3);
+    EXPECT_EQ(after.substr(after.size() - 3), "xyz");
+    EXPECT_EQ(d.p.store.recordCount(), static_cast<int64_t>(c.records));
+  }
 }
 
 TEST(DataFile, ReadOnlyFileWarnsOnceAndKeepsTheChangeInTheWindow) {

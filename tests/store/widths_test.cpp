@@ -144,4 +144,38 @@ TEST(WidthSteps, ClassAtTheBoundary) {
   EXPECT_EQ(e.p.store.layout.itemWidth[0], 2558);
 }
 
+// While a widening is previewed the layout's record length is the new one
+// (the label shows it) and the file keeps its own: a reload reads whole old
+// records and shows them in the new shape; nothing is written.
+TEST(WidthSteps, APreviewReadsTheFileInItsOwnShape) {
+  Doc d({4, 249}, {{"a1", "b1"}, {"a2", "b2"}, {"a3", "b3"}, {"a4", "b4"}}, {"R", "L"});  // 253 bytes
+  const std::string before = d.file();
+  int i = 0;
+  changeWidth(d.p, i);  // 254: class 2
+  changeWidth(d.p, i);
+  RecordStore& s = d.p.store;
+  EXPECT_EQ(s.recClass, 2);
+  EXPECT_EQ(s.recLen, 512);
+  EXPECT_EQ(s.recordCount(), 4);
+  loadWIN(d.p, 1);
+  for (int k = 1; k <= 4; ++k) {
+    const std::string n = std::to_string(k);
+    EXPECT_EQ(s.recBuf(k).substr(0, 8), "    a" + n + "b" + n) << k;
+    EXPECT_EQ(s.recBuf(k).size(), 512u);
+    EXPECT_EQ(s.recBuf(k).substr(510), "\r\n");
+  }
+  EXPECT_EQ(s.recBuf(5).substr(0, 4), "////");
+  // A narrowing after the widening: the reload shows the file's bytes at the
+  // width now shown.
+  i = 1;
+  applyWidth(d.p, i);
+  loadWIN(d.p, 3);
+  ASSERT_EQ(s.winTop, 1);
+  EXPECT_EQ(s.recBuf(3).substr(0, 8), "    a3b3");
+  EXPECT_EQ(s.recLen, 256);
+  EXPECT_FALSE(putREC(d.p, 1, s.recBuf(1)));
+  saveREC(d.p);
+  EXPECT_EQ(d.file(), before);
+}
+
 }  // namespace

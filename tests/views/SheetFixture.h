@@ -55,20 +55,13 @@ class SheetTest : public ::testing::Test {
     }
     L.computeStarts();
     dataPath = tp.path(QString::fromUtf8(name));
-    ASSERT_TRUE(writeLayoutTo(kFileName(dataPath), QStringLiteral("memo"), L, L.itemCount));
-    const int recLen = 256 * recClassFor(L.totalWidth());
     std::string bytes;
     for (const auto& r : records) {
-      std::string rec;
-      for (size_t i = 0; i < cols.size(); ++i) {
-        std::string t = sj(i < r.size() ? r[i] : "");
-        std::string pad(static_cast<size_t>(cols[i].width) - t.size(), ' ');
-        rec += cols[i].lr[0] == 'R' ? pad + t : t + pad;
-      }
-      rec.resize(static_cast<size_t>(recLen - 2), ' ');
-      bytes += rec + "\r\n";
+      std::vector<std::string> items;
+      for (const char* t : r) items.push_back(sj(t));
+      bytes += recordBytes(L, items);
     }
-    writeBytes(dataPath, bytes);
+    writeDataFile(dataPath, L, bytes);
     p.store.dataPath = dataPath;
     ASSERT_TRUE(readKfile(p, dataPath));
     ASSERT_TRUE(openDataFileSteps(p));

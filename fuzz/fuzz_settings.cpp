@@ -1,0 +1,27 @@
+// Fuzz target for the speech settings files ("vokTalk", "mAgent"): any bytes
+// read without a crash into a value the setting can hold, and a number the
+// reader accepts reads back the same from the line the writer makes of it.
+#include "FuzzSupport.h"
+#include "mainwindow/SpeechSettingsFile.h"
+
+namespace {
+const char* kName = "settings";
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+  bool ok = false;
+  const long long v = vok::parseSettingsValue(bytes, ok);
+  if (ok) {
+    bool again = false;
+    if (vok::parseSettingsValue(vok::settingsLine(v), again) != v || !again) fuzz::fail(kName, "round trip");
+  }
+  fuzz::writeFile(fuzz::scratch() + "vokTalk", std::string_view(bytes.constData(), size));
+  fuzz::writeFile(fuzz::scratch() + "mAgent", std::string_view(bytes.constData(), size));
+  vok::Program p;
+  p.appDir = QString::fromStdString(fuzz::scratch());
+  p.talkLevel = p.talkOut = 9;
+  vok::readSpeechSettings(p);
+  if (p.talkLevel < 0 || p.talkLevel > 2 || p.talkOut < 0 || p.talkOut > 1) fuzz::fail(kName, "value out of range");
+  return 0;
+}
