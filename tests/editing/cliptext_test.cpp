@@ -1,5 +1,6 @@
 // The clip file as lines of text on the clipboard, and in its view.
 #include <QHeaderView>
+#include <QTest>
 
 #include "ClipFixture.h"
 #include "editing/ClipText.h"
@@ -67,6 +68,30 @@ TEST(ClipView, ShowsTheCellsTrimmedInAGridOfFixedWidth) {
     EXPECT_TRUE(d.messages.empty());
     delete w;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ClipView, ArrowKeysSpeakTheCellsAndClosingGoesBackToTheData) {
+  Doc d({3}, test::grid(1));
+  test::SteppingClock clock;
+  d.p.talkLevel = 1;
+  d.p.talkOut = 0;
+  test::writeBytes(clipFilePath(d.p), clipBytes(2, 2, {"a0", "b0", "a1", "   "}));
+  showClipFile(d.p);
+  frmDISPclip* w = clipFileWindow();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  ASSERT_TRUE(w->Grid1->hasFocus());
+  QTest::keyClick(w->Grid1, Qt::Key_Down);
+  EXPECT_EQ(test::clipboardText(), QStringLiteral("a1"));
+  QTest::keyClick(w->Grid1, Qt::Key_Right);
+  EXPECT_EQ(test::clipboardText(), QStringLiteral("ブランク"));
+  w->close();
+  EXPECT_FALSE(w->isVisible());
+  delete w;
 }
 
 }  // namespace
