@@ -65,6 +65,7 @@ struct RecordingMainWindow : MainWindowPort {
   LimitLabel limit;
   QString entryLabel;
   bool readOnly = false;
+  std::vector<QString> boxTexts;  // what showBoxText put into the input box
 
   void statusChanged(int64_t, int, const QString&) override { ++statuses; }
   void titleChanged() override { ++titles; }
@@ -74,6 +75,7 @@ struct RecordingMainWindow : MainWindowPort {
   void readingMenuChanged() override { ++readingMenus; }
   void redisplay(int item) override { redisplays.push_back(item); }
   void clearInputBox(bool) override {}
+  void showBoxText(const QString& text) override { boxTexts.push_back(text); }
   void fileOpened() override {}
   void refreshALL(int keep) override { refreshes.push_back(keep); }
   void focusInputBox() override { ++inputFocus; }

@@ -1,6 +1,7 @@
 #include "app/Composition.h"
 
 #include "design/DesignWindows.h"
+#include "editing/ClipMenus.h"
 #include "editing/EditingWindows.h"
 #include "files/FilesWindows.h"
 #include "mainwindow/EntrySettings.h"
@@ -31,6 +32,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireEntrySettingsMenus(m, p);
   wireReadingMenus(m, p);
   wireInputKeyMenus(m, p);
+  wireClipMenus(m, p);
 }
 
 }  // namespace vok

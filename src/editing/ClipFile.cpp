@@ -1,8 +1,6 @@
 #include "editing/ClipFile.h"
 
-#include <QClipboard>
 #include <QFile>
-#include <QGuiApplication>
 
 #include <algorithm>
 
@@ -36,11 +34,6 @@ void clearRange(Program& p) {
   s.rangeFirstItem = s.rangeLastItem = 0;
 }
 
-void setClipboard(const QString& text) {
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
-  QGuiApplication::clipboard()->setText(text);
-}
-
 }  // namespace
 
 QString clipFilePath(const Program& p) { return p.appDir + QStringLiteral("VOKCLip"); }
@@ -58,9 +51,11 @@ void makeClipFileCore(Program& p) {
             QStringLiteral("ｸﾘｯﾌﾟ範囲の指定"));
     return;
   }
-  const int64_t firstRec = s.rangeFirstREC, lastRec = s.rangeLastREC;
-  const int firstItem = std::max(0, s.rangeFirstItem);
-  const int lastItem = std::min(s.rangeLastItem, s.layout.itemCount);
+  // A range marked upwards or leftwards copies the same block.
+  const int64_t firstRec = std::min(s.rangeFirstREC, s.rangeLastREC);
+  const int64_t lastRec = std::max(s.rangeFirstREC, s.rangeLastREC);
+  const int firstItem = std::max(0, std::min(s.rangeFirstItem, s.rangeLastItem));
+  const int lastItem = std::min(std::max(s.rangeFirstItem, s.rangeLastItem), s.layout.itemCount);
   QString spoken, table;
 
   showProgress(p, QStringLiteral("ｸﾘｯﾌﾟﾌｧｲﾙ作成中"));
@@ -82,7 +77,10 @@ void makeClipFileCore(Program& p) {
       stopped = true;
       break;
     }
-    rec = getREC(p, r);
+    // The current record as the window holds it, with the cells committed
+    // into it but not yet written.
+    const int64_t k = s.curREC - s.winTop + 1;
+    rec = r == s.curREC && k >= 1 && k <= 300 ? s.recBuf(static_cast<int>(k)) : getREC(p, r);
     for (int i = firstItem; i <= lastItem; ++i) {
       Bytes cell = itemBytes(p, rec, i);
       // One cell is one line.
@@ -110,17 +108,55 @@ void makeClipFileCore(Program& p) {
     if (p.talkOut == 1)
       agentSetText(p, table);
     else
-      setClipboard(table);
+      copyToClipboard(p, table);
   }
   // A copy that could not be written must stop the callers that would
   // remove the cells next.
   if (!ok) p.msgVar[0] = 1;
 }
 
-bool readClipFile(const QString& path, ClipBlock& out) {
+namespace {
+
+std::string_view trimBlanksAndTabs(std::string_view l) {
+  while (!l.empty() && (l.front() == ' ' || l.front() == '\t')) l.remove_prefix(1);
+  while (!l.empty() && (l.back() == ' ' || l.back() == '\t')) l.remove_suffix(1);
+  return l;
+}
+
+// A number line: blanks, an optional minus sign, digits, blanks; nothing
+// else.
+bool numberLine(std::string_view l, int64_t& v) {
+  l = trimBlanksAndTabs(l);
+  bool neg = false;
+  if (!l.empty() && l.front() == '-') {
+    neg = true;
+    l.remove_prefix(1);
+  }
+  if (l.empty() || l.size() > 18) return false;
+  int64_t n = 0;
+  for (char c : l) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  v = neg ? -n : n;
+  return true;
+}
+
+// A cell line: a quoted text, blanks around it allowed. The cell is what
+// lies between the first and the last quote.
+bool cellLine(std::string_view l, std::string_view& cell) {
+  l = trimBlanksAndTabs(l);
+  if (l.size() < 2 || l.front() != '"' || l.back() != '"') return false;
+  cell = l.substr(1, l.size() - 2);
+  return true;
+}
+
+}  // namespace
+
+ClipRead readClip(const QString& path, ClipBlock& out) {
   out = ClipBlock();
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
+  if (!f.open(QIODevice::ReadOnly)) return ClipRead::Missing;
   const QByteArray all = f.readAll();
   std::vector<std::string_view> lines;
   std::string_view rest(all.constData(), static_cast<size_t>(all.size()));
@@ -133,43 +169,52 @@ bool readClipFile(const QString& path, ClipBlock& out) {
     rest.remove_prefix(e + 1);
   }
   size_t k = 0;
-  auto number = [&](int64_t& v) {
-    if (k >= lines.size()) return false;
-    std::string t(lines[k++]);
-    size_t a = t.find_first_not_of(' ');
-    if (a == std::string::npos) return false;
-    char* end = nullptr;
-    v = std::strtoll(t.c_str() + a, &end, 10);
-    return end != t.c_str() + a;
+  auto number = [&](int64_t& v) { return k < lines.size() && numberLine(lines[k++], v); };
+  auto bad = [&] {
+    out = ClipBlock();
+    return ClipRead::BadHeader;
   };
   int64_t v = 0;
-  if (!number(v) || v < 0) return false;
+  // The record numbers are one line each, so more rows than lines cannot be.
+  if (!number(v) || v < 0 || static_cast<uint64_t>(v) > lines.size()) return bad();
   out.rows = v;
   for (int64_t r = 0; r < out.rows; ++r) {
-    if (!number(v)) return false;
+    if (!number(v)) return bad();
     out.recNos.push_back(v);
   }
-  if (!number(v) || v < 0 || v > kMaxItems) return false;
+  if (!number(v) || v < 0 || v > kMaxItems) return bad();
   out.cols = static_cast<int>(v);
   for (int c = 0; c < out.cols; ++c) {
-    if (!number(v)) return false;
+    if (!number(v)) return bad();
     out.itemNos.push_back(static_cast<int>(v));
   }
   const size_t want = static_cast<size_t>(out.rows) * static_cast<size_t>(out.cols);
+  ClipRead result = ClipRead::Whole;
+  std::string_view cell;
   while (out.cells.size() < want && k < lines.size()) {
-    std::string_view l = lines[k++];
-    size_t a = l.find('"');
-    size_t b = l.rfind('"');
-    if (a == std::string_view::npos)
-      out.cells.emplace_back(l);
-    else if (b == a)
-      out.cells.emplace_back(l.substr(a + 1));
-    else
-      out.cells.emplace_back(l.substr(a + 1, b - a - 1));
+    if (!cellLine(lines[k++], cell)) {
+      result = ClipRead::BadCells;
+      break;
+    }
+    out.cells.emplace_back(cell);
   }
+  // After the last cell only empty lines may follow.
+  if (result == ClipRead::Whole)
+    for (; k < lines.size(); ++k)
+      if (!trimBlanksAndTabs(lines[k]).empty()) {
+        result = ClipRead::BadCells;
+        break;
+      }
+  if (result == ClipRead::Whole && out.cells.size() < want) result = ClipRead::Short;
   out.complete = out.cells.size() == want;
-  if (!out.complete && out.cols > 0) out.cells.resize(out.cells.size() / static_cast<size_t>(out.cols) * static_cast<size_t>(out.cols));
-  return true;
+  if (!out.complete && out.cols > 0)
+    out.cells.resize(out.cells.size() / static_cast<size_t>(out.cols) * static_cast<size_t>(out.cols));
+  return result;
+}
+
+bool readClipFile(const QString& path, ClipBlock& out) {
+  const ClipRead r = readClip(path, out);
+  return r != ClipRead::Missing && r != ClipRead::BadHeader;
 }
 
 }  // namespace vok

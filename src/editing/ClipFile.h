@@ -9,6 +9,9 @@
 // and the last double quote of its line, so a quote inside a cell survives;
 // CR and LF bytes inside a cell are written as blanks, since a cell is one
 // line.
+//
+// readClip is the one reader: every command that takes the block (pastes,
+// the view, the text for the clipboard) reads it here.
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -38,8 +41,19 @@ struct ClipBlock {
   // stopped copy, a damaged file): cells then holds the complete rows only.
   bool complete = false;
 };
-// Reads a clip file. False when it cannot be opened or its counts cannot
-// be read.
+// What a read found.
+enum class ClipRead {
+  Missing,    // the file cannot be opened
+  BadHeader,  // a count or a number that is no whole number, a negative count
+  BadCells,   // a cell line that is no quoted text, or lines past the last cell
+  Short,      // fewer cells than the counts announce (a stopped copy)
+  Whole       // exactly the cells the counts announce
+};
+// Reads a clip file. After BadCells and Short, cells holds the whole rows
+// read before the fault; after Missing and BadHeader nothing.
+ClipRead readClip(const QString& path, ClipBlock& out);
+// The same as a yes or no: false when the file cannot be opened or its
+// counts cannot be read.
 bool readClipFile(const QString& path, ClipBlock& out);
 
 }  // namespace vok

@@ -534,6 +534,16 @@ void Form1::clearInputBox(bool focus) {
   if (focus) focusInputBox();
 }
 
+void Form1::showBoxText(const QString& text) {
+  SpeechOff quiet(p_);
+  // Taken as a commit under way, the change commits nothing and moves
+  // nothing, however long the text is.
+  const bool was = autoCommitting_;
+  autoCommitting_ = true;
+  txtinputbox->setText(text);
+  autoCommitting_ = was;
+}
+
 void Form1::focusInputBox() {
   if (!isVisible()) return;
   if (!isActiveWindow()) activateWindow();

@@ -100,6 +100,7 @@ class Form1 : public QMainWindow, public MenuCommands {
   void showEntrySetting(EntrySetting what);
   // Clears the input box with speech held off; focus: give it the focus.
   void clearInputBox(bool focus);
+  void showBoxText(const QString& text);
   void focusInputBox();
 
   // The closing and unload steps, then the end of the program.

@@ -33,6 +33,9 @@ class MainWindowEvents : public MainWindowPort {
   void clearInputBox(bool focus) override {
     if (Form1* f = p_.win.form1) f->clearInputBox(focus);
   }
+  void showBoxText(const QString& text) override {
+    if (Form1* f = p_.win.form1) f->showBoxText(text);
+  }
   void fileOpened() override {
     if (Form1* f = p_.win.form1) f->dispStatus();
   }

@@ -30,6 +30,9 @@ class MainWindowPort {
   virtual void redisplay(int item) = 0;
   // The input box emptied with speech held off; focus: it takes the focus.
   virtual void clearInputBox(bool focus) = 0;
+  // The input box shows a cell's own text, silently and without committing
+  // it into the cell however long it is: the cursor stays where it is.
+  virtual void showBoxText(const QString& text) = 0;
   // The window half of opening a file: caption, status fields for record
   // 1 item 0, labels, the view shown and drawn, the focus to the input box.
   virtual void fileOpened() = 0;
@@ -51,6 +54,7 @@ class NoMainWindow : public MainWindowPort {
   void readingMenuChanged() override {}
   void redisplay(int) override {}
   void clearInputBox(bool) override {}
+  void showBoxText(const QString&) override {}
   void fileOpened() override {}
   void refreshALL(int) override {}
 };

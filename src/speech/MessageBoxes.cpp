@@ -346,6 +346,7 @@ class ProgressWindow : public ProgressPort {
  public:
   explicit ProgressWindow(Program& p) : p_(p) {}
   void show(const QString& message) override { progressShow(p_, message); }
+  void showWithoutStop(const QString& message) override { progressShow(p_, message, false); }
   void line(const QString& text) override { progressLine(p_, text); }
   void close() override { progressClose(p_); }
 

@@ -11,6 +11,8 @@ class ProgressPort {
   virtual ~ProgressPort() = default;
   // Shown with the operation's message.
   virtual void show(const QString& message) = 0;
+  // Shown for an operation that cannot be stopped: its stop button disabled.
+  virtual void showWithoutStop(const QString& message) { show(message); }
   // The progress line: a percentage or a text of the operation's own.
   virtual void line(const QString& text) = 0;
   virtual void close() = 0;

@@ -105,6 +105,20 @@ void keepUserClip(Program& p) {
   p.userClip = *t;
 }
 
+void copyToClipboard(Program& p, const QString& text, const QString& confirmation) {
+  clipClear();
+  clipSetText(text);
+  p.userClip = text;
+  p.systemClip.clear();
+  if (!confirmation.isEmpty() && p.talkOut == 1) talkActive(p, confirmation);
+}
+
+QString userClipboardText(Program& p) {
+  const QString t = clipText().value_or(QString());
+  if (!p.systemClip.isEmpty() && t == p.systemClip) return p.userClip;
+  return t;
+}
+
 bool talkGuard(Program& p) {
   if (p.talkLevel == 0) return false;
   const double t = clockSeconds();

@@ -37,6 +37,14 @@ bool talkGuard(Program& p);
 void talkTimed(Program& p, const QString& text);
 // Saves the user's clipboard text before the system overwrites it.
 void keepUserClip(Program& p);
+// Puts text the user copied on the clipboard (cleared first); it becomes the
+// user's own clipboard text. The confirmation is spoken only on the speaking
+// character's route: on the clipboard route the screen reader reads the
+// copied text itself, and an announcement there would replace it.
+void copyToClipboard(Program& p, const QString& text, const QString& confirmation = QString());
+// The user's own clipboard text: what the clipboard holds, unless that is
+// the system's last announcement, which stands in for the text kept before.
+QString userClipboardText(Program& p);
 // The closing announcement.
 void talkEnd(Program& p);
 // Puts the last announcement back on the clipboard so the screen reader

@@ -95,7 +95,10 @@ void frmDOE::showForOperation() {
   show();
   if (QGuiApplication::platformName() != QStringLiteral("offscreen")) raise();
   activateWindow();
-  if (p_.talkLevel == 1) talkMain(p_, Label1->text() + Label2->text());
+  if (p_.talkLevel == 1)
+    talkMain(p_, Label1->text() + Label2->text());
+  else if (!Command1->isEnabled())
+    talkMain(p_, Label1->text());  // a disabled button takes no focus to announce it
   Command1->setFocus();  // its focus announcement speaks the message
 }
 
@@ -111,7 +114,8 @@ void frmDOE::closeWindow() {
 }
 
 void frmDOE::stop() {
-  if (closed_) return;
+  // An operation that cannot be stopped runs on.
+  if (closed_ || !Command1->isEnabled()) return;
   Timer1->stop();
   p_.msgVar[0] = 1;
   const QString mode = p_.opMode;
@@ -150,6 +154,10 @@ void frmDOE::keyPressEvent(QKeyEvent* e) {
 // The close box stops the operation, as the stop button does: an operation
 // must not run on without its window and its stop button.
 void frmDOE::closeEvent(QCloseEvent* e) {
+  if (!closed_ && !Command1->isEnabled()) {
+    e->ignore();
+    return;
+  }
   if (!closed_) stop();
   e->accept();
 }
@@ -166,8 +174,9 @@ frmDOE* touchProgressWindow(Program& p) {
   return w;
 }
 
-void progressShow(Program& p, const QString& message) {
+void progressShow(Program& p, const QString& message, bool stoppable) {
   frmDOE* w = touchProgressWindow(p);
+  w->Command1->setEnabled(stoppable);
   w->Label1->setText(message);
   w->showForOperation();
 }

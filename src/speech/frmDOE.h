@@ -56,7 +56,9 @@ frmDOE* touchProgressWindow(Program& p);
 // Updates after the window has closed are ignored, so that a stopped
 // operation's last update does not bring the window (and a cleared flag)
 // back.
-void progressShow(Program& p, const QString& message);
+// Without stoppable the stop button is disabled and the window cannot be
+// closed until the operation closes it.
+void progressShow(Program& p, const QString& message, bool stoppable = true);
 void progressLine(Program& p, const QString& line);
 void progressClose(Program& p);
 

@@ -1,0 +1,37 @@
+#include "editing/ClipMenus.h"
+
+#include "editing/ClipFile.h"
+#include "editing/ClipText.h"
+#include "editing/ClipboardCopies.h"
+#include "editing/Paste.h"
+#include "editing/frmDISPclip.h"
+
+namespace vok {
+
+void wireClipMenus(MenuCommands& m, Program& p) {
+  m.setCommand(QStringLiteral("mnuClip"), [&p] { makeClipFile(p); });
+  // The pastes refuse a read-only file themselves; the grid view is laid
+  // out anew after them.
+  m.setCommand(QStringLiteral("mnuPAST"), [&p] {
+    pasteOver(p);
+    p.views->gridLayout();
+  });
+  m.setCommand(QStringLiteral("mnuIPASTE"), [&p] {
+    pasteIns(p);
+    p.views->gridLayout();
+  });
+  m.setCommand(QStringLiteral("mnuDEPAST"), [&p] {
+    undoPaste(p);
+    p.views->gridLayout();
+  });
+  m.setCommand(QStringLiteral("mnuCd"), [&p] { showClipFile(p); });
+  m.setCommand(QStringLiteral("mnuCC"), [&p] { clipFileToText(p); });
+  m.setCommand(QStringLiteral("mnu1Line"), [&p] { copyRangeClip(p); });
+  m.setCommand(QStringLiteral("mnu1LineC"), [&p] { copyRowComma(p); });
+  m.setCommand(QStringLiteral("mnuApend"), [&p] { appendRangeClip(p); });
+  m.setCommand(QStringLiteral("mnu1GyouC"), [&p] { copyColComma(p); });
+  m.setCommand(QStringLiteral("mnuC1gyouCR"), [&p] { copyColCR(p); });
+  m.setCommand(QStringLiteral("mnuAPP1Item"), [&p] { appendColClip(p); });
+}
+
+}  // namespace vok

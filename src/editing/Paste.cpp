@@ -1,0 +1,370 @@
+#include "editing/Paste.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include "editing/ClipFile.h"
+#include "platform/Beep.h"
+#include "store/DataFile.h"
+#include "store/Items.h"
+#include "store/RecordOps.h"
+#include "store/RestructureCommon.h"
+#include "store/Rewrite.h"
+
+namespace vok {
+namespace {
+
+enum class PasteKind { Over, Insert };
+
+// ---- What the undo file records of the data file ----
+
+QString canonicalData(const Program& p) {
+  const QFileInfo fi(p.store.dataPath);
+  const QString c = fi.canonicalFilePath();
+  return c.isEmpty() ? fi.absoluteFilePath() : c;
+}
+
+Bytes pathLine(const Program& p) { return QUrl::toPercentEncoding(canonicalData(p)).toStdString(); }
+
+// The item count, then each item's width and mark: what decides where the
+// bytes of a record belong.
+Bytes layoutLine(const Program& p) {
+  const ItemLayout& L = p.store.layout;
+  Bytes s = std::to_string(L.itemCount);
+  for (int i = 0; i <= L.itemCount; ++i) {
+    const size_t k = static_cast<size_t>(i);
+    s += ' ';
+    s += std::to_string(L.itemWidth[k]);
+    s += L.itemLR[k] == QLatin1String("R") ? 'R' : 'L';
+  }
+  return s;
+}
+
+// The bytes of a record up to the end of its last item.
+size_t undoWidth(const Program& p) {
+  const ItemLayout& L = p.store.layout;
+  const size_t n = static_cast<size_t>(L.itemCount);
+  return static_cast<size_t>(std::max(0, L.itemStart[n] + L.itemWidth[n] - 1));
+}
+
+Bytes numLine(int64_t n) { return " " + std::to_string(n) + " \r\n"; }
+
+bool writeAll(int fd, const char* data, size_t n) {
+  while (n > 0) {
+    ssize_t r = ::write(fd, data, n);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += r;
+    n -= static_cast<size_t>(r);
+  }
+  return true;
+}
+
+// Writes the undo file one row at a time, each row handed to the system
+// before the record it belongs to is written.
+class UndoWriter {
+ public:
+  ~UndoWriter() { close(); }
+  bool begin(const Program& p, int64_t first) {
+    const QByteArray path = QFile::encodeName(pasteUndoPath(p));
+    fd_ = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) return fail();
+    Bytes head = numLine(first) + numLine(p.store.recLen) + "\"" + pathLine(p) + "\"\r\n\"" + layoutLine(p) + "\"\r\n";
+    return writeAll(fd_, head.data(), head.size()) || fail();
+  }
+  bool add(std::string_view row) {
+    line_.assign(1, '"');
+    line_.append(row);
+    line_.append("\"\r\n");
+    return writeAll(fd_, line_.data(), line_.size()) || fail();
+  }
+  void close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  int error() const { return err_; }
+
+ private:
+  bool fail() {
+    err_ = errno ? errno : EIO;
+    return false;
+  }
+  int fd_ = -1;
+  int err_ = 0;
+  Bytes line_;
+};
+
+// ---- The one reader of the undo file ----
+
+enum class UndoRead { Missing, Damaged, OtherFile, OtherLayout, Ok };
+
+class UndoFile {
+ public:
+  UndoRead open(const Program& p) {
+    QFile f(pasteUndoPath(p));
+    if (!f.open(QIODevice::ReadOnly)) return UndoRead::Missing;
+    all_ = f.readAll();
+    std::string_view rest(all_.constData(), static_cast<size_t>(all_.size()));
+    std::string_view line[4];
+    for (auto& l : line) {
+      const size_t e = rest.find("\r\n");
+      if (e == std::string_view::npos) return UndoRead::Damaged;
+      l = rest.substr(0, e);
+      rest.remove_prefix(e + 2);
+    }
+    int64_t recLen = 0;
+    if (!number(line[0], first_) || first_ < 1 || !number(line[1], recLen)) return UndoRead::Damaged;
+    std::string_view path, layout;
+    if (!quoted(line[2], path) || !quoted(line[3], layout)) return UndoRead::Damaged;
+    if (path != pathLine(p)) return UndoRead::OtherFile;
+    if (layout != layoutLine(p) || recLen != 256 * p.store.recClass) return UndoRead::OtherLayout;
+    // Every row is exactly as long as the layout says, in its quotes.
+    width_ = undoWidth(p);
+    const size_t entry = width_ + 4;
+    if (rest.size() % entry != 0) return UndoRead::Damaged;
+    rows_ = static_cast<int64_t>(rest.size() / entry);
+    for (size_t k = 0; k < rest.size(); k += entry)
+      if (rest[k] != '"' || rest.substr(k + width_ + 1, 3) != "\"\r\n") return UndoRead::Damaged;
+    body_ = rest;
+    return UndoRead::Ok;
+  }
+  int64_t first() const { return first_; }
+  int64_t rows() const { return rows_; }
+  std::string_view row(int64_t k) const { return body_.substr(static_cast<size_t>(k) * (width_ + 4) + 1, width_); }
+
+ private:
+  static bool number(std::string_view l, int64_t& v) {
+    while (!l.empty() && l.front() == ' ') l.remove_prefix(1);
+    while (!l.empty() && l.back() == ' ') l.remove_suffix(1);
+    if (l.empty() || l.size() > 18) return false;
+    v = 0;
+    for (char c : l) {
+      if (c < '0' || c > '9') return false;
+      v = v * 10 + (c - '0');
+    }
+    return true;
+  }
+  static bool quoted(std::string_view l, std::string_view& inner) {
+    if (l.size() < 2 || l.front() != '"' || l.back() != '"') return false;
+    inner = l.substr(1, l.size() - 2);
+    return true;
+  }
+
+  QByteArray all_;
+  std::string_view body_;
+  int64_t first_ = 0, rows_ = 0;
+  size_t width_ = 0;
+};
+
+// Writes the rows of the undo file back. An undo never lengthens the file:
+// a row whose record is no longer there is passed over. quiet: a failure
+// was already reported, so the writes report nothing more. False when a
+// write failed.
+bool writeBack(Program& p, const UndoFile& u, bool quiet) {
+  RecordStore& s = p.store;
+  s.recLen = 256 * s.recClass;
+  const size_t text = static_cast<size_t>(s.recLen - 2);
+  const int64_t count = s.recordCount();
+  Bytes row;
+  for (int64_t k = 0; k < u.rows(); ++k) {
+    const int64_t t = u.first() + k;
+    if (t > count) break;
+    // Nothing can stop an undo; the event loop only keeps the windows alive.
+    if (k % 256 == 255) p.processEvents();
+    row.assign(u.row(k));
+    row.resize(text, ' ');
+    row += "\r\n";
+    const bool ok = quiet ? s.file1.writeBlock(t, s.recLen, row) : putREC(p, t, row);
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::string_view trimBlanks(std::string_view v) {
+  const size_t a = v.find_first_not_of(' ');
+  if (a == std::string_view::npos) return {};
+  return v.substr(a, v.find_last_not_of(' ') - a + 1);
+}
+
+QString trimHalfBlanks(const QString& t) {
+  qsizetype a = 0, b = t.size();
+  while (a < b && t.at(a) == u' ') ++a;
+  while (b > a && t.at(b - 1) == u' ') --b;
+  return t.mid(a, b - a);
+}
+
+// The common end of the pastes and the undo: the range cleared, the window
+// reloaded around the cursor, and the input box showing the current cell.
+void finish(Program& p) {
+  RecordStore& s = p.store;
+  p.msgVar[0] = 0;
+  restructure::clearRange(s);
+  loadWIN(p, s.curREC);
+  p.dispREC(s.curItem);
+  p.setTitle();
+  p.dispItemInfo(s.curREC, s.curItem, QString());
+  p.mainWindow->showBoxText(trimHalfBlanks(getItemC(p, s.curItem)));
+}
+
+void refuseDamagedClip(Program& p) {
+  beep();
+  p.msgOK(QStringLiteral("ｸﾘｯﾌﾟﾌｧｲﾙが途中までしかないか壊れているので、貼り付けできません。"),
+          QStringLiteral("ｸﾘｯﾌﾟﾌｧｲﾙ不良"));
+}
+
+void paste(Program& p, PasteKind kind) {
+  if (!mayStartWholeFileOp(p)) return;
+  if (!checkWritable(p)) return;
+  RecordStore& s = p.store;
+
+  // The whole block is read and checked before anything is written.
+  ClipBlock clip;
+  const ClipRead read = readClip(clipFilePath(p), clip);
+  if (read == ClipRead::Missing || (read == ClipRead::Whole && (clip.rows == 0 || clip.cols == 0))) {
+    if (kind == PasteKind::Over)
+      p.msgOK(QStringLiteral("張り付けるべきｸﾘｯﾌﾟﾌｧｲﾙがありません"), QStringLiteral("クリップファイルなし"));
+    else
+      p.msgOK(QStringLiteral("張り付けるべきｸﾘｯﾌﾟﾌｧｲﾙがありません。矢印またはshift+矢印でClip範囲を指定した上で本ﾒﾆｭｰを選択して下さい."),
+              QStringLiteral("ｸﾘｯﾌﾟ範囲の指定"));
+    return;
+  }
+  if (read != ClipRead::Whole) {
+    refuseDamagedClip(p);
+    return;
+  }
+
+  // A cell committed into the current record is in the file before the
+  // records are read.
+  saveREC(p);
+  if (kind == PasteKind::Insert) {
+    // A stopped or failed insertion leaves the file as it was: then nothing
+    // is pasted and the undo file keeps the last paste.
+    int64_t n = clip.rows;
+    if (!insRECs(p, n)) return;
+  }
+
+  BusyScope busy(p);
+  const int64_t first = s.curREC;
+  const int startItem = s.curItem;
+  const int itemCount = s.layout.itemCount;
+  s.recLen = 256 * s.recClass;
+  const size_t text = static_cast<size_t>(s.recLen - 2);
+  const size_t width = std::min(undoWidth(p), text);
+
+  UndoWriter undo;
+  if (!undo.begin(p, first)) {
+    reportRewriteFailure(p, undo.error());
+    finish(p);
+    return;
+  }
+  showProgress(p, kind == PasteKind::Over ? QStringLiteral("上書き張り付け作業中") : QStringLiteral("挿入張り付け作業中"));
+  StepProgress progress(p, clip.rows);
+  enum class End { Done, Stopped, Failed } end = End::Done;
+  bool reported = false;
+  int err = 0;
+  Bytes row;
+  const Bytes blankUndo(width, ' ');
+  for (int64_t i = 1; i <= clip.rows; ++i) {
+    if (!progress.step(i)) {
+      end = End::Stopped;
+      break;
+    }
+    const int64_t t = first + i - 1;
+    if (t <= s.recordCount()) {
+      if (!getREC(p, s.file1, t, row)) {
+        end = End::Failed;
+        err = EIO;
+        break;
+      }
+    } else {
+      row = s.blankREC;
+    }
+    row.resize(std::max(row.size(), text), ' ');
+    if (!undo.add(kind == PasteKind::Over ? std::string_view(row).substr(0, width) : std::string_view(blankUndo))) {
+      end = End::Failed;
+      err = undo.error();
+      break;
+    }
+    const size_t base = static_cast<size_t>(i - 1) * static_cast<size_t>(clip.cols);
+    for (int j = 0; j < clip.cols; ++j) {
+      const int item = startItem + j;
+      if (item > itemCount) break;  // cells right of the last item are dropped
+      const Bytes& cell = clip.cells[base + static_cast<size_t>(j)];
+      storeItemBytes(p, row, item, kind == PasteKind::Over ? Bytes(trimBlanks(cell)) : cell);
+    }
+    row.resize(text);
+    row += "\r\n";
+    if (!putREC(p, t, row)) {
+      end = End::Failed;
+      reported = true;  // the write reported it
+      break;
+    }
+  }
+  undo.close();
+  closeProgress(p);
+
+  if (end != End::Done) {
+    // The rows already written are put back, without a question; the
+    // failure that ended the paste is reported once.
+    UndoFile u;
+    const bool readable = u.open(p) == UndoRead::Ok;
+    if (readable) writeBack(p, u, reported);
+    if (!reported && (end == End::Failed || !readable)) reportRewriteFailure(p, err);
+  }
+  finish(p);
+}
+
+}  // namespace
+
+QString pasteUndoPath(const Program& p) { return p.appDir + QStringLiteral("VOKCLip.bak"); }
+
+void pasteOver(Program& p) { paste(p, PasteKind::Over); }
+
+void pasteIns(Program& p) { paste(p, PasteKind::Insert); }
+
+void undoPaste(Program& p) {
+  if (!mayStartWholeFileOp(p)) return;
+  if (!checkWritable(p)) return;
+  if (p.msgOKCAN(QStringLiteral("いちばん最近の貼り付け操作を取り消し,以前の状態に戻します"),
+                 QStringLiteral(".張り付けの取り消し")) != 1)
+    return;
+  UndoFile u;
+  const QString title = QStringLiteral("張付け操作");
+  switch (u.open(p)) {
+    case UndoRead::Missing:
+      p.msgOK(QStringLiteral("最近張り付け操作をした形跡はありません"), title);
+      return;
+    case UndoRead::OtherFile:
+      beep();
+      p.msgOK(QStringLiteral("最近の貼り付けは別のﾌｧｲﾙへのものなので、取り消しできません。"), title);
+      return;
+    case UndoRead::OtherLayout:
+      beep();
+      p.msgOK(QStringLiteral("貼り付けの後で項目の設定が変わったので、取り消しできません。"), title);
+      return;
+    case UndoRead::Damaged:
+      beep();
+      p.msgOK(QStringLiteral("貼り付け取り消し用のﾌｧｲﾙが壊れているので、取り消しできません。"), title);
+      return;
+    case UndoRead::Ok:
+      break;
+  }
+  saveREC(p);
+  BusyScope busy(p);
+  p.progress->showWithoutStop(QStringLiteral("張り付け撤去中"));
+  writeBack(p, u, false);  // a failed write is reported by the write
+  closeProgress(p);
+  finish(p);
+}
+
+}  // namespace vok
