@@ -31,8 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < text.size(); ++i)
     if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++lines;
   if (out.size() / 256 < lines) fuzz::fail(kName, "fewer records than lines");
-  QString why;
-  vok::readKfile(p, QString::fromStdString(target), why);
-  if (!why.isEmpty()) fuzz::fail(kName, "the layout file does not read back");
+  if (!vok::readKfile(p, QString::fromStdString(target))) fuzz::fail(kName, "the layout file does not read back");
   return 0;
 }
