@@ -178,6 +178,9 @@ void talkEnd(Program& p) {
     clipClear();
     clipSetText(p.userClip);
     p.systemClip.clear();
+    // The program ends next, and with it (without a clipboard manager) what
+    // it owns on the clipboard: a moment for the reader to take the text.
+    waitSec(1);
   }
 }
 
