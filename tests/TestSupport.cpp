@@ -97,6 +97,8 @@ RecordingWindows* installRecordingWindows(Program& p) {
     std::shared_ptr<RecordingWindows> w;
     void showChooser(const ChooserRequest& r) override { w->showChooser(r); }
     void showOutputFile(const OutputFileRequest& r) override { w->showOutputFile(r); }
+    QString showModelDialog(const ModelDialogRequest& r) override { return w->showModelDialog(r); }
+    void navigate(const WebRequest& r) override { w->navigate(r); }
   };
   auto v = std::make_unique<Views>();
   v->w = shared;

@@ -102,6 +102,9 @@ struct RecordingWindows : ViewsPort, DesignPort, FilesPort, EditingPort {
   std::vector<DesignerRequest> designers;
   std::vector<ChooserRequest> choosers;
   std::vector<OutputFileRequest> outputFiles;
+  int modelDialogs = 0;
+  QString modelDialogAnswer;  // what showModelDialog answers
+  std::vector<QUrl> webLinks;
   int entryItemWindows = 0, alwaysShown = 0, itemListsClosed = 0;
   bool designerShown = true;  // what showDesigner answers
   // Called while an item list is asked for (its layout lives only then).
@@ -136,6 +139,11 @@ struct RecordingWindows : ViewsPort, DesignPort, FilesPort, EditingPort {
   void showWidthWindow(const WidthWindowRequest& r) override { widthWindows.push_back(r); }
   void showChooser(const ChooserRequest& r) override { choosers.push_back(r); }
   void showOutputFile(const OutputFileRequest& r) override { outputFiles.push_back(r); }
+  QString showModelDialog(const ModelDialogRequest&) override {
+    ++modelDialogs;
+    return modelDialogAnswer;
+  }
+  void navigate(const WebRequest& r) override { webLinks.push_back(r.url); }
 };
 
 // Installs a port implementation and hands back the test's pointer to it.

@@ -1,6 +1,8 @@
 #include "files/FilesWindows.h"
 
+#include "files/Dialog.h"
 #include "files/frmDISK.h"
+#include "files/frmIE.h"
 #include "platform/Beep.h"
 
 namespace vok {
@@ -13,6 +15,8 @@ class FilesWindows : public FilesPort {
   explicit FilesWindows(Program& p) : p_(p) {}
   void showChooser(const ChooserRequest& r) override { frmDISK::instance(p_)->open(r); }
   void showOutputFile(const OutputFileRequest&) override { beep(); }
+  QString showModelDialog(const ModelDialogRequest&) override { return Dialog::run(p_); }
+  void navigate(const WebRequest& r) override { frmIE::instance(p_)->navigate(r.url); }
 
  private:
   Program& p_;

@@ -11,10 +11,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "platform/Beep.h"
 #include "platform/Twips.h"
 #include "design/DesignPort.h"
+#include "files/CsvImport.h"
 #include "files/FilesPort.h"
+#include "files/ModelFiles.h"
+#include "files/TextImport.h"
+#include "files/WavImport.h"
+#include "platform/OpenDialog.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TextViewer.h"
@@ -121,6 +125,7 @@ FrmLunch::FrmLunch(Program& p) : QMainWindow(nullptr), p_(p) {
     Picture[spec.number] = pic;
     PictureLabel[spec.number] = label;
     pic->installEventFilter(this);
+    label->installEventFilter(this);
     ++k;
   }
 
@@ -133,16 +138,16 @@ FrmLunch::FrmLunch(Program& p) : QMainWindow(nullptr), p_(p) {
   place(Command8, 1800, 300, 1500, 360);
   place(Command9, 3480, 300, 1500, 360);
 
-  for (QPushButton* b : {Command1, Command2, Command3}) {
+  for (QPushButton* b : {Command1, Command2, Command3, Command7, Command8, Command9}) {
     b->setAutoDefault(false);
     b->installEventFilter(this);
   }
   connect(Command1, &QPushButton::clicked, this, [this] { newFile(); });
   connect(Command2, &QPushButton::clicked, this, [this] { existingFile(); });
   connect(Command3, &QPushButton::clicked, this, [this] { quitProgram(); });
-  connect(Command7, &QPushButton::clicked, this, [this] { importFile(QStringLiteral("CSV")); });
-  connect(Command8, &QPushButton::clicked, this, [this] { importFile(QStringLiteral("TXT")); });
-  connect(Command9, &QPushButton::clicked, this, [this] { importFile(QStringLiteral("WAV")); });
+  connect(Command7, &QPushButton::clicked, this, [this] { importCsv(); });
+  connect(Command8, &QPushButton::clicked, this, [this] { importText(); });
+  connect(Command9, &QPushButton::clicked, this, [this] { importWav(); });
 
   setTabOrder(Command2, Command1);
   QWidget* prev = Command1;
@@ -159,7 +164,7 @@ FrmLunch::FrmLunch(Program& p) : QMainWindow(nullptr), p_(p) {
   speaking->cellKeys = false;
   speaking->describeWindow = [this] { describeWindow(); };
   speaking->describeControl = [this](QWidget* w) { describeControl(w); };
-  for (QPushButton* b : {Command1, Command2, Command3}) speaking->watch(b);
+  for (QPushButton* b : {Command1, Command2, Command3, Command7, Command8, Command9}) speaking->watch(b);
   for (const PictureSpec& spec : kPictures) speaking->watch(Picture[spec.number]);
 
   buildMenus();
@@ -179,29 +184,28 @@ void FrmLunch::buildMenus() {
       ->setObjectName(QStringLiteral("mnuKiSON"));
   f->addAction(QStringLiteral("終了"), this, [this] { quitProgram(); })->setObjectName(QStringLiteral("mnuSYURYOU"));
 
-  // The model and sample entries open their files once the model files are
-  // part of the program.
+  // The entries before the separator run the pictures' clicks (the
+  // model-file message), the others open their kind themselves.
+  const char* const modelNames[] = {"mnuKAKEI", "mnuad",  "mnuS10", "mnuS50",  "mnuS100", "mnuG1",
+                                    nullptr,    "mnuM40", "mnuM50", "mnuM150", "mnuL100", "mnuL50"};
+  const auto addChoices = [this](QMenu* menu, const std::vector<ModelChoice>& choices, const char* const* names) {
+    for (size_t i = 0; i < choices.size(); ++i) {
+      const ModelChoice c = choices[i];
+      if (!c.caption) {
+        menu->addSeparator();
+        continue;
+      }
+      menu->addAction(QString::fromUtf8(c.caption), this, [this, c] { openModel(c.kind, c.sampleMessage); })
+          ->setObjectName(QString::fromLatin1(names[i]));
+    }
+  };
   QMenu* m = menuBar()->addMenu(QStringLiteral("モデルファイル"));
   m->setObjectName(QStringLiteral("mnuKISEI"));
-  const char* const models[] = {"家計簿", "アドレス帖", "20バイト10項目集計表", "4バイト50項目集計表",
-                                "2バイト100項目集計表", "1行40バイト原稿用紙", nullptr, "10バイト40項目集計表",
-                                "50バイト20項目集計表", "10バイト150項目集計表", "20バイト100項目集計表",
-                                "40バイト50項目集計表"};
-  for (const char* name : models) {
-    if (!name) {
-      m->addSeparator();
-      continue;
-    }
-    const QString model = QString::fromUtf8(name);
-    m->addAction(model, this, [this, model] { openModel(model); });
-  }
+  addChoices(m, modelMenu(), modelNames);
   QMenu* k = menuBar()->addMenu(QStringLiteral("記入済みファイル例"));
   k->setObjectName(QStringLiteral("mnuK"));
-  for (const char* sample : {"サンプル住所録", "サンプル試験結果"}) {
-    const QString name = QString::fromUtf8(sample);
-    k->addAction(name, this, [this, name] { openModel(name); })
-        ->setObjectName(name == QStringLiteral("サンプル住所録") ? QStringLiteral("mnuE1") : QStringLiteral("mnuE2"));
-  }
+  const char* const sampleNames[] = {"mnuE1", "mnuE2"};
+  addChoices(k, sampleMenu(), sampleNames);
   QAction* h = menuBar()->addAction(QStringLiteral("ヘルプ"), this, [this] { showAbout(); });
   h->setObjectName(QStringLiteral("mnuH"));
 }
@@ -220,12 +224,32 @@ void FrmLunch::existingFile() {
   p_.files->showChooser(r);
 }
 
-// The model files come with the ready-made files; until then the choice is
-// refused.
-void FrmLunch::openModel(const QString&) { beep(); }
+// A successful open unloads this window (deleted later, so the handler
+// that called it may still return through it).
+void FrmLunch::openModel(int kind, bool sampleMessage) { openModelFile(p_, kind, sampleMessage); }
 
-// The imports come with the ready-made files; until then they are refused.
-void FrmLunch::importFile(const QString&) { beep(); }
+void FrmLunch::importCsv() {
+  const QString path = openFileDialog(
+      this, QStringLiteral("CSVファイル名"),
+      QStringLiteral("CSVﾌｧｲﾙ(*.csv)|*.csv|ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt|全てのﾌｧｲﾙ(*.*)|*"));
+  if (path.isEmpty()) return;
+  csvImport(p_, path);
+}
+
+void FrmLunch::importText() {
+  const QString path = openFileDialog(this, QStringLiteral(".TXTファイル名"),
+                                      QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt|ﾘｯﾁﾃｷｽﾄﾌｧｲﾙ(*.rtf)|*.rtf|"
+                                                     "htmﾌｧｲﾙ(*.htm)|*.htm|htmlﾌｧｲﾙ(*.html)|*.html|全てのﾌｧｲﾙ(*.*)|*"));
+  if (path.isEmpty()) return;
+  textImport(p_, path);
+}
+
+void FrmLunch::importWav() {
+  const QString path = openFileDialog(this, QStringLiteral(".WAVファイル名"),
+                                      QStringLiteral("WAVﾌｧｲﾙ(*.WAV)|*.WAV|全てのﾌｧｲﾙ(*.*)|*"));
+  if (path.isEmpty()) return;
+  wavImport(p_, path);
+}
 
 void FrmLunch::quitProgram() {
   waitSec(p_.talkInterval);
@@ -252,6 +276,7 @@ void FrmLunch::buttonFocus(QPushButton* b, bool in) {
 }
 
 void FrmLunch::pictureFocus(int k, bool in) {
+  pictureWhite_[k] = in;
   const char* colour = in ? kWhite : kGrey;
   Picture[k]->setStyleSheet(QLatin1String(colour));
   PictureLabel[k]->setStyleSheet(QLatin1String(colour));
@@ -262,6 +287,10 @@ void FrmLunch::pictureFocus(int k, bool in) {
 
 bool FrmLunch::eventFilter(QObject* obj, QEvent* ev) {
   auto* button = qobject_cast<QPushButton*>(obj);
+  if (button && (button == Command7 || button == Command8 || button == Command9)) {
+    if (ev->type() == QEvent::FocusIn) buttonFocus(button, true);
+    return false;
+  }
   if (button && (button == Command1 || button == Command2 || button == Command3)) {
     switch (ev->type()) {
       case QEvent::FocusIn:
@@ -296,12 +325,29 @@ bool FrmLunch::eventFilter(QObject* obj, QEvent* ev) {
                         static_cast<QKeyEvent*>(ev)->key() == Qt::Key_Enter);
     if (ev->type() == QEvent::MouseButtonPress) return true;  // the release is the click
     if (enter || ev->type() == QEvent::MouseButtonRelease) {
-      openModel(PictureLabel[k]->text());
+      openModel(pictureKind(k), false);
+      return true;
+    }
+    break;
+  }
+  for (int k = 1; k <= 6; ++k) {
+    if (obj != PictureLabel[k]) continue;
+    if (ev->type() == QEvent::MouseButtonRelease) {
+      labelClick(k);
       return true;
     }
     break;
   }
   return QMainWindow::eventFilter(obj, ev);
+}
+
+// A white label stands for its focused picture; a grey one first brings the
+// focus there.
+void FrmLunch::labelClick(int k) {
+  if (pictureWhite_[k])
+    openModel(pictureKind(k), false);
+  else
+    Picture[k]->setFocus(Qt::MouseFocusReason);
 }
 
 void FrmLunch::describeWindow() { talkActive(p_, p_.talkMark[3] + windowTitle() + p_.talkKuten + lunchDesc); }

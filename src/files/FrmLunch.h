@@ -33,10 +33,14 @@ class FrmLunch : public QMainWindow {
   void quitProgram();   // 終了: the announcement, then the end
   void showAbout();     // ヘルプ
 
-  // A model picture or menu entry: opens that ready-made file.
-  void openModel(const QString& name);
-  // The .CSV, .TXT and .WAV buttons: a file of that kind made a data file.
-  void importFile(const QString& kind);
+  // A model picture or menu entry: opens the ready-made file of that kind;
+  // a failure shows the model-file message, or the sample-file one.
+  void openModel(int kind, bool sampleMessage);
+  // The .CSV, .TXT and .WAV buttons: a chosen file of that kind made a data
+  // file and opened.
+  void importCsv();
+  void importText();
+  void importWav();
 
   // How the program ends from here (tests replace it).
   static std::function<void(int code)>& quitHook();
@@ -67,10 +71,12 @@ class FrmLunch : public QMainWindow {
   void buildMenus();
   void buttonFocus(QPushButton* b, bool in);
   void pictureFocus(int k, bool in);
+  void labelClick(int k);
   void describeWindow();
   void describeControl(QWidget* w);
   Program& p_;
   bool programUnload_ = false;
+  bool pictureWhite_[7] = {};
 };
 
 }  // namespace vok

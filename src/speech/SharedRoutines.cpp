@@ -105,12 +105,16 @@ bool isWebAddress(const QString& text, QUrl* url) {
   return ok;
 }
 
-void showWeb(Program&, const QString& address) {
+void showWeb(Program& p, const QString& address) {
   QUrl url;
   if (!isWebAddress(address, &url)) {
     beep();
     return;
   }
+  p.files->navigate(WebRequest{url});
+}
+
+void openWebAddress(const QUrl& url) {
   if (webOpener()) {
     webOpener()(url);
     return;

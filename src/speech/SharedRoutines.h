@@ -27,9 +27,11 @@ void lockHOZON(Program& p);
 // their work then move the caret without a word. The argument is not used.
 void sendEndKey(Program& p, const QString& unused = QString());
 
-// Opens an http:// or https:// address in the user's browser. Any other
-// text beeps and opens nothing.
+// Opens an http:// or https:// address in the user's browser, through the
+// browser host window. Any other text beeps and opens nothing.
 void showWeb(Program& p, const QString& address);
+// The desktop's opener itself (or the test's); beeps when it fails.
+void openWebAddress(const QUrl& url);
 // The address showWeb would open, if the text is one.
 bool isWebAddress(const QString& text, QUrl* url = nullptr);
 // Tests open addresses here instead of in a browser; nullptr restores the

@@ -56,6 +56,8 @@ class ChooserTest : public ::testing::Test {
       RecordingWindows* w;
       void showChooser(const ChooserRequest& r) override { frmDISK::instance(*p)->open(r); }
       void showOutputFile(const OutputFileRequest& r) override { w->showOutputFile(r); }
+      QString showModelDialog(const ModelDialogRequest& r) override { return w->showModelDialog(r); }
+      void navigate(const WebRequest& r) override { w->navigate(r); }
     };
     auto files = std::make_unique<Files>();
     files->p = &p;

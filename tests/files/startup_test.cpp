@@ -264,16 +264,6 @@ TEST_F(StartWindow, EscAnnouncesTheEndAndTheCloseBoxDoesNot) {
   EXPECT_FALSE(spoken().join(u'|').contains(QStringLiteral("ｼｭｳﾘｮｳ")));
 }
 
-TEST_F(StartWindow, ChoicesWhoseFilesAreNotReadyYetBeep) {
-  quiet();
-  start();
-  int before = beepCount();
-  for (QPushButton* b : {lunch->Command7, lunch->Command8, lunch->Command9}) QTest::mouseClick(b, Qt::LeftButton);
-  QTest::keyClick(lunch->Picture[1], Qt::Key_Return);
-  EXPECT_EQ(beepCount() - before, 4);
-  EXPECT_EQ(p.store.dataPath, QString());
-}
-
 TEST_F(StartWindow, LetterKeysOnTheButtonsChooseTheirCommand) {
   quiet();
   RecordingWindows* w = installRecordingWindows(p);
