@@ -1,5 +1,6 @@
 #include "app/Composition.h"
 
+#include "datatools/ReformatMenus.h"
 #include "design/DesignWindows.h"
 #include "editing/ClipMenus.h"
 #include "editing/EditingWindows.h"
@@ -33,6 +34,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireReadingMenus(m, p);
   wireInputKeyMenus(m, p);
   wireClipMenus(m, p);
+  wireReformatMenus(m, p);
 }
 
 }  // namespace vok

@@ -38,6 +38,7 @@ class frmItemList;
 class frmHANI;
 class frmMSSG;
 class frmIE;
+class frmFMT;
 struct Windows {
   Form1* form1 = nullptr;
   frmSHEET* sheet = nullptr;
@@ -48,6 +49,7 @@ struct Windows {
   frmHANI* hani = nullptr;  // the range window
   frmMSSG* mssg = nullptr;  // the move-point window
   frmIE* ie = nullptr;      // the hidden browser host
+  frmFMT* fmt = nullptr;    // the reformatting window
 };
 
 // What the main window's reading menu and its "Speek!" label show.

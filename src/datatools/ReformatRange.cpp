@@ -22,12 +22,15 @@ bool encodable(const QString& text, const Bytes& bytes) {
 ReformatResult reformatRange(Program& p, FormatKind kind, const QString& pattern) {
   ReformatResult res;
   if (!mayStartWholeFileOp(p)) return res;
-  if (!checkWritable(p)) return res;
+  if (!checkWritable(p, false)) return res;  // rewritten in place
   saveREC(p);
   const CompiledPattern compiled(kind, pattern);
   if (pattern.isEmpty() || !compiled.valid()) return res;
   RecordStore& s = p.store;
-  if (s.rangeMode == 0) return res;
+  if (s.rangeMode == 0) {  // dropped while the window was open
+    p.msgOK(QStringLiteral("範囲指定の上このメニュ－を選択して下さい。"), QStringLiteral("範囲の指定"));
+    return res;
+  }
   BusyScope busy(p);
 
   // A range marked upwards or leftwards is the same block.

@@ -26,8 +26,8 @@ struct ReformatResult {
 // are written. When cells were kept because their result did not fit (or
 // could not be written in Shift-JIS), one message after the run says how
 // many. Refused with a beep while another whole-file operation runs, and
-// with the read-only warning for a read-only file; nothing is done for an
-// invalid pattern or without a marked range.
+// with the read-only warning for a read-only file, and with the request
+// for a range when none is marked; nothing is done for an invalid pattern.
 ReformatResult reformatRange(Program& p, FormatKind kind, const QString& pattern);
 
 // The message after a run that kept cells, "" when none was kept for

@@ -156,11 +156,14 @@ TEST(ReformatRange, RefusalsWriteNothing) {
   Doc d({3, 3}, {{"1", "a"}, {"2", "b"}});
   const std::string before = d.file();
 
-  // An invalid pattern, or no range.
+  // An invalid pattern, or no range (dropped while the window was open:
+  // the user is asked for one).
   markBlock(d, 1, 2, 1, 1);
   EXPECT_FALSE(reformatRange(d.p, FormatKind::Text, QStringLiteral("abc")).ran);
+  EXPECT_TRUE(d.messages.empty());
   d.p.store.rangeMode = 0;
   EXPECT_FALSE(reformatRange(d.p, FormatKind::Text, QStringLiteral(">")).ran);
+  EXPECT_TRUE(d.shown(QStringLiteral("範囲の指定")));
   EXPECT_EQ(d.file(), before);
   EXPECT_EQ(d.beeps, 0);
 
