@@ -9,6 +9,7 @@
 #include "mainwindow/InputKeys.h"
 #include "mainwindow/MainWindowEvents.h"
 #include "mainwindow/RecordDeletion.h"
+#include "printing/PrintMenus.h"
 #include "printing/PrintingState.h"
 #include "speech/MessageBoxes.h"
 #include "speech/ReadingMenu.h"
@@ -33,6 +34,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireReadingMenus(m, p);
   wireInputKeyMenus(m, p);
   wireClipMenus(m, p);
+  wirePrintMenus(m, p);
 }
 
 }  // namespace vok

@@ -37,6 +37,7 @@ class frmDISK;
 class frmItemList;
 class frmHANI;
 class frmMSSG;
+class frmPRINT;
 struct Windows {
   Form1* form1 = nullptr;
   frmSHEET* sheet = nullptr;
@@ -46,6 +47,7 @@ struct Windows {
   frmItemList* itemList = nullptr;
   frmHANI* hani = nullptr;  // the range window
   frmMSSG* mssg = nullptr;  // the move-point window
+  frmPRINT* print = nullptr;  // the data list window
 };
 
 // What the main window's reading menu and its "Speek!" label show.
