@@ -14,6 +14,7 @@
 #include "app/OpMode.h"
 #include "mainwindow/MenuCommands.h"
 #include "platform/Clipboard.h"
+#include "platform/Clock.h"
 #include "printing/PrintMenus.h"
 #include "printing/frmPRINT.h"
 
@@ -185,6 +186,8 @@ TEST(PrintWindow, SpeaksItsOptionsAndCheckBoxes) {
   t.p.talkInterval = 0;
   t.p.talkMark[2] = QStringLiteral("#");
   t.p.store.rangeMode = 1;
+  double now = 1000;
+  setClockForTest([&now] { return now += 1; });
   t.open();
   clipClear();
   t.key(Qt::Key_Down);
@@ -197,6 +200,7 @@ TEST(PrintWindow, SpeaksItsOptionsAndCheckBoxes) {
   t.key(Qt::Key_Space);
   EXPECT_EQ(clipText().value_or(QString()), QStringLiteral("#チェック､項目名なし/付きﾁｪｯｸﾎﾞｯｸｽ"));
   t.key(Qt::Key_Escape);
+  setClockForTest(nullptr);
 }
 
 TEST(PrintMenus, TheEntriesOpenTheWindowPrintCardsAndEjectTheSheet) {
@@ -208,9 +212,8 @@ TEST(PrintMenus, TheEntriesOpenTheWindowPrintCardsAndEjectTheSheet) {
   EXPECT_TRUE(t.p.win.print->isVisible());
   t.p.win.print->cancel();
 
-  // A card print asks whether to eject: "no" leaves its sheet open.
-  t.okcanAnswers = {1};
-  t.yesNo = {7};
+  // A card print asks whether to eject: Cancel leaves its sheet open.
+  t.okcanAnswers = {1, 2};
   m.run("mnuKOJIN");
   ASSERT_EQ(t.rec->docs.size(), 1u);
   EXPECT_TRUE(t.printerOpen());
