@@ -10,6 +10,7 @@
 #include "mainwindow/InputKeys.h"
 #include "mainwindow/MainWindowEvents.h"
 #include "mainwindow/RecordDeletion.h"
+#include "printing/PrintMenus.h"
 #include "printing/PrintingState.h"
 #include "speech/MessageBoxes.h"
 #include "speech/ReadingMenu.h"
@@ -35,6 +36,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireInputKeyMenus(m, p);
   wireClipMenus(m, p);
   wireReformatMenus(m, p);
+  wirePrintMenus(m, p);
 }
 
 }  // namespace vok

@@ -39,6 +39,7 @@ class frmHANI;
 class frmMSSG;
 class frmIE;
 class frmFMT;
+class frmPRINT;
 struct Windows {
   Form1* form1 = nullptr;
   frmSHEET* sheet = nullptr;
@@ -50,6 +51,7 @@ struct Windows {
   frmMSSG* mssg = nullptr;  // the move-point window
   frmIE* ie = nullptr;      // the hidden browser host
   frmFMT* fmt = nullptr;    // the reformatting window
+  frmPRINT* print = nullptr;  // the data list window
 };
 
 // What the main window's reading menu and its "Speek!" label show.

@@ -1,5 +1,8 @@
 #include "printing/PrintingState.h"
 
+#include "platform/Beep.h"
+#include "store/Rewrite.h"
+
 namespace vok {
 
 PrintingState& printingState(Program& p) {
@@ -13,6 +16,18 @@ Printer& printerOf(Program& p) { return *printingState(p).printer; }
 void setPrintBackend(Program& p, std::shared_ptr<PrintBackend> backend) {
   if (!p.printState) p.printState = std::make_shared<PrintingState>();
   p.printState->printer = std::make_shared<Printer>(std::move(backend));
+}
+
+PrintRunScope::PrintRunScope(Program& p) : p_(p), was_(printingState(p).running) {
+  printingState(p).running = true;
+}
+PrintRunScope::~PrintRunScope() { printingState(p_).running = was_; }
+
+bool refuseWhilePrinting(Program& p) {
+  if (refuseWhenBusy(p)) return true;
+  if (!printingState(p).running) return false;
+  beep();
+  return true;
 }
 
 bool checkPrinter(Program& p) {

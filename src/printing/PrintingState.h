@@ -13,7 +13,26 @@ namespace vok {
 struct PrintingState {
   std::shared_ptr<Printer> printer;  // the system's printer unless a test put one here
   PostcardSettings postcard;
+  // A print run lets the event loop turn: another print started then
+  // would write into its document.
+  bool running = false;
 };
+
+// Holds PrintingState::running for the lifetime of the scope.
+class PrintRunScope {
+ public:
+  explicit PrintRunScope(Program& p);
+  ~PrintRunScope();
+  PrintRunScope(const PrintRunScope&) = delete;
+  PrintRunScope& operator=(const PrintRunScope&) = delete;
+
+ private:
+  Program& p_;
+  bool was_;
+};
+// Refuses (with a beep) while a print run or a whole-file operation is under
+// way: true when refused.
+bool refuseWhilePrinting(Program& p);
 
 // Made at the first use, on the system's printer.
 PrintingState& printingState(Program& p);

@@ -1,0 +1,38 @@
+#include "printing/PrintMenus.h"
+
+#include "platform/Beep.h"
+#include "printing/AddressLabels.h"
+#include "printing/PrintingState.h"
+#include "printing/RecordCard.h"
+#include "printing/frmPRINT.h"
+
+namespace vok {
+
+void ejectPaper(Program& p) {
+  if (p.msgOKCAN(QStringLiteral("プリンタ用紙を排出します"), QStringLiteral("用紙の排出")) != 1) return;
+  endPrintDoc(p);
+}
+
+void wirePrintMenus(MenuCommands& m, Program& p) {
+  m.setCommand(QStringLiteral("mnuPRINT"), [&p] {
+    if (refuseWhilePrinting(p)) return;
+    frmPRINT::instance(p)->open();
+  });
+  m.setCommand(QStringLiteral("mnuKOJIN"), [&p] {
+    if (refuseWhilePrinting(p)) return;
+    PrintRunScope run(p);
+    printCardFromMenu(p);
+  });
+  m.setCommand(QStringLiteral("mnuATENA"), [&p] {
+    if (refuseWhilePrinting(p)) return;
+    PrintRunScope run(p);
+    // The postcard windows that take over a postcard run are not there yet.
+    if (printLabels(p) == PrintOutcome::Postcards) beep();
+  });
+  m.setCommand(QStringLiteral("mnuenddoc"), [&p] {
+    if (refuseWhilePrinting(p)) return;
+    ejectPaper(p);
+  });
+}
+
+}  // namespace vok

@@ -1,0 +1,183 @@
+#include "printing/SearchPrint.h"
+
+#include <cmath>
+
+#include "app/OpMode.h"
+#include "mainwindow/Status.h"
+#include "printing/AddressLabels.h"
+#include "printing/PrintingState.h"
+#include "speech/Talk.h"
+#include "store/DataFile.h"
+#include "store/Items.h"
+#include "store/Rewrite.h"
+#include "store/TextHelpers.h"
+
+namespace vok {
+
+namespace {
+
+const QString kLongAddress =
+    QStringLiteral("住所が長すぎるので強制的に２行に分割して印字します。分割点をコントロールしたい場合は半角スペースを挿入して下さい.");
+
+double mm(const QString& text) { return Val(text); }
+
+}  // namespace
+
+bool handOverItems(Program& p, HandOverItems& items) {
+  const int count = p.store.layout.itemCount;
+  int* const out[] = {&items.name, &items.zip, &items.address, &items.honorific};
+  const QString* const in[] = {&p.hgItemA, &p.hgItemB, &p.hgItemC, &p.hgItemD};
+  for (int k = 0; k < 4; ++k) {
+    const double v = Val(*in[k]);
+    // An item outside the layout would read past the record.
+    if (!(v >= 0 && v <= count && v == std::floor(v))) {
+      p.msgOK(QStringLiteral("引き継ぎﾌｧｲﾙの項目番号") + numText(v) + QStringLiteral("がありません。項目番号は0から") +
+                  numText(static_cast<long long>(count)) + QStringLiteral("までです"),
+              QStringLiteral("項目番号の誤り"));
+      return false;
+    }
+    *out[k] = static_cast<int>(v);
+  }
+  return true;
+}
+
+int64_t srch(Program& p, const QString& text, int item, int64_t start) {
+  const QString t = text.toUpper();
+  const int64_t count = p.store.recordCount();
+  for (int64_t n = std::max<int64_t>(start, 1); n <= count; ++n)
+    if (getItemR(p, n, item).toUpper().contains(t)) return n;
+  return 0;
+}
+
+SearchPrintEnd searchAndPrint(Program& p, const QString& text) {
+  if (trimBlanks(text).isEmpty()) return SearchPrintEnd::StayOpen;
+  HandOverItems it;
+  if (!handOverItems(p, it)) return SearchPrintEnd::StayOpen;
+  int64_t start = 1;
+  for (;;) {
+    const int64_t found = srch(p, text, it.name, start);
+    if (found == 0) {
+      if (p.msgOKCAN(QStringLiteral("見つかりませんでした。検索文字列を替えて再検索してください。"),
+                     QStringLiteral("再検索しますか")) == 1)
+        return SearchPrintEnd::FocusText;
+      return SearchPrintEnd::EndProgram;
+    }
+    const QString description = trimBlanks(getItemR(p, found, it.name)) + u' ' +
+                                trimBlanks(getItemR(p, found, it.zip)) + u' ' +
+                                trimBlanks(getItemR(p, found, it.address));
+    p.processEvents();
+    const int answer = p.msgYNC(QStringLiteral("見つかりました、印刷しますか。「いいえ」は次検索。行") +
+                                    QString::number(found) + u' ' + description,
+                                QStringLiteral("印刷確認"));
+    if (answer == 6)
+      return printFoundLabel(p, found) == kFoundPrinted ? SearchPrintEnd::EndProgram : SearchPrintEnd::StayOpen;
+    if (answer == 2) return SearchPrintEnd::EndProgram;
+    start = found + 1;
+    if (start > p.store.recordCount()) {
+      p.msgOKCAN(QStringLiteral("最後まで検索しました。もう一度最初から検索します"), QStringLiteral("注意"));
+      start = 1;
+    }
+  }
+}
+
+QString postcardDigits(const QString& zip) {
+  QString d = trimBlanks(zip);
+  d.remove(u'-');
+  return d;
+}
+
+double postcardDigitX(double frameLeft, int k) { return frameLeft + 7 * k + 1.5 + (k >= 4 ? 0.6 : 0); }
+double postcardDigitY(double frameTop) { return frameTop + 1.5; }
+
+int printFoundLabel(Program& p, int64_t rec) {
+  HandOverItems it;
+  if (!handOverItems(p, it)) return kFoundNotPrinted;
+  PostcardSettings& card = printingState(p).postcard;
+  card.zipItem = numText(static_cast<long long>(it.zip));
+  card.nameItem = numText(static_cast<long long>(it.name));
+  card.addressItem = numText(static_cast<long long>(it.address));
+  card.honorificItem = numText(static_cast<long long>(it.honorific));
+  card.senderText = trimBlanks(p.hgText);
+  card.nextRecord = numText(static_cast<long long>(rec));
+  card.showRequested = true;
+
+  if (p.msgOKCAN(QStringLiteral("①プリンタの用紙設定をはがきに設定して②はがきをプリンタにセットしてください"),
+                 QStringLiteral("確認")) != 1)
+    return kFoundNotPrinted;
+  if (!checkPrinter(p)) return kFoundNoPrinter;
+
+  Printer& pr = printerOf(p);
+  const PrintFont keptFont = pr.font();
+  const PrintScale keptScale = pr.scaleMode();
+  const QString keptMode = p.opMode;
+  pr.setScaleMode(PrintScale::Millimetres);
+  pr.setFontName(QStringLiteral("ＭＳ ゴシック"));
+  pr.setFontSize(11);
+  p.opMode = OpMode::labelp;
+  p.processEvents();
+  showProgress(p, QStringLiteral("ラベル印刷中。中止の際はＥＳＣを－－－"));
+  pr.setCurrentX(0);
+  pr.setCurrentY(0);
+  auto restore = [&] {
+    closeProgress(p);
+    pr.setScaleMode(keptScale);
+    pr.setFontName(keptFont.name);
+    pr.setFontSize(keptFont.size);
+  };
+
+  const int64_t n = static_cast<int64_t>(Val(card.nextRecord));
+  if (n >= 1 && n <= p.store.recordCount()) p.store.recBuf(0) = getREC(p, n);
+  const QString zip = trimBlanks(getItem1(p, it.zip));
+  const QString address = trimBlanks(getItem1(p, it.address));
+  const AddressLines al = splitAddress(address);
+  if (al.longSplit) {
+    const QString text = QStringLiteral("記録") + numText(static_cast<long long>(rec)) + u':' + address + u'\r' + kLongAddress;
+    talkActive(p, p.talkKuten + text);
+    if (p.msgYNC(text, QString()) == 2) {
+      // Nothing was printed: back to the search window as after a
+      // cancelled paper question.
+      restore();
+      p.opMode = keptMode;
+      return kFoundNotPrinted;
+    }
+  }
+  const QString lines[] = {al.line2, al.line3, QString()};
+  const QString name = labelNameLine(getItem1(p, it.name), getItem1(p, it.honorific));
+
+  auto at = [&](double x, double y, const QString& text) {
+    if (text.isEmpty()) return true;
+    pr.setCurrentX(x);
+    pr.setCurrentY(y);
+    return pr.print(text);
+  };
+  bool ok = true;
+  pr.setFontSize(15);
+  const QString digits = postcardDigits(zip);
+  for (int k = 0; k < 7 && ok; ++k)
+    if (k < digits.size())
+      ok = at(postcardDigitX(mm(card.destZipLeft), k), postcardDigitY(mm(card.destZipTop)), digits.mid(k, 1));
+  pr.setFontName(QStringLiteral("ＭＳ Ｐ明朝"));
+  pr.setFontSize(12);
+  for (int k = 0; k < 3 && ok; ++k) ok = at(25, 55 + 4.5 * k, lines[k]);
+  pr.setFontSize(15);
+  if (ok) ok = at(25, 55 + 4.5 * 3 + 2, name);
+  pr.setFontSize(10);
+  // Every line of the sender text starts at the sender's left edge.
+  double y = mm(card.senderZipTop) - 12;
+  for (const QString& l : QString(card.senderText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n')) {
+    if (!ok) break;
+    ok = at(mm(card.senderZipLeft), y, l);
+    y += pr.textHeight(QStringLiteral("あ"));
+  }
+  if (ok) ok = pr.endDoc();
+  restore();
+  if (!ok) {
+    reportPrinterError(p);
+    return kFoundNoPrinter;
+  }
+  p.msgOK(QStringLiteral("印刷終了しました"), QStringLiteral("印刷終わり"));
+  card.showRequested = false;
+  return kFoundPrinted;
+}
+
+}  // namespace vok
