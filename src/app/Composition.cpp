@@ -1,6 +1,7 @@
 #include "app/Composition.h"
 
 #include "design/DesignWindows.h"
+#include "design/ItemShapeMenus.h"
 #include "editing/ClipMenus.h"
 #include "editing/EditingWindows.h"
 #include "files/FilesWindows.h"
@@ -33,6 +34,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireReadingMenus(m, p);
   wireInputKeyMenus(m, p);
   wireClipMenus(m, p);
+  wireItemShapeMenus(m, p);
 }
 
 }  // namespace vok

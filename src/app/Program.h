@@ -37,6 +37,9 @@ class frmDISK;
 class frmItemList;
 class frmHANI;
 class frmMSSG;
+class frmFLN;
+class frmTIE;
+class frmSPLIT;
 struct Windows {
   Form1* form1 = nullptr;
   frmSHEET* sheet = nullptr;
@@ -46,6 +49,9 @@ struct Windows {
   frmItemList* itemList = nullptr;
   frmHANI* hani = nullptr;  // the range window
   frmMSSG* mssg = nullptr;  // the move-point window
+  frmFLN* fln = nullptr;    // the item width window
+  frmTIE* tie = nullptr;    // joining items
+  frmSPLIT* split = nullptr;  // splitting an item's data
 };
 
 // What the main window's reading menu and its "Speek!" label show.
