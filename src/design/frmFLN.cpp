@@ -126,9 +126,20 @@ void frmFLN::widen() {
   if (!loaded_) return;
   raise();
   focusBox();
-  changeWidth(p_, p_.store.curItem);
-  markColumn();
+  {
+    // The redisplay says nothing: the new width is the step's one
+    // announcement.
+    SpeechOff quiet(p_);
+    changeWidth(p_, p_.store.curItem);
+    markColumn();
+  }
+  speakWidth();
   focusBox();
+}
+
+void frmFLN::speakWidth() {
+  talkActive(p_, QStringLiteral("Width") +
+                     QString::number(p_.store.layout.itemWidth[static_cast<size_t>(p_.store.curItem)]));
 }
 
 void frmFLN::narrow() {
@@ -138,9 +149,13 @@ void frmFLN::narrow() {
     focusBox();
     return;
   }
-  applyWidth(p_, p_.store.curItem);
-  markColumn();
-  if (p_.dispMode == 2) p_.views->gridLayout();
+  {
+    SpeechOff quiet(p_);
+    applyWidth(p_, p_.store.curItem);
+    markColumn();
+    if (p_.dispMode == 2) p_.views->gridLayout();
+  }
+  speakWidth();
   focusBox();
 }
 

@@ -56,6 +56,7 @@ class frmFLN : public SpeakingDialog {
   // Enables the main window and the sheet again and ends the mode.
   void unload();
   void markColumn();
+  void speakWidth();
   void focusBox();
   void showStatus();
   bool loaded_ = false;

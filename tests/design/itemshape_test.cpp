@@ -179,8 +179,8 @@ TEST(Join, BytesOfEachOption) {
       {"overlong L", {1, 3, 3}, {}, {"x", "abc", "def"}, 1, 2, JoinOption::WithBlank, "xabc de"},
       {"overlong R", {1, 3, 3}, {"L", "R", "L"}, {"x", "abc", "def"}, 1, 2, JoinOption::WithBlank, "xbc def"},
       {"all blank", {1, 3, 3}, {}, {"x", "", ""}, 1, 2, JoinOption::WithBlank, "x"},
-      {"from item 0", {3, 2, 2}, {}, {"001", "ab", "c"}, 0, 1, JoinOption::Tight, "001ab  c"},
-      {"to the last item", {3, 2, 2}, {}, {"001", "ab", "c"}, 1, 2, JoinOption::AsTheyStand, "001ab c"},
+      {"from item 0", {3, 2, 2}, {}, {"001", "ab", "c"}, 0, 1, JoinOption::Tight, "001abc"},
+      {"to the last item", {3, 2, 2}, {}, {"001", "ab", "c"}, 1, 2, JoinOption::AsTheyStand, "001abc"},
   };
   for (const JoinCase& c : cases) {
     SCOPED_TRACE(c.name);

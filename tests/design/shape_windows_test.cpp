@@ -56,12 +56,12 @@ TEST_F(ShapeWindowTest, ActivationNamesWidthAndItem) {
 
 TEST_F(ShapeWindowTest, StepsByKeysThenDropByEscape) {
   open({4, 2}, {rec("0001ab")});
-  const std::string data = file(), layout = readBytes(kFileName(data));
+  const std::string before = file(), layout = readBytes(kFileName(data));
   p.store.curItem = 1;
   openWidth();
   onBox(Qt::Key_Space, Qt::ShiftModifier);
   EXPECT_EQ(p.store.layout.itemWidth[1], 3);
-  EXPECT_EQ(spoken.last(), "Width3");
+  EXPECT_EQ(spoken.last(), "Width3") << spoken.join("|").toStdString();
   onBox(Qt::Key_Space, Qt::ControlModifier);
   onBox(Qt::Key_Space, Qt::ControlModifier);
   EXPECT_EQ(p.store.layout.itemWidth[1], 1);
@@ -75,7 +75,7 @@ TEST_F(ShapeWindowTest, StepsByKeysThenDropByEscape) {
   onBox(Qt::Key_Escape);
   EXPECT_FALSE(fln()->isVisible());
   EXPECT_EQ(p.store.layout.itemWidth[1], 2);
-  EXPECT_EQ(file(), data);
+  EXPECT_EQ(file(), before);
   EXPECT_EQ(readBytes(kFileName(data)), layout);
   EXPECT_TRUE(p.opMode.isEmpty());
   EXPECT_TRUE(f->isEnabled());
@@ -118,8 +118,12 @@ TEST_F(ShapeWindowTest, EnterCommitsWhileTheViewsStayDisabled) {
   EXPECT_FALSE(fln()->isVisible());
   EXPECT_TRUE(f->isEnabled());
   EXPECT_TRUE(p.opMode.isEmpty());
-  EXPECT_EQ(file().substr(0, 8), "0001ab  ");
   EXPECT_EQ(file().size(), 300u * 256);
+  Program fresh;
+  ASSERT_TRUE(readKfile(fresh, data));
+  EXPECT_EQ(fresh.store.layout.itemWidth[1], 3);
+  EXPECT_EQ(p.store.layout.itemWidth[1], 3);
+  EXPECT_FALSE(p.store.widthChangePending);
   EXPECT_TRUE(spoken.contains(QStringLiteral("書き換え終了")));
 }
 
