@@ -2,6 +2,7 @@
 
 #include "datatools/ReformatMenus.h"
 #include "design/DesignWindows.h"
+#include "design/ItemShapeMenus.h"
 #include "editing/ClipMenus.h"
 #include "editing/EditingWindows.h"
 #include "files/FilesWindows.h"
@@ -37,6 +38,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireClipMenus(m, p);
   wireReformatMenus(m, p);
   wirePrintMenus(m, p);
+  wireItemShapeMenus(m, p);
 }
 
 }  // namespace vok

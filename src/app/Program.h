@@ -40,6 +40,9 @@ class frmMSSG;
 class frmIE;
 class frmFMT;
 class frmPRINT;
+class frmFLN;
+class frmTIE;
+class frmSPLIT;
 struct Windows {
   Form1* form1 = nullptr;
   frmSHEET* sheet = nullptr;
@@ -52,6 +55,9 @@ struct Windows {
   frmIE* ie = nullptr;      // the hidden browser host
   frmFMT* fmt = nullptr;    // the reformatting window
   frmPRINT* print = nullptr;  // the data list window
+  frmFLN* fln = nullptr;    // the item width window
+  frmTIE* tie = nullptr;    // joining items
+  frmSPLIT* split = nullptr;  // splitting an item's data
 };
 
 // What the main window's reading menu and its "Speek!" label show.

@@ -1,5 +1,6 @@
 #include "design/DesignWindows.h"
 
+#include "design/frmFLN.h"
 #include "design/frmItemList.h"
 #include "platform/Beep.h"
 
@@ -23,7 +24,7 @@ class DesignWindows : public DesignPort {
     beep();
     return false;
   }
-  void showWidthWindow(const WidthWindowRequest&) override { beep(); }
+  void showWidthWindow(const WidthWindowRequest& r) override { frmFLN::instance(p_)->openFor(r); }
 
  private:
   Program& p_;

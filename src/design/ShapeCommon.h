@@ -1,0 +1,35 @@
+#pragma once
+// Small pieces shared by the width, join and split rewrites.
+#include <string_view>
+
+#include "app/Program.h"
+
+namespace vok::shape {
+
+// Bytes without the half-width blanks at either end. A blank is never part
+// of a double-byte character, so trimming bytes trims the text.
+inline std::string_view trimmed(std::string_view v) {
+  const size_t a = v.find_first_not_of(' ');
+  if (a == std::string_view::npos) return {};
+  return v.substr(a, v.find_last_not_of(' ') - a + 1);
+}
+
+inline bool isRight(const ItemLayout& L, int i) {
+  return L.itemLR[static_cast<size_t>(i)].trimmed().toUpper() == QLatin1String("R");
+}
+
+// The preview of a width change is over: the file's shape is the layout's.
+inline void endPreview(RecordStore& s) {
+  s.widthChangePending = false;
+  s.previewFileClass = 0;
+  s.previewFileWidths.clear();
+}
+
+// Pads or cuts the record text to textLen bytes and closes it by CR LF.
+inline void closeRecord(Bytes& out, size_t textLen) {
+  if (out.size() > textLen) out.resize(textLen);
+  out.append(textLen - out.size(), ' ');
+  out.append("\r\n", 2);
+}
+
+}  // namespace vok::shape

@@ -1,0 +1,210 @@
+#include "design/frmTIE.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "platform/Beep.h"
+#include "platform/Twips.h"
+#include "speech/Talk.h"
+#include "store/Rewrite.h"
+
+namespace vok {
+namespace {
+
+void place(QWidget* w, int l, int t, int wd, int h) {
+  w->setGeometry(twipsToPx(l), twipsToPx(t), twipsToPx(wd), twipsToPx(h));
+}
+
+}  // namespace
+
+frmTIE* frmTIE::instance(Program& p) {
+  if (!p.win.tie) p.win.tie = new frmTIE(p);
+  return p.win.tie;
+}
+
+frmTIE::frmTIE(Program& p) : SpeakingDialog(p) {
+  setObjectName(QStringLiteral("frmTIE"));
+  setWindowTitle(QStringLiteral("項目を結合"));
+  setFont(gothicFont(false));
+  Combo1 = new QComboBox(this);
+  Combo1->setEditable(true);
+  Label1 = new QLabel(QStringLiteral("項目名"), this);
+  Frame1 = new QGroupBox(QStringLiteral("各項目ﾃﾞｰﾀ表記"), this);
+  Option1 = new QRadioButton(QStringLiteral("現ｲﾒｰｼﾞのまま"), Frame1);
+  Option2 = new QRadioButton(QStringLiteral("半角ｽﾍﾟｰｽを入れて連ねる"), Frame1);
+  Option3 = new QRadioButton(QStringLiteral("そのままｽﾍﾟｰｽなど入れないで連ねる"), Frame1);
+  Command1 = new QPushButton(QStringLiteral("OK"), this);
+  Command2 = new QPushButton(QStringLiteral("CAN"), this);
+  Text1 = new QLineEdit(this);
+  Label2 = new QLabel(QStringLiteral("↓↓↓↓↓"), this);
+  place(Label1, 120, 120, 1200, 300);
+  place(Combo1, 120, 420, 4800, 360);
+  place(Label2, 120, 840, 4800, 300);
+  place(Text1, 120, 1140, 4800, 360);
+  place(Frame1, 120, 1620, 4800, 1560);
+  place(Option1, 120, 300, 4500, 360);
+  place(Option2, 120, 660, 4500, 360);
+  place(Option3, 120, 1020, 4500, 360);
+  place(Command1, 120, 3300, 2280, 420);
+  place(Command2, 2640, 3300, 2280, 420);
+  resize(twipsToPx(5160), twipsToPx(3900));
+  for (QPushButton* b : {Command1, Command2}) b->setAutoDefault(false);
+  setTabOrder(Combo1, Option1);
+  setTabOrder(Option1, Option2);
+  setTabOrder(Option2, Option3);
+  setTabOrder(Option3, Command1);
+  setTabOrder(Command1, Command2);
+  setTabOrder(Command2, Text1);
+  connect(Command1, &QPushButton::clicked, this, [this] { ok(); });
+  connect(Command2, &QPushButton::clicked, this, [this] { cancel(); });
+  for (QWidget* w : std::initializer_list<QWidget*>{Combo1, Option1, Option2, Option3, Command1, Command2, Text1})
+    watch(w);
+}
+
+frmTIE::~frmTIE() {
+  if (p_.win.tie == this) p_.win.tie = nullptr;
+}
+
+void frmTIE::openFor(int f, int l) {
+  const ItemLayout& L = p_.store.layout;
+  first_ = f;
+  last_ = l;
+  count_ = L.itemCount;
+  path_ = p_.store.dataPath;
+  const QString joined = joinedName(L, f, l);
+  Combo1->clear();
+  for (int i = f; i <= l; ++i) Combo1->addItem(L.itemName[static_cast<size_t>(i)]);
+  Combo1->addItem(joined);
+  Combo1->setEditText(L.itemName[static_cast<size_t>(f)]);
+  Text1->setText(joined);
+  Option1->setChecked(true);
+  Command1->setEnabled(true);
+  Command2->setEnabled(true);
+  stopAsked_ = false;
+  loaded_ = true;
+  setModal(false);
+  show();
+  raise();
+  activateWindow();
+  Combo1->setFocus(Qt::OtherFocusReason);
+}
+
+void frmTIE::unload() {
+  if (!loaded_) return;
+  loaded_ = false;
+  speaking_->reset();
+  hide();
+  p_.refreshALL(0);
+}
+
+// The run must still be the one marked when the window opened, in the same
+// file and layout: otherwise another item would get these names.
+bool frmTIE::stillTheRun() const {
+  const RecordStore& s = p_.store;
+  const int a = std::min(s.rangeFirstItem, s.rangeLastItem), b = std::max(s.rangeFirstItem, s.rangeLastItem);
+  return s.rangeMode == 3 && a == first_ && b == last_ && s.layout.itemCount == count_ && s.dataPath == path_ &&
+         first_ < last_;
+}
+
+void frmTIE::ok() {
+  if (!loaded_ || running_) return;
+  if (!stillTheRun()) {
+    beep();
+    return;
+  }
+  const QString name = Combo1->currentText();
+  if (name.contains(u',') || name.contains(u'，')) {
+    p_.msgOK(QStringLiteral("文中に｢,｣があってはいけません"), windowTitle());
+    Combo1->setFocus();
+    return;
+  }
+  const JoinOption option = Option2->isChecked()   ? JoinOption::WithBlank
+                            : Option3->isChecked() ? JoinOption::Tight
+                                                   : JoinOption::AsTheyStand;
+  Command1->setEnabled(false);
+  running_ = true;
+  stopAsked_ = false;
+  const JoinEnd end = joinItems(p_, first_, last_, name, option, [this] { return stopAsked_; });
+  running_ = false;
+  if (end == JoinEnd::Done || end == JoinEnd::Stopped) {
+    unload();
+    return;
+  }
+  Command1->setEnabled(true);
+}
+
+void frmTIE::cancel() {
+  // During the copy the cancel abandons the join; the loop then ends it.
+  if (running_) {
+    stopAsked_ = true;
+    return;
+  }
+  unload();
+}
+
+void frmTIE::reject() { cancel(); }
+
+void frmTIE::speak(QWidget* w) {
+  QString t;
+  if (w == Combo1) t = Combo1->currentText() + QStringLiteral(" 項目名ｺﾝﾎﾞﾎﾞｯｸｽ");
+  else if (w == Option1) t = QStringLiteral("現イメージのままま　ｵﾌﾟｼｮﾝﾎﾞﾀﾝ");
+  else if (w == Option2) t = QStringLiteral("半角スペースを入れて連ねる　ｵﾌﾟｼｮﾝﾎﾞﾀﾝ");
+  else if (w == Option3) t = QStringLiteral("そのままｽﾍﾟｰｽなど入れないで連ねる　ｵﾌﾟｼｮﾝﾎﾞﾀﾝ");
+  if (!t.isEmpty()) {
+    if (talkGuard(p_)) talkMain(p_, t);
+  } else if (qobject_cast<QPushButton*>(w)) {
+    talkS(p_, this, kButtonWord);
+  }
+}
+
+void frmTIE::onFocus(QWidget* w) { speak(w); }
+void frmTIE::onDescribeKey(QWidget* w) { speak(w); }
+
+void frmTIE::onWindowDescribe() {
+  talkActive(p_, windowTitle() + QStringLiteral("。") +
+                     QStringLiteral("指定した連続する行範囲の項目をまとめてひとつの項目にします。") +
+                     QStringLiteral("それぞれの項目にあるデータはつながります。オプションボタンでデータ間のスペースをカットしたり、半角スペースのみを挿入して連続させたりすることができます。") +
+                     QStringLiteral("また結合された新項目名は　項目名1+項目名2+項目名3というような名前になりますがコンボボックスで好きな項目名を指定できます。"));
+}
+
+bool frmTIE::onKeyPress(QWidget* w, QKeyEvent* e) {
+  const auto m = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  if (isDescribeKey(e) && w != Command1 && w != Command2) {
+    speak(w);
+    return true;
+  }
+  if (m != Qt::NoModifier) return false;
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    if (w == Command2) cancel();
+    else if (Command1->isEnabled()) ok();
+    return true;
+  }
+  if (e->key() == Qt::Key_Escape) {
+    cancel();
+    return true;
+  }
+  return false;
+}
+
+void openJoinWindow(Program& p) {
+  if (refuseWhenBusy(p)) return;
+  const RecordStore& s = p.store;
+  if (s.rangeMode != 3) {
+    beep();
+    p.msgOK(QStringLiteral("alt+左右矢印で項目範囲を指定して本メニューを選択してください"), QStringLiteral("項目範囲必要"));
+    return;
+  }
+  if (s.rangeFirstItem == s.rangeLastItem) {
+    beep();
+    p.msgOK(QStringLiteral("複数の項目範囲を指定して本メニューを選択してください"), QStringLiteral("複数項目範囲必要"));
+    return;
+  }
+  frmTIE::instance(p)->openFor(std::min(s.rangeFirstItem, s.rangeLastItem), std::max(s.rangeFirstItem, s.rangeLastItem));
+}
+
+}  // namespace vok
