@@ -1,8 +1,11 @@
 #include "design/DesignWindows.h"
 
+#include "app/OpMode.h"
+#include "design/frmDESIGN.h"
 #include "design/frmFLN.h"
 #include "design/frmItemList.h"
 #include "platform/Beep.h"
+#include "store/Rewrite.h"
 
 namespace vok {
 namespace {
@@ -12,9 +15,21 @@ namespace {
 class DesignWindows : public DesignPort {
  public:
   explicit DesignWindows(Program& p) : p_(p) {}
-  bool showDesigner(const DesignerRequest&) override {
-    beep();
-    return false;
+  bool showDesigner(const DesignerRequest& r) override {
+    if (!r.newFile) {
+      // The open file's layout: only with a document, no operation under
+      // way, and a file that may be written.
+      if (p_.store.dataPath.isEmpty() || !p_.opMode.isEmpty() || !mayStartWholeFileOp(p_)) {
+        beep();
+        return false;
+      }
+      if (!checkWritable(p_)) return false;
+      p_.opMode = OpMode::tdesign;
+    } else if (p_.opMode != OpMode::SVCread) {
+      p_.opMode.clear();
+    }
+    frmDESIGN::instance(p_)->open();
+    return true;
   }
   void showItemList(const ItemListRequest& r) override { frmItemList::instance(p_)->openList(r); }
   void closeItemList() override {

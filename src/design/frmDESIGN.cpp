@@ -1,0 +1,807 @@
+#include "design/frmDESIGN.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+#include "app/OpMode.h"
+#include "files/Chooser.h"
+#include "files/FrmLunch.h"
+#include "files/frmDISK.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/Redisplay.h"
+#include "platform/Beep.h"
+#include "platform/Paths.h"
+#include "speech/Talk.h"
+#include "store/DataFile.h"
+#include "store/TextHelpers.h"
+
+namespace vok {
+namespace {
+
+frmDESIGN*& theWindow() {
+  static frmDESIGN* w = nullptr;
+  return w;
+}
+
+const QString kEditorWord = QStringLiteral("項目区切り設定ヒョウ入力テキストボックス");
+
+// The value of a count typed into the count box, when the box accepts it.
+bool countAcceptable(double v, int recLen) { return v >= 0 && v <= recLen - 2 && v <= kMaxDesignItem; }
+
+}  // namespace
+
+std::function<void(int)>& frmDESIGN::quitHook() {
+  static std::function<void(int)> hook = [](int code) { QApplication::exit(code); };
+  return hook;
+}
+
+frmDESIGN* frmDESIGN::instance(Program& p) {
+  if (!theWindow()) theWindow() = new frmDESIGN(p);
+  return theWindow();
+}
+
+frmDESIGN::frmDESIGN(Program& p) : SpeakingDialog(p) {
+  setWindowTitle(QStringLiteral("項目区切りの設定"));
+  setModal(false);
+  setStyleSheet(QStringLiteral("QDialog { background: #C0FFC0; }"));
+  auto* g = new QGridLayout(this);
+  auto* Label3 = new QLabel(
+      QStringLiteral("ﾌｧｲﾙ名をﾄﾞﾗｲﾌﾞとﾌﾙﾊﾟｽで入力して下さい｡拡張子はtxtのみです。入力の必要有りません"), this);
+  auto* Label10 = new QLabel(QStringLiteral("ﾌｧｲﾙ名（拡張子つけない)"), this);
+  Text3 = new QLineEdit(this);
+  Command1 = new QPushButton(QStringLiteral("決定"), this);
+  Command1->setAutoDefault(false);
+  auto* Label1 = new QLabel(QStringLiteral("項目数"), this);
+  Text1 = new QLineEdit(this);
+  Label8 = new QLabel(this);
+  itemin = new QLineEdit(this);
+  itemin->setToolTip(QStringLiteral(
+      "下のｸﾞﾘｯﾄﾞのｾﾙにﾃﾞｰﾀを設定し､ｴﾝﾀｰを叩くと次ｾﾙ移動します｡項目名記入ｾﾙの時shift+↓で現在行ﾃﾞｰﾀを数字部は更新され次行にｺﾋﾟｰできます"));
+  Command3 = new QPushButton(QStringLiteral("他ﾌｧｲﾙ参照.on/off"), this);
+  Command3->setAutoDefault(false);
+  auto* Label2 = new QLabel(QStringLiteral("表メモ"), this);
+  Text2 = new QLineEdit(this);
+  Command2 = new QPushButton(QStringLiteral("中止(ESC)"), this);
+  Command2->setAutoDefault(false);
+  Grid1 = new QTableWidget(this);
+  Grid1->setFocusPolicy(Qt::ClickFocus);
+  Grid1->setColumnCount(4);
+  Grid1->horizontalHeader()->hide();
+  Grid1->verticalHeader()->hide();
+  Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Grid1->setFont(gothicFont(false));
+  Label9 = new QLabel(QStringLiteral("挿入"), this);
+  auto* Label5 = new QLabel(QStringLiteral("表の記入が終ったら｢決定」を押して下さい｡後で変更可能です。"), this);
+  Label6 = new QLabel(
+      QStringLiteral("各項目の項目名、左づめ､みぎづめで配置するか､を､RまたはLで指定、項目幅(半角文字数)を､該当セルに記入してCRして下さい。"
+                     "ｾﾙ移動は↑↓､項目追加､削除:は､shift+ctrl+insとdel 、最下端の↓で項目数を増やせます。"
+                     "またSHIFT+↓で今のデータがそのまま次の行にコピーされます。"),
+      this);
+  Label6->setWordWrap(true);
+  Label6->hide();
+  Label8->hide();
+
+  g->addWidget(Label3, 0, 0, 1, 4);
+  g->addWidget(Label10, 1, 0);
+  g->addWidget(Text3, 1, 1, 1, 2);
+  g->addWidget(Command1, 1, 3);
+  g->addWidget(Label1, 2, 0);
+  g->addWidget(Text1, 2, 1);
+  g->addWidget(Label2, 2, 2);
+  g->addWidget(Text2, 2, 3);
+  g->addWidget(Label8, 3, 0);
+  g->addWidget(itemin, 3, 1, 1, 2);
+  g->addWidget(Label9, 3, 3);
+  g->addWidget(Grid1, 4, 0, 1, 4);
+  g->addWidget(Label6, 5, 0, 1, 4);
+  g->addWidget(Label5, 6, 0, 1, 2);
+  g->addWidget(Command3, 6, 2);
+  g->addWidget(Command2, 6, 3);
+  QWidget::setTabOrder(Text3, Command1);
+  QWidget::setTabOrder(Command1, Text1);
+  QWidget::setTabOrder(Text1, itemin);
+  QWidget::setTabOrder(itemin, Command3);
+  QWidget::setTabOrder(Command3, Text2);
+  QWidget::setTabOrder(Text2, Command2);
+  resize(600, 500);
+
+  connect(Command1, &QPushButton::clicked, this, [this] { commit(); });
+  connect(Command2, &QPushButton::clicked, this, [this] { cancel(); });
+  // The lists of another file's layout are not built: the button refuses.
+  connect(Command3, &QPushButton::clicked, this, [] { beep(); });
+  connect(Grid1, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
+    if (insMode == 1 && row >= 0 && col >= 0) setEditorText(cell(row, col));
+  });
+  connect(Grid1, &QTableWidget::cellClicked, this, [this](int, int) {
+    Label6->show();
+    Label8->show();
+    askDesignCell();
+  });
+  for (QWidget* w : {static_cast<QWidget*>(Text3), static_cast<QWidget*>(Text1), static_cast<QWidget*>(itemin),
+                     static_cast<QWidget*>(Text2), static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2),
+                     static_cast<QWidget*>(Command3)}) {
+    watch(w);
+    w->installEventFilter(this);
+  }
+}
+
+frmDESIGN::~frmDESIGN() {
+  if (theWindow() == this) theWindow() = nullptr;
+}
+
+// ---- cells ----
+
+QString frmDESIGN::cell(int row, int col) const {
+  const QTableWidgetItem* it = Grid1->item(row, col);
+  return it ? it->text() : QString();
+}
+
+void frmDESIGN::setCell(int row, int col, const QString& text) {
+  QTableWidgetItem* it = Grid1->item(row, col);
+  if (!it) {
+    Grid1->setItem(row, col, new QTableWidgetItem(text));
+    return;
+  }
+  it->setText(text);
+}
+
+// Rows dropped at the end go with their contents; rows added are empty.
+void frmDESIGN::setRows(int rows) {
+  const int old = Grid1->rowCount();
+  Grid1->setRowCount(rows);
+  for (int r = old; r < rows; ++r)
+    for (int c = 0; c < 4; ++c) Grid1->setItem(r, c, new QTableWidgetItem());
+}
+
+void frmDESIGN::setEditorText(const QString& text) {
+  const bool was = quietChange_;
+  quietChange_ = true;
+  itemin->setText(text);
+  quietChange_ = was;
+}
+
+void frmDESIGN::numberRows(bool blankLed) {
+  for (int r = 1; r < Grid1->rowCount(); ++r)
+    setCell(r, 0, blankLed ? numText(static_cast<long long>(r - 1)) : QString::number(r - 1));
+}
+
+DesignTable frmDESIGN::table() const {
+  DesignTable t;
+  t.itemCount = Grid1->rowCount() - 2;
+  for (int r = 1; r < Grid1->rowCount(); ++r) t.rows.push_back({cell(r, 1), cell(r, 2), cell(r, 3)});
+  t.memo = Text2->text().trimmed();
+  return t;
+}
+
+void frmDESIGN::initDesignGrid(const DesignTable& t) {
+  const int row = Grid1->currentRow(), col = Grid1->currentColumn();
+  Grid1->clearContents();
+  setRows(0);
+  setRows(t.itemCount + 2);
+  const QStringList head{QStringLiteral("項目"), QStringLiteral("項目名"), QStringLiteral("左/右詰"),
+                         QStringLiteral("項目幅")};
+  for (int c = 0; c < 4; ++c) setCell(0, c, head[c]);
+  for (int i = 0; i <= t.itemCount; ++i) {
+    const DesignRow r = static_cast<size_t>(i) < t.rows.size() ? t.rows[static_cast<size_t>(i)] : DesignRow{};
+    setCell(i + 1, 0, numText(static_cast<long long>(i)));
+    setCell(i + 1, 1, r.name);
+    setCell(i + 1, 2, r.lr);
+    setCell(i + 1, 3, r.width);
+  }
+  const QFontMetrics fm(Grid1->font());
+  const int digit = fm.horizontalAdvance(QStringLiteral("0123456789")) / 10;
+  const int widths[4] = {6, 35, 4, 8};
+  for (int c = 0; c < 4; ++c) Grid1->setColumnWidth(c, widths[c] * digit);
+  if (row >= 1 && row < Grid1->rowCount() && col >= 0) Grid1->setCurrentCell(row, col);
+  if (Grid1->currentRow() >= 0) setEditorText(cell(Grid1->currentRow(), Grid1->currentColumn()));
+}
+
+// ---- load and unload ----
+
+void frmDESIGN::open() {
+  if (loaded_) {
+    raise();
+    activateWindow();
+    return;
+  }
+  mode_ = p_.opMode == OpMode::tdesign || p_.opMode == OpMode::SVCread ? p_.opMode : QString();
+  loaded_ = true;
+  speaking_->reset();
+  if (mode_ != OpMode::SVCread) {
+    Form1* f = Form1::instance(p_);
+    if (!f->isVisible()) f->show();
+  }
+  if (p_.win.form1) p_.win.form1->setEnabled(false);
+  {
+  SpeechOff quiet(p_);
+  insMode = 1;
+  countAccepted_ = false;
+  countBoxActive_ = false;
+  folder_ = QDir::currentPath();
+  DesignTable t;
+  if (mode_ == OpMode::tdesign) {
+    t = designFromLayout(p_.store.layout);
+    Text3->setText(p_.store.dataPath);
+  } else {
+    t = defaultDesign(p_.store.recLen, QDateTime::currentDateTime());
+    QString folder = folder_;
+    while (folder.endsWith(u'/') && folder.size() > 1) folder.chop(1);
+    Text3->setText((folder == QLatin1String("/") ? QString() : folder) + QStringLiteral("/NoName"));
+  }
+  Grid1->setCurrentCell(-1, -1);
+  initDesignGrid(t);
+  numberRows(true);
+  Text1->setText(numText(static_cast<long long>(t.itemCount)));
+  Text2->setText(t.memo);
+  Label9->setText(QStringLiteral("挿入"));
+  Command3->setEnabled(mode_ != OpMode::tdesign);
+  Text3->setEnabled(mode_ != OpMode::tdesign);
+  show();
+  raise();
+  activateWindow();
+  Grid1->setCurrentCell(1, 1);
+  if (mode_ == OpMode::tdesign) {
+    askDesignCell(false);
+  } else {
+    Text3->setFocus();
+    // The start window gives way once the designer stands.
+    if (p_.win.lunch) FrmLunch::unload(p_);
+  }
+  }
+  talkActive(p_, p_.talkMark[2] + QStringLiteral("ファイルデザインフォームが開かれました。"));
+}
+
+void frmDESIGN::unload() {
+  if (!loaded_) return;
+  loaded_ = false;
+  hide();
+  speaking_->reset();
+  if (mode_ == OpMode::SVCread) {
+    p_.opMode.clear();
+    return;
+  }
+  if (p_.win.form1) p_.win.form1->setEnabled(true);
+  if (mode_ == OpMode::tdesign) {
+    p_.opMode.clear();
+    loadWIN(p_, p_.store.curREC);
+    p_.dispItemInfo(p_.store.curREC, p_.store.curItem, QString());
+    p_.dispREC(p_.store.curItem);
+    p_.setTitle();
+  }
+}
+
+void frmDESIGN::reject() { cancel(); }
+
+// ---- the cell request and the checks ----
+
+void frmDESIGN::askDesignCell(bool speak) {
+  const int row = Grid1->currentRow(), col = Grid1->currentColumn();
+  const QString item = QStringLiteral("項目") + QString::number(row - 1);
+  if (col == 1)
+    Label8->setText(item + QStringLiteral("の項目名を記入してください"));
+  else if (col == 2)
+    Label8->setText(item + QStringLiteral("の配置を示すRまたはＬを入力してください"));
+  else if (col == 3)
+    Label8->setText(item + QStringLiteral("の項目幅を入力してください"));
+  Grid1->clearSelection();
+  if (row >= 0 && col > 0) Grid1->setRangeSelected(QTableWidgetSelectionRange(row, col, row, col), true);
+  itemin->setEnabled(true);
+  setEditorText(insMode == 1 ? cell(row, col) : QString());
+  if (!itemin->hasFocus()) {
+    // The editor's own focus entry would ask again.
+    skipFocusTalk_ = true;
+    itemin->setFocus();
+    if (itemin->hasFocus()) skipFocusTalk_ = false;
+  }
+  itemin->selectAll();
+  if (speak) talkTimed(p_, Label8->text() + p_.talkTouten + kEditorWord);
+}
+
+void frmDESIGN::refuseEntry(const QString& m) {
+  beep();
+  askDesignCell(false);
+  p_.msgOK(m, QString());
+  askDesignCell(false);
+}
+
+QString frmDESIGN::checkDesignCell() {
+  const int row = Grid1->currentRow(), col = Grid1->currentColumn();
+  const QString entry = itemin->text();
+  if (entry.trimmed().isEmpty() && insMode == 0) {
+    setEditorText(cell(row, col));
+    return {};
+  }
+  const DesignRow r{cell(row, 1), cell(row, 2), cell(row, 3)};
+  if (!rowBlank(r) && col >= 1 && col <= 3) {
+    const CellRefusal why = checkCell(col, entry);
+    if (why != CellRefusal::None) {
+      const QString m = cellRefusalText(why, false);
+      refuseEntry(m);
+      return m;
+    }
+  }
+  if (col >= 1 && col <= 3) setCell(row, col, col == 1 ? entry.trimmed() : entry.trimmed().toUpper());
+  return {};
+}
+
+// ---- the editor's keys ----
+
+void frmDESIGN::enterKey() {
+  quietChange_ = true;
+  const int row = Grid1->currentRow(), col = Grid1->currentColumn();
+  setEditorText(toHankaku(itemin->text().trimmed()));
+  const bool keep = insMode == 0 && itemin->text().isEmpty();
+  if (keep)
+    setEditorText(cell(row, col));
+  else
+    setCell(row, col, itemin->text());
+  const DesignRow r{cell(row, 1), cell(row, 2), cell(row, 3)};
+  if (!rowBlank(r)) {
+    const CellRefusal why = checkCell(col, itemin->text());
+    if (why != CellRefusal::None) {
+      beep();
+      askDesignCell(false);
+      Label8->setText(cellRefusalText(why, true) + Label8->text());
+      beep();
+      talkTimed(p_, Label8->text());
+      quietChange_ = false;
+      return;
+    }
+  }
+  if (!keep) setCell(row, col, col == 1 ? itemin->text().trimmed() : itemin->text().trimmed().toUpper());
+  if (col == 1 || col == 2) {
+    Grid1->setCurrentCell(row, col + 1);
+  } else if (row < Grid1->rowCount() - 1) {
+    Grid1->setCurrentCell(row + 1, 1);
+    scrollTo(row + 1);
+  } else {
+    Grid1->setCurrentCell(row, 1);
+    beep();
+    p_.msgOK(QStringLiteral("設定された項目数の記入を終えました。項目数を増やす場合は↓を押して下さい。"),
+             QStringLiteral("項目数の増加"));
+    itemin->setFocus();
+  }
+  askDesignCell();
+  quietChange_ = false;
+}
+
+void frmDESIGN::scrollTo(int row) { Grid1->scrollToItem(Grid1->item(row, 1)); }
+
+void frmDESIGN::addRow() {
+  setRows(Grid1->rowCount() + 1);
+  const int last = Grid1->rowCount() - 1;
+  setCell(last, 0, QString::number(last - 1));
+  Text1->setText(QString::number(last - 1));
+}
+
+void frmDESIGN::downKey(bool copyRow) {
+  if (!checkDesignCell().isEmpty()) return;
+  const int row = Grid1->currentRow();
+  const bool last = row == Grid1->rowCount() - 1;
+  if (last && Grid1->rowCount() - 2 >= kMaxDesignItem) {
+    // No item beyond the highest number a layout can hold.
+    beep();
+    return;
+  }
+  if (last) addRow();
+  if (copyRow) {
+    const QString name = nextRowName(cell(row, 1));
+    const QString lr = cell(row, 2), width = cell(row, 3);
+    Grid1->setCurrentCell(row + 1, Grid1->currentColumn());
+    setCell(row + 1, 1, name);
+    setCell(row + 1, 2, lr);
+    setCell(row + 1, 3, width);
+    Grid1->setCurrentCell(row + 1, 1);
+  } else {
+    Grid1->setCurrentCell(row + 1, Grid1->currentColumn());
+  }
+  scrollTo(row + 1);
+  askDesignCell();
+}
+
+void frmDESIGN::upKey() {
+  if (!checkDesignCell().isEmpty()) return;
+  const int row = Grid1->currentRow(), col = Grid1->currentColumn();
+  if (row <= 1) {
+    beep();
+    Grid1->setCurrentCell(1, col);
+    askDesignCell();
+    return;
+  }
+  const bool last = row == Grid1->rowCount() - 1;
+  if (last && cell(row, 1).trimmed().isEmpty() && cell(row, 2).trimmed().isEmpty() && widthValue(cell(row, 3)) == 0) {
+    setRows(row);
+    Text1->setText(QString::number(row - 2));
+  }
+  Grid1->setCurrentCell(row - 1, col);
+  scrollTo(row - 1);
+  askDesignCell();
+}
+
+void frmDESIGN::insertItem() {
+  if (mode_ == OpMode::tdesign) {
+    beep();
+    p_.msgOK(QStringLiteral("本フォームで編集中のファイルの項目挿入はできません｡編集画面中alt+左右矢印で項目範囲指定後、insertキー操作を行ってください(メニュー｢表デザイン変更」-｢項目挿入の仕方｣参照)"),
+             QStringLiteral("項目挿入不可"));
+    return;
+  }
+  if (Grid1->rowCount() - 2 >= kMaxDesignItem) {
+    beep();
+    return;
+  }
+  const int k = Grid1->currentRow() - 1;
+  DesignTable t = table();
+  for (DesignRow& r : t.rows) r.width = QString::number(widthValue(r.width));
+  t.rows.insert(t.rows.begin() + k, DesignRow{QString(), QString(), QStringLiteral("0")});
+  t.itemCount += 1;
+  initDesignGrid(t);
+  Text1->setText(QString::number(t.itemCount));
+  Grid1->setCurrentCell(k + 1, 1);
+  askDesignCell(false);
+  talkActive(p_, p_.talkKuten + QStringLiteral("だい") + QString::number(k) +
+                     QStringLiteral("項目に項目が挿入されました。項目名などを設定してください。"));
+}
+
+void frmDESIGN::deleteItem() {
+  if (Grid1->rowCount() < 3) {
+    beep();
+    return;
+  }
+  if (mode_ == OpMode::tdesign) {
+    beep();
+    p_.msgOK(QStringLiteral("本フォームで編集中のファイルの項目削除はできません｡編集画面中alt+左右矢印で項目範囲指定後、deletetキー操作を行ってください(メニュー｢表デザイン変更」-｢項目削除の仕方｣参照)"),
+             QStringLiteral("項目削除不可"));
+    return;
+  }
+  const int row = Grid1->currentRow(), k = row - 1;
+  DesignTable t = table();
+  for (DesignRow& r : t.rows) r.width = QString::number(widthValue(r.width));
+  t.rows.erase(t.rows.begin() + k);
+  t.itemCount -= 1;
+  initDesignGrid(t);
+  Text1->setText(QString::number(t.itemCount));
+  Grid1->setCurrentCell(std::min(row, Grid1->rowCount() - 1), 1);
+  askDesignCell(false);
+  talkActive(p_, p_.talkKuten + QStringLiteral("だい") + QString::number(k) +
+                     QStringLiteral("項目が削除され、以後の項目が前詰めされました。"));
+}
+
+void frmDESIGN::toggleInsMode() {
+  insMode = insMode == 1 ? 0 : 1;
+  Label9->setText(insMode == 1 ? QStringLiteral("挿入") : QStringLiteral("上書"));
+  beep();
+}
+
+bool frmDESIGN::onKeyPress(QWidget* w, QKeyEvent* e) {
+  if (w != itemin || p_.endKeyFlag == 1) return false;
+  const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  const bool shiftCtrl = mods == (Qt::ShiftModifier | Qt::ControlModifier);
+  switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (mods != Qt::NoModifier) return false;
+      enterKey();
+      return true;
+    case Qt::Key_Insert:
+      if (mods == Qt::NoModifier) toggleInsMode();
+      else if (shiftCtrl) insertItem();
+      else return false;
+      return true;
+    case Qt::Key_Delete:
+      if (!shiftCtrl) return false;
+      deleteItem();
+      return true;
+    case Qt::Key_Down:
+      if (mods == Qt::ShiftModifier) {
+        if (Grid1->currentColumn() == 1) downKey(true);
+        return true;
+      }
+      if (mods != Qt::NoModifier) return false;
+      downKey(false);
+      return true;
+    case Qt::Key_Up:
+      if (mods != Qt::NoModifier) return false;
+      upKey();
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---- focus and the boxes ----
+
+void frmDESIGN::editorFocused() {
+  Label6->show();
+  Label8->show();
+  // The grid follows the count box, when the box would take that count.
+  const double v = Val(Text1->text());
+  if (countAcceptable(v, p_.store.recLen)) {
+    const int rows = static_cast<int>(std::nearbyint(v)) + 2;
+    if (rows != Grid1->rowCount()) {
+      setRows(rows);
+      numberRows(false);
+      if (Grid1->currentRow() >= rows) Grid1->setCurrentCell(rows - 1, 1);
+    }
+  }
+  itemin->setStyleSheet(QStringLiteral("background: #FFFF00;"));
+  if (Grid1->currentRow() < 1 || Grid1->currentColumn() < 1) Grid1->setCurrentCell(1, 1);
+  askDesignCell(false);
+  talkTimed(p_, itemin->text() + "." + p_.talkKuten + Label8->text() + p_.talkTouten +
+                    QStringLiteral("　項目区切り設定ヒョウ入力テキストボックス.入力ごはリターンキーをたたいてください。"));
+}
+
+void frmDESIGN::onFocus(QWidget* w) {
+  if (!loaded_) return;
+  if (w == Text1) {
+    countBoxActive_ = true;
+    Text1->setStyleSheet(QStringLiteral("background: #FFFF00;"));
+    {
+      const bool was = quietChange_;
+      quietChange_ = true;
+      Text1->setText(QString::number(Grid1->rowCount() - 2));
+      quietChange_ = was;
+    }
+    Text1->setCursorPosition(0);
+    talkTimed(p_, Text1->text() + QStringLiteral("　、コウモクスウ記入用リッチテキストボックス"));
+    return;
+  }
+  if (skipFocusTalk_) {
+    skipFocusTalk_ = false;
+    return;
+  }
+  if (w == itemin) {
+    editorFocused();
+  } else if (w == Text3) {
+    Text3->setStyleSheet(QStringLiteral("background: #FFFF00;"));
+    Text3->end(false);
+    talkTimed(p_, Text3->text() + QStringLiteral("、ファイル名記入用リッチテキストボックス"));
+  } else if (w == Text2) {
+    Text2->setStyleSheet(QStringLiteral("background: #FFFF00;"));
+    Text2->setCursorPosition(0);
+    talkTimed(p_, Text2->text() + QStringLiteral("、ﾋｮｳﾒﾓ記入用リッチテキストボックス"));
+  } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+    talkTimed(p_, p_.talkTouten + (b == Command1 ? QStringLiteral("決定") : b->text()) + kButtonWord);
+  }
+}
+
+bool frmDESIGN::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::FocusOut && loaded_) {
+    if (o == itemin) {
+      Label6->hide();
+      Label8->hide();
+      itemin->setStyleSheet(QString());
+    } else if (o == Text1) {
+      Text1->setStyleSheet(QString());
+      countBoxLeft();
+    } else if (o == Text3) {
+      nameBoxLeft();
+    } else if (o == Text2) {
+      Text2->setStyleSheet(QString());
+    }
+  }
+  return SpeakingDialog::eventFilter(o, e);
+}
+
+bool frmDESIGN::countBoxLeft() {
+  {
+    SpeechOff quiet(p_);
+    Text1->setText(toHankaku(Text1->text().trimmed()));
+  }
+  const double v = Val(Text1->text());
+  const int recLen = p_.store.recLen;
+  if (v > recLen - 2 || v > kMaxDesignItem || v < 0) {
+    // The focus goes back once the move that left the box has ended; the
+    // control it went to stays silent.
+    skipFocusTalk_ = true;
+    const bool tooMany = v >= 0;
+    QTimer::singleShot(0, this, [this, tooMany, recLen] {
+      Text1->setFocus();
+      beep();
+      if (tooMany) {
+        beep();
+        p_.msgOK(QStringLiteral("項目数は") + QString::number(recLen) + QStringLiteral("以下でなければいけません。"),
+                 QStringLiteral("項目数多すぎる"));
+      } else {
+        p_.msgOK(QStringLiteral("項目数は0以上でなければいけません。"), QStringLiteral("項目数不適当"));
+      }
+    });
+    return false;
+  }
+  SpeechOff quiet(p_);
+  const int count = static_cast<int>(std::nearbyint(v));
+  setRows(count + 2);
+  numberRows(false);
+  Grid1->setCurrentCell(1, 1);
+  countBoxActive_ = false;
+  countAccepted_ = true;
+  return true;
+}
+
+void frmDESIGN::nameBoxLeft() {
+  QString name = Text3->text().trimmed();
+  const int slash = static_cast<int>(name.lastIndexOf(u'/'));
+  const QString bare = name.mid(slash + 1);
+  const int dot = static_cast<int>(bare.indexOf(u'.'));
+  if (dot >= 0 && bare.mid(dot) != QLatin1String(".txt")) {
+    beep();
+    p_.msgOK(QStringLiteral("拡張子ははＴＸＴ以外許されません"), QStringLiteral("拡張子エラー"));
+    return;
+  }
+  if ((dot >= 0 ? bare.left(dot) : bare).isEmpty()) {
+    beep();
+    p_.msgOK(QStringLiteral("ﾌｧｲﾙ名を入力してください"), QStringLiteral("ﾌｧｲﾙ名入力エラー"));
+    return;
+  }
+  Text3->setStyleSheet(QString());
+}
+
+// ---- commit and cancel ----
+
+QString frmDESIGN::resolvePath(const QString& name) const {
+  if (QDir::isAbsolutePath(name)) return QDir::cleanPath(name);
+  return QDir::cleanPath(QDir(folder_).absoluteFilePath(name));
+}
+
+void frmDESIGN::commit() {
+  if (!loaded_) return;
+  quietChange_ = true;
+  DesignTable t = table();
+  if (mode_ == OpMode::tdesign) {
+    const TableCheck c = checkDesignTable(t);
+    if (!c.message.isEmpty()) {
+      Grid1->setCurrentCell(c.row, c.col);
+      beep();
+      p_.msgOK(c.message, QStringLiteral("表使用値の誤り"));
+      askDesignCell(false);
+      quietChange_ = false;
+      return;
+    }
+    const CommitEnd end = commitOpenDesign(p_, t);
+    quietChange_ = false;
+    if (end == CommitEnd::Done) {
+      unload();
+      focusInputBox(p_);
+    } else if (end == CommitEnd::Held) {
+      Grid1->setFocus();
+    }
+    return;
+  }
+  QString name = Text3->text().trimmed();
+  if (!name.right(4).toLower().endsWith(QLatin1String(".txt"))) name += QStringLiteral(".txt");
+  Text3->setText(name);
+  const QString bare = name.mid(name.lastIndexOf(u'/') + 1);
+  if (bare == QLatin1String(".txt")) {
+    beep();
+    p_.msgOK(QStringLiteral("ﾌｧｲﾙ名がありません。ﾌｧｲﾙ名は？"), QStringLiteral("ﾌｧｲﾙ名なし"));
+    Text3->setFocus();
+    quietChange_ = false;
+    return;
+  }
+  const TableCheck c = checkDesignTable(t);
+  if (!c.message.isEmpty()) {
+    Grid1->setCurrentCell(c.row, c.col);
+    beep();
+    p_.msgOK(c.message, QStringLiteral("表使用値の誤り"));
+    askDesignCell(false);
+    quietChange_ = false;
+    return;
+  }
+  int cls = 1;
+  ItemLayout L = takeDesign(t, cls);
+  const QString path = resolvePath(name);
+  CommitEnd end;
+  {
+    SpeechOff quiet(p_);
+    end = commitNewDesign(p_, path, L, cls);
+  }
+  quietChange_ = false;
+  if (end == CommitEnd::Held) {
+    Text3->setFocus();
+    return;
+  }
+  if (end == CommitEnd::Failed) {
+    Text3->setFocus();
+    return;
+  }
+  if (mode_ == OpMode::SVCread) {
+    p_.msgVar[0] = 1;
+    unload();
+    frmDISK::instance(p_)->csvLayoutCommitted();
+    return;
+  }
+  p_.setTitle();
+  p_.opMode.clear();
+  unload();
+  focusInputBox(p_);
+}
+
+void frmDESIGN::backToDocument() {
+  RecordStore& s = p_.store;
+  if (!reopenDocument(p_)) {
+    beep();
+    return;
+  }
+  loadWIN(p_, s.curREC);
+  p_.dispItemInfo(s.curREC, s.curItem, QString());
+  p_.dispREC(s.curItem);
+  p_.setTitle();
+}
+
+void frmDESIGN::cancel() {
+  if (!loaded_ || countBoxActive_) return;
+  if (mode_ == OpMode::SVCread) {
+    p_.msgVar[0] = 0;
+    unload();
+    frmDISK* d = frmDISK::instance(p_);
+    d->csvLayoutCancelled();
+    d->Command3->setFocus();
+    return;
+  }
+  if (mode_ == OpMode::tdesign) {
+    unload();  // the document is redisplayed as it was
+    focusInputBox(p_);
+    return;
+  }
+  if (!p_.store.dataPath.isEmpty()) {
+    // The document open before the designer comes back; nothing of the
+    // design remains.
+    unload();
+    p_.opMode.clear();
+    backToDocument();
+    focusInputBox(p_);
+    return;
+  }
+  if (p_.msgOKCAN(QStringLiteral("vokカルクを終了しますか？"), QStringLiteral("確認")) == 2) return;
+  unload();
+  talkEnd(p_);
+  quitHook()(0);
+}
+
+// ---- speech of the window ----
+
+void frmDESIGN::onWindowDescribe() {
+  talkActive(p_, p_.talkMark[3] + windowTitle() + p_.talkKuten +
+                     QStringLiteral("ﾌｧｲﾙﾒｲ、項目数を入力した後、各こうもくの項目名、データの配置をＲまたはＬで、項目幅をバイトすうで記入してください。"
+                                    "コウモクメイ、ハバ、配置の場合、ﾃｷｽﾄを入力のあと、ﾘﾀｰﾝキーを叩くと、記入項目が順次移動します。"
+                                    "その他のコウモクでは、入力のあと、タブキ－を使って、書き込みコウモクを移動して下さい。"
+                                    "他ﾌｧｲﾙの項目設定を参照したい場合は、他ﾌｧｲﾙ参照ﾎﾞﾀﾝを押してください。"
+                                    "ﾄﾞﾗｲﾌﾞ、ﾌｫﾙﾀﾞとともに、ﾌｧｲﾙﾘｽﾄﾎﾞｯｸｽが開かれるので、矢印キーでﾌｧｲﾙを移動し、再度、他ﾌｧｲﾙ参照ﾎﾞﾀﾝｦ押してください。"
+                                    "項目データがコピーされ、項目記入に戻ります。"));
+}
+
+void frmDESIGN::onDescribeKey(QWidget* w) {
+  if (w == itemin) {
+    talkActive(p_, itemin->text() + "." + p_.talkKuten + Label8->text() + p_.talkTouten +
+                       QStringLiteral("　項目区切り設定ヒョウ入力テキストボックス.入力ごはリターンキーをたたいてください。"));
+  } else if (w == Text3) {
+    talkActive(p_, p_.talkKuten + QStringLiteral("ファイル名を記入して下さい。拡張子をつけないでください。") + p_.talkTouten +
+                       QStringLiteral("　リッチテキストボックス。なお、現在、") + Text3->text() +
+                       QStringLiteral("が記入されています"));
+  } else if (w == Text1) {
+    talkActive(p_, p_.talkKuten +
+                       QStringLiteral("コウモクスウを記入するリッチテキストボックスです､項目番号ゼロ番を除いたコウモクスウを入力してください") +
+                       p_.talkTouten + QStringLiteral("、リッチテキストボックス "));
+  } else if (w == Text2) {
+    talkTimed(p_, p_.talkKuten + QStringLiteral("作成するﾌｧｲﾙの説明など、ﾒﾓを記入するリッチテキストボックスです､") +
+                      QStringLiteral("　リッチテキストボックス 　なお、現在以下の内容が表示されています。") + Text2->text());
+  } else if (qobject_cast<QPushButton*>(w)) {
+    talkTimed(p_, kButtonWord);
+  }
+}
+
+void frmDESIGN::onKeyRelease(QWidget* w, QKeyEvent* e) {
+  if (isDescribeKey(e)) onDescribeKey(w);
+}
+
+}  // namespace vok
