@@ -3,6 +3,7 @@
 #include "design/DesignWindows.h"
 #include "editing/ClipMenus.h"
 #include "editing/EditingWindows.h"
+#include "editing/FormulaMenus.h"
 #include "files/FilesWindows.h"
 #include "mainwindow/EntrySettings.h"
 #include "mainwindow/FileCommands.h"
@@ -33,6 +34,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireReadingMenus(m, p);
   wireInputKeyMenus(m, p);
   wireClipMenus(m, p);
+  wireFormulaMenus(m, p);
 }
 
 }  // namespace vok

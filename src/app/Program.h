@@ -37,6 +37,7 @@ class frmDISK;
 class frmItemList;
 class frmHANI;
 class frmMSSG;
+class frmFOMULA;
 struct Windows {
   Form1* form1 = nullptr;
   frmSHEET* sheet = nullptr;
@@ -46,6 +47,7 @@ struct Windows {
   frmItemList* itemList = nullptr;
   frmHANI* hani = nullptr;  // the range window
   frmMSSG* mssg = nullptr;  // the move-point window
+  frmFOMULA* fomula = nullptr;  // the formula window
 };
 
 // What the main window's reading menu and its "Speek!" label show.
@@ -99,6 +101,12 @@ struct Program {
   int dlgCode = 0;
   QString dlgResult;
   QString tinResult;
+  // 99999 while a caller of the totals works on a marked range: the totals
+  // then offer the clipboard instead of the current cell.
+  double callMode = 0;
+  // The user formulas of Ctrl+keypad 3 to 9 (elements 4 to 10), registered
+  // in the formula window for the run of the program.
+  std::array<QString, 11> userFormula{};
 
   // Flags that keep handlers apart.
   int enterBusy = 0;
