@@ -262,8 +262,9 @@ void frmFOMULA::pickItem() {
   r.callerCode = 93;
   r.target = Text1;
   p_.dlgCode = 93;
+  HandlerRun run(this);
   p_.design->showItemList(r);
-  if (!p_.win.fomula) return;
+  if (unloaded_) return;
   Text1->setFocus(Qt::OtherFocusReason);
   Text1->end(false);
 }

@@ -133,10 +133,10 @@ TEST_F(FormulaWindow, ADoubleClickActsAsTheRowsKey) {
   openWindow();
   wkey(Qt::Key_Down);
   wkey(Qt::Key_Down);
-  wtype(QStringLiteral("2*3 "));
+  wtype(QStringLiteral("2*3"));
   QTableWidget* g = w()->Grid1;
   QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualItemRect(g->item(6, 1)).center());
-  EXPECT_EQ(p.userFormula[6], QStringLiteral("2*3 "));
+  EXPECT_EQ(p.userFormula[6], QStringLiteral("2*3"));
   EXPECT_EQ(box()->text(), QStringLiteral("6"));
   EXPECT_EQ(p.store.curItem, 0);
 }
