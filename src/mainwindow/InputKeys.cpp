@@ -440,8 +440,9 @@ bool inputBoxKeyDown(Form1& f, Program& p, QKeyEvent* e) {
     return false;
   }
   if (key >= 96 && key <= 105 && sh == 2) {
+    // The digit is the key's, not the box's text.
     k.sums();
-    return false;
+    return true;
   }
   // Ctrl and Alt themselves are the first half of a combination: a marked
   // range waits for the key they go with.

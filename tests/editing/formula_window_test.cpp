@@ -1,6 +1,7 @@
 // The formula window by real keys: moving between the rows, the item
 // picker, registering and closing, the double click that evaluates a row,
 // and formula files saved and loaded back.
+#include <QMouseEvent>
 #include <QTableWidget>
 
 #include "editing/FormulaFile.h"
@@ -135,7 +136,15 @@ TEST_F(FormulaWindow, ADoubleClickActsAsTheRowsKey) {
   wkey(Qt::Key_Down);
   wtype(QStringLiteral("2*3"));
   QTableWidget* g = w()->Grid1;
-  QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualItemRect(g->item(6, 1)).center());
+  const QPoint at = g->visualItemRect(g->item(6, 1)).center();
+  ASSERT_EQ(g->itemAt(at), g->item(6, 1));
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  // The second press of a double click comes as the double-click event.
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, at, g->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+  QApplication::sendEvent(g->viewport(), &dbl);
+  QTest::mouseRelease(g->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(beeps, 0);
   EXPECT_EQ(p.userFormula[6], QStringLiteral("2*3"));
   EXPECT_EQ(box()->text(), QStringLiteral("6"));
   EXPECT_EQ(p.store.curItem, 0);
