@@ -66,6 +66,8 @@ struct RecordingMainWindow : MainWindowPort {
   QString entryLabel;
   bool readOnly = false;
   std::vector<QString> boxTexts;  // what showBoxText put into the input box
+  std::vector<QString> typedTexts;  // what typeIntoInputBox put into it
+  int boxClears = 0;
 
   void statusChanged(int64_t, int, const QString&) override { ++statuses; }
   void titleChanged() override { ++titles; }
@@ -74,8 +76,9 @@ struct RecordingMainWindow : MainWindowPort {
   void readOnlyChanged(bool r) override { readOnly = r; }
   void readingMenuChanged() override { ++readingMenus; }
   void redisplay(int item) override { redisplays.push_back(item); }
-  void clearInputBox(bool) override {}
+  void clearInputBox(bool) override { ++boxClears; }
   void showBoxText(const QString& text) override { boxTexts.push_back(text); }
+  void typeIntoInputBox(const QString& text) override { typedTexts.push_back(text); }
   void fileOpened() override {}
   void refreshALL(int keep) override { refreshes.push_back(keep); }
   void focusInputBox() override { ++inputFocus; }

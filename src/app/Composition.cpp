@@ -5,6 +5,7 @@
 #include "design/ItemShapeMenus.h"
 #include "editing/ClipMenus.h"
 #include "editing/EditingWindows.h"
+#include "editing/FormulaMenus.h"
 #include "files/FilesWindows.h"
 #include "mainwindow/EntrySettings.h"
 #include "mainwindow/FileCommands.h"
@@ -39,6 +40,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireReformatMenus(m, p);
   wirePrintMenus(m, p);
   wireItemShapeMenus(m, p);
+  wireFormulaMenus(m, p);
 }
 
 }  // namespace vok

@@ -43,6 +43,7 @@ class frmPRINT;
 class frmFLN;
 class frmTIE;
 class frmSPLIT;
+class frmFOMULA;
 struct Windows {
   Form1* form1 = nullptr;
   frmSHEET* sheet = nullptr;
@@ -58,6 +59,7 @@ struct Windows {
   frmFLN* fln = nullptr;    // the item width window
   frmTIE* tie = nullptr;    // joining items
   frmSPLIT* split = nullptr;  // splitting an item's data
+  frmFOMULA* fomula = nullptr;  // the formula window
 };
 
 // What the main window's reading menu and its "Speek!" label show.
@@ -111,6 +113,12 @@ struct Program {
   int dlgCode = 0;
   QString dlgResult;
   QString tinResult;
+  // 99999 while a caller of the totals works on a marked range: the totals
+  // then offer the clipboard instead of the current cell.
+  double callMode = 0;
+  // The user formulas of Ctrl+keypad 3 to 9 (elements 4 to 10), registered
+  // in the formula window for the run of the program.
+  std::array<QString, 11> userFormula{};
 
   // Flags that keep handlers apart.
   int enterBusy = 0;

@@ -544,6 +544,8 @@ void Form1::showBoxText(const QString& text) {
   autoCommitting_ = was;
 }
 
+void Form1::typeIntoInputBox(const QString& text) { txtinputbox->setText(text); }
+
 void Form1::focusInputBox() {
   if (!isVisible()) return;
   if (!isActiveWindow()) activateWindow();

@@ -101,6 +101,8 @@ class Form1 : public QMainWindow, public MenuCommands {
   // Clears the input box with speech held off; focus: give it the focus.
   void clearInputBox(bool focus);
   void showBoxText(const QString& text);
+  // Text into the input box as if typed (the entry road commits a full item).
+  void typeIntoInputBox(const QString& text);
   void focusInputBox();
 
   // The closing and unload steps, then the end of the program.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/OpMode.h"
+#include "editing/FormulaKeys.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/RangeMarks.h"
 #include "mainwindow/RangeOps.h"
@@ -104,9 +105,14 @@ struct Keys {
       beep();  // the range stays marked
       return;
     }
-    // The totals and formula values come with the formula keys; until then
-    // the key is refused and a marked range stays.
-    beep();
+    if (refusedNow(p)) return;
+    const double keptCallMode = p.callMode;
+    if (s.rangeMode != 0) p.callMode = kRangeCallMode;
+    sumTateYoko(p, key, sh);
+    p.callMode = keptCallMode;
+    rangeReset(p);
+    p.views->hideRangeMarks();
+    focusInputBox(p);
   }
 
   // Any other key after a range was marked clears it first.
@@ -434,8 +440,9 @@ bool inputBoxKeyDown(Form1& f, Program& p, QKeyEvent* e) {
     return false;
   }
   if (key >= 96 && key <= 105 && sh == 2) {
+    // The digit is the key's, not the box's text.
     k.sums();
-    return false;
+    return true;
   }
   // Ctrl and Alt themselves are the first half of a combination: a marked
   // range waits for the key they go with.

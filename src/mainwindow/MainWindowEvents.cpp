@@ -36,6 +36,9 @@ class MainWindowEvents : public MainWindowPort {
   void showBoxText(const QString& text) override {
     if (Form1* f = p_.win.form1) f->showBoxText(text);
   }
+  void typeIntoInputBox(const QString& text) override {
+    if (Form1* f = p_.win.form1) f->typeIntoInputBox(text);
+  }
   void fileOpened() override {
     if (Form1* f = p_.win.form1) f->dispStatus();
   }

@@ -33,6 +33,9 @@ class MainWindowPort {
   // The input box shows a cell's own text, silently and without committing
   // it into the cell however long it is: the cursor stays where it is.
   virtual void showBoxText(const QString& text) = 0;
+  // The input box receives text as if it had been typed: the ordinary entry
+  // road takes it, so a text that fills the item commits at once.
+  virtual void typeIntoInputBox(const QString& text) = 0;
   // The window half of opening a file: caption, status fields for record
   // 1 item 0, labels, the view shown and drawn, the focus to the input box.
   virtual void fileOpened() = 0;
@@ -55,6 +58,7 @@ class NoMainWindow : public MainWindowPort {
   void redisplay(int) override {}
   void clearInputBox(bool) override {}
   void showBoxText(const QString&) override {}
+  void typeIntoInputBox(const QString&) override {}
   void fileOpened() override {}
   void refreshALL(int) override {}
 };

@@ -11,6 +11,7 @@
 
 #include "app/OpMode.h"
 #include "editing/ClipFile.h"
+#include "editing/FormulaKeys.h"
 #include "mainwindow/RangeMarks.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
@@ -226,9 +227,11 @@ void frmHANI::totals(int key) {
     beep();
     return;
   }
-  // The totals and formula values come with the formula keys; until then
-  // the key is refused and the range stays.
-  beep();
+  const double keptCallMode = p_.callMode;
+  p_.callMode = kRangeCallMode;
+  sumTateYoko(p_, key, 0);
+  p_.callMode = keptCallMode;
+  clear();
 }
 
 void frmHANI::entryKeyDown(QKeyEvent* e) {

@@ -1,0 +1,67 @@
+#include "editing/FormulaFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "platform/Codec.h"
+
+namespace vok {
+namespace {
+
+const QString kExt = QStringLiteral(".sik");
+// A formula is a short text; a longer line is no formula file's.
+constexpr qint64 kMaxLine = 64 * 1024;
+
+// Leading and trailing blanks off.
+QString trimmed(const QString& s) {
+  qsizetype a = 0, b = s.size();
+  while (a < b && s.at(a) == u' ') ++a;
+  while (b > a && s.at(b - 1) == u' ') --b;
+  return s.mid(a, b - a);
+}
+
+}  // namespace
+
+QString proposedFormulaFileName(const QString& dataPath) {
+  const int slash = static_cast<int>(dataPath.lastIndexOf(u'/'));
+  const int dot = static_cast<int>(dataPath.lastIndexOf(u'.'));
+  const QString stem = dot > slash + 1 ? dataPath.left(dot) : dataPath;
+  return stem + kExt;
+}
+
+bool formulaFileNameOk(const QString& name) {
+  return !name.trimmed().isEmpty() && name.right(4).compare(kExt, Qt::CaseInsensitive) == 0;
+}
+
+bool saveFormulaFile(const QString& path, const FormulaRows& formulas) {
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  Bytes out;
+  for (const QString& formula : formulas) {
+    // A line break inside a formula would split it over two rows.
+    QString line = formula;
+    line.replace(u'\r', u' ').replace(u'\n', u' ');
+    out += textToSjis(trimmed(line));
+    out += "\r\n";
+  }
+  if (f.write(out.data(), static_cast<qint64>(out.size())) != static_cast<qint64>(out.size())) return false;
+  return f.commit();
+}
+
+bool loadFormulaFile(const QString& path, FormulaRows& rows, int& read) {
+  read = 0;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  while (read < static_cast<int>(rows.size())) {
+    if (f.atEnd()) return false;
+    QByteArray line = f.readLine(kMaxLine);
+    // A read error, or a line longer than any formula.
+    if (line.isEmpty() || (!line.endsWith('\n') && !f.atEnd())) return false;
+    while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+    rows[static_cast<size_t>(read++)] = sjisToText(std::string_view(line.constData(), static_cast<size_t>(line.size())));
+  }
+  return true;
+}
+
+}  // namespace vok
