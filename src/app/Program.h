@@ -37,6 +37,8 @@ class frmDISK;
 class frmItemList;
 class frmHANI;
 class frmMSSG;
+class FrmGR;
+class frmKOJIND;
 struct Windows {
   Form1* form1 = nullptr;
   frmSHEET* sheet = nullptr;
@@ -46,6 +48,8 @@ struct Windows {
   frmItemList* itemList = nullptr;
   frmHANI* hani = nullptr;  // the range window
   frmMSSG* mssg = nullptr;  // the move-point window
+  FrmGR* grid = nullptr;    // the grid view
+  frmKOJIND* card = nullptr;  // the card view
 };
 
 // What the main window's reading menu and its "Speek!" label show.
