@@ -44,6 +44,8 @@ class frmFLN;
 class frmTIE;
 class frmSPLIT;
 class frmFOMULA;
+class FrmGR;
+class frmKOJIND;
 struct Windows {
   Form1* form1 = nullptr;
   frmSHEET* sheet = nullptr;
@@ -60,6 +62,8 @@ struct Windows {
   frmTIE* tie = nullptr;    // joining items
   frmSPLIT* split = nullptr;  // splitting an item's data
   frmFOMULA* fomula = nullptr;  // the formula window
+  FrmGR* grid = nullptr;    // the grid view
+  frmKOJIND* card = nullptr;  // the card view
 };
 
 // What the main window's reading menu and its "Speek!" label show.

@@ -9,6 +9,8 @@
 #include "store/DataFile.h"
 #include "store/LayoutFile.h"
 #include "store/Rewrite.h"
+#include "views/FrmGR.h"
+#include "views/frmKOJIND.h"
 #include "views/frmSHEET.h"
 
 namespace vok {
@@ -85,7 +87,18 @@ OpenResult openDataFile(Program& p, const QString& path, const OpenOptions& o) {
   s.rangeFirstItem = s.rangeLastItem = 0;
 
   if (QWidget* main = mainWindow(p)) main->show();
-  if (p.dispMode == 0) showSheet(p);
+  if (p.dispMode == 0) {
+    showSheet(p);
+  } else if (p.dispMode == 1) {
+    // The card is set up for the new file's items.
+    frmKOJIND* card = frmKOJIND::instance(p);
+    card->setUp();
+    card->show();
+  } else {
+    // The grid is built anew for the new file.
+    FrmGR::unload(p);
+    FrmGR::instance(p)->show();
+  }
   p.dispStatus();  // caption, status fields of record 1 item 0, labels
   if (p.win.lunch) FrmLunch::unload(p);
   p.dispREC(s.curItem);

@@ -39,6 +39,7 @@
 #include "store/Rewrite.h"
 #include "store/TextHelpers.h"
 #include "store/Widths.h"
+#include "views/frmKOJIND.h"
 #include "views/frmSHEET.h"
 #include "views/frmSPITEM.h"
 
@@ -642,7 +643,12 @@ bool Form1::eventFilter(QObject* obj, QEvent* ev) {
 // ---------------------------------------------------------------------------
 // The input box
 
-void Form1::echoIntoSheet(const QString& text) { frmSHEET::instance(p_)->echoEntry(text); }
+void Form1::echoIntoSheet(const QString& text) {
+  if (p_.dispMode == 1)
+    frmKOJIND::instance(p_)->echoEntry(text);
+  else
+    frmSHEET::instance(p_)->echoEntry(text);
+}
 
 void Form1::inputChanged(const QString& text) {
   RecordStore& s = p_.store;

@@ -179,6 +179,7 @@ void mnDELSP(Program& p) {
   if (ok && !stopped) s.curREC = std::clamp<int64_t>(s.curREC, 1, std::max<int64_t>(kept, 1));
   p.setTitle();
   p.refreshALL(0);
+  p.views->gridLayout();
 }
 
 void wireRecordDeletionMenus(MenuCommands& m, Program& p) {

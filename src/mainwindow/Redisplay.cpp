@@ -6,6 +6,8 @@
 #include <QWidget>
 
 #include "mainwindow/Form1.h"
+#include "views/FrmGR.h"
+#include "views/frmKOJIND.h"
 #include "views/frmSHEET.h"
 
 namespace vok {
@@ -47,11 +49,12 @@ void dispREC(Program& p, int item) {
     if (p.opMode == OpMode::chfln) return;
     dispFocusStep(p, true);
   } else if (p.dispMode == 1) {
-    // The card view draws itself here once it exists.
     if (s.curREC == 0) s.curREC = 1;
+    frmKOJIND::instance(p)->drawCard();
     dispFocusStep(p, false);
   } else {
-    // The grid view draws itself here once it exists.
+    if (s.curREC == 0) s.curREC = 1;
+    FrmGR::instance(p)->dispGrid();
     if (p.opMode == OpMode::chfln) return;
     dispFocusStep(p, true);
   }

@@ -116,6 +116,7 @@ bool insRECs(Program& p, int64_t& count) {
   closeProgress(p);
   p.setTitle();
   p.refreshALL(0);
+  p.views->gridLayout();
   if (o != Outcome::Done) return false;
   talkActive(p, numText(static_cast<long long>(count)) + QStringLiteral("業挿入されました。"));
   return true;
@@ -181,6 +182,7 @@ bool killRECs(Program& p, int64_t& first, int64_t& last) {
   s.curREC = std::clamp<int64_t>(lo, 1, s.recordCount() + 1);
   p.setTitle();
   p.refreshALL(0);
+  p.views->gridLayout();
   return o == Outcome::Done;
 }
 

@@ -146,6 +146,7 @@ void insItems(Program& p, int& first, int& last) {
   loadWIN(p, s.curREC);
   p.dispREC(s.curItem);
   p.dispItemInfo(s.curREC, s.curItem, QString());
+  p.views->gridLayout();
 }
 
 void killItems(Program& p, int& first, int& last) {
@@ -188,6 +189,7 @@ void killItems(Program& p, int& first, int& last) {
   reopenFile1(p);
   if (s.curItem > s.layout.itemCount) s.curItem = s.layout.itemCount;
   p.refreshALL(0);
+  p.views->gridLayout();
 }
 
 void moveItems(Program& p, int& first, int& last, int dest) {
@@ -235,6 +237,7 @@ void moveItems(Program& p, int& first, int& last, int dest) {
   p.setTitle();
   p.opMode.clear();
   p.refreshALL(0);
+  p.views->gridLayout();
 }
 
 }  // namespace vok

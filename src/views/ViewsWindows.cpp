@@ -1,5 +1,6 @@
 #include "views/ViewsWindows.h"
 
+#include "views/FrmGR.h"
 #include "views/frmHANI.h"
 #include "views/frmSHEET.h"
 #include "views/frmSPITEM.h"
@@ -7,8 +8,8 @@
 namespace vok {
 namespace {
 
-// The views' windows. The grid's overlays come with the grid view: the
-// marks are drawn on the sheet.
+// The views' windows. The marks are drawn on the sheet, or over the grid
+// while it is the view.
 class ViewsWindows : public ViewsPort {
  public:
   explicit ViewsWindows(Program& p) : p_(p) {}
@@ -17,25 +18,37 @@ class ViewsWindows : public ViewsPort {
     if (frmHANI* w = p_.win.hani) w->focusEntry();
   }
   void showAlwaysShownItem() override { frmSPITEM::instance(p_)->open(); }
-  void gridLayout() override {}
+  void gridLayout() override {
+    if (p_.dispMode != 2) return;
+    FrmGR* g = p_.win.grid;
+    if (!g) return FrmGR::open(p_);
+    g->gridLayout();
+    p_.dispREC(p_.store.curItem);
+  }
   void showSelection(const MarkRequest& m) override {
     if (p_.dispMode == 0) draw(sheet()->lblmusk, m, OutlineKind::Source);
+    if (FrmGR* g = gridView()) g->showMask(m);
   }
   void drawSelection(const MarkRequest& m) override {
     if (p_.dispMode == 0) draw(sheet()->lblPmusk, m, OutlineKind::Target);
+    if (FrmGR* g = gridView()) g->showTarget(m);
   }
   void drawRangeMove(const MarkRequest& m) override {
     if (p_.dispMode == 0) draw(sheet()->lblPmusk, m, OutlineKind::Move);
+    if (FrmGR* g = gridView()) g->showTarget(m);
   }
   void hideSelection() override {
     if (frmSHEET* s = p_.win.sheet) s->hideMarks(false);
+    if (FrmGR* g = p_.win.grid) g->hideMarks();
   }
   void hideRangeMarks() override {
     if (frmSHEET* s = p_.win.sheet) s->hideMarks(true);
+    if (FrmGR* g = p_.win.grid) g->hideMarks();
   }
 
  private:
   frmSHEET* sheet() { return frmSHEET::instance(p_); }
+  FrmGR* gridView() { return p_.dispMode == 2 ? p_.win.grid : nullptr; }
   void draw(QFrame* mark, const MarkRequest& m, OutlineKind kind) {
     sheet()->showMark(mark, sheetOutline(p_, m, kind), m.colour);
   }

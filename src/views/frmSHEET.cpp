@@ -21,6 +21,7 @@
 #include "speech/Talk.h"
 #include "store/DataFile.h"
 #include "views/RangeWindow.h"
+#include "views/SheetButtons.h"
 #include "views/TargetStep.h"
 #include "views/frmHANI.h"
 
@@ -117,6 +118,30 @@ frmSHEET::frmSHEET(Program& p) : QWidget(nullptr), p_(p) {
     Picture3->setVisible(!shown);
     Picture4->setVisible(!shown);
   });
+
+  // The view buttons; a describe key speaks the button.
+  struct ViewButton {
+    QPushButton** button;
+    const char* caption;
+    const char* tip;
+  };
+  const ViewButton viewButtons[] = {
+      {&Command1, "文字大↑", "表示ﾌｫﾝﾄが大きくなります。"},
+      {&Command2, "↓文字小", "表示ﾌｫﾝﾄが小さくなります。"},
+      {&Command3, "表示", "表示法を変更します。ｸﾘｯｸで1記録のみを表示するｶｰﾄﾞﾀｲﾌﾟ表示になります。"}};
+  int buttonLeft = 400;
+  for (const ViewButton& b : viewButtons) {
+    *b.button = new QPushButton(QString::fromUtf8(b.caption), Picture5);
+    (*b.button)->setToolTip(QString::fromUtf8(b.tip));
+    (*b.button)->setGeometry(twipsToPx(buttonLeft), 0, twipsToPx(900), twipsToPx(kStripH));
+    buttonLeft += 960;
+  }
+  QObject::connect(Command1, &QPushButton::clicked, this, [this] { sheetFontStep(p_, *this, true); });
+  QObject::connect(Command2, &QPushButton::clicked, this, [this] { sheetFontStep(p_, *this, false); });
+  QObject::connect(Command3, &QPushButton::clicked, this, [this] { sheetCardButton(p_, *this); });
+  speaking->describeControl = [this](QWidget* w) {
+    if (qobject_cast<QPushButton*>(w)) talkS(p_, this, QStringLiteral("ｺﾏﾝﾄﾞﾎﾞﾀﾝ"));
+  };
 
   mnuPOP = new QMenu(QStringLiteral("pop"), this);
 

@@ -67,6 +67,9 @@ class frmSHEET : public QWidget {
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
   QLabel* Label3 = nullptr;
+  QPushButton* Command1 = nullptr;   // 文字大↑
+  QPushButton* Command2 = nullptr;   // ↓文字小
+  QPushButton* Command3 = nullptr;   // 表示: the card view
   QPushButton* Command4 = nullptr;   // "-" numbers shown, "+" hidden
   QFrame* lblmusk = nullptr;         // range masks on the sheet
   QFrame* lblPmusk = nullptr;
