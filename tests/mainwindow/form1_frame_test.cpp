@@ -183,7 +183,6 @@ TEST_F(Frame, ButtonsAndLabelsOfWindowsNotBuiltYetBeep) {
       {"ｺﾋﾟｰ", [this] { QTest::mouseClick(f->Command1, Qt::LeftButton); }},
       {"消去", [this] { QTest::mouseClick(f->Command2, Qt::LeftButton); }},
       {"記入項目", [this] { QTest::mouseClick(f->Label6, Qt::LeftButton); }},
-      {"項目幅", [this] { QTest::mouseClick(f->lblWIDTH, Qt::LeftButton); }},
   };
   for (const Click& c : clicks) {
     beeps = 0;
