@@ -4,9 +4,12 @@
 #include "editing/ClipMenus.h"
 #include "editing/EditingWindows.h"
 #include "files/FilesWindows.h"
+#include "mainwindow/CellCommands.h"
+#include "mainwindow/EditMenus.h"
 #include "mainwindow/EntrySettings.h"
 #include "mainwindow/FileCommands.h"
 #include "mainwindow/InputKeys.h"
+#include "mainwindow/JumpCommands.h"
 #include "mainwindow/MainWindowEvents.h"
 #include "mainwindow/RecordDeletion.h"
 #include "printing/PrintingState.h"
@@ -33,6 +36,9 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireReadingMenus(m, p);
   wireInputKeyMenus(m, p);
   wireClipMenus(m, p);
+  wireJumpMenus(m, p);
+  wireCellMenus(m, p);
+  wireEditMenus(m, p);
 }
 
 }  // namespace vok

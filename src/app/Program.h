@@ -37,6 +37,7 @@ class frmDISK;
 class frmItemList;
 class frmHANI;
 class frmMSSG;
+class frmGrid;
 struct Windows {
   Form1* form1 = nullptr;
   frmSHEET* sheet = nullptr;
@@ -46,6 +47,7 @@ struct Windows {
   frmItemList* itemList = nullptr;
   frmHANI* hani = nullptr;  // the range window
   frmMSSG* mssg = nullptr;  // the move-point window
+  frmGrid* hiddenGrid = nullptr;  // the second grid window, never shown
 };
 
 // What the main window's reading menu and its "Speek!" label show.
@@ -77,6 +79,7 @@ struct Program {
   // The hand-over values read with hgRun at the main window's load.
   QString hgArg1, hgItemA, hgItemB, hgItemC, hgItemD, hgFind, hgText;
   QString workText;
+  QString cellBuf;  // the one-cell cut buffer of Ctrl+D
   // The engine behind the speaking character; null until first needed,
   // then the speech-dispatcher engine (a recording engine on the offscreen
   // platform; tests may put their own here).

@@ -39,6 +39,7 @@
 #include "store/Rewrite.h"
 #include "store/TextHelpers.h"
 #include "store/Widths.h"
+#include "views/frmGrid.h"
 #include "views/frmSHEET.h"
 #include "views/frmSPITEM.h"
 
@@ -376,6 +377,7 @@ void Form1::changeEvent(QEvent* e) {
     frmSHEET* sheet = frmSHEET::instance(p_);
     Qt::WindowStates st = windowState();
     if (sheet->windowState() != st) sheet->setWindowState(st);
+    followMainWindowState(p_, st);
   }
 }
 
