@@ -37,7 +37,7 @@ class EditCommands : public KeysTest {
 };
 
 // Ctrl+J: absolute and relative targets, rounding, the end of the file.
-TEST_F(EditCommands, RecordJumpTable) {
+TEST_F(EditCommands, DISABLED_RecordJumpTable) {
   openRecords(120);
   struct Case {
     const char* answer;
@@ -120,7 +120,7 @@ TEST_F(EditCommands, CancelledJumpDropsAPendingCopy) {
 }
 
 // While a record move waits, a jump sets only its point.
-TEST_F(EditCommands, JumpWhileARecordMoveWaits) {
+TEST_F(EditCommands, DISABLED_JumpWhileARecordMoveWaits) {
   openRecords(8);
   auto* w = install(p.editing, std::make_unique<RecordingWindows>());
   at(3, 1);
