@@ -7,9 +7,12 @@
 #include "editing/EditingWindows.h"
 #include "editing/FormulaMenus.h"
 #include "files/FilesWindows.h"
+#include "mainwindow/CellCommands.h"
+#include "mainwindow/EditMenus.h"
 #include "mainwindow/EntrySettings.h"
 #include "mainwindow/FileCommands.h"
 #include "mainwindow/InputKeys.h"
+#include "mainwindow/JumpCommands.h"
 #include "mainwindow/MainWindowEvents.h"
 #include "mainwindow/RecordDeletion.h"
 #include "printing/PrintMenus.h"
@@ -41,6 +44,9 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wirePrintMenus(m, p);
   wireItemShapeMenus(m, p);
   wireFormulaMenus(m, p);
+  wireJumpMenus(m, p);
+  wireCellMenus(m, p);
+  wireEditMenus(m, p);
 }
 
 }  // namespace vok

@@ -46,6 +46,7 @@ class frmSPLIT;
 class frmFOMULA;
 class FrmGR;
 class frmKOJIND;
+class frmGrid;
 struct Windows {
   Form1* form1 = nullptr;
   frmSHEET* sheet = nullptr;
@@ -64,6 +65,7 @@ struct Windows {
   frmFOMULA* fomula = nullptr;  // the formula window
   FrmGR* grid = nullptr;    // the grid view
   frmKOJIND* card = nullptr;  // the card view
+  frmGrid* hiddenGrid = nullptr;  // the second grid window, never shown
 };
 
 // What the main window's reading menu and its "Speek!" label show.
@@ -95,6 +97,7 @@ struct Program {
   // The hand-over values read with hgRun at the main window's load.
   QString hgArg1, hgItemA, hgItemB, hgItemC, hgItemD, hgFind, hgText;
   QString workText;
+  QString cellBuf;  // the one-cell cut buffer of Ctrl+D
   // The engine behind the speaking character; null until first needed,
   // then the speech-dispatcher engine (a recording engine on the offscreen
   // platform; tests may put their own here).

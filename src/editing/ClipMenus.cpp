@@ -5,18 +5,21 @@
 #include "editing/ClipboardCopies.h"
 #include "editing/Paste.h"
 #include "editing/frmDISPclip.h"
+#include "mainwindow/EditSteps.h"
 
 namespace vok {
 
 void wireClipMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnuClip"), [&p] { makeClipFile(p); });
-  // The pastes refuse a read-only file themselves; the grid view is laid
-  // out anew after them.
+  // A read-only file is refused before the paste asks anything; the grid
+  // view is laid out anew after them.
   m.setCommand(QStringLiteral("mnuPAST"), [&p] {
+    if (fileChangeRefused(p)) return;
     pasteOver(p);
     p.views->gridLayout();
   });
   m.setCommand(QStringLiteral("mnuIPASTE"), [&p] {
+    if (fileChangeRefused(p)) return;
     pasteIns(p);
     p.views->gridLayout();
   });

@@ -40,6 +40,7 @@
 #include "store/TextHelpers.h"
 #include "store/Widths.h"
 #include "views/frmKOJIND.h"
+#include "views/frmGrid.h"
 #include "views/frmSHEET.h"
 #include "views/frmSPITEM.h"
 
@@ -377,6 +378,7 @@ void Form1::changeEvent(QEvent* e) {
     frmSHEET* sheet = frmSHEET::instance(p_);
     Qt::WindowStates st = windowState();
     if (sheet->windowState() != st) sheet->setWindowState(st);
+    followMainWindowState(p_, st);
   }
 }
 

@@ -22,6 +22,8 @@
 #include "store/DataFile.h"
 #include "views/RangeWindow.h"
 #include "views/SheetButtons.h"
+#include "views/SheetMoveButtons.h"
+#include "views/SheetPopup.h"
 #include "views/TargetStep.h"
 #include "views/frmHANI.h"
 
@@ -180,6 +182,8 @@ frmSHEET::frmSHEET(Program& p) : QWidget(nullptr), p_(p) {
   Picture5->onDown = [this](Qt::MouseButton, int x, int) { picture5Down(x); };
   Picture5->onMove = [this](Qt::MouseButtons, int x, int) { picture5Move(x); };
   Picture5->onUp = [this](Qt::MouseButton, int, int y) { picture5Up(y); };
+  buildSheetButtons(*this, p);
+  buildSheetPopup(*this, p);
   speaking->watchAll();
 }
 

@@ -4,6 +4,7 @@
 // happens in the main window's input box, and the view hands the focus back.
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -107,7 +108,10 @@ class frmSHEET : public QWidget {
     bool recordMoves = true, itemMoves = true, rangeStarts = true, confirm = false, clear = false;
   };
   Buttons buttons;
-  void setButtons(const Buttons& b) { buttons = b; }
+  void setButtons(const Buttons& b);  // views/SheetButtons.cpp
+  // Button n (5..21) of the strip: "▲" 5 .. "×" 21.
+  QPushButton* button(int n) const { return n >= 5 && n <= 21 ? commands_[static_cast<size_t>(n)] : nullptr; }
+  std::array<QPushButton*, 22> commands_{};
   // The plain system message box (tests replace it).
   static std::function<void(const QString& text, const QString& title)>& plainMessage();
 

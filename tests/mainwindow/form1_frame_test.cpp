@@ -180,8 +180,6 @@ TEST_F(Frame, ButtonsAndLabelsOfWindowsNotBuiltYetBeep) {
     const char* what;
     std::function<void()> act;
   } clicks[] = {
-      {"ｺﾋﾟｰ", [this] { QTest::mouseClick(f->Command1, Qt::LeftButton); }},
-      {"消去", [this] { QTest::mouseClick(f->Command2, Qt::LeftButton); }},
       {"記入項目", [this] { QTest::mouseClick(f->Label6, Qt::LeftButton); }},
   };
   for (const Click& c : clicks) {

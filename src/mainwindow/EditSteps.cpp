@@ -1,0 +1,55 @@
+#include "mainwindow/EditSteps.h"
+
+#include "mainwindow/Form1.h"
+#include "mainwindow/Redisplay.h"
+#include "mainwindow/Status.h"
+#include "platform/Beep.h"
+#include "store/Cursor.h"
+#include "store/DataFile.h"
+#include "store/Items.h"
+#include "store/Rewrite.h"
+
+namespace vok {
+
+QString inputBoxText(Program& p) { return p.win.form1 ? p.win.form1->txtinputbox->text() : QString(); }
+
+void offerInBox(Program& p, const QString& text) {
+  p.mainWindow->showBoxText(text);
+  if (Form1* f = p.win.form1) {
+    f->txtinputbox->selectAll();
+    focusInputBox(p);
+  }
+}
+
+bool fileChangeRefused(Program& p) { return !mayStartWholeFileOp(p) || !checkWritable(p); }
+
+bool cursorMoveRefused(Program& p) {
+  if (!p.busy && !p.store.widthChangePending) return false;
+  beep();
+  return true;
+}
+
+void commitBox(Program& p, bool write) {
+  const QString text = inputBoxText(p);
+  if (trimBlanks(text).isEmpty()) return;
+  setItemFromEdit(p, text);
+  if (write) saveREC(p);
+}
+
+void cellRedisplay(Program& p) {
+  p.dispItemInfo(p.store.curREC, p.store.curItem, QString());
+  p.dispREC(p.store.curItem);
+}
+
+void boxReset(Program& p) { p.clearInputBox(true); }
+
+QString currentCellText(Program& p) { return trimBlanks(getItemC(p, p.store.curItem)); }
+
+void cutCell(Program& p, const QString& boxText) {
+  if (cursorMoveRefused(p)) return;
+  p.cellBuf = currentCellText(p);
+  setItemFromEdit(p, boxText);
+  nextItem(p);
+}
+
+}  // namespace vok
