@@ -88,7 +88,10 @@ void jumpToItem(Program& p, const QString& answer) {
 void recordJump(Program& p) {
   if (cursorMoveRefused(p)) return;
   const QString answer = p.inputTin(kRecordJumpQuestion, kRecordJumpTitle, QString());
-  if (jumpToRecord(p, answer) == JumpEnd::PointSet) return;
+  const JumpEnd end = jumpToRecord(p, answer);
+  if (end == JumpEnd::PointSet) return;
+  // A refused answer while a record move waits leaves the move and its point.
+  if (end == JumpEnd::Refused && p.opMode == OpMode::moverecord) return;
   dropPending(p);
   redisplayWithEmptyBox(p);
 }

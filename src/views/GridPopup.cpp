@@ -179,8 +179,9 @@ void gridDeleteRange(Program& p) {
     p.opMode = OpMode::killrecord;
     int64_t a = s.rangeFirstREC, b = s.rangeLastREC;
     killRECs(p, a, b);
-    // On the first record of the deleted ones, or the last that is left.
-    s.curREC = std::min(s.rangeFirstREC, s.rangeLastREC);
+    // On the first record of the deleted ones, or the last that is left
+    // (the deletion has cleared the range: its bounds as they were asked).
+    s.curREC = std::min<int64_t>(first, last);
     if (s.curREC < 1) {
       s.curREC = 1;
       s.winTop = 1;

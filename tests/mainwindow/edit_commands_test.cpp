@@ -37,7 +37,7 @@ class EditCommands : public KeysTest {
 };
 
 // Ctrl+J: absolute and relative targets, rounding, the end of the file.
-TEST_F(EditCommands, DISABLED_RecordJumpTable) {
+TEST_F(EditCommands, RecordJumpTable) {
   openRecords(120);
   struct Case {
     const char* answer;
@@ -55,7 +55,7 @@ TEST_F(EditCommands, DISABLED_RecordJumpTable) {
       {"99999999999999999999999", 10, 120, 0},  // no overflow
   };
   for (const Case& c : cases) {
-    at(c.from, 1, QStringLiteral("typed"));
+    at(c.from, 1, QStringLiteral("ty"));
     tin().push_back(QString::fromUtf8(c.answer));
     key(Qt::Key_J, Qt::ControlModifier);
     EXPECT_EQ(tp.dialogs->tinTitles.back(), QStringLiteral("指定記録へ移動"));
@@ -120,7 +120,7 @@ TEST_F(EditCommands, CancelledJumpDropsAPendingCopy) {
 }
 
 // While a record move waits, a jump sets only its point.
-TEST_F(EditCommands, DISABLED_JumpWhileARecordMoveWaits) {
+TEST_F(EditCommands, JumpWhileARecordMoveWaits) {
   openRecords(8);
   auto* w = install(p.editing, std::make_unique<RecordingWindows>());
   at(3, 1);

@@ -228,7 +228,7 @@ TEST_F(SheetCommands, GridPopupEnabling) {
   EXPECT_FALSE(gridEntryEnabled(QStringLiteral("mnuJ"), 7).has_value());
 }
 
-TEST_F(SheetCommands, DISABLED_GridDeletesMarkedRecords) {
+TEST_F(SheetCommands, GridDeletesMarkedRecords) {
   std::vector<std::string> recs;
   for (int r = 1; r <= 8; ++r) recs.push_back(std::to_string(r) + " x");
   open({2, 2}, recs);
