@@ -14,7 +14,12 @@
 #include <QTableWidget>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 
+#include "editing/ClipFile.h"
+#include "editing/ClipText.h"
+#include "editing/frmDISPclip.h"
 #include "editing/frmMSSG.h"
 #include "mainwindow/Redisplay.h"
 #include "mainwindow/Status.h"
@@ -24,7 +29,9 @@
 #include "speech/Talk.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
+#include "views/GridPopup.h"
 #include "views/frmHANI.h"
+#include "views/frmKOJIND.h"
 #include "views/frmSHEET.h"
 
 namespace vok {
@@ -584,8 +591,6 @@ void FrmGR::buildPopup() {
     const char* name;
     const char* caption;
   };
-  // The entries whose commands come with the grid's popup commands beep
-  // until then.
   static const Entry entries[] = {
       {"dmD", "ﾃﾞｰﾀ入力(既存ﾃﾞｰﾀ編集)"}, {"mnuX", "ｾﾙﾃﾞｰﾀ消去"}, {"-", ""},
       {"mnuSD", "標準表示"}, {"mnuCd", "ｶｰﾄﾞ表示"}, {"-", ""},
@@ -604,14 +609,37 @@ void FrmGR::buildPopup() {
     QAction* a = mnuP->addAction(QString::fromUtf8(e.caption));
     const QString name = QString::fromUtf8(e.name);
     a->setObjectName(name);
-    if (name == QLatin1String("mnuSD"))
-      QObject::connect(a, &QAction::triggered, this, [this] { backToSheet(); });
-    else if (name == QLatin1String("mnuLL"))
-      QObject::connect(a, &QAction::triggered, this, [this] { fontLarger(); });
-    else if (name == QLatin1String("mnuS"))
-      QObject::connect(a, &QAction::triggered, this, [this] { fontSmaller(); });
-    else if (name != QLatin1String("mnuECS"))
-      QObject::connect(a, &QAction::triggered, this, [] { beep(); });
+    Program& p = p_;
+    const std::map<QString, std::function<void()>> commands = {
+        {QStringLiteral("dmD"), [this, &p] { gridEditCell(p, popupRow_, popupCol_ - 1); }},
+        {QStringLiteral("mnuX"), [&p] { gridCutCell(p); }},
+        {QStringLiteral("mnuSD"), [this] { backToSheet(); }},
+        {QStringLiteral("mnuCd"),
+         [&p] {
+           if (p.store.rangeMode != 0) gridCardView(p);
+           else frmKOJIND::showCardView(p);
+         }},
+        {QStringLiteral("mnuLL"), [this] { fontLarger(); }},
+        {QStringLiteral("mnuS"), [this] { fontSmaller(); }},
+        {QStringLiteral("mnuHABA"), [&p] { gridItemWidth(p); }},
+        {QStringLiteral("mnucl"), [&p] { makeClipFile(p); }},
+        {QStringLiteral("mnuclipDISP"), [&p] { showClipFile(p); }},
+        {QStringLiteral("mnuCCC"), [&p] { clipFileToText(p); }},
+        {QStringLiteral("mnuUWA"), [&p] { gridPaste(p, false); }},
+        {QStringLiteral("mnuIN"), [&p] { gridPaste(p, true); }},
+        {QStringLiteral("mnuEx"), [&p] { gridEraseBlock(p); }},
+        {QStringLiteral("mnuDel"), [&p] { gridDeleteRange(p); }},
+        {QStringLiteral("mnuJ"), [&p] { gridRecordJump(p); }},
+        {QStringLiteral("mnuKJ"), [&p] { gridItemJump(p); }},
+        {QStringLiteral("jTOP"), [&p] { gridFirstRecord(p); }},
+        {QStringLiteral("mnuL"), [&p] { gridLastRecord(p); }},
+        {QStringLiteral("DMU"), [&p] { gridItemList(p); }},
+        {QStringLiteral("mnuY"), [&p] { gridAlwaysShown(p); }},
+        {QStringLiteral("mnuTATE"), [&p] { gridTotals(p, true); }},
+        {QStringLiteral("mnuYOKO"), [&p] { gridTotals(p, false); }},
+    };
+    if (const auto c = commands.find(name); c != commands.end())
+      QObject::connect(a, &QAction::triggered, this, c->second);
   }
 }
 
@@ -629,6 +657,8 @@ void FrmGR::popupAt(const QPoint& global, int64_t row, int col) {
     for (const char* n : block) enable(n, mode == 1);
     enable("mnuDel", mode >= 2);
   }
+  popupRow_ = row;
+  popupCol_ = col;
   Grid1->setCurrentCell(static_cast<int>(row - 1), col - 1, QItemSelectionModel::NoUpdate);
   mnuP->popup(global);
 }

@@ -92,6 +92,9 @@ class FrmGR : public QWidget {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
+  // The cell the popup was opened over: its first entry edits that cell.
+  int64_t popupRow_ = 1;
+  int popupCol_ = 1;
   void buildPopup();
   void popupAt(const QPoint& global, int64_t row, int col);
   void applyFont();

@@ -1,5 +1,6 @@
 // The grid view on real widgets: its fill and refill, the cell rule, the
 // font buttons, and pointing and marking with real mouse events.
+#include <QAction>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -204,6 +205,27 @@ TEST_F(GridViewTest, RightClickOutsideTheRangeBeepsInsideKeepsTheCursor) {
   EXPECT_EQ(p.store.curREC, 1);
   EXPECT_EQ(p.store.curItem, 0);
   grid->mnuP->hide();
+}
+
+TEST_F(GridViewTest, PopupEntriesRunTheirCommandsOnTheCellPointedAt) {
+  openFile({{"ID", "R", 4}, {"name", "L", 6}, {"memo", "L", 8}}, numbered(6));
+  showGrid();
+  auto entry = [this](const char* name) {
+    QAction* a = grid->mnuP->findChild<QAction*>(QString::fromLatin1(name));
+    EXPECT_NE(a, nullptr) << name;
+    return a;
+  };
+  QTest::mouseClick(grid->gridViewport(), Qt::RightButton, {}, grid->cellCenter(4, 2));
+  ASSERT_TRUE(grid->mnuP->isVisible());
+  grid->mnuP->hide();
+  entry("dmD")->trigger();
+  EXPECT_EQ(p.store.curREC, 4);
+  EXPECT_EQ(p.store.curItem, 1);
+  entry("mnuL")->trigger();
+  EXPECT_EQ(p.store.curREC, 6);
+  entry("jTOP")->trigger();
+  EXPECT_EQ(p.store.curREC, 1);
+  EXPECT_EQ(beepCount(), 0);
 }
 
 TEST_F(GridViewTest, MarkingNeverStoresABoundOutsideTheRecords) {
