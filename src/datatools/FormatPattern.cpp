@@ -979,7 +979,10 @@ std::optional<double> readNumber(const QString& text) {
   while (i < n && (text[i] == u' ' || text[i] == u'\t')) ++i;
   if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
   if (!digitAt(i) && !(i < n && text[i] == u'.' && digitAt(i + 1))) return std::nullopt;
-  return Val(text);
+  // An exponent past the double's range is no number: the cell keeps its text.
+  const double v = Val(text);
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
 }
 
 std::optional<DateTimeValue> readDate(const QString& text) {

@@ -210,6 +210,9 @@ TEST(NumberPattern, FmtForReports) {
 TEST(NumberPattern, NonFiniteValuesFail) {
   EXPECT_FALSE(formatNumber(std::numeric_limits<double>::infinity(), QStringLiteral("0")));
   EXPECT_FALSE(formatNumber(std::numeric_limits<double>::quiet_NaN(), QStringLiteral("0")));
+  // A cell whose exponent passes the double's range is read as no number.
+  EXPECT_FALSE(readNumber(QStringLiteral("07E+700012")));
+  EXPECT_EQ(readNumber(QStringLiteral("07E+2")), 700.0);
 }
 
 // ------------------------------------------------------------ texts
