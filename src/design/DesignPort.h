@@ -48,6 +48,8 @@ class DesignPort {
   // False when the window could not be shown (the caller keeps its state).
   virtual bool showEntryItemWindow() = 0;
   virtual void showWidthWindow(const WidthWindowRequest& r) = 0;
+  // The split window for the current item (a marked range refuses).
+  virtual void showSplitWindow() {}
 };
 
 class NoDesign : public DesignPort {

@@ -3,6 +3,7 @@
 #include "app/OpMode.h"
 #include "design/frmDESIGN.h"
 #include "design/frmFLN.h"
+#include "design/frmSPLIT.h"
 #include "design/frmItemList.h"
 #include "platform/Beep.h"
 #include "store/Rewrite.h"
@@ -40,6 +41,7 @@ class DesignWindows : public DesignPort {
     return false;
   }
   void showWidthWindow(const WidthWindowRequest& r) override { frmFLN::instance(p_)->openFor(r); }
+  void showSplitWindow() override { openSplitWindow(p_); }
 
  private:
   Program& p_;

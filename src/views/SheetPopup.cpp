@@ -117,9 +117,9 @@ void buildSheetPopup(frmSHEET& sheet, Program& p) {
   add("mnuCH", "項目幅変更", [&p] { changeItemWidth(p); });
   add("mnuAuto", "項目幅自動調整", [&p] { fitItemWidths(p); });
   m->addSeparator();
-  // The split and the postal-code windows come with their own subsystems.
-  add("mnuSPLIT", "項目分割", [] { beep(); });
+  add("mnuSPLIT", "項目分割", [&p] { p.design->showSplitWindow(); });
   m->addSeparator();
+  // The postal-code window comes with its own subsystem.
   add("mnuzip", "郵便番号より住所に書き換え", [] { beep(); });
   m->addSeparator();
   add("mnuE", "Exit", [] {});

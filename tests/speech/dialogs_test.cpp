@@ -102,7 +102,7 @@ TEST_F(DialogTest, YesNoCancelSpeech) {
     QTest::keyClick(box->Command1, Qt::Key_S, Qt::ShiftModifier | Qt::ControlModifier);
     heard = engine->spoken;
     QTest::keyClick(box->Command1, Qt::Key_Escape);
-  });
+  }, [this] { return engine->spoken.size() >= 2; });  // the opening and the focused button heard first
   EXPECT_EQ(p.msgYNC(QStringLiteral("消しますか")), 2);
   const QString caption = QStringLiteral("はい／いいえ／ｷｬﾝｾﾙ");
   EXPECT_EQ(heard, (QStringList{
@@ -167,7 +167,7 @@ TEST_F(DialogTest, OkBoxSpeaksAndIgnoresEsc) {
     QTest::keyClick(t, Qt::Key_PageDown, Qt::ShiftModifier);
     heard = engine->spoken;
     QTest::keyClick(t, Qt::Key_Return);
-  });
+  }, [this] { return !engine->spoken.isEmpty(); });  // the opening heard first
   p.msgOK(QStringLiteral("保存しました"), QStringLiteral("完了"));
   EXPECT_EQ(heard, (QStringList{"保存しました。OKならCRを叩いてください。",
                                 "保存しました､OKコマンドﾎﾞﾀﾝ"}));
