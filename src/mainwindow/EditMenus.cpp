@@ -152,16 +152,7 @@ void eraseMarkedBlock(Program& p) {
             QStringLiteral("消去範囲の先指定"));
     return;
   }
-  const QString text = recordRangeText(s.rangeFirstREC, s.rangeLastREC, QStringLiteral("の範囲")) +
-                       QStringLiteral("に於ける、") +
-                       itemRangeText(s.rangeFirstItem, s.rangeLastItem, QStringLiteral("の範囲")) +
-                       QStringLiteral(" のデータを消去し、ブランクに置き換えます。消去部はクリップファイルになります");
-  if (p.msgOKCAN(text, QStringLiteral("指定範囲データ消去")) == 1) {
-    int64_t fr = s.rangeFirstREC, lr = s.rangeLastREC;
-    int fi = s.rangeFirstItem, li = s.rangeLastItem;
-    eraseRange(p, fr, lr, fi, li);
-    loadWIN(p, s.curREC);
-  }
+  askAndEraseBlock(p);
   finishRangeCommand(p, false);
 }
 

@@ -86,19 +86,7 @@ void deleteItems(Program& p) {
 }
 
 void eraseBlock(Program& p) {
-  RecordStore& s = p.store;
-  if (mayRewrite(p)) {
-    const QString text = recordRangeText(s.rangeFirstREC, s.rangeLastREC, QStringLiteral("の範囲")) +
-                         QStringLiteral("に於ける、") +
-                         itemRangeText(s.rangeFirstItem, s.rangeLastItem, QStringLiteral("の範囲")) +
-                         QStringLiteral(" のデータを消去し、ブランクに置き換えます。消去部はクリップファイルになります");
-    if (p.msgOKCAN(text, QStringLiteral("指定範囲データ消去")) == 1) {
-      int64_t fr = s.rangeFirstREC, lr = s.rangeLastREC;
-      int fi = s.rangeFirstItem, li = s.rangeLastItem;
-      eraseRange(p, fr, lr, fi, li);
-      loadWIN(p, s.curREC);
-    }
-  }
+  if (mayRewrite(p)) askAndEraseBlock(p);
   finish(p, false);
 }
 
@@ -313,6 +301,20 @@ void afterH(Program& p, int key, const QString& boxText) {
   rangeReset(p);
   cellRedisplay(p);
   p.clearInputBox(true);
+}
+
+void askAndEraseBlock(Program& p) {
+  RecordStore& s = p.store;
+  const QString text = recordRangeText(s.rangeFirstREC, s.rangeLastREC, QStringLiteral("の範囲")) +
+                       QStringLiteral("に於ける、") +
+                       itemRangeText(s.rangeFirstItem, s.rangeLastItem, QStringLiteral("の範囲")) +
+                       QStringLiteral(" のデータを消去し、ブランクに置き換えます。消去部はクリップファイルになります");
+  if (p.msgOKCAN(text, QStringLiteral("指定範囲データ消去")) == 1) {
+    int64_t fr = s.rangeFirstREC, lr = s.rangeLastREC;
+    int fi = s.rangeFirstItem, li = s.rangeLastItem;
+    eraseRange(p, fr, lr, fi, li);
+    loadWIN(p, s.curREC);
+  }
 }
 
 }  // namespace vok

@@ -24,6 +24,9 @@ bool rangeOperationStep(Program& p, int key, int shift, RangeFront front, const 
 // The sheet's front end: a movement button's arrow (37..40) on a marked
 // range. A key the step leaves clears the range.
 void afterH(Program& p, int key, const QString& boxText);
+// Asks whether to blank the marked block (its cells go to the clip file)
+// and blanks it on OK; the window is loaded again.
+void askAndEraseBlock(Program& p);
 
 // The texts of the questions and of the move-point window.
 QString recordRangeText(int64_t first, int64_t last, const QString& tail);
