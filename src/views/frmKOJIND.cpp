@@ -550,23 +550,12 @@ void frmKOJIND::jump() {
 
 double frmKOJIND::fontSize() const { return Grid1->font().pointSizeF(); }
 
-void frmKOJIND::fontLarger() {
-  const FontStep st = vok::fontStep(fontSize(), true);
-  if (st.refused) {
-    beep();
-    focusInputBox(p_);
-    return;
-  }
-  if (!st.size) return;
-  QFont f = Grid1->font();
-  f.setPointSizeF(*st.size);
-  Grid1->setFont(f);
-  cardEditBox(p_.store.curItem);
-  if (Txt->text().trimmed().isEmpty()) Txt->hide();
-}
+void frmKOJIND::fontLarger() { fontStepBy(true); }
 
-void frmKOJIND::fontSmaller() {
-  const FontStep st = vok::fontStep(fontSize(), false);
+void frmKOJIND::fontSmaller() { fontStepBy(false); }
+
+void frmKOJIND::fontStepBy(bool larger) {
+  const FontStep st = vok::fontStep(fontSize(), larger);
   if (st.refused) {
     beep();
     focusInputBox(p_);

@@ -93,6 +93,8 @@ class frmKOJIND : public QWidget {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
+  // One step of the card font through the size table; a refused step beeps.
+  void fontStepBy(bool larger);
   void turnCardPage(PageTurn dir);
   void waveStep(int step, bool outwards);
   void resetCardShades();
