@@ -13,6 +13,7 @@
 
 #include "editing/ClipFile.h"
 #include "platform/Beep.h"
+#include "platform/FdWrite.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/RecordOps.h"
@@ -56,19 +57,6 @@ size_t undoWidth(const Program& p) {
 }
 
 Bytes numLine(int64_t n) { return " " + std::to_string(n) + " \r\n"; }
-
-bool writeAll(int fd, const char* data, size_t n) {
-  while (n > 0) {
-    ssize_t r = ::write(fd, data, n);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += r;
-    n -= static_cast<size_t>(r);
-  }
-  return true;
-}
 
 // Writes the undo file one row at a time, each row handed to the system
 // before the record it belongs to is written.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Beep.h"
+#include "platform/FdWrite.h"
 #include "platform/Paths.h"
 
 namespace vok {
@@ -41,19 +42,6 @@ std::string folderOfStd(const std::string& path) {
 std::string nameOfStd(const std::string& path) {
   size_t k = path.rfind('/');
   return k == std::string::npos ? path : path.substr(k + 1);
-}
-
-bool writeAll(int fd, const char* data, size_t n) {
-  size_t done = 0;
-  while (done < n) {
-    ssize_t r = ::write(fd, data + done, n - done);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(r);
-  }
-  return true;
 }
 
 bool fsyncDir(const std::string& folder) {

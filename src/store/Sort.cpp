@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Beep.h"
+#include "platform/FdWrite.h"
 #include "store/RestructureCommon.h"
 #include "store/Rewrite.h"
 
@@ -130,19 +131,6 @@ class StopCheck {
   Program& p_;
   uint64_t n_ = 0;
 };
-
-bool writeAll(int fd, const char* data, size_t n) {
-  size_t done = 0;
-  while (done < n) {
-    ssize_t r = ::write(fd, data + done, n - done);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(r);
-  }
-  return true;
-}
 
 bool readAt(int fd, char* data, size_t n, int64_t off) {
   size_t done = 0;

@@ -1,0 +1,22 @@
+#include "platform/FdWrite.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace vok {
+
+bool writeAll(int fd, const char* data, size_t n) {
+  while (n > 0) {
+    const ssize_t r = ::write(fd, data, n);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += r;
+    n -= static_cast<size_t>(r);
+  }
+  return true;
+}
+
+}  // namespace vok
