@@ -92,11 +92,13 @@ RecordingWindows* installRecordingWindows(Program& p) {
     void closeItemList() override { w->closeItemList(); }
     bool showEntryItemWindow() override { return w->showEntryItemWindow(); }
     void showWidthWindow(const WidthWindowRequest& r) override { w->showWidthWindow(r); }
+    int showFileNoPicker(const FileNoRequest& r) override { return w->showFileNoPicker(r); }
   };
   struct Files : FilesPort {
     std::shared_ptr<RecordingWindows> w;
     void showChooser(const ChooserRequest& r) override { w->showChooser(r); }
     void showOutputFile(const OutputFileRequest& r) override { w->showOutputFile(r); }
+    void showWordEditor(const WordEditorRequest& r) override { w->showWordEditor(r); }
     QString showModelDialog(const ModelDialogRequest& r) override { return w->showModelDialog(r); }
     void navigate(const WebRequest& r) override { w->navigate(r); }
   };

@@ -105,6 +105,11 @@ struct RecordingWindows : ViewsPort, DesignPort, FilesPort, EditingPort {
   std::vector<DesignerRequest> designers;
   std::vector<ChooserRequest> choosers;
   std::vector<OutputFileRequest> outputFiles;
+  std::vector<WordEditorRequest> wordEditors;
+  int fileNoPickers = 0;
+  // What the other-file item picker does when asked (sets store.outPath,
+  // store.oth...) and answers; without it the picker is cancelled (-1).
+  std::function<int()> onFileNoPicker;
   int modelDialogs = 0;
   QString modelDialogAnswer;  // what showModelDialog answers
   std::vector<QUrl> webLinks;
@@ -142,6 +147,11 @@ struct RecordingWindows : ViewsPort, DesignPort, FilesPort, EditingPort {
   void showWidthWindow(const WidthWindowRequest& r) override { widthWindows.push_back(r); }
   void showChooser(const ChooserRequest& r) override { choosers.push_back(r); }
   void showOutputFile(const OutputFileRequest& r) override { outputFiles.push_back(r); }
+  void showWordEditor(const WordEditorRequest& r) override { wordEditors.push_back(r); }
+  int showFileNoPicker(const FileNoRequest&) override {
+    ++fileNoPickers;
+    return onFileNoPicker ? onFileNoPicker() : -1;
+  }
   QString showModelDialog(const ModelDialogRequest&) override {
     ++modelDialogs;
     return modelDialogAnswer;

@@ -37,6 +37,10 @@ struct WidthWindowRequest {
   Step step = Step::None;
 };
 
+// The other-file item picker, modal. On a choice it leaves the chosen data
+// file in store.outDrive and store.outPath and its layout in store.oth.
+struct FileNoRequest {};
+
 class DesignPort {
  public:
   virtual ~DesignPort() = default;
@@ -50,6 +54,8 @@ class DesignPort {
   virtual void showWidthWindow(const WidthWindowRequest& r) = 0;
   // The split window for the current item (a marked range refuses).
   virtual void showSplitWindow() {}
+  // The chosen item number (0 or more), or -1 when cancelled.
+  virtual int showFileNoPicker(const FileNoRequest& r) = 0;
 };
 
 class NoDesign : public DesignPort {
@@ -59,6 +65,7 @@ class NoDesign : public DesignPort {
   void closeItemList() override {}
   bool showEntryItemWindow() override { return true; }
   void showWidthWindow(const WidthWindowRequest&) override {}
+  int showFileNoPicker(const FileNoRequest&) override { return -1; }
 };
 
 }  // namespace vok

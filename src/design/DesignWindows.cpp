@@ -43,6 +43,12 @@ class DesignWindows : public DesignPort {
   void showWidthWindow(const WidthWindowRequest& r) override { frmFLN::instance(p_)->openFor(r); }
   void showSplitWindow() override { openSplitWindow(p_); }
 
+  int showFileNoPicker(const FileNoRequest&) override {
+    beep();
+    return -1;
+  }
+
+
  private:
   Program& p_;
 };

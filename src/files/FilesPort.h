@@ -3,6 +3,7 @@
 // that is not built yet refuses with a beep.
 #include <QString>
 #include <QUrl>
+#include <functional>
 
 namespace vok {
 
@@ -16,10 +17,37 @@ struct ChooserRequest {
   bool fromStart = false;
 };
 
-// The output-file window, asked for the name of a new data file; for the
-// conversion ("CVVOKF") source is the text file to convert.
+// The output-file window as a run started from its 実行 sees it. Before the
+// run starts the window has checked the name: it is not the open data file
+// or its layout, and an existing file there is a data file with the open
+// file's item count and widths (the run appends after its records).
+class OutputSession {
+ public:
+  virtual ~OutputSession() = default;
+  // The full path of the output data file.
+  virtual QString outputPath() const = 0;
+  virtual void setCaption(const QString& text) = 0;
+  // The run ended with the window kept: 実行 and ｷｬﾝｾﾙ are enabled again.
+  virtual void allowRetry() = 0;
+  // The window unloaded.
+  virtual void close() = 0;
+};
+
+// The output-file window, asked for the name of a new data file (opMode
+// names the command); for the conversion ("CVVOKF") source is the text file
+// to convert. The modes whose run belongs to the window that asked (the
+// string extraction "srch", the condition extraction "MSRCH", the sorts into
+// a file "narabekaef" and "MSORTF") pass run: 実行 calls it once the name
+// passed its checks, and the run writes the layout file and the records.
 struct OutputFileRequest {
   QString source;
+  std::function<void(OutputSession&)> run;
+};
+
+// The word-processor editor, showing text (the collected records of a
+// one-item file).
+struct WordEditorRequest {
+  QString text;
 };
 
 // The model dialog, asked by the link command for the new file that a cell
@@ -36,6 +64,7 @@ class FilesPort {
   virtual ~FilesPort() = default;
   virtual void showChooser(const ChooserRequest& r) = 0;
   virtual void showOutputFile(const OutputFileRequest& r) = 0;
+  virtual void showWordEditor(const WordEditorRequest& r) = 0;
   // Modal: the new data file's full path, or "" when none was made
   // (msgVar(1) is "err" then).
   virtual QString showModelDialog(const ModelDialogRequest& r) = 0;
@@ -47,6 +76,7 @@ class NoFiles : public FilesPort {
  public:
   void showChooser(const ChooserRequest&) override {}
   void showOutputFile(const OutputFileRequest&) override {}
+  void showWordEditor(const WordEditorRequest&) override {}
   QString showModelDialog(const ModelDialogRequest&) override { return {}; }
   // Without the host window the address still opens.
   void navigate(const WebRequest& r) override { openWebAddress(r.url); }

@@ -15,6 +15,9 @@ class FilesWindows : public FilesPort {
   explicit FilesWindows(Program& p) : p_(p) {}
   void showChooser(const ChooserRequest& r) override { frmDISK::instance(p_)->open(r); }
   void showOutputFile(const OutputFileRequest&) override { beep(); }
+
+  void showWordEditor(const WordEditorRequest&) override { beep(); }
+
   QString showModelDialog(const ModelDialogRequest&) override { return Dialog::run(p_); }
   void navigate(const WebRequest& r) override { frmIE::instance(p_)->navigate(r.url); }
 

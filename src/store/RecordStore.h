@@ -50,6 +50,8 @@ inline int recClassFor(int totalWidth) {
 struct RecordStore {
   // File names: POSIX paths carry no drive; dataDrive stays empty.
   QString dataPath, dataDrive, outDrive;
+  // Another data file a command works with (an output or a chosen file).
+  QString outPath;
 
   // Current layout.
   ItemLayout layout;

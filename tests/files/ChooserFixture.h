@@ -56,6 +56,7 @@ class ChooserTest : public ::testing::Test {
       RecordingWindows* w;
       void showChooser(const ChooserRequest& r) override { frmDISK::instance(*p)->open(r); }
       void showOutputFile(const OutputFileRequest& r) override { w->showOutputFile(r); }
+      void showWordEditor(const WordEditorRequest& r) override { w->showWordEditor(r); }
       QString showModelDialog(const ModelDialogRequest& r) override { return w->showModelDialog(r); }
       void navigate(const WebRequest& r) override { w->navigate(r); }
     };
