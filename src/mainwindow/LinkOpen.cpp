@@ -8,6 +8,7 @@
 #include "speech/SharedRoutines.h"
 #include "store/Items.h"
 #include "store/LayoutFile.h"
+#include "store/Rewrite.h"
 
 namespace vok {
 namespace {
@@ -52,6 +53,7 @@ int LinkOpen(Program& p, const QString& name) {
 
 void openCellLink(Program& p) {
   RecordStore& s = p.store;
+  if (refuseWhenBusy(p)) return;
   if (s.dataPath.isEmpty() || !s.file1.isOpen()) {
     beep();
     return;

@@ -393,22 +393,29 @@ TEST(WordEdit, CollectsTheRecordsAsRunningText) {
   }
 }
 
+// Every help entry shows its shipped text, with its caption, in the one
+// viewer.
 TEST(HelpMenu, EachEntryShowsItsTextInTheOneViewer) {
   struct Case {
     const char* entry;
     const char* file;
     const char* caption;
   } cases[] = {
-      {"mnuWRITE", "ﾃｷｽﾄﾃﾞｰﾀの記入の仕方.txt", "ﾃｷｽﾄﾃﾞｰﾀの記入のしかた.txt"},
-      {"mnuREDME", "readme.txt", "ReadMe.txt"},
       {"menuGENERAL", "vokカルクについて.txt", "vokカルクについて.txt"},
+      {"mnuWRITE", "ﾃｷｽﾄﾃﾞｰﾀの記入の仕方.txt", "ﾃｷｽﾄﾃﾞｰﾀの記入のしかた.txt"},
+      {"mnuGUIDE", "音声案内について.txt", "音声案内について.txt"},
+      {"mnuREDME", "readme.txt", "ReadMe.txt"},
+      {"mnuSETU", "コードファイルを利用した置換機能について.txt", "コードファイルを利用した置換機能について.txt"},
       {"mnuOSETU", "他ファイルを参照して記録を並べ替える機能について.txt",
        "他ファイルを参照して記録を並べ替える機能について.txt"},
   };
   FileDoc d({4}, {{"1"}});
   frmHelp* first = nullptr;
   for (const Case& c : cases) {
-    writeBytes(d.path(QString::fromUtf8(c.file)), sj(c.entry) + sj(" の説明\r\n"));
+    const QString file = QString::fromUtf8(c.file);
+    const std::string bytes = readBytes(QStringLiteral(VOK_RESOURCE_DIR "/") + file);
+    ASSERT_FALSE(bytes.empty()) << c.file;
+    writeBytes(d.path(file), bytes);
     for (int twice = 0; twice < 2; ++twice) {
       d.menus.run(c.entry);
       frmHelp* v = frmHelp::loaded(d.p);
@@ -416,7 +423,7 @@ TEST(HelpMenu, EachEntryShowsItsTextInTheOneViewer) {
       if (!first) first = v;
       EXPECT_EQ(v, first);
       EXPECT_EQ(v->windowTitle(), QString::fromUtf8(c.caption));
-      EXPECT_EQ(v->text(), QString::fromUtf8(c.entry) + QStringLiteral(" の説明\r\n"));
+      EXPECT_EQ(v->text().section(QStringLiteral("\r\n"), 0, 0), sjisToText(bytes).section(QStringLiteral("\r\n"), 0, 0));
     }
   }
   EXPECT_EQ(d.beeps, 0);
