@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTest>
 #include <QTextStream>
 #include <map>
 
@@ -16,6 +19,7 @@
 #include "platform/DesktopLauncher.h"
 #include "platform/ProgramStart.h"
 #include "platform/WriteProtect.h"
+#include "speech/MenuSpeech.h"
 #include "speech/TextViewer.h"
 #include "store/restructure_fixture.h"
 
@@ -446,6 +450,22 @@ TEST(WindowMenu, ItemListOpensAsAViewerWithoutACallerCode) {
   EXPECT_FALSE(d.w->itemLists[0].modal);
   EXPECT_TRUE(d.w->itemLists[0].applyEnabled);
   EXPECT_EQ(d.p.dlgCode, 84);
+}
+
+// The layout printing entry first takes menu speech from the window that
+// carries it (the printing window installs its own).
+TEST(WindowMenu, LayoutPrintingRemovesMenuSpeechFirst) {
+  FileDoc d({4}, {{"1"}});
+  QMainWindow designer;
+  designer.menuBar()->addMenu(QStringLiteral("ファイル(&f)"))->addAction(QStringLiteral("新規"));
+  auto* speech = new MenuSpeech(d.p, &designer);
+  designer.show();
+  designer.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&designer));
+  ASSERT_TRUE(speech->installed());
+  d.menus.run("mnuLAY");
+  EXPECT_FALSE(speech->installed());
+  EXPECT_EQ(d.beeps, 1);  // the window itself is not there yet
 }
 
 TEST(Help, ZeroToBlankKeepsTheLength) {
