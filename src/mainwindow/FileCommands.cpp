@@ -34,7 +34,8 @@ void closeForNextFile(Program& p) {
 }  // namespace
 
 void newFile(Program& p) {
-  if (refuseWhenBusy(p)) return;
+  // A pending width change keeps its file open until it is settled.
+  if (!mayStartWholeFileOp(p)) return;
   closeForNextFile(p);
   p.store.idAuto = 0;
   p.store.allItemEntry = 1;
@@ -44,7 +45,7 @@ void newFile(Program& p) {
 }
 
 void readFile(Program& p) {
-  if (refuseWhenBusy(p)) return;
+  if (!mayStartWholeFileOp(p)) return;
   closeForNextFile(p);
   p.opMode = OpMode::YOMIKOMI;
   p.files->showChooser(ChooserRequest{});
@@ -78,7 +79,9 @@ void deleteFile(Program& p) {
 
 void toggleWriteProtect(Program& p) {
   RecordStore& s = p.store;
-  if (refuseWhenBusy(p)) return;
+  // File 1 is opened anew in the layout's shape: not while a width change is
+  // previewed.
+  if (!mayStartWholeFileOp(p)) return;
   if (s.dataPath.isEmpty()) {
     beep();
     return;

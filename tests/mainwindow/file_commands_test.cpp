@@ -349,6 +349,24 @@ TEST(FileMenu, HandsOverWithTheTypedCellSaved) {
   EXPECT_EQ(d.p.store.idAuto, 0);
 }
 
+// While a whole-file operation runs, the file commands refuse and touch
+// nothing.
+TEST(FileMenu, RefusedWhileBusy) {
+  for (const char* entry : {"mnuNEW", "mnuREAD", "mnuRESAS", "mnuCVOK", "mnuDel", "mnuFbt", "mnuW", "mnuLINK1"}) {
+    FileDoc d({10}, {{"abc"}});
+    d.makeFile(QStringLiteral("abc.txt"));
+    d.p.busy = true;
+    d.menus.run(entry);
+    EXPECT_EQ(d.beeps, 1) << entry;
+    EXPECT_TRUE(d.p.store.file1.isOpen()) << entry;
+    EXPECT_TRUE(d.p.opMode.isEmpty()) << entry;
+    EXPECT_TRUE(d.okcanAsked.empty()) << entry;
+    EXPECT_TRUE(d.w->designers.empty() && d.w->choosers.empty() && d.w->outputFiles.empty() &&
+                d.w->wordEditors.empty() && d.starts.empty())
+        << entry;
+  }
+}
+
 TEST(FileMenu, TextImportAsksFirst) {
   for (int answer : {1, 2}) {
     FileDoc d({4}, {{"1"}});
