@@ -41,7 +41,7 @@ void newFile(Program& p) {
   p.store.allItemEntry = 1;
   p.opMode.clear();
   // Not shown: the document stays as it was.
-  if (!p.design->showDesigner(DesignerRequest{true})) reopenFile1(p);
+  if (!p.design->showDesigner(DesignerRequest{true}) && !p.store.dataPath.isEmpty()) reopenFile1(p);
 }
 
 void readFile(Program& p) {
