@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include "PrintFixture.h"
@@ -392,4 +393,32 @@ TEST(PrintLayoutDesigner, RefusesAFileWithMoreItemsThanItHolds) {
   EXPECT_FALSE(t.p.win.layout->loaded());
   ASSERT_EQ(t.messages.size(), 1u);
   t.p.store.layout.itemCount = 4;
+}
+
+TEST(PrintLayoutDesigner, MenusSpeakUntilALabelEntryRemovesTheSpeechAndAgainAfterActivation) {
+  Designer t;
+  t.open();
+  t.p.talkLevel = 1;
+  t.p.talkOut = 0;
+  t.p.talkInterval = 0;
+  double now = 1000;
+  setClockForTest([&now] { return now += 1; });
+  auto hover = [&t](QAction* a) {
+    clipClear();
+    emit t.w->menuBar->hovered(a);
+    return clipText().value_or(QString());
+  };
+  EXPECT_EQ(hover(t.w->mnuFile->menuAction()), QStringLiteral("ファイル(&f)トップメニュー"));
+  EXPECT_EQ(hover(t.w->mnuItems->menuAction()), QStringLiteral("対象項目ラベル(&O)トップメニュー"));
+  t.w->mnuI_Click(2);
+  EXPECT_EQ(hover(t.w->mnuLabels->menuAction()), QString());
+  // The window becomes active again.
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  t.w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(t.w));
+  EXPECT_EQ(hover(t.w->mnuLabels->menuAction()), QStringLiteral("追加ラベル(&a)トップメニュー"));
+  setClockForTest(nullptr);
 }
