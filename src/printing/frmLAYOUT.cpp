@@ -16,6 +16,7 @@
 #include "platform/Beep.h"
 #include "platform/Printer.h"
 #include "platform/Twips.h"
+#include "printing/LayoutPrint.h"
 #include "printing/PrintLayoutFile.h"
 #include "printing/PrintingState.h"
 #include "speech/MenuSpeech.h"
@@ -91,7 +92,7 @@ frmLAYOUT::frmLAYOUT(Program& p) : QWidget(nullptr), p_(p) {
   connect(mOPEN, &QAction::triggered, this, [this] { mOPEN_Click(); });
   connect(mSAVE, &QAction::triggered, this, [this] { save(); });
   connect(mSAVEAS, &QAction::triggered, this, [this] { saveAs(); });
-  connect(mPRINT, &QAction::triggered, this, [] { beep(); });
+  connect(mPRINT, &QAction::triggered, this, [this] { Command1_Click(); });
   connect(mEND, &QAction::triggered, this, [this] { cancel(); });
 
   client = new QWidget(this);
@@ -149,14 +150,22 @@ frmLAYOUT::frmLAYOUT(Program& p) : QWidget(nullptr), p_(p) {
     s->setAttribute(Qt::WA_TransparentForMouseEvents);
     Shape[static_cast<size_t>(k)] = s;
   }
-  for (QPushButton* b : {Command1, Command3, Command4, Command5})
-    connect(b, &QPushButton::clicked, this, [] { beep(); });
+  Command1->setToolTip(QStringLiteral("範囲指定の上実行すると複数の記録が下記指定のﾚｲｱｳﾄで印字されます"));
+  Command2->setToolTip(QStringLiteral(
+      "本ﾌｫｰﾑを終了。印刷中の場合はﾌﾟﾘﾝﾀにkillDocumentsを送信、取り消し可能な印刷ジョブを取り消します。"));
+  Command3->setToolTip(QStringLiteral("前記録表示(PageUp)｡end又はhomeｷｰでﾘｾｯﾄされます"));
+  Command4->setToolTip(QStringLiteral("次記録表示(PageDwn)｡end又はhomeｷｰでﾘｾｯﾄされます"));
+  Command5->setToolTip(QStringLiteral("ﾘｾｯﾄ(END)"));
+  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { cancel(); });
+  connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+  connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+  connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
 
   speaking_ = new SpeakingWindow(p, this);
   speaking_->describeWindow = [this] { talkActive(p_, p_.talkMark[3] + windowTitle() + kDescription); };
-  speaking_->focused = [this](QWidget*) { talkS(p_, this, kButtonWord, TalkSOptions{true}); };
-  speaking_->describeControl = [this](QWidget*) { talkS(p_, this, kButtonWord, TalkSOptions{true}); };
+  speaking_->focused = [this](QWidget* w) { speakButton(w, false); };
+  speaking_->describeControl = [this](QWidget* w) { speakButton(w, true); };
   speaking_->keyPress = [this](QWidget*, QKeyEvent* e) { return keyPress(e); };
   speaking_->watchAll();
   menuSpeech_ = new MenuSpeech(p, this);
@@ -378,9 +387,94 @@ void frmLAYOUT::mnuLBL_Click(int j) {
   beep();
 }
 
+void frmLAYOUT::speakButton(QWidget* w, bool describing) {
+  struct Kind {
+    QPushButton* button;
+    const char* kind;
+    const char* more;
+  };
+  const Kind kinds[] = {{Command3, " 前行データ表示", ",前の行のﾃﾞｰﾀでﾗﾍﾞﾙを表示します"},
+                        {Command4, " 次行データ表示", ",次の行のﾃﾞｰﾀでﾗﾍﾞﾙを表示します"},
+                        {Command5, " 表示データﾘｾｯﾄ", ",表示データを今の行のﾃﾞｰﾀで表示します"}};
+  QString kind = kButtonWord;
+  for (const Kind& k : kinds)
+    if (w == k.button)
+      kind = QString::fromUtf8(k.kind) + kButtonWord + (describing ? QString::fromUtf8(k.more) : QString());
+  talkS(p_, this, kind, TalkSOptions{true});
+}
+
+void frmLAYOUT::Command1_Click() {
+  if (!loaded_ || layPrinting_ || refuseWhilePrinting(p_)) {
+    if (layPrinting_) beep();
+    return;
+  }
+  menuSpeech_->rearm();
+  // Said before anything is sent.
+  if (!checkPrinter(p_)) return;
+  Printer& printer = printerOf(p_);
+  printer.setPrintQuality(-4);
+  printer.setScaleMode(PrintScale::Twips);
+  PrintRunScope run(p_);
+  layPrinting_ = true;
+  const PrintLayout& L = layout();
+  const int items = p_.store.layout.itemCount;
+  auto itemText = [this](int i) { return i < static_cast<int>(ILB.size()) ? ILB[static_cast<size_t>(i)]->text() : QString(); };
+  auto addText = [this](int j) { return Alb[static_cast<size_t>(j)]->text(); };
+  LayoutPageEnd end = LayoutPageEnd::Done;
+  if (p_.store.rangeMode == 2) {
+    // Marked either way, over existing records only.
+    const int64_t first = std::max<int64_t>(1, std::min(p_.store.rangeFirstREC, p_.store.rangeLastREC));
+    const int64_t last = std::min(std::max(p_.store.rangeFirstREC, p_.store.rangeLastREC), p_.store.recordCount());
+    for (int64_t r = first; r <= last && end == LayoutPageEnd::Done; ++r) {
+      setILBfromRec(r);
+      end = printLayoutPage(p_, printer, L, items, itemText, addText, layPrinting_);
+      if (end == LayoutPageEnd::Done && !printer.newPage()) end = LayoutPageEnd::PrinterFailed;
+    }
+  } else {
+    end = printLayoutPage(p_, printer, L, items, itemText, addText, layPrinting_);
+  }
+  if (end == LayoutPageEnd::Done && !printer.endDoc()) end = LayoutPageEnd::PrinterFailed;
+  // The cancel has killed the job and said so.
+  if (end == LayoutPageEnd::PrinterFailed) reportPrinterError(p_);
+  layPrinting_ = false;
+}
+
 void frmLAYOUT::cancel() {
   if (!loaded_) return;
+  if (layPrinting_) {
+    layPrinting_ = false;
+    printerOf(p_).killDoc();
+    p_.msgOK(QStringLiteral("プリンタジョブを取り消しました"), QStringLiteral("確認"));
+    return;
+  }
   unload();
+}
+
+void frmLAYOUT::showRec() {
+  Label9->setText(QString::number(layShowRec));
+  setILBfromRec(layShowRec);
+}
+
+void frmLAYOUT::Command3_Click() {
+  if (--layShowRec < 1) {
+    beep();
+    ++layShowRec;
+  }
+  showRec();
+}
+
+void frmLAYOUT::Command4_Click() {
+  if (++layShowRec > p_.store.recordCount()) {
+    beep();
+    --layShowRec;
+  }
+  showRec();
+}
+
+void frmLAYOUT::Command5_Click() {
+  layShowRec = p_.store.curREC;
+  setILBfromRec(layShowRec);
+  Label9->clear();
 }
 
 void frmLAYOUT::unload() {
@@ -460,6 +554,8 @@ bool frmLAYOUT::keyPress(QKeyEvent* e) {
 
 void frmLAYOUT::closeEvent(QCloseEvent* e) {
   e->ignore();
+  // The close box closes; a run in progress stops first.
+  if (layPrinting_) cancel();
   cancel();
 }
 

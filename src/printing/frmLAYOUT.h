@@ -49,8 +49,16 @@ class frmLAYOUT : public QWidget {
   void mOPEN_Click();
   void saveAs();
   void save();
-  // "中止(esc)": closes the window.
+  // "印刷実行": one page per record of a marked record range, else one page
+  // of the labels as they stand.
+  void Command1_Click();
+  // "中止(esc)": cancels a print run in progress, else closes the window.
   void cancel();
+  // "←", "→", "!": the record the item labels show.
+  void Command3_Click();
+  void Command4_Click();
+  void Command5_Click();
+  bool printing() const { return layPrinting_; }
   // The menus' label entries.
   void mnuI_Click(int i);
   void mnuLBL_Click(int j);
@@ -105,12 +113,15 @@ class frmLAYOUT : public QWidget {
   void showStatus(QLabel* l, int index);
   bool keyPress(QKeyEvent* e);
   void askName(bool beepOnBlank);
+  void speakButton(QWidget* w, bool describing);
+  void showRec();
 
   Program& p_;
   SpeakingWindow* speaking_ = nullptr;
   MenuSpeech* menuSpeech_ = nullptr;
   bool loaded_ = false;
   double textH_ = 0;  // h: the height of a line of text, twips
+  bool layPrinting_ = false;
 };
 
 }  // namespace vok

@@ -10,12 +10,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 
 #include "PrintFixture.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Twips.h"
+#include "printing/LayoutPrint.h"
 #include "printing/PrintLayout.h"
 #include "printing/PrintLayoutFile.h"
 #include "printing/frmLAYOUT.h"
@@ -421,4 +423,138 @@ TEST(PrintLayoutDesigner, MenusSpeakUntilALabelEntryRemovesTheSpeechAndAgainAfte
   ASSERT_TRUE(QTest::qWaitForWindowActive(t.w));
   EXPECT_EQ(hover(t.w->mnuLabels->menuAction()), QStringLiteral("追加ラベル(&a)トップメニュー"));
   setClockForTest(nullptr);
+}
+
+TEST(LayoutPrint, PlacesTheTextInItsFrameByAlignment) {
+  LayElem e;
+  e.left = 600;
+  e.top = 255 + 300;
+  e.width = 1200;
+  struct Case {
+    int16_t align;
+    double x;
+  };
+  for (Case c : {Case{0, 1000}, Case{1, 2100}, Case{2, 1550}, Case{7, 1550}}) {
+    e.align = c.align;
+    const QPointF at = alignedPos(e, 0.6f, 255, 900);
+    EXPECT_NEAR(at.x(), c.x, 0.01) << c.align;
+    EXPECT_NEAR(at.y(), 500, 0.01);
+  }
+  // Wider than its frame: starts left of it by the whole excess.
+  e.align = 1;
+  EXPECT_NEAR(alignedPos(e, 0.6f, 255, 3500).x(), 3000 - 3500, 0.01);
+}
+
+namespace {
+
+struct PrintingDesigner : PrintDoc {
+  frmLAYOUT* w = nullptr;
+  PrintingDesigner() : PrintDoc({4, 6, 6}, {{"1", "a1", "b1"}, {"2", "a2", "b2"}, {"3", "a3", "b3"}, {"4", "a4", "b4"},
+                                            {"5", "a5", "b5"}, {"6", "a6", "b6"}, {"7", "a7", "b7"}}) {}
+  ~PrintingDesigner() { delete p.win.layout; }
+  void open() {
+    w = frmLAYOUT::instance(p);
+    w->open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  }
+  PrintLayout& L() { return printingState(p).layout; }
+};
+
+}  // namespace
+
+TEST(LayoutPrint, OnePageOfTheVisibleLabelsItemsFirst) {
+  PrintingDesigner t;
+  t.open();
+  t.L().elems.item[2].visible = false;
+  t.L().elems.item[1].under = true;
+  t.L().elems.add[3].visible = true;
+  t.L().elems.add[3].caption = QStringLiteral("御中");
+  t.w->labelDISP(0);
+  t.w->Command1_Click();
+  ASSERT_EQ(t.rec->printed().size(), 1u);
+  const auto& doc = t.printed();
+  EXPECT_EQ(doc.pages, 1);
+  EXPECT_EQ(doc.texts(), (QStringList{QStringLiteral("1"), QStringLiteral("a1"), QStringLiteral("御中")}));
+  const auto& item0 = doc.items[0];
+  EXPECT_NEAR(item0.pos.x(), t.L().elems.item[0].left / 0.6f, 0.5);
+  EXPECT_NEAR(item0.pos.y(), (t.L().elems.item[0].top - t.L().layTextH) / 0.6f, 0.5);
+}
+
+TEST(LayoutPrint, ARecordRangePrintsAPageARecordEitherWay) {
+  PrintingDesigner t;
+  t.open();
+  t.p.store.rangeMode = 2;
+  t.p.store.rangeFirstREC = 7;
+  t.p.store.rangeLastREC = 5;
+  t.w->Command1_Click();
+  ASSERT_EQ(t.rec->printed().size(), 1u);
+  const auto& doc = t.printed();
+  EXPECT_EQ(doc.pages, 3);
+  EXPECT_EQ(doc.texts(0).first(), QStringLiteral("5"));
+  EXPECT_EQ(doc.texts(2).first(), QStringLiteral("7"));
+
+  // Reaching past the last record prints existing records only.
+  t.p.store.rangeFirstREC = 6;
+  t.p.store.rangeLastREC = 8;
+  t.w->Command1_Click();
+  ASSERT_EQ(t.rec->printed().size(), 2u);
+  EXPECT_EQ(t.printed(1).pages, 2);
+
+  // A block prints one page, as without a range.
+  t.p.store.rangeMode = 1;
+  t.w->Command1_Click();
+  ASSERT_EQ(t.rec->printed().size(), 3u);
+  EXPECT_EQ(t.printed(2).pages, 1);
+}
+
+TEST(LayoutPrint, TheCancelKillsTheJobAndKeepsTheDesignerOpen) {
+  PrintingDesigner t;
+  t.open();
+  t.p.store.rangeMode = 2;
+  t.p.store.rangeFirstREC = 1;
+  t.p.store.rangeLastREC = 7;
+  t.events = 0;
+  t.Doc::events->step = [&t] {
+    if (++t.events == 10) t.w->cancel();
+  };
+  t.w->Command1_Click();
+  EXPECT_TRUE(t.rec->printed().empty());
+  ASSERT_FALSE(t.rec->docs.empty());
+  EXPECT_TRUE(t.rec->docs[0].killed);
+  EXPECT_TRUE(t.messageTexts().contains(QStringLiteral("プリンタジョブを取り消しました")));
+  EXPECT_TRUE(t.w->loaded());
+  EXPECT_FALSE(t.w->printing());
+  t.w->cancel();
+  EXPECT_FALSE(t.w->loaded());
+}
+
+TEST(LayoutPrint, NoPrinterIsSaidBeforeAnythingIsSent) {
+  PrintingDesigner t;
+  t.open();
+  t.rec->unavailableText = QStringLiteral("none");
+  t.w->Command1_Click();
+  EXPECT_TRUE(t.rec->docs.empty());
+  EXPECT_TRUE(t.messageTexts().contains(QStringLiteral("printerが検知されません")));
+}
+
+TEST(LayoutPrint, ArrowsAndResetChooseTheRecordShown) {
+  PrintingDesigner t;
+  t.open();
+  const int beeps = t.beeps;
+  t.w->Command3_Click();  // from record 1
+  EXPECT_EQ(t.beeps, beeps + 1);
+  EXPECT_EQ(t.w->Label9->text(), QStringLiteral("1"));
+  for (int k = 0; k < 6; ++k) t.w->Command4_Click();
+  EXPECT_EQ(t.w->Label9->text(), QStringLiteral("7"));
+  EXPECT_EQ(t.w->ILB[1]->text(), QStringLiteral("a7"));
+  t.w->Command4_Click();
+  EXPECT_EQ(t.beeps, beeps + 2);
+  EXPECT_EQ(t.w->Label9->text(), QStringLiteral("7"));
+  QTest::keyClick(t.w->Command1, Qt::Key_Home);
+  EXPECT_EQ(t.w->Label9->text(), QString());
+  EXPECT_EQ(t.w->ILB[1]->text(), QStringLiteral("a1"));
+  QTest::keyClick(t.w->Command1, Qt::Key_PageDown, Qt::ShiftModifier);
+  EXPECT_EQ(t.w->Label9->text(), QString());
+  QTest::keyClick(t.w->Command1, Qt::Key_PageDown);
+  EXPECT_EQ(t.w->Label9->text(), QStringLiteral("2"));
 }
