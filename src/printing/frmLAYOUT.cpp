@@ -17,6 +17,7 @@
 #include "platform/Printer.h"
 #include "platform/Twips.h"
 #include "printing/LayoutPrint.h"
+#include "printing/frmI.h"
 #include "printing/PrintLayoutFile.h"
 #include "printing/PrintingState.h"
 #include "speech/MenuSpeech.h"
@@ -173,6 +174,8 @@ frmLAYOUT::frmLAYOUT(Program& p) : QWidget(nullptr), p_(p) {
 
 frmLAYOUT::~frmLAYOUT() {
   if (p_.win.layout == this) p_.win.layout = nullptr;
+  for (frmI* d : itemDlg_) delete d;
+  for (frmI* d : addDlg_) delete d;
 }
 
 void frmLAYOUT::open() {
@@ -235,6 +238,84 @@ void frmLAYOUT::load() {
                                             Alb[static_cast<size_t>(j)]->text().left(20));
 }
 
+LayElem& frmLAYOUT::shownRef(int kind, int n) {
+  return kind == 0 ? shownItem_[static_cast<size_t>(n)] : shownAdd_[static_cast<size_t>(n)];
+}
+
+QLabel* frmLAYOUT::labelOf(int kind, int n) const {
+  return kind == 0 ? ILB.at(static_cast<size_t>(n)) : Alb.at(static_cast<size_t>(n));
+}
+
+QRect frmLAYOUT::labelTwips(int kind, int n) const { return twipRect(labelOf(kind, n)); }
+
+const LayElem& frmLAYOUT::shownOf(int kind, int n) const {
+  return kind == 0 ? shownItem_[static_cast<size_t>(n)] : shownAdd_[static_cast<size_t>(n)];
+}
+
+void frmLAYOUT::showOn(int kind, int n, const LayElem& e) {
+  shownRef(kind, n) = e;
+  showElem(labelOf(kind, n), e, kind == 0);
+}
+
+void frmLAYOUT::moveLabel(int kind, int n, const LayElem& e) {
+  LayElem shown = shownOf(kind, n);
+  shown.left = e.left;
+  shown.top = e.top;
+  showOn(kind, n, shown);
+}
+
+void frmLAYOUT::showStatusBoxes(int kind, int n) {
+  const float zoom = layout().layZoom;
+  const QRect r = labelTwips(kind, n);
+  auto mm = [zoom](int twips) {
+    QString t = QString::number(twipToMm(twips) / zoom, 'f', 2);
+    if (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    return t;
+  };
+  lblX->setText(mm(r.x()));
+  lblY->setText(mm(r.y() - layout().layTextH));
+  Label1->setText(mm(r.width()));
+  Label2->setText(mm(r.height()));
+}
+
+void frmLAYOUT::setEditing(int kind, int n, bool on) {
+  QLabel* l = labelOf(kind, n);
+  l->setFrameShape(on ? QFrame::Box : QFrame::NoFrame);
+}
+
+frmI* frmLAYOUT::dialogFor(int kind, int n) {
+  frmI*& d = kind == 0 ? itemDlg_[static_cast<size_t>(n)] : addDlg_[static_cast<size_t>(n)];
+  if (!d) d = new frmI(p_, this, kind, n);
+  return d;
+}
+
+void frmLAYOUT::openDialog(int kind, int n) {
+  PrintLayout& L = layout();
+  L.layLabelNo = n;
+  L.layLabelKind = static_cast<int16_t>(kind);
+  frmI* d = dialogFor(kind, n);
+  d->fill();
+  if (kind == 0) {
+    getElemA(L, n);
+    d->setSnapshot(L.cur);
+  } else {
+    getElemB(L, n);
+    d->setSnapshot(L.qcur);
+  }
+  d->setWindowTitle(kind == 0 ? QStringLiteral("項目") + numText(static_cast<long long>(n)) + QLatin1Char(':') +
+                                    p_.store.layout.itemName[static_cast<size_t>(n)]
+                              : QStringLiteral("ラベル") + numText(static_cast<long long>(n)));
+  d->show();
+  d->raise();
+  d->activateWindow();
+  setEditing(kind, n, true);
+  if (kind == 0) {
+    QPalette pal = d->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    d->setPalette(pal);
+  }
+}
+
 void frmLAYOUT::showElem(QLabel* l, const LayElem& e, bool item) {
   QFont f(printFace(e.font));
   f.setBold(e.bold);
@@ -287,17 +368,21 @@ void frmLAYOUT::labelDISP(int create) {
     LayElem& e = L.elems.item[static_cast<size_t>(i)];
     e.caption = getItemC(p_, i).trimmed();
     ILB[static_cast<size_t>(i)]->setText(e.caption);
-    showElem(ILB[static_cast<size_t>(i)], e, true);
+    showOn(0, i, e);
   }
   for (int j = 0; j < kLayAddLabels; ++j) {
     const LayElem& e = L.elems.add[static_cast<size_t>(j)];
     Alb[static_cast<size_t>(j)]->setText(e.caption);
-    showElem(Alb[static_cast<size_t>(j)], e, false);
+    showOn(1, j, e);
   }
 }
 
 void frmLAYOUT::setILBfromRec(int64_t rec) {
-  for (int i = 0; i < static_cast<int>(ILB.size()); ++i) ILB[static_cast<size_t>(i)]->setText(getItemR(p_, rec, i).trimmed());
+  for (int i = 0; i < static_cast<int>(ILB.size()); ++i) {
+    ILB[static_cast<size_t>(i)]->setText(getItemR(p_, rec, i).trimmed());
+    // An autosized label follows its new text.
+    if (shownOf(0, i).autoSize) showOn(0, i, shownOf(0, i));
+  }
 }
 
 void frmLAYOUT::showStatus(QLabel* l, int index) {
@@ -317,7 +402,7 @@ bool frmLAYOUT::applyElemA(int i) {
     QLabel* l = ILB[static_cast<size_t>(i)];
     const LayElem& e = L.elems.item[static_cast<size_t>(i)];
     l->setText(e.caption);
-    showElem(l, e, true);
+    showOn(0, i, e);
     showStatus(l, i);
   }
   return true;
@@ -330,7 +415,7 @@ bool frmLAYOUT::applyElemB(int i) {
     QLabel* l = Alb[static_cast<size_t>(i)];
     const LayElem& e = L.elems.add[static_cast<size_t>(i)];
     l->setText(e.caption);
-    showElem(l, e, false);
+    showOn(1, i, e);
     showStatus(l, i);
   }
   return true;
@@ -363,8 +448,10 @@ bool frmLAYOUT::event(QEvent* e) {
 
 bool frmLAYOUT::eventFilter(QObject* o, QEvent* e) {
   if (e->type() == QEvent::MouseButtonDblClick) {
-    // The label's settings dialog is not there yet.
-    beep();
+    for (int i = 0; i < static_cast<int>(ILB.size()); ++i)
+      if (o == ILB[static_cast<size_t>(i)]) openDialog(0, i);
+    for (int j = 0; j < kLayAddLabels; ++j)
+      if (o == Alb[static_cast<size_t>(j)]) openDialog(1, j);
     return true;
   }
   return QWidget::eventFilter(o, e);
@@ -373,8 +460,7 @@ bool frmLAYOUT::eventFilter(QObject* o, QEvent* e) {
 void frmLAYOUT::mnuI_Click(int i) {
   menuSpeech_->rearm();
   if (i > p_.store.layout.itemCount) return;
-  // The label's settings dialog is not there yet.
-  beep();
+  openDialog(0, i);
 }
 
 void frmLAYOUT::mnuLBL_Click(int j) {
@@ -383,8 +469,8 @@ void frmLAYOUT::mnuLBL_Click(int j) {
   L.layLabelNo = j;
   L.elems.add[static_cast<size_t>(j)].visible = true;
   Alb[static_cast<size_t>(j)]->setVisible(true);
-  // The label's settings dialog is not there yet.
-  beep();
+  shownRef(1, j).visible = true;
+  openDialog(1, j);
 }
 
 void frmLAYOUT::speakButton(QWidget* w, bool describing) {
@@ -479,6 +565,10 @@ void frmLAYOUT::Command5_Click() {
 
 void frmLAYOUT::unload() {
   loaded_ = false;
+  for (frmI* d : itemDlg_)
+    if (d) d->hide();
+  for (frmI* d : addDlg_)
+    if (d) d->hide();
   menuSpeech_->unload();
   speaking_->reset();
   hide();

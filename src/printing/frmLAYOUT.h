@@ -22,6 +22,7 @@ namespace vok {
 
 class MenuSpeech;
 class SpeakingWindow;
+class frmI;
 
 class frmLAYOUT : public QWidget {
  public:
@@ -64,6 +65,24 @@ class frmLAYOUT : public QWidget {
   void mnuLBL_Click(int j);
 
   PrintLayout& layout();
+
+  // The label of kind (0 item, 1 additional) and number n, its frame in
+  // twips, and the element it shows now (its dialog's previews included).
+  QLabel* labelOf(int kind, int n) const;
+  QRect labelTwips(int kind, int n) const;
+  const LayElem& shownOf(int kind, int n) const;
+  // Shows e on the label.
+  void showOn(int kind, int n, const LayElem& e);
+  // Moves the label to e's left and top.
+  void moveLabel(int kind, int n, const LayElem& e);
+  // The status boxes show the label's frame ("###0.0#").
+  void showStatusBoxes(int kind, int n);
+  // The frame that marks the label being edited.
+  void setEditing(int kind, int n, bool on);
+  // Opens the label's dialog: filled from the element, its snapshot taken.
+  void openDialog(int kind, int n);
+  // The label's dialog, made on first use.
+  frmI* dialogFor(int kind, int n);
 
   QMenuBar* menuBar = nullptr;
   QMenu* mnuFile = nullptr;
@@ -110,6 +129,7 @@ class frmLAYOUT : public QWidget {
   void activate();
   void setMenus();
   void showElem(QLabel* l, const LayElem& e, bool item);
+  LayElem& shownRef(int kind, int n);
   void showStatus(QLabel* l, int index);
   bool keyPress(QKeyEvent* e);
   void askName(bool beepOnBlank);
@@ -122,6 +142,10 @@ class frmLAYOUT : public QWidget {
   bool loaded_ = false;
   double textH_ = 0;  // h: the height of a line of text, twips
   bool layPrinting_ = false;
+  std::array<LayElem, kLayItemSlots> shownItem_;
+  std::array<LayElem, kLayAddLabels> shownAdd_;
+  std::array<frmI*, kLayItemSlots> itemDlg_{};
+  std::array<frmI*, kLayAddSlots> addDlg_{};
 };
 
 }  // namespace vok

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -20,6 +22,7 @@
 #include "printing/LayoutPrint.h"
 #include "printing/PrintLayout.h"
 #include "printing/PrintLayoutFile.h"
+#include "printing/frmI.h"
 #include "printing/frmLAYOUT.h"
 
 using namespace vok;
@@ -362,15 +365,19 @@ TEST(PrintLayoutDesigner, ALayoutOfAnotherDataFileIsNotWrittenOver) {
   EXPECT_EQ(t.w->Label8->text(), QString());
 }
 
-TEST(PrintLayoutDesigner, AdditionalLabelEntryShowsTheLabelAndKeysWork) {
+TEST(PrintLayoutDesigner, AdditionalLabelEntryShowsTheLabelAndOpensItsDialog) {
   Designer t;
   t.open();
-  const int beeps = t.beeps;
   t.w->mnuLBL_Click(5);
   EXPECT_TRUE(t.w->Alb[5]->isVisible());
   EXPECT_TRUE(t.L().elems.add[5].visible);
   EXPECT_EQ(t.L().layLabelNo, 5);
-  EXPECT_EQ(t.beeps, beeps + 1);  // the label's settings are not there yet
+  EXPECT_EQ(t.L().layLabelKind, 1);
+  frmI* d = t.w->dialogFor(1, 5);
+  EXPECT_TRUE(d->isVisible());
+  EXPECT_EQ(d->windowTitle(), QStringLiteral("ラベル 5"));
+  d->cancel();
+  EXPECT_FALSE(d->isVisible());
 
   t.p.talkLevel = 1;
   t.p.talkOut = 0;
@@ -378,12 +385,13 @@ TEST(PrintLayoutDesigner, AdditionalLabelEntryShowsTheLabelAndKeysWork) {
   t.p.talkMark[3] = QStringLiteral("@");
   double now = 1000;
   setClockForTest([&now] { return now += 1; });
-  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : t.w, Qt::Key_A,
-                  Qt::ShiftModifier | Qt::ControlModifier);
+  t.w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(t.w));
+  QTest::keyClick(t.w->Command1, Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier);
   EXPECT_TRUE(clipText().value_or(QString()).startsWith(QStringLiteral("@レイアウト印刷デザイン。対象項目の印字位置")));
   setClockForTest(nullptr);
 
-  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : t.w, Qt::Key_Escape);
+  QTest::keyClick(t.w->Command1, Qt::Key_Escape);
   EXPECT_FALSE(t.w->isVisible());
   EXPECT_FALSE(t.w->loaded());
 }
@@ -557,4 +565,160 @@ TEST(LayoutPrint, ArrowsAndResetChooseTheRecordShown) {
   EXPECT_EQ(t.w->Label9->text(), QString());
   QTest::keyClick(t.w->Command1, Qt::Key_PageDown);
   EXPECT_EQ(t.w->Label9->text(), QStringLiteral("2"));
+}
+
+namespace {
+
+struct Dialog : Designer {
+  frmI* d = nullptr;
+  void openItem(int n) {
+    open();
+    w->openDialog(0, n);
+    d = w->dialogFor(0, n);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+  }
+  void boxes(const char* x, const char* y, const char* wd, const char* h) {
+    d->Text1->setText(QString::fromUtf8(x));
+    d->Text2->setText(QString::fromUtf8(y));
+    d->Text3->setText(QString::fromUtf8(wd));
+    d->Text4->setText(QString::fromUtf8(h));
+  }
+};
+
+}  // namespace
+
+TEST(LabelDialog, ChecksTheFrameAgainstThePage) {
+  Dialog t;
+  t.openItem(1);
+  t.p.talkLevel = 1;
+  t.p.talkOut = 0;
+  t.p.talkInterval = 0;
+  double now = 1000;
+  setClockForTest([&now] { return now += 1; });
+  struct Case {
+    const char *x, *y, *w, *h;
+    const char* message;  // "" passes
+    QLineEdit* frmI::*box;
+  };
+  const Case cases[] = {
+      {"0", "10", "10", "5", "x位置設定値が範囲を超えています", &frmI::Text1},
+      {"0.02", "10", "10", "5", "", nullptr},
+      {"297", "10", "0.9", "5", "枠幅設定値が範囲を超えています", &frmI::Text3},
+      {"290", "10", "7", "5", "", nullptr},
+      {"10", "10", "0.8", "5", "枠幅設定値が範囲を超えています", &frmI::Text3},
+      {"10", "300", "10", "0", "y位置設定値が範囲を超えています", &frmI::Text2},
+      {"0", "10", "0", "5", "x位置設定値が範囲を超えています", &frmI::Text1},
+      {"10", "10", "10", "0.8", "枠高設定値が範囲を超えています", &frmI::Text4},
+  };
+  for (const Case& c : cases) {
+    t.boxes(c.x, c.y, c.w, c.h);
+    clipClear();
+    const int beeps = t.beeps;
+    const int r = t.d->chkAPP();
+    if (*c.message == 0) {
+      EXPECT_EQ(r, 0) << c.x << " " << c.w;
+      EXPECT_EQ(t.beeps, beeps);
+    } else {
+      EXPECT_EQ(r, 99) << c.x << " " << c.w;
+      EXPECT_EQ(t.beeps, beeps + 1);
+      EXPECT_TRUE(clipText().value_or(QString()).contains(QString::fromUtf8(c.message))) << c.message;
+      EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(t.d->*c.box)) << c.message;
+    }
+  }
+  // With speech off the beep and the focus remain.
+  t.p.talkLevel = 0;
+  t.boxes("0", "10", "10", "5");
+  const int beeps = t.beeps;
+  EXPECT_EQ(t.d->chkAPP(), 99);
+  EXPECT_EQ(t.beeps, beeps + 1);
+  setClockForTest(nullptr);
+}
+
+TEST(LabelDialog, AppliesEveryValueAndCancelGoesBackToTheOpening) {
+  Dialog t;
+  t.openItem(2);
+  const LayElem before = t.L().elems.item[2];
+  t.boxes("10", "10", "20", "5");
+  t.d->Combo3->setCurrentText(QStringLiteral("斜体太字"));
+  t.d->Combo6->setCurrentText(QStringLiteral("中央揃え"));
+  t.d->Combo2->setCurrentText(QStringLiteral("12"));
+  EXPECT_NEAR(t.w->ILB[2]->font().pointSizeF(), 7.2, 0.01);
+  t.d->Combo10->setCurrentText(QStringLiteral("非表示"));
+  EXPECT_TRUE(t.w->ILB[2]->isVisible());  // only on Apply
+  ASSERT_TRUE(t.d->apply());
+  const LayElem& e = t.L().elems.item[2];
+  EXPECT_NEAR(e.left, 340.2, 0.01);
+  EXPECT_NEAR(e.top, 340.2 + t.L().layTextH, 0.01);
+  EXPECT_TRUE(e.bold && e.italic);
+  EXPECT_EQ(e.align, 2);
+  EXPECT_FALSE(e.visible);
+  EXPECT_FALSE(t.w->ILB[2]->isVisible());
+  EXPECT_TRUE(t.d->isVisible());
+
+  // Another label's dialog meanwhile does not change what can puts back.
+  t.d->cancel();
+  EXPECT_DOUBLE_EQ(t.L().elems.item[2].left, before.left);
+  EXPECT_TRUE(t.L().elems.item[2].visible);
+  EXPECT_FALSE(t.d->isVisible());
+}
+
+TEST(LabelDialog, StepsThroughTheLabelsAndStopsAtARefusal) {
+  Dialog t;
+  t.openItem(4);  // the last item
+  int beeps = t.beeps;
+  t.d->next();
+  EXPECT_EQ(t.beeps, beeps + 1);
+  EXPECT_FALSE(t.d->isVisible());
+  EXPECT_EQ(t.L().layLabelNo, 4);
+
+  t.w->openDialog(0, 0);
+  frmI* d0 = t.w->dialogFor(0, 0);
+  beeps = t.beeps;
+  d0->prior();
+  EXPECT_EQ(t.beeps, beeps + 1);
+  EXPECT_EQ(t.L().layLabelNo, 0);
+
+  // A refused value: heard once, the dialog stays with its edits.
+  t.w->openDialog(0, 1);
+  frmI* d1 = t.w->dialogFor(0, 1);
+  d1->Text1->setText(QStringLiteral("0"));
+  beeps = t.beeps;
+  d1->next();
+  EXPECT_EQ(t.beeps, beeps + 1);
+  EXPECT_TRUE(d1->isVisible());
+  EXPECT_EQ(d1->Text1->text(), QStringLiteral("0"));
+  EXPECT_FALSE(t.w->dialogFor(0, 2)->isVisible());
+  d1->Text1->setText(QStringLiteral("10"));
+  d1->next();
+  EXPECT_FALSE(d1->isVisible());
+  EXPECT_TRUE(t.w->dialogFor(0, 2)->isVisible());
+  EXPECT_EQ(t.L().layLabelNo, 2);
+
+  // Next onto a hidden additional label shows it.
+  t.w->openDialog(1, 0);
+  t.w->dialogFor(1, 0)->next();
+  EXPECT_TRUE(t.L().elems.add[1].visible);
+  EXPECT_TRUE(t.w->Alb[1]->isVisible());
+}
+
+TEST(LabelDialog, AlignXMovesTheFollowingLabelsOnly) {
+  Dialog t;
+  t.openItem(3);
+  const double left0 = t.L().elems.item[0].left;
+  t.d->Text1->setText(QStringLiteral("50"));
+  t.d->alignX();
+  const double left3 = t.L().elems.item[3].left;
+  EXPECT_NEAR(left3, 0.6 * 2835, 0.01);
+  EXPECT_DOUBLE_EQ(t.L().elems.item[4].left, left3);
+  EXPECT_DOUBLE_EQ(t.L().elems.item[0].left, left0);
+  EXPECT_FALSE(t.d->isVisible());
+}
+
+TEST(LabelDialog, TheCaptionHoldsOneLineAndShowsAtOnce) {
+  Dialog t;
+  t.openItem(1);
+  t.d->RichTextBox1->setText(QStringLiteral("氏名\r\n様"));
+  EXPECT_EQ(t.w->ILB[1]->text(), QStringLiteral("氏名  様"));
+  ASSERT_TRUE(t.d->apply());
+  EXPECT_EQ(t.L().elems.item[1].caption, QStringLiteral("氏名  様"));
 }
