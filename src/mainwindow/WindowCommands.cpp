@@ -1,7 +1,5 @@
 #include "mainwindow/WindowCommands.h"
 
-#include "platform/Beep.h"
-#include "speech/MenuSpeech.h"
 
 namespace vok {
 
@@ -17,11 +15,6 @@ void showItemNames(Program& p) {
 
 void wireWindowMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnuItemList"), [&p] { showItemNames(p); });
-  m.setCommand(QStringLiteral("mnuLAY"), [] {
-    // The layout printing window carries menu speech of its own.
-    removeMenuSpeech();
-    beep();  // that window is not there yet
-  });
 }
 
 }  // namespace vok

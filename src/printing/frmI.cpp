@@ -235,6 +235,13 @@ void frmI::fill() {
   move(twipsToPx(r.x() + designerLeft), twipsToPx(top));
 }
 
+void frmI::showFrame(const QString& x, const QString& y, const QString& w, const QString& h) {
+  Text1->setText(x);
+  Text2->setText(y);
+  Text3->setText(w);
+  Text4->setText(h);
+}
+
 void frmI::placeUnderLabel() {
   const QRect r = designer_->labelTwips(kind_, n_);
   const int designerTop = pxToTwips(designer_->client->mapToGlobal(QPoint(0, 0)).y());

@@ -33,6 +33,8 @@ class frmI : public QWidget {
   // an item label from its label as it stands) and places the dialog by
   // the label.
   void fill();
+  // The four frame boxes, as the mouse leaves a label.
+  void showFrame(const QString& x, const QString& y, const QString& w, const QString& h);
   // What can puts back: the element as the dialog opened (renewed by OK).
   void setSnapshot(const LayCurrent& c) { snapshot_ = c; }
 

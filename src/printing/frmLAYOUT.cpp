@@ -101,6 +101,7 @@ frmLAYOUT::frmLAYOUT(Program& p) : QWidget(nullptr), p_(p) {
   QPalette pal = client->palette();
   pal.setColor(QPalette::Window, Qt::white);
   client->setPalette(pal);
+  client->installEventFilter(this);
   auto button = [this](const char* name, const QString& text, int left, int width, int top = 0, int height = 255) {
     auto* b = new QPushButton(text, client);
     b->setObjectName(QLatin1String(name));
@@ -348,6 +349,7 @@ void frmLAYOUT::labelDISP(int create) {
       auto* l = new QLabel(client);
       l->setObjectName(QStringLiteral("ILB%1").arg(i));
       l->setAutoFillBackground(true);
+      l->setMouseTracking(true);
       l->installEventFilter(this);
       ILB.push_back(l);
     }
@@ -356,6 +358,7 @@ void frmLAYOUT::labelDISP(int create) {
         auto* l = new QLabel(client);
         l->setObjectName(QStringLiteral("Alb%1").arg(j));
         l->setAutoFillBackground(true);
+        l->setMouseTracking(true);
         QPalette pal = l->palette();
         pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
         l->setPalette(pal);
@@ -447,6 +450,19 @@ bool frmLAYOUT::event(QEvent* e) {
 }
 
 bool frmLAYOUT::eventFilter(QObject* o, QEvent* e) {
+  const bool press = e->type() == QEvent::MouseButtonPress, move = e->type() == QEvent::MouseMove;
+  if (press || move) {
+    auto* me = static_cast<QMouseEvent*>(e);
+    if (o == client) {
+      windowMouse(me, press);
+      return false;
+    }
+    for (int i = 0; i < static_cast<int>(ILB.size()); ++i)
+      if (o == ILB[static_cast<size_t>(i)]) labelMouse(0, i, me, press);
+    for (int j = 0; j < kLayAddLabels; ++j)
+      if (o == Alb[static_cast<size_t>(j)]) labelMouse(1, j, me, press);
+    return false;
+  }
   if (e->type() == QEvent::MouseButtonDblClick) {
     for (int i = 0; i < static_cast<int>(ILB.size()); ++i)
       if (o == ILB[static_cast<size_t>(i)]) openDialog(0, i);
@@ -455,6 +471,67 @@ bool frmLAYOUT::eventFilter(QObject* o, QEvent* e) {
     return true;
   }
   return QWidget::eventFilter(o, e);
+}
+
+void frmLAYOUT::labelMouse(int kind, int n, QMouseEvent* e, bool pressed) {
+  QLabel* l = labelOf(kind, n);
+  int32_t x = static_cast<int32_t>(roundEven(pxToTwips(1) * e->position().x()));
+  int32_t y = static_cast<int32_t>(roundEven(pxToTwips(1) * e->position().y()));
+  if (pressed) {
+    layDragX = x;
+    layDragY = y;
+    return;
+  }
+  const QString hint = QStringLiteral(" Wｸﾘｯｸ又はﾄﾞﾗｯｸﾞ操作で位置枠幅等が設定できます");
+  l->setToolTip(kind == 0 ? numText(static_cast<long long>(n)) + p_.store.layout.itemName[static_cast<size_t>(n)] + hint
+                          : QStringLiteral("ﾗﾍﾞﾙ") + numText(static_cast<long long>(n)) + hint);
+  x = std::max(x, 10);
+  y = std::max(y, 10);
+  const QRect r = labelTwips(kind, n);
+  PrintLayout& L = layout();
+  LayElem& el = kind == 0 ? L.elems.item[static_cast<size_t>(n)] : L.elems.add[static_cast<size_t>(n)];
+  if (e->buttons() != Qt::LeftButton) {
+    // The edge zone, 40 inside the right edge, sets the width.
+    layDragMode = x > r.width() - 40 && y < r.height() - 40 ? 1 : 0;
+    l->setCursor(layDragMode == 1 ? Qt::SizeHorCursor : Qt::ArrowCursor);
+  } else {
+    LayElem shown = shownOf(kind, n);
+    if (layDragMode == 1) {
+      l->setCursor(Qt::SizeHorCursor);
+      shown.width = x;
+      el.width = x;
+    } else {
+      l->setCursor(Qt::ArrowCursor);
+      // The grabbed point stays under the mouse.
+      shown.left = r.x() - (layDragX - x);
+      shown.top = r.y() - (layDragY - y);
+      el.left = shown.left;
+      el.top = shown.top;
+    }
+    showOn(kind, n, shown);
+  }
+  showStatus(l, n);
+  frmI* d = dialogFor(kind, n);
+  d->showFrame(lblX->text(), lblY->text(), Label1->text(), Label2->text());
+  if (kind == 0)
+    getElemA(L, n);
+  else
+    getElemB(L, n);
+}
+
+void frmLAYOUT::windowMouse(QMouseEvent* e, bool pressed) {
+  int32_t x = static_cast<int32_t>(roundEven(pxToTwips(1) * e->position().x()));
+  int32_t y = static_cast<int32_t>(roundEven(pxToTwips(1) * e->position().y()));
+  if (pressed) {
+    layWinX = x;
+    layWinY = y;
+    return;
+  }
+  if (x < 10) x = 40;
+  if (y < 10) y = 40;
+  if (e->buttons() != Qt::LeftButton) return;
+  client->setCursor(Qt::ArrowCursor);
+  move(pos() - QPoint(twipsToPx(layWinX - x), twipsToPx(layWinY - y)));
 }
 
 void frmLAYOUT::mnuI_Click(int i) {

@@ -117,6 +117,10 @@ class frmLAYOUT : public QWidget {
 
   int64_t layShowRec = 0;
   QString layName;
+  // The mouse: the grabbed point of a label, of the window, and whether a
+  // drag sets the width (1) or moves (0).
+  int32_t layDragX = 0, layDragY = 0, layWinX = 0, layWinY = 0;
+  float layDragMode = 0;
 
  protected:
   bool event(QEvent* e) override;
@@ -133,6 +137,8 @@ class frmLAYOUT : public QWidget {
   void showStatus(QLabel* l, int index);
   bool keyPress(QKeyEvent* e);
   void askName(bool beepOnBlank);
+  void labelMouse(int kind, int n, QMouseEvent* e, bool pressed);
+  void windowMouse(QMouseEvent* e, bool pressed);
   void speakButton(QWidget* w, bool describing);
   void showRec();
 

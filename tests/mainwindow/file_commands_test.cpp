@@ -470,22 +470,6 @@ TEST(WindowMenu, ItemListOpensAsAViewerWithoutACallerCode) {
   EXPECT_EQ(d.p.dlgCode, 84);
 }
 
-// The layout printing entry first takes menu speech from the window that
-// carries it (the printing window installs its own).
-TEST(WindowMenu, LayoutPrintingRemovesMenuSpeechFirst) {
-  FileDoc d({4}, {{"1"}});
-  QMainWindow designer;
-  designer.menuBar()->addMenu(QStringLiteral("ファイル(&f)"))->addAction(QStringLiteral("新規"));
-  auto* speech = new MenuSpeech(d.p, &designer);
-  designer.show();
-  designer.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&designer));
-  ASSERT_TRUE(speech->installed());
-  d.menus.run("mnuLAY");
-  EXPECT_FALSE(speech->installed());
-  EXPECT_EQ(d.beeps, 1);  // the window itself is not there yet
-}
-
 TEST(Help, ZeroToBlankKeepsTheLength) {
   EXPECT_EQ(zeroToBlank(QStringLiteral("00120")), QStringLiteral("  120"));
   EXPECT_EQ(zeroToBlank(QStringLiteral("000")), QStringLiteral("   "));

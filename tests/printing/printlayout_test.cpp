@@ -12,14 +12,19 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <map>
 
 #include "PrintFixture.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Twips.h"
+#include "mainwindow/MenuCommands.h"
 #include "printing/LayoutPrint.h"
+#include "printing/PrintMenus.h"
+#include "speech/MenuSpeech.h"
 #include "printing/PrintLayout.h"
 #include "printing/PrintLayoutFile.h"
 #include "printing/frmI.h"
@@ -721,4 +726,77 @@ TEST(LabelDialog, TheCaptionHoldsOneLineAndShowsAtOnce) {
   EXPECT_EQ(t.w->ILB[1]->text(), QStringLiteral("氏名  様"));
   ASSERT_TRUE(t.d->apply());
   EXPECT_EQ(t.L().elems.item[1].caption, QStringLiteral("氏名  様"));
+}
+
+// The main window's entry first takes menu speech from the window that
+// carries it, then opens the designer.
+TEST(PrintLayoutDesigner, TheMainEntryRemovesMenuSpeechAndOpensTheDesigner) {
+  Designer t;
+  QWidget other;
+  auto* bar = new QMenuBar(&other);
+  bar->addMenu(QStringLiteral("ファイル"))->addAction(QStringLiteral("新規"));
+  auto* speech = new MenuSpeech(t.p, &other);
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  ASSERT_TRUE(speech->installed());
+  struct Menus : MenuCommands {
+    std::map<QString, std::function<void()>> commands;
+    void setCommand(const QString& name, std::function<void()> command) override { commands[name] = std::move(command); }
+    QAction* menuAction(const QString&) const override { return nullptr; }
+  } menus;
+  wirePrintMenus(menus, t.p);
+  menus.commands.at(QStringLiteral("mnuLAY"))();
+  EXPECT_FALSE(speech->installed());
+  ASSERT_NE(t.p.win.layout, nullptr);
+  EXPECT_TRUE(t.p.win.layout->loaded());
+}
+
+namespace {
+
+void mouse(QWidget* w, QEvent::Type type, int xTwips, int yTwips, Qt::MouseButtons buttons) {
+  const QPointF at(twipsToPx(xTwips), twipsToPx(yTwips));
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent e(type, at, w->mapToGlobal(at), button, buttons, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+}  // namespace
+
+TEST(LabelDragging, TheEdgeSetsTheWidthElsewhereTheLabelMoves) {
+  Designer t;
+  t.open();
+  LayElem e = t.L().elems.item[1];
+  e.left = 600;
+  e.top = 900;
+  e.width = 600;
+  e.height = 150;
+  t.L().cur = {};
+  t.L().elems.item[1] = e;
+  t.w->showOn(0, 1, e);
+  QLabel* l = t.w->ILB[1];
+  // Near the right edge: the size arrow, and a drag sets the width.
+  mouse(l, QEvent::MouseMove, 585, 30, Qt::NoButton);
+  EXPECT_EQ(l->cursor().shape(), Qt::SizeHorCursor);
+  mouse(l, QEvent::MouseButtonPress, 585, 30, Qt::LeftButton);
+  mouse(l, QEvent::MouseMove, 900, 30, Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(t.L().elems.item[1].width, 900);
+  EXPECT_EQ(t.w->Label1->text(), QStringLiteral("26.46"));
+  EXPECT_EQ(t.w->lblX->text(), QStringLiteral("17.64"));
+  // The dialog, made hidden, follows in its boxes.
+  EXPECT_FALSE(t.w->dialogFor(0, 1)->isVisible());
+  EXPECT_EQ(t.w->dialogFor(0, 1)->Text3->text(), QStringLiteral("26.46"));
+
+  // Inside the bottom 40: the default arrow, and a drag moves.
+  mouse(l, QEvent::MouseMove, 885, 120, Qt::NoButton);
+  EXPECT_EQ(l->cursor().shape(), Qt::ArrowCursor);
+  mouse(l, QEvent::MouseButtonPress, 105, 45, Qt::LeftButton);
+  mouse(l, QEvent::MouseMove, 150, 75, Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(t.L().elems.item[1].left, 645);
+  EXPECT_DOUBLE_EQ(t.L().elems.item[1].top, 930);
+  EXPECT_DOUBLE_EQ(t.L().elems.item[1].width, 900);
+
+  // Another button only shows where the label stands.
+  mouse(l, QEvent::MouseMove, 300, 45, Qt::RightButton);
+  EXPECT_DOUBLE_EQ(t.L().elems.item[1].left, 645);
 }
