@@ -288,6 +288,9 @@ void frmDESIGN::open() {
   {
   SpeechOff quiet(p_);
   insMode = 1;
+  quietTalk_ = true;
+  refOpen = false;
+  unvisible();
   countAccepted_ = false;
   countBoxActive_ = false;
   folder_ = QDir::currentPath();
@@ -360,6 +363,7 @@ void frmDESIGN::askDesignCell(bool speak) {
   if (row >= 0 && col > 0) Grid1->setRangeSelected(QTableWidgetSelectionRange(row, col, row, col), true);
   itemin->setEnabled(true);
   setEditorText(insMode == 1 ? cell(row, col) : QString());
+  quietTalk_ = false;
   if (!itemin->hasFocus()) {
     // The editor's own focus entry would ask again.
     skipFocusTalk_ = true;
@@ -1137,7 +1141,10 @@ void frmDESIGN::talkBoxKeyUp(QLineEdit* box, QKeyEvent* e) {
   if (mods == Qt::NoModifier &&
       (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
     if (p_.talkLevel == 0) return;
-    const QString t = box->text().trimmed().isEmpty() ? QStringLiteral("空行") : box->text();
+    QString t = box->text().trimmed().isEmpty() ? QStringLiteral("空行") : box->text();
+    // The editor's move keys asked for a new cell: its text and the request
+    // go out as one announcement.
+    if (box == itemin) t += "." + p_.talkKuten + Label8->text();
     talkMain(p_, p_.clipSuffix + t);
     return;
   }
