@@ -177,6 +177,11 @@ frmDESIGN::frmDESIGN(Program& p) : SpeakingDialog(p) {
     if (row >= 0) copyLayout();
   });
   connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { driveChanged(); });
+  // A double click opens a folder, as the folder list always did.
+  connect(Dir1, &QListWidget::itemDoubleClicked, this, [this] { openHighlightedFolder(); });
+  connect(Dir1, &QListWidget::itemClicked, this, [this] {
+    if (talkGuard(p_)) talkMain(p_, Dir1->highlighted() + p_.talkTouten + QStringLiteral("ﾌｫﾙﾀﾞﾎﾞｯｸｽ"));
+  });
   for (QLineEdit* box : {Text3, Text1, itemin, Text2}) {
     connect(box, &QLineEdit::textChanged, this, [this, box] { talkBoxChange(box); });
     connect(box, &QLineEdit::cursorPositionChanged, this, [this, box] { talkBoxChange(box); });

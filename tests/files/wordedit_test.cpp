@@ -2,6 +2,10 @@
 // into records, the save through the safe rewrite, the caret-line speech and
 // the window's buttons.
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTextCursor>
+#include <cmath>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -10,6 +14,8 @@
 #include "files/FilesWindows.h"
 #include "files/FrmWord.h"
 #include "files/WordEdit.h"
+#include "platform/SpeechEngine.h"
+#include "store/TextHelpers.h"
 #include "store/restructure_fixture.h"
 
 namespace vok::test {
@@ -185,6 +191,30 @@ TEST(WordWindowTest, RefusedWidthAndCancelKeepTheFile) {
   EXPECT_FALSE(d.w->loaded());
   EXPECT_EQ(d.file(), before);
   EXPECT_EQ(d.p.store.layout.itemWidth[0], 10);
+}
+
+
+TEST(WordWindowTest, VerticalMovesSpeakTheLine) {
+  WordWindow d;
+  d.p.speechEngine = std::make_shared<RecordingSpeechEngine>();
+  QStringList spoken;
+  QObject guard;
+  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &guard, [&] {
+    const QString t = QGuiApplication::clipboard()->text();
+    if (!t.isEmpty()) spoken << t;
+  });
+  d.p.talkLevel = 2;
+  d.w->RichTextBox1->setFocus();
+  QTextCursor c = d.w->RichTextBox1->textCursor();
+  c.setPosition(0);
+  d.w->RichTextBox1->setTextCursor(c);
+  QTest::keyClick(d.w->RichTextBox1, Qt::Key_Down);
+  ASSERT_FALSE(spoken.isEmpty());
+  EXPECT_EQ(spoken.last(), QStringLiteral("defg") + numText(static_cast<long long>(std::nearbyint(500.0 / 28))) +
+                               QStringLiteral("パーセント位置"));
+  QTest::keyClick(d.w->RichTextBox1, Qt::Key_Down);
+  EXPECT_EQ(spoken.last(), QStringLiteral("空行") + numText(static_cast<long long>(std::nearbyint(1100.0 / 28))) +
+                               QStringLiteral("パーセント位置"));
 }
 
 }  // namespace
