@@ -192,6 +192,7 @@ frmDESIGN::frmDESIGN(Program& p) : SpeakingDialog(p) {
   connect(Grid1, &QTableWidget::cellClicked, this, [this](int, int) {
     Label6->show();
     Label8->show();
+    unvisible();
     askDesignCell();
   });
   for (QWidget* w : {static_cast<QWidget*>(Text3), static_cast<QWidget*>(Text1), static_cast<QWidget*>(itemin),
@@ -577,11 +578,6 @@ void frmDESIGN::toggleInsMode() {
 
 bool frmDESIGN::onKeyPress(QWidget* w, QKeyEvent* e) {
   const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-  if (e->key() == Qt::Key_Insert && mods == Qt::ControlModifier) {
-    // The user's own copy is kept apart from the clipboard that carries the speech.
-    p_.userClip = clipText().value_or(QString());
-    return false;
-  }
   if (w == Dir1 && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
     openHighlightedFolder();
     return true;
@@ -703,6 +699,7 @@ bool frmDESIGN::eventFilter(QObject* o, QEvent* e) {
     beep();
     return true;
   }
+  if (o == itemin && e->type() == QEvent::MouseButtonRelease && loaded_) askDesignCell();
   if (e->type() == QEvent::FocusOut && loaded_) {
     if (o == itemin) {
       Label6->hide();
@@ -1219,6 +1216,12 @@ void frmDESIGN::onDescribeKey(QWidget* w) {
 }
 
 void frmDESIGN::onKeyRelease(QWidget* w, QKeyEvent* e) {
+  if (e->key() == Qt::Key_Insert && (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
+                                        Qt::ControlModifier) {
+    // The user's own copy is kept apart from the clipboard that carries the speech.
+    p_.userClip = clipText().value_or(QString());
+    return;
+  }
   if (w == Drive1 || w == Dir1 || w == File1) {
     listKeyUp(w, e);
     return;

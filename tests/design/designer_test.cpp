@@ -418,5 +418,18 @@ TEST_F(DesignerTest, DownScrollsByFifteenRows) {
   EXPECT_EQ(w->Grid1->verticalScrollBar()->value(), 1);
 }
 
+TEST_F(DesignerTest, MoveKeysEndInTheCellWithItsRequest) {
+  show(true);
+  at(1, 1);
+  p.talkLevel = 2;
+  spoken.clear();
+  key(w->itemin, Qt::Key_Down);
+  ASSERT_FALSE(spoken.isEmpty());
+  EXPECT_EQ(spoken.last(), QStringLiteral("item. 1.。項目1の項目名を記入してください"));
+  // The user's copy of the editor's text is kept as the user's own.
+  key(w->itemin, Qt::Key_Insert, Qt::ControlModifier);
+  EXPECT_EQ(p.userClip, "item. 1");
+}
+
 }  // namespace
 }  // namespace vok::test
