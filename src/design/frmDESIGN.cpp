@@ -104,7 +104,8 @@ frmDESIGN::frmDESIGN(Program& p) : SpeakingDialog(p) {
   // The window keeps the cursor in view itself, by the rows it counts.
   Grid1->setAutoScroll(false);
   Grid1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-  Grid1->setMinimumHeight(Grid1->verticalHeader()->defaultSectionSize() * 17);
+  Grid1->verticalHeader()->setDefaultSectionSize(QFontMetrics(Grid1->font()).height() + 4);
+  Grid1->setMinimumHeight(Grid1->verticalHeader()->defaultSectionSize() * 17 + 4);
   Label9 = new QLabel(QStringLiteral("挿入"), this);
   auto* Label5 = new QLabel(QStringLiteral("表の記入が終ったら｢決定」を押して下さい｡後で変更可能です。"), this);
   Label6 = new QLabel(
