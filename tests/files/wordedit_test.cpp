@@ -217,5 +217,17 @@ TEST(WordWindowTest, VerticalMovesSpeakTheLine) {
                                QStringLiteral("パーセント位置"));
 }
 
+TEST(WordWindowTest, ReloadDropsTheEditsAndAStopClosesTheWindow) {
+  WordWindow d;
+  d.w->RichTextBox1->setPlainText(QStringLiteral("edited\n"));
+  d.w->Command1->click();
+  EXPECT_EQ(d.w->RichTextBox1->toPlainText(), "abc\ndefg\n\nh\ni\nj\nk\nl\n");
+  d.stopAt = 50;
+  d.w->Command1->click();
+  EXPECT_FALSE(d.w->loaded());
+  EXPECT_EQ(d.p.msgVar[0].toInt(), 0);
+  EXPECT_EQ(d.p.store.layout.itemWidth[0], 10);
+}
+
 }  // namespace
 }  // namespace vok::test
