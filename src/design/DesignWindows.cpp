@@ -1,6 +1,7 @@
 #include "design/DesignWindows.h"
 
 #include "app/OpMode.h"
+#include "design/Form5.h"
 #include "design/frmDESIGN.h"
 #include "design/frmFLN.h"
 #include "design/frmSPLIT.h"
@@ -37,8 +38,8 @@ class DesignWindows : public DesignPort {
     if (p_.win.itemList) p_.win.itemList->unload();
   }
   bool showEntryItemWindow() override {
-    beep();
-    return false;
+    Form5::instance(p_)->open();
+    return true;
   }
   void showWidthWindow(const WidthWindowRequest& r) override { frmFLN::instance(p_)->openFor(r); }
   void showSplitWindow() override { openSplitWindow(p_); }

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <algorithm>
@@ -21,9 +22,14 @@
 #include "mainwindow/Form1.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
+#include "platform/Clipboard.h"
+#include "platform/FileLists.h"
 #include "platform/Paths.h"
 #include "speech/Talk.h"
+#include "speech/Readings.h"
+#include "speech/TypingSpeech.h"
 #include "store/DataFile.h"
+#include "store/LayoutFile.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -38,6 +44,20 @@ const QString kEditorWord = QStringLiteral("項目区切り設定ヒョウ入力
 
 // The value of a count typed into the count box, when the box accepts it.
 bool countAcceptable(double v, int recLen) { return v >= 0 && v <= recLen - 2 && v <= kMaxDesignItem; }
+
+const QString kYellow = QStringLiteral("background: #FFFF00;");
+const QString kBlack = QStringLiteral("background: #000000;");
+const QString kGreen = QStringLiteral("background: #C0FFC0;");
+
+// A label that only paints a colour: a focus shadow or marker.
+QLabel* markLabel(QWidget* parent, int w, int h) {
+  auto* l = new QLabel(parent);
+  l->setFixedSize(w, h);
+  l->setStyleSheet(kGreen);
+  return l;
+}
+
+QString withSlash(const QString& folder) { return folder.endsWith(u'/') ? folder : folder + u'/'; }
 
 }  // namespace
 
@@ -81,6 +101,11 @@ frmDESIGN::frmDESIGN(Program& p) : SpeakingDialog(p) {
   Grid1->verticalHeader()->hide();
   Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Grid1->setFont(gothicFont(false));
+  // The window keeps the cursor in view itself, by the rows it counts.
+  Grid1->setAutoScroll(false);
+  Grid1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  Grid1->verticalHeader()->setDefaultSectionSize(QFontMetrics(Grid1->font()).height() + 4);
+  Grid1->setMinimumHeight(Grid1->verticalHeader()->defaultSectionSize() * 17 + 4);
   Label9 = new QLabel(QStringLiteral("挿入"), this);
   auto* Label5 = new QLabel(QStringLiteral("表の記入が終ったら｢決定」を押して下さい｡後で変更可能です。"), this);
   Label6 = new QLabel(
@@ -91,46 +116,90 @@ frmDESIGN::frmDESIGN(Program& p) : SpeakingDialog(p) {
   Label6->setWordWrap(true);
   Label6->hide();
   Label8->hide();
+  Label9->installEventFilter(this);
+  Label13 = new QLabel(this);
+  Label13->setStyleSheet(kGreen);
+  Label4 = markLabel(this, 60, 4);
+  Label11 = markLabel(this, 60, 4);
+  Label12 = markLabel(this, 60, 4);
+  Label15 = markLabel(this, 4, 20);
+  Label14 = markLabel(this, 4, 20);
+  Label16 = markLabel(this, 4, 20);
+  Label7 = new QLabel(QStringLiteral("項目ﾃﾞｻﾞｲﾝ参考ﾌｧｲﾙの指定"), this);
+  Drive1 = new DriveList(this);
+  Dir1 = new FolderList(this);
+  File1 = new FileList(this);
+  File1->setPattern(QStringLiteral("k?*.txt"));
+  for (QWidget* w : std::initializer_list<QWidget*>{Label7, Drive1, Dir1, File1}) w->hide();
 
-  g->addWidget(Label3, 0, 0, 1, 4);
+  g->addWidget(Label3, 0, 0, 1, 5);
   g->addWidget(Label10, 1, 0);
-  g->addWidget(Text3, 1, 1, 1, 2);
-  g->addWidget(Command1, 1, 3);
-  g->addWidget(Label1, 2, 0);
-  g->addWidget(Text1, 2, 1);
-  g->addWidget(Label2, 2, 2);
-  g->addWidget(Text2, 2, 3);
-  g->addWidget(Label8, 3, 0);
-  g->addWidget(itemin, 3, 1, 1, 2);
-  g->addWidget(Label9, 3, 3);
-  g->addWidget(Grid1, 4, 0, 1, 4);
-  g->addWidget(Label6, 5, 0, 1, 4);
-  g->addWidget(Label5, 6, 0, 1, 2);
-  g->addWidget(Command3, 6, 2);
-  g->addWidget(Command2, 6, 3);
+  g->addWidget(Label16, 1, 1);
+  g->addWidget(Text3, 1, 2, 1, 2);
+  g->addWidget(Command1, 1, 4);
+  g->addWidget(Label4, 2, 4, Qt::AlignRight);
+  g->addWidget(Label1, 3, 0);
+  g->addWidget(Label15, 3, 1);
+  g->addWidget(Text1, 3, 2);
+  g->addWidget(Label2, 3, 3);
+  g->addWidget(Text2, 3, 4);
+  g->addWidget(Label14, 4, 4, Qt::AlignLeft);
+  g->addWidget(Label8, 5, 0, 1, 2);
+  g->addWidget(itemin, 5, 2, 1, 2);
+  g->addWidget(Label9, 5, 4);
+  g->addWidget(Label13, 6, 0, 1, 5);
+  g->addWidget(Grid1, 6, 0, 1, 5);
+  Grid1->raise();
+  g->addWidget(Label7, 7, 0, 1, 2);
+  g->addWidget(Drive1, 8, 0, 1, 2);
+  g->addWidget(Dir1, 8, 2, 1, 2);
+  g->addWidget(File1, 8, 4);
+  g->addWidget(Label6, 9, 0, 1, 5);
+  g->addWidget(Label5, 10, 0, 1, 3);
+  g->addWidget(Command3, 10, 3);
+  g->addWidget(Command2, 10, 4);
+  g->addWidget(Label12, 11, 3, Qt::AlignRight);
+  g->addWidget(Label11, 11, 4, Qt::AlignRight);
   QWidget::setTabOrder(Text3, Command1);
   QWidget::setTabOrder(Command1, Text1);
   QWidget::setTabOrder(Text1, itemin);
   QWidget::setTabOrder(itemin, Command3);
-  QWidget::setTabOrder(Command3, Text2);
+  QWidget::setTabOrder(Command3, File1);
+  QWidget::setTabOrder(File1, Dir1);
+  QWidget::setTabOrder(Dir1, Drive1);
+  QWidget::setTabOrder(Drive1, Text2);
   QWidget::setTabOrder(Text2, Command2);
   resize(600, 500);
 
   connect(Command1, &QPushButton::clicked, this, [this] { commit(); });
   connect(Command2, &QPushButton::clicked, this, [this] { cancel(); });
-  // The lists of another file's layout are not built: the button refuses.
-  connect(Command3, &QPushButton::clicked, this, [] { beep(); });
+  connect(Command3, &QPushButton::clicked, this, [this] { command3Click(); });
+  connect(File1, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (row >= 0) copyLayout();
+  });
+  connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { driveChanged(); });
+  // A double click opens a folder, as the folder list always did.
+  connect(Dir1, &QListWidget::itemDoubleClicked, this, [this] { openHighlightedFolder(); });
+  connect(Dir1, &QListWidget::itemClicked, this, [this] {
+    if (talkGuard(p_)) talkMain(p_, Dir1->highlighted() + p_.talkTouten + QStringLiteral("ﾌｫﾙﾀﾞﾎﾞｯｸｽ"));
+  });
+  for (QLineEdit* box : {Text3, Text1, itemin, Text2}) {
+    connect(box, &QLineEdit::textChanged, this, [this, box] { talkBoxChange(box); });
+    connect(box, &QLineEdit::cursorPositionChanged, this, [this, box] { talkBoxChange(box); });
+  }
   connect(Grid1, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
     if (insMode == 1 && row >= 0 && col >= 0) setEditorText(cell(row, col));
   });
   connect(Grid1, &QTableWidget::cellClicked, this, [this](int, int) {
     Label6->show();
     Label8->show();
+    unvisible();
     askDesignCell();
   });
   for (QWidget* w : {static_cast<QWidget*>(Text3), static_cast<QWidget*>(Text1), static_cast<QWidget*>(itemin),
                      static_cast<QWidget*>(Text2), static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2),
-                     static_cast<QWidget*>(Command3)}) {
+                     static_cast<QWidget*>(Command3), static_cast<QWidget*>(Drive1), static_cast<QWidget*>(Dir1),
+                     static_cast<QWidget*>(File1)}) {
     watch(w);
     w->installEventFilter(this);
   }
@@ -226,6 +295,9 @@ void frmDESIGN::open() {
   {
   SpeechOff quiet(p_);
   insMode = 1;
+  quietTalk_ = true;
+  refOpen = false;
+  unvisible();
   countAccepted_ = false;
   countBoxActive_ = false;
   folder_ = QDir::currentPath();
@@ -298,6 +370,7 @@ void frmDESIGN::askDesignCell(bool speak) {
   if (row >= 0 && col > 0) Grid1->setRangeSelected(QTableWidgetSelectionRange(row, col, row, col), true);
   itemin->setEnabled(true);
   setEditorText(insMode == 1 ? cell(row, col) : QString());
+  quietTalk_ = false;
   if (!itemin->hasFocus()) {
     // The editor's own focus entry would ask again.
     skipFocusTalk_ = true;
@@ -364,7 +437,7 @@ void frmDESIGN::enterKey() {
     Grid1->setCurrentCell(row, col + 1);
   } else if (row < Grid1->rowCount() - 1) {
     Grid1->setCurrentCell(row + 1, 1);
-    scrollTo(row + 1);
+    if (row + 1 >= topRow() + 11 && topRow() + 12 < Grid1->rowCount()) setTopRow(topRow() + 1);
   } else {
     Grid1->setCurrentCell(row, 1);
     beep();
@@ -376,13 +449,23 @@ void frmDESIGN::enterKey() {
   quietChange_ = false;
 }
 
-void frmDESIGN::scrollTo(int row) { Grid1->scrollToItem(Grid1->item(row, 1)); }
+int frmDESIGN::topRow() const { return std::max(1, Grid1->verticalScrollBar()->value()); }
+
+void frmDESIGN::setTopRow(int row) { Grid1->verticalScrollBar()->setValue(std::max(0, row)); }
+
+void frmDESIGN::scrollDown(int target) {
+  if (target >= topRow() + 15) setTopRow(target - 15);
+}
 
 void frmDESIGN::addRow() {
   setRows(Grid1->rowCount() + 1);
   const int last = Grid1->rowCount() - 1;
   setCell(last, 0, QString::number(last - 1));
+  quietTalk_ = true;
+  const bool was = quietChange_;
+  quietChange_ = true;
   Text1->setText(QString::number(last - 1));
+  quietChange_ = was;
 }
 
 void frmDESIGN::downKey(bool copyRow) {
@@ -406,13 +489,14 @@ void frmDESIGN::downKey(bool copyRow) {
   } else {
     Grid1->setCurrentCell(row + 1, Grid1->currentColumn());
   }
-  scrollTo(row + 1);
+  scrollDown(row + 1);
   askDesignCell();
 }
 
 void frmDESIGN::upKey() {
   if (!checkDesignCell().isEmpty()) return;
   const int row = Grid1->currentRow(), col = Grid1->currentColumn();
+  if (row > 1 && row == topRow()) setTopRow(topRow() - 1);
   if (row <= 1) {
     beep();
     Grid1->setCurrentCell(1, col);
@@ -421,11 +505,21 @@ void frmDESIGN::upKey() {
   }
   const bool last = row == Grid1->rowCount() - 1;
   if (last && cell(row, 1).trimmed().isEmpty() && cell(row, 2).trimmed().isEmpty() && widthValue(cell(row, 3)) == 0) {
+    const int top = topRow();
     setRows(row);
-    Text1->setText(QString::number(row - 2));
+    quietTalk_ = true;
+    {
+      const bool was = quietChange_;
+      quietChange_ = true;
+      Text1->setText(QString::number(row - 2));
+      quietChange_ = was;
+    }
+    Grid1->setCurrentCell(row - 1, col);
+    if (row - 1 < top) setTopRow(top - 1);
+    if (row - 1 > 15) setTopRow(row - 1 - 15);
+  } else {
+    Grid1->setCurrentCell(row - 1, col);
   }
-  Grid1->setCurrentCell(row - 1, col);
-  scrollTo(row - 1);
   askDesignCell();
 }
 
@@ -484,8 +578,12 @@ void frmDESIGN::toggleInsMode() {
 }
 
 bool frmDESIGN::onKeyPress(QWidget* w, QKeyEvent* e) {
-  if (w != itemin || p_.endKeyFlag == 1) return false;
   const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  if (w == Dir1 && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+    openHighlightedFolder();
+    return true;
+  }
+  if (w != itemin || p_.endKeyFlag == 1) return false;
   const bool shiftCtrl = mods == (Qt::ShiftModifier | Qt::ControlModifier);
   switch (e->key()) {
     case Qt::Key_Return:
@@ -522,8 +620,10 @@ bool frmDESIGN::onKeyPress(QWidget* w, QKeyEvent* e) {
 // ---- focus and the boxes ----
 
 void frmDESIGN::editorFocused() {
+  oldText_.clear();
   Label6->show();
   Label8->show();
+  unvisible();
   // The grid follows the count box, when the box would take that count.
   const double v = Val(Text1->text());
   if (countAcceptable(v, p_.store.recLen)) {
@@ -534,7 +634,9 @@ void frmDESIGN::editorFocused() {
       if (Grid1->currentRow() >= rows) Grid1->setCurrentCell(rows - 1, 1);
     }
   }
-  itemin->setStyleSheet(QStringLiteral("background: #FFFF00;"));
+  itemin->setStyleSheet(kYellow);
+  Label13->setStyleSheet(kBlack);
+  refOpen = true;
   if (Grid1->currentRow() < 1 || Grid1->currentColumn() < 1) Grid1->setCurrentCell(1, 1);
   askDesignCell(false);
   talkTimed(p_, itemin->text() + "." + p_.talkKuten + Label8->text() + p_.talkTouten +
@@ -545,7 +647,9 @@ void frmDESIGN::onFocus(QWidget* w) {
   if (!loaded_) return;
   if (w == Text1) {
     countBoxActive_ = true;
-    Text1->setStyleSheet(QStringLiteral("background: #FFFF00;"));
+    unvisible();
+    setFocusMarks(Text1, true);
+    oldText_.clear();
     {
       const bool was = quietChange_;
       quietChange_ = true;
@@ -563,31 +667,59 @@ void frmDESIGN::onFocus(QWidget* w) {
   if (w == itemin) {
     editorFocused();
   } else if (w == Text3) {
-    Text3->setStyleSheet(QStringLiteral("background: #FFFF00;"));
+    unvisible();
+    setFocusMarks(Text3, true);
+    oldText_ = Text3->text();
     Text3->end(false);
     talkTimed(p_, Text3->text() + QStringLiteral("、ファイル名記入用リッチテキストボックス"));
+    quietTalk_ = false;
   } else if (w == Text2) {
-    Text2->setStyleSheet(QStringLiteral("background: #FFFF00;"));
+    unvisible();
+    setFocusMarks(Text2, true);
+    oldText_.clear();
     Text2->setCursorPosition(0);
     talkTimed(p_, Text2->text() + QStringLiteral("、ﾋｮｳﾒﾓ記入用リッチテキストボックス"));
+  } else if (w == Drive1 || w == Dir1 || w == File1) {
+    listFocused(w);
   } else if (auto* b = qobject_cast<QPushButton*>(w)) {
-    talkTimed(p_, p_.talkTouten + (b == Command1 ? QStringLiteral("決定") : b->text()) + kButtonWord);
+    if (b != Command3) unvisible();
+    setFocusMarks(b, true);
+    if (!quietTalk_) talkTimed(p_, p_.talkTouten + (b == Command1 ? QStringLiteral("決定") : b->text()) + kButtonWord);
   }
 }
 
 bool frmDESIGN::eventFilter(QObject* o, QEvent* e) {
+  if (o == Label9 && e->type() == QEvent::MouseButtonRelease) {
+    if (p_.talkLevel != 0 || insMode == 0) {
+      insMode = 1;
+      Label9->setText(QStringLiteral("挿入"));
+    } else {
+      insMode = 0;
+      Label9->setText(QStringLiteral("上書"));
+    }
+    beep();
+    return true;
+  }
+  if (o == itemin && e->type() == QEvent::MouseButtonRelease && loaded_) askDesignCell();
   if (e->type() == QEvent::FocusOut && loaded_) {
     if (o == itemin) {
       Label6->hide();
       Label8->hide();
+      refOpen = false;
       itemin->setStyleSheet(QString());
+      Label13->setStyleSheet(kGreen);
     } else if (o == Text1) {
-      Text1->setStyleSheet(QString());
+      setFocusMarks(Text1, false);
       countBoxLeft();
     } else if (o == Text3) {
       nameBoxLeft();
     } else if (o == Text2) {
-      Text2->setStyleSheet(QString());
+      setFocusMarks(Text2, false);
+    } else if (o == Drive1 || o == Dir1 || o == File1) {
+      static_cast<QWidget*>(o)->setStyleSheet(QString());
+      if (o == Dir1 && !Dir1->isHidden()) openHighlightedFolder();
+    } else if (o == Command1 || o == Command2 || o == Command3) {
+      setFocusMarks(static_cast<QWidget*>(o), false);
     }
   }
   return SpeakingDialog::eventFilter(o, e);
@@ -643,7 +775,7 @@ void frmDESIGN::nameBoxLeft() {
     p_.msgOK(QStringLiteral("ﾌｧｲﾙ名を入力してください"), QStringLiteral("ﾌｧｲﾙ名入力エラー"));
     return;
   }
-  Text3->setStyleSheet(QString());
+  setFocusMarks(Text3, false);
 }
 
 // ---- commit and cancel ----
@@ -748,6 +880,11 @@ void frmDESIGN::cancel() {
     d->Command3->setFocus();
     return;
   }
+  if (!File1->isHidden()) {
+    command3Click();
+    talkS(p_, this, QStringLiteral("参照ファイルリストクローズ"));
+    return;
+  }
   if (mode_ == OpMode::tdesign) {
     unload();  // the document is redisplayed as it was
     focusInputBox(p_);
@@ -766,6 +903,280 @@ void frmDESIGN::cancel() {
   unload();
   talkEnd(p_);
   quitHook()(0);
+}
+
+
+// ---- another file's layout ----
+
+void frmDESIGN::unvisible() {
+  for (QWidget* w : std::initializer_list<QWidget*>{Label7, Drive1, File1, Dir1}) w->hide();
+  // With the lists gone the boxes are reached by Tab again.
+  for (QWidget* w : std::initializer_list<QWidget*>{Text3, Text1, Text2, itemin, Command1, Command2})
+    w->setFocusPolicy(Qt::StrongFocus);
+}
+
+void frmDESIGN::command3Click() {
+  const std::initializer_list<QWidget*> boxes{Text3, Text1, Text2, itemin, Command1, Command2};
+  if (!refOpen) {
+    for (QWidget* w : {static_cast<QWidget*>(Label7), static_cast<QWidget*>(Drive1), static_cast<QWidget*>(File1),
+                       static_cast<QWidget*>(Dir1)})
+      w->show();
+    // Tab runs through the button and the three lists alone.
+    for (QWidget* w : boxes) w->setFocusPolicy(Qt::ClickFocus);
+    refOpen = true;
+    if (Dir1->path().isEmpty()) {
+      SpeechOff quiet(p_);
+      Dir1->setPath(folder_);
+      Drive1->rememberFolder(Dir1->path());
+      Drive1->showDriveOf(Dir1->path());
+      File1->setFolder(Dir1->path());
+    }
+    Drive1->setFocus();
+    return;
+  }
+  refOpen = false;
+  unvisible();
+}
+
+// The data file's name is the layout file's without its first letter.
+void frmDESIGN::copyLayout() {
+  const QString entry = File1->highlighted();
+  if (entry.isEmpty()) return;
+  const QString path = withSlash(Dir1->path()) + entry.mid(1);
+  {
+    SpeechOff quiet(p_);
+    quietChange_ = true;
+    ParsedLayout pl;
+    if (!readKfileInto(p_, path, pl)) {
+      quietChange_ = false;
+      return;
+    }
+    copied_ = pl.layout;
+    copiedPath_ = path;
+    DesignTable t = designFromLayout(pl.layout);
+    const int row = Grid1->currentRow(), col = Grid1->currentColumn();
+    Grid1->setCurrentCell(-1, -1);
+    initDesignGrid(t);
+    setCell(0, 0, QStringLiteral("項目番号"));
+    Grid1->setCurrentCell(row, col);
+    // The open file's layout stays as loaded: its rewrite needs it.
+    if (mode_ != OpMode::tdesign) {
+      const QDateTime now = QDateTime::currentDateTime();
+      const QString memo = QLocale().toString(now.date(), QLocale::ShortFormat).trimmed() + u'*' +
+                           now.time().toString(QStringLiteral("H:mm:ss")) + u'/' + path + QStringLiteral("よりｺﾋﾟｰ");
+      Text3->setText(withSlash(Dir1->path()));
+      Text2->setText(memo);
+    }
+    quietTalk_ = true;
+    Text1->setText(numText(static_cast<long long>(t.itemCount)));
+    Grid1->setCurrentCell(1, 1);
+    quietChange_ = false;
+  }
+  speakCopy();
+}
+
+QString frmDESIGN::fileEntryText() const {
+  const QString e = File1->highlighted().trimmed();
+  return e.isEmpty() ? QStringLiteral("現在のﾌｫﾙﾀﾞには該当ﾌｧｲﾙはありませんﾌｫﾙﾀﾞを変更してください") : e;
+}
+
+namespace {
+QString listWord(int no) {
+  switch (no) {
+    case 1: return QStringLiteral("ﾄﾞﾗｲﾌﾞﾎﾞｯｸｽ");
+    case 2: return QStringLiteral("ﾌｫﾙﾀﾞﾎﾞｯｸｽ");
+    default: return QStringLiteral("ﾌｧｲﾙﾘｽﾄﾎﾞｯｸｽ");
+  }
+}
+}  // namespace
+
+void frmDESIGN::speakCopy() {
+  if (refListNo == 0 || !talkGuard(p_)) return;
+  talkMain(p_, fileEntryText() + p_.talkTouten + listWord(refListNo) + p_.talkKuten + QStringLiteral("項目数") +
+                   numText(static_cast<long long>(Grid1->rowCount() - 1)) + QStringLiteral("のファイルです"));
+}
+
+// The file list follows the folder; its first file's layout is copied.
+void frmDESIGN::folderChanged() {
+  {
+    SpeechOff quiet(p_);
+    File1->setFolder(Dir1->path());
+    quietChange_ = true;
+    Text3->setText(withSlash(Dir1->path()));
+    quietChange_ = false;
+  }
+  const int kept = refListNo;
+  refListNo = 0;  // the folder's own announcement below says it all
+  if (File1->count() > 0) {
+    File1->setCurrentRow(-1);
+    File1->setCurrentRow(0);
+  }
+  refListNo = kept;
+  if (mode_ == OpMode::SVCread) Text3->setFocus();
+  if (refListNo == 0 || !talkGuard(p_)) return;
+  QString t = p_.talkKuten + Dir1->path() + QStringLiteral("にﾌｫﾙﾀﾞが変更されました.");
+  t += File1->count() > 0 ? File1->item(0)->text() + QStringLiteral("等があります")
+                          : QStringLiteral("ﾌｫﾙﾀﾞには該当ﾌｧｲﾙはありません");
+  if (refListNo == 1 || refListNo == 2) t += p_.talkTouten + listWord(refListNo);
+  talkMain(p_, t);
+}
+
+bool frmDESIGN::openHighlightedFolder() {
+  const QString h = Dir1->highlighted();
+  if (h.isEmpty() || h == Dir1->path()) return false;
+  if (!Dir1->setPath(h)) return false;
+  Drive1->rememberFolder(Dir1->path());
+  Drive1->showDriveOf(Dir1->path());
+  folderChanged();
+  return true;
+}
+
+void frmDESIGN::driveChanged() {
+  if (!refOpen) return;
+  if (!Dir1->setPath(Drive1->currentFolderOn(Drive1->drive()))) {
+    p_.msgOK(QStringLiteral("ドライブが 用意されていないのでは ないですか"), QStringLiteral("ﾄﾞﾗｲﾌﾞｴﾗｰ"));
+    const QSignalBlocker b(Drive1);
+    Drive1->showDriveOf(refDrive_.isEmpty() ? Dir1->path() : refDrive_);
+    return;
+  }
+  Drive1->rememberFolder(Dir1->path());
+  const int kept = refListNo;
+  refListNo = 0;
+  folderChanged();
+  refListNo = kept;
+  if (talkGuard(p_)) talkMain(p_, Drive1->drive() + p_.talkTouten + QStringLiteral("ドライブﾎﾞｯｸｽ"));
+}
+
+void frmDESIGN::listFocused(QWidget* w) {
+  w->setStyleSheet(kYellow);
+  if (w == Drive1) {
+    refListNo = 1;
+    refDrive_ = Drive1->drive();
+    if (talkGuard(p_))
+      talkMain(p_, p_.talkKuten + QStringLiteral("ドライブ") + Drive1->drive() + p_.talkTouten +
+                       QStringLiteral("ドライブﾎﾞｯｸｽ"));
+  } else if (w == Dir1) {
+    refListNo = 2;
+    if (talkGuard(p_))
+      talkMain(p_, p_.talkKuten + QStringLiteral("フォルダ") + Dir1->highlighted() + p_.talkTouten +
+                       QStringLiteral("ﾌｫﾙﾀﾞﾎﾞｯｸｽ"));
+  } else if (w == File1) {
+    refListNo = 3;
+    if (!talkGuard(p_)) return;
+    const int items = Grid1->rowCount() - 1;
+    QString t = p_.talkKuten + QStringLiteral("ファイル") + fileEntryText() + p_.talkTouten +
+                QStringLiteral("ﾌｧｲﾙﾘｽﾄﾎﾞｯｸｽ") + p_.talkTouten + QStringLiteral("項目数") +
+                numText(static_cast<long long>(items)) + QStringLiteral("のファイルです。");
+    if (items <= 1)
+      t += QStringLiteral("項目はID項目のみで、項目名は") + cell(1, 1).left(20) +
+           QStringLiteral("。です。ｳﾞｫｸカルクﾌｧｲﾙでないかもしれません。");
+    else
+      t += QStringLiteral("第1項目の、項目名は") + cell(2, 1).left(20) + QStringLiteral("。です。");
+    talkMain(p_, t);
+  }
+}
+
+void frmDESIGN::listKeyUp(QWidget* w, QKeyEvent* e) {
+  const QString after = p_.talkKuten +
+                        QStringLiteral("ファイル選択後､他ﾌｧｲﾙ参照ﾎﾞﾀﾝを押してください、項目区切り情報がコピーされ,ﾌｧｲﾙ指定に関するコントロールは閉じられます");
+  if (w == File1 && e->key() == Qt::Key_L && (e->modifiers() & Qt::ControlModifier)) {
+    ItemListRequest r;
+    r.applyEnabled = false;
+    if (!copiedPath_.isEmpty()) {
+      r.layout = &copied_;
+      r.path = copiedPath_;
+    }
+    p_.design->closeItemList();
+    p_.design->showItemList(r);
+    return;
+  }
+  // Enter in the folder list opened a folder, and that was announced.
+  if (w == Dir1 && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) return;
+  if (!talkGuard(p_)) return;
+  if (w == Drive1)
+    talkMain(p_, p_.talkKuten + QStringLiteral("ドライブ") + Drive1->drive() + p_.talkTouten +
+                     QStringLiteral("ドライブﾎﾞｯｸｽ"));
+  else if (w == Dir1)
+    talkMain(p_, p_.talkKuten + QStringLiteral("フォルダ") + Dir1->highlighted() + p_.talkTouten +
+                     QStringLiteral("ﾌｫﾙﾀﾞﾎﾞｯｸｽ") + after);
+  else if (w == File1)
+    talkMain(p_, p_.talkKuten + QStringLiteral("ファイル") + File1->highlighted() + p_.talkTouten +
+                     QStringLiteral("ﾌｧｲﾙﾘｽﾄﾎﾞｯｸｽ") + after);
+}
+
+// ---- the boxes' speech ----
+
+QString frmDESIGN::getCLineString() const {
+  // The boxes are single lines: the caret line is the whole text.
+  auto* box = qobject_cast<QLineEdit*>(focusWidget());
+  return box ? box->text() : QString();
+}
+
+void frmDESIGN::talkBoxChange(QLineEdit* box) {
+  if (quietChange_ || p_.talkLevel == 0 || !loaded_ || !box->hasFocus()) return;
+  p_.workText = getCLineString();
+  if (p_.workText != oldText_) {
+    QString t = chgText(oldText_, p_.workText);
+    if (std::abs(oldText_.size() - p_.workText.size()) <= 1 && !t.isEmpty()) t = charYomi(t.left(1)) + t.mid(1);
+    talkTimed(p_, p_.talkMark[5] + t);
+  }
+  oldText_ = p_.workText;
+}
+
+void frmDESIGN::talkBoxKeyUp(QLineEdit* box, QKeyEvent* e) {
+  const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  const int key = e->key();
+  if (box == itemin && key == Qt::Key_Delete && mods == (Qt::ShiftModifier | Qt::ControlModifier)) {
+    if (insMode == 1) setEditorText(cell(Grid1->currentRow(), Grid1->currentColumn()));
+    return;
+  }
+  if (caretBusy_) return;
+  if (key == Qt::Key_A && mods == (Qt::ShiftModifier | Qt::ControlModifier)) return;
+  if ((key == Qt::Key_N || key == Qt::Key_M) && mods == Qt::AltModifier) return;
+  if (box == itemin && key == Qt::Key_Up && mods == Qt::ShiftModifier) return;
+  if (isDescribeKey(e)) return;  // the description, spoken by the describe handler
+  if (key == Qt::Key_F12 && mods == Qt::NoModifier) {
+    caretBusy_ = true;
+    talkCaretLine(p_, box);
+    caretBusy_ = false;
+    return;
+  }
+  if (mods == Qt::NoModifier &&
+      (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
+    if (p_.talkLevel == 0) return;
+    QString t = box->text().trimmed().isEmpty() ? QStringLiteral("空行") : box->text();
+    // The editor's move keys asked for a new cell: its text and the request
+    // go out as one announcement.
+    if (box == itemin) t += "." + p_.talkKuten + Label8->text();
+    talkMain(p_, p_.clipSuffix + t);
+    return;
+  }
+  if ((key == Qt::Key_Left || key == Qt::Key_Right) && mods == Qt::NoModifier) {
+    if (talkGuard(p_)) talkChar(p_, box);
+  } else if (key == Qt::Key_Shift) {
+    if (talkGuard(p_)) talkMain(p_, box->text());
+  }
+  const int sel = static_cast<int>(box->selectedText().size());
+  if (sel == 0) {
+    keptSelLength_ = 0;
+    return;
+  }
+  if (mods == Qt::ShiftModifier && !box->text().isEmpty()) {
+    if (talkGuard(p_)) {
+      p_.workText = box->selectedText();
+      talkMain(p_, p_.talkMark[2] + box->selectedText() + p_.talkKuten + QStringLiteral("ｶﾞｾﾝﾀｸｻﾚﾃｲﾏｽ."));
+    }
+    keptSelLength_ = sel;
+  } else if (key == Qt::Key_PageDown && mods == Qt::ControlModifier) {
+    if (talkGuard(p_)) talkMain(p_, box->text());
+  }
+}
+
+void frmDESIGN::setFocusMarks(QWidget* w, bool on) {
+  QLabel* mark = w == Text1 ? Label15 : w == Text2 ? Label14 : w == Text3 ? Label16 : w == Command1 ? Label4
+                 : w == Command2 ? Label11 : w == Command3 ? Label12 : nullptr;
+  if (auto* box = qobject_cast<QLineEdit*>(w)) box->setStyleSheet(on ? kYellow : QString());
+  if (mark) mark->setStyleSheet(on ? kBlack : kGreen);
 }
 
 // ---- speech of the window ----
@@ -795,13 +1206,29 @@ void frmDESIGN::onDescribeKey(QWidget* w) {
   } else if (w == Text2) {
     talkTimed(p_, p_.talkKuten + QStringLiteral("作成するﾌｧｲﾙの説明など、ﾒﾓを記入するリッチテキストボックスです､") +
                       QStringLiteral("　リッチテキストボックス 　なお、現在以下の内容が表示されています。") + Text2->text());
+  } else if (w == Command3) {
+    talkTimed(p_, Command3->text() + QStringLiteral("　コマンドボタン.") +
+                      (!Dir1->isHidden()
+                           ? QStringLiteral("　いま、参照ファイルリストが開かれています、参照したいファイルをファイルリストで選び、このボタンをクリックすると、項目設定グリッドが埋まります。")
+                           : QStringLiteral("　ボタンを押すと、参照したいファイルのリストが開かれます、参照したいファイルをファイルリストで選び、再度このボタンをクリックすると、項目設定グリッドが埋まります。なおえらぶ際には、ファイルの項目設定状況をctrl+Lの項目一覧機能で確認できます。")));
   } else if (qobject_cast<QPushButton*>(w)) {
     talkTimed(p_, kButtonWord);
   }
 }
 
 void frmDESIGN::onKeyRelease(QWidget* w, QKeyEvent* e) {
+  if (e->key() == Qt::Key_Insert && (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
+                                        Qt::ControlModifier) {
+    // The user's own copy is kept apart from the clipboard that carries the speech.
+    p_.userClip = clipText().value_or(QString());
+    return;
+  }
+  if (w == Drive1 || w == Dir1 || w == File1) {
+    listKeyUp(w, e);
+    return;
+  }
   if (isDescribeKey(e)) onDescribeKey(w);
+  if (auto* box = qobject_cast<QLineEdit*>(w)) talkBoxKeyUp(box, e);
 }
 
 }  // namespace vok

@@ -18,6 +18,10 @@ class QTableWidget;
 
 namespace vok {
 
+class DriveList;
+class FolderList;
+class FileList;
+
 class frmDESIGN : public SpeakingDialog {
   Q_OBJECT
  public:
@@ -58,8 +62,27 @@ class frmDESIGN : public SpeakingDialog {
   QLabel* Label6 = nullptr;  // help while the editor has the focus
   QLabel* Label8 = nullptr;  // the request for the current cell
   QLabel* Label9 = nullptr;  // "挿入" / "上書"
+  QLabel* Label13 = nullptr;  // behind the grid: black while the editor has the focus
+  QLabel* Label4 = nullptr;   // focus shadows of Command1, Command2, Command3
+  QLabel* Label11 = nullptr;
+  QLabel* Label12 = nullptr;
+  QLabel* Label15 = nullptr;  // focus markers of Text1, Text2, Text3
+  QLabel* Label14 = nullptr;
+  QLabel* Label16 = nullptr;
+  // The lists through which another file's layout is copied.
+  QLabel* Label7 = nullptr;
+  DriveList* Drive1 = nullptr;
+  FolderList* Dir1 = nullptr;
+  FileList* File1 = nullptr;
 
   int insMode = 1;
+  bool refOpen = false;
+  int refListNo = 0;  // the list that last had the focus: 1 Drive1, 2 Dir1, 3 File1
+
+  // Hides the reference lists (refOpen is left as it is).
+  void unvisible();
+  // The caret line of the focused box.
+  QString getCLineString() const;
 
  protected:
   void onFocus(QWidget* w) override;
@@ -84,13 +107,27 @@ class frmDESIGN : public SpeakingDialog {
   void deleteItem();
   void toggleInsMode();
   void addRow();
-  void scrollTo(int row);
+  int topRow() const;
+  void setTopRow(int row);
   bool countBoxLeft();
   void nameBoxLeft();
   void speakRequest();
   void refuseEntry(const QString& m);
   QString resolvePath(const QString& name) const;
   void backToDocument();
+  void command3Click();
+  void copyLayout();
+  void speakCopy();
+  void folderChanged();
+  void driveChanged();
+  bool openHighlightedFolder();
+  void listFocused(QWidget* w);
+  void listKeyUp(QWidget* w, QKeyEvent* e);
+  QString fileEntryText() const;
+  void setFocusMarks(QWidget* w, bool on);
+  void talkBoxChange(QLineEdit* box);
+  void talkBoxKeyUp(QLineEdit* box, QKeyEvent* e);
+  void scrollDown(int target);
 
   bool loaded_ = false;
   QString mode_;
@@ -99,6 +136,13 @@ class frmDESIGN : public SpeakingDialog {
   bool skipFocusTalk_ = false;
   bool countBoxActive_ = false;
   bool countAccepted_ = false;
+  bool quietTalk_ = false;
+  QString oldText_;
+  QString refDrive_;
+  ItemLayout copied_;  // the layout last copied, for Ctrl+L's list
+  QString copiedPath_;
+  int keptSelLength_ = 0;
+  bool caretBusy_ = false;
 };
 
 }  // namespace vok

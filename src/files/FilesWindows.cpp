@@ -1,6 +1,7 @@
 #include "files/FilesWindows.h"
 
 #include "files/Dialog.h"
+#include "files/FrmWord.h"
 #include "files/frmDISK.h"
 #include "files/frmIE.h"
 #include "platform/Beep.h"
@@ -16,7 +17,14 @@ class FilesWindows : public FilesPort {
   void showChooser(const ChooserRequest& r) override { frmDISK::instance(p_)->open(r); }
   void showOutputFile(const OutputFileRequest&) override { beep(); }
 
-  void showWordEditor(const WordEditorRequest&) override { beep(); }
+  void showWordEditor(const WordEditorRequest& r) override {
+    // The running text stands for one item a record, nothing else.
+    if (p_.store.layout.itemCount != 0 || p_.store.dataPath.isEmpty()) {
+      beep();
+      return;
+    }
+    FrmWord::instance(p_)->open(r.text);
+  }
 
   QString showModelDialog(const ModelDialogRequest&) override { return Dialog::run(p_); }
   void navigate(const WebRequest& r) override { frmIE::instance(p_)->navigate(r.url); }

@@ -5,10 +5,14 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <QDir>
+#include <QScrollBar>
+
 #include "design/DesignWindows.h"
 #include "design/frmDESIGN.h"
 #include "files/FrmLunch.h"
 #include "mainwindow/form1_fixture_test.h"
+#include "platform/FileLists.h"
 #include "store/LayoutFile.h"
 
 namespace vok::test {
@@ -284,6 +288,147 @@ TEST_F(DesignerTest, OpenLayoutCommitRewritesTheRecords) {
   EXPECT_EQ(file().substr(0, 12), "0001     abc");
   EXPECT_EQ(p.store.layout.itemWidth[1], 8);
   EXPECT_TRUE(f->isEnabled());
+}
+
+
+// Another file's layout, copied through the reference lists: a folder's
+// first layout is loaded at once, the document keeps its names, and Esc
+// first closes the lists, then returns to the document.
+TEST_F(DesignerTest, OpeningAFolderCopiesItsFirstLayout) {
+  open({4, 6}, {"0001abc"});
+  QDir(tp.dir.path()).mkdir(QStringLiteral("ref"));
+  writeDataFile(tp.path(QStringLiteral("ref/other.txt")), makeLayout({4, 10, 3}, {"L", "R", "L"}), "");
+  show(true);
+  w->Command3->setFocus();
+  key(w->Command3, Qt::Key_Space);
+  ASSERT_TRUE(w->File1->isVisible());
+  EXPECT_EQ(w->focusWidget(), w->Drive1);
+  w->Dir1->setFocus();
+  w->Dir1->setPath(tp.dir.path());
+  const auto hits = w->Dir1->findItems(tp.path(QStringLiteral("ref")), Qt::MatchExactly);
+  ASSERT_EQ(hits.size(), 1);
+  w->Dir1->setCurrentItem(hits[0]);
+  p.talkLevel = 2;
+  spoken.clear();
+  key(w->Dir1, Qt::Key_Return);
+  EXPECT_EQ(w->Grid1->rowCount(), 4);
+  EXPECT_EQ(cell(0, 0), "項目番号");
+  EXPECT_EQ(cell(2, 2), "R");
+  EXPECT_EQ(cell(3, 3), "3");
+  EXPECT_EQ(w->Text1->text(), " 2");
+  EXPECT_EQ(w->Text3->text(), tp.path(QStringLiteral("ref/")));
+  EXPECT_TRUE(w->Text2->text().endsWith(tp.path(QStringLiteral("ref/other.txt")) + QStringLiteral("よりｺﾋﾟｰ")));
+  ASSERT_EQ(spoken.size(), 1);
+  EXPECT_TRUE(spoken[0].contains(QStringLiteral("にﾌｫﾙﾀﾞが変更されました.")));
+  EXPECT_TRUE(spoken[0].contains(QStringLiteral("Kother.txt等があります")));
+  // The design alone holds the copy.
+  EXPECT_EQ(p.store.dataPath, data);
+  EXPECT_EQ(p.store.layout.itemCount, 1);
+  key(w->Dir1, Qt::Key_Escape);
+  EXPECT_TRUE(w->loaded());
+  EXPECT_FALSE(w->File1->isVisible());
+  w->Text2->setFocus();
+  key(w->Text2, Qt::Key_Escape);
+  EXPECT_FALSE(w->loaded());
+  EXPECT_EQ(p.store.dataPath, data);
+  EXPECT_EQ(p.store.layout.itemWidth[1], 6);
+}
+
+TEST_F(DesignerTest, CopyIntoTheOpenLayoutChangesTheGridOnly) {
+  open({4, 6}, {"0001abc"});
+  writeDataFile(tp.path(QStringLiteral("wide.txt")), makeLayout({4, 9, 5}), "");
+  show(false);
+  w->Command3->setEnabled(true);  // the opener disables it; the copy still serves the mode
+  w->Command3->click();
+  w->Dir1->setPath(tp.dir.path());
+  w->File1->setFolder(tp.dir.path());
+  const auto hits = w->File1->findItems(QStringLiteral("Kwide.txt"), Qt::MatchExactly);
+  ASSERT_EQ(hits.size(), 1);
+  w->File1->setCurrentItem(hits[0]);
+  EXPECT_EQ(w->Grid1->rowCount(), 4);
+  EXPECT_EQ(cell(2, 3), "9");
+  EXPECT_EQ(w->Text3->text(), data);
+  EXPECT_EQ(p.store.layout.itemCount, 1);
+  EXPECT_EQ(p.store.layout.itemWidth[1], 6);
+}
+
+TEST_F(DesignerTest, Label9ClickAndInsertKeySwitchTheMode) {
+  show(true);
+  struct Case {
+    int talkLevel, insBefore;
+    int insAfter;
+    const char* label;
+  } cases[] = {{2, 1, 1, "挿入"}, {2, 0, 1, "挿入"}, {0, 0, 1, "挿入"}, {0, 1, 0, "上書"}};
+  for (const Case& c : cases) {
+    p.talkLevel = c.talkLevel;
+    w->insMode = c.insBefore;
+    const int before = beeps;
+    QTest::mouseClick(w->Label9, Qt::LeftButton);
+    EXPECT_EQ(w->insMode, c.insAfter) << c.talkLevel << c.insBefore;
+    EXPECT_EQ(w->Label9->text(), QString::fromUtf8(c.label));
+    EXPECT_EQ(beeps, before + 1);
+  }
+}
+
+TEST_F(DesignerTest, FocusMarkersFollowTheBoxes) {
+  show(true);
+  w->Text2->setFocus();
+  EXPECT_TRUE(w->Label14->styleSheet().contains("#000000"));
+  w->itemin->setFocus();
+  EXPECT_TRUE(w->Label14->styleSheet().contains("#C0FFC0"));
+  EXPECT_TRUE(w->Label13->styleSheet().contains("#000000"));
+  w->Command2->setFocus();
+  EXPECT_TRUE(w->Label13->styleSheet().contains("#C0FFC0"));
+  EXPECT_TRUE(w->Label11->styleSheet().contains("#000000"));
+}
+
+TEST_F(DesignerTest, TypingInTheEditorSpeaksTheChange) {
+  show(true);
+  at(2, 1);
+  p.talkLevel = 2;
+  w->itemin->setText(QString());
+  spoken.clear();
+  QTest::keyClicks(w->itemin, "ab");
+  ASSERT_FALSE(spoken.isEmpty());
+  EXPECT_FALSE(spoken.last().contains(QStringLiteral("挿入")));
+  w->itemin->setCursorPosition(0);
+  QTest::keyClick(w->itemin, Qt::Key_X);
+  EXPECT_TRUE(spoken.last().endsWith(QStringLiteral(" 挿入")));
+  spoken.clear();
+  QTest::keyClick(w->itemin, Qt::Key_F12);
+  ASSERT_FALSE(spoken.isEmpty());
+}
+
+TEST_F(DesignerTest, DownScrollsByFifteenRows) {
+  show(true);
+  for (int i = 0; i < 30; ++i) {
+    at(w->Grid1->rowCount() - 1, 1);
+    key(w->itemin, Qt::Key_Down);
+  }
+  at(1, 1);
+  w->Grid1->verticalScrollBar()->setValue(0);
+  for (int i = 0; i < 16; ++i) key(w->itemin, Qt::Key_Down);
+  EXPECT_EQ(w->Grid1->currentRow(), 17);
+  EXPECT_EQ(w->Grid1->verticalScrollBar()->value(), 2);
+  for (int i = 0; i < 15; ++i) key(w->itemin, Qt::Key_Up);
+  EXPECT_EQ(w->Grid1->currentRow(), 2);
+  EXPECT_EQ(w->Grid1->verticalScrollBar()->value(), 2);
+  key(w->itemin, Qt::Key_Up);  // the top row itself: the grid follows
+  EXPECT_EQ(w->Grid1->currentRow(), 1);
+  EXPECT_EQ(w->Grid1->verticalScrollBar()->value(), 1);
+}
+
+TEST_F(DesignerTest, MoveKeysEndInTheCellWithItsRequest) {
+  show(true);
+  at(1, 1);
+  p.talkLevel = 2;
+  spoken.clear();
+  key(w->itemin, Qt::Key_Down);
+  ASSERT_FALSE(spoken.isEmpty());
+  EXPECT_EQ(spoken.last(), QStringLiteral("item. 1.。項目1の項目名を記入してください"));
+  // The user's copy of the editor's text is kept as the user's own.
+  key(w->itemin, Qt::Key_Insert, Qt::ControlModifier);
+  EXPECT_EQ(p.userClip, "item. 1");
 }
 
 }  // namespace

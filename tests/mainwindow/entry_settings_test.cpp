@@ -7,6 +7,7 @@
 #include <QAction>
 
 #include "design/DesignWindows.h"
+#include "design/Form5.h"
 #include "mainwindow/EntrySettings.h"
 #include "platform/Clock.h"
 #include "views/ViewsWindows.h"
@@ -161,11 +162,14 @@ TEST_F(EntrySettings, EntryItemWindowOrTheOldChoice) {
   key(Qt::Key_F6);
   EXPECT_EQ(p.store.allItemEntry, 1);
   EXPECT_EQ(f->Label11->text(), QStringLiteral("全項目(0～ 2)"));
-  // A window that cannot be shown yet leaves all items entered.
+  // With the real windows F7 opens the choice.
   installDesignWindows(p);
   key(Qt::Key_F7);
-  EXPECT_EQ(beeps, 1);
-  EXPECT_EQ(p.store.allItemEntry, 1);
+  EXPECT_EQ(beeps, 0);
+  EXPECT_EQ(p.store.allItemEntry, 0);
+  Form5* w = Form5::existing();
+  ASSERT_TRUE(w && w->loaded());
+  delete w;
 }
 
 TEST_F(EntrySettings, DateAndTimeTypedIntoTheInputBox) {

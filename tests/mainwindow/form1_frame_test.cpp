@@ -3,6 +3,7 @@
 // the justification label, and the files the window reads and writes.
 #include "form1_fixture_test.h"
 #include "design/DesignWindows.h"
+#include "design/Form5.h"
 
 #include <QAction>
 #include <QDir>
@@ -173,22 +174,15 @@ TEST_F(Frame, MenuBarHoldsTheTreeWithHiddenEntriesOutOfSight) {
   EXPECT_EQ(beeps, 0);
 }
 
-TEST_F(Frame, ButtonsAndLabelsOfWindowsNotBuiltYetBeep) {
+TEST_F(Frame, EntryItemsLabelOpensTheChoice) {
   open({4, 6}, {"0001alpha"});
   installDesignWindows(p);
-  struct Click {
-    const char* what;
-    std::function<void()> act;
-  } clicks[] = {
-      {"記入項目", [this] { QTest::mouseClick(f->Label6, Qt::LeftButton); }},
-  };
-  for (const Click& c : clicks) {
-    beeps = 0;
-    c.act();
-    EXPECT_EQ(beeps, 1) << c.what;
-  }
-  // The entry-item mode is not switched on without its window.
-  EXPECT_EQ(p.store.allItemEntry, 1);
+  QTest::mouseClick(f->Label6, Qt::LeftButton);
+  Form5* w = Form5::existing();
+  ASSERT_TRUE(w && w->loaded());
+  EXPECT_EQ(p.store.allItemEntry, 0);
+  EXPECT_EQ(beeps, 0);
+  delete w;
   EXPECT_EQ(file(), rec("0001alpha"));
 }
 
