@@ -282,6 +282,27 @@ TEST_F(ConditionWindow, OneByOneCountsHitsAndWritesOnlyTheExtractedOnes) {
   EXPECT_EQ(p.store.recordCount(), 3);
 }
 
+TEST_F(ConditionWindow, RowsEditedDuringAPauseAreWhatTheNextRecordIsTestedAgainst) {
+  fill("N", "2", ">", "20");  // records 1, 2, 4, 5
+  run();
+  ASSERT_EQ(p.store.curREC, 1);
+  // A second row appended while paused: item 1 must also hold "A". Its
+  // Enter appends a blank third row, deleted again.
+  ed()->setFocus();
+  QTest::keyClick(ed(), Qt::Key_Down);
+  fill("L", "1", "[", "a");
+  QTest::keyClick(ed(), Qt::Key_Delete, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_EQ(w()->condLastRow(), 1);
+  press(w()->Command4);  // SKIP 1: record 2 (suzuki) lacks "A", record 4 (sato) has it
+  EXPECT_EQ(p.store.curREC, 4);
+  // The second row deleted: record 5 passes on the first row alone.
+  ed()->setFocus();
+  QTest::keyClick(ed(), Qt::Key_Delete, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_EQ(w()->condLastRow(), 0);
+  press(w()->Command4);
+  EXPECT_EQ(p.store.curREC, 5);
+}
+
 TEST_F(ConditionWindow, EndAsksOnlyOnceWorkWasDoneAndThenWithSoFar) {
   fill("L", "1", "[", "zz");
   w()->Check2->setChecked(true);

@@ -202,6 +202,34 @@ TEST(ConversionQuestions, NothingChosenAndNoRecordsAreTold) {
   EXPECT_EQ(d.messages.back().first, QStringLiteral("全く未記入です"));
 }
 
+TEST(ConversionWindow, RunByKeysRefusesAReadOnlyFileAndOtherwiseWritesWhatIsAccepted) {
+  Doc d({2, 4}, {{"1", "ab"}, {"2", "cd"}});
+  QFile::setPermissions(d.data, QFileDevice::ReadOwner);
+  d.open();
+  d.p.store.curItem = 1;
+  showFrmEOCR(d.p);
+  frmEOCR* w = dataWindow<frmEOCR>(d.p, "frmEOCR");
+  w->Check8->setFocus();
+  QTest::keyClick(w->Check8, Qt::Key_Space);
+  ASSERT_TRUE(w->Check8->isChecked());
+  w->Command1->setFocus();
+  QTest::keyClick(w->Command1, Qt::Key_Return);
+  EXPECT_TRUE(d.dialogs->yncAsked.empty());
+  ASSERT_FALSE(d.messages.empty());
+  EXPECT_EQ(d.messages.back().second, QStringLiteral("書き込み禁止の注意"));
+  EXPECT_TRUE(w->Command1->isEnabled());
+
+  QFile::setPermissions(d.data, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  d.open();
+  d.p.store.curItem = 1;
+  d.yncAnswers = {6, 7};
+  QTest::keyClick(w->Command1, Qt::Key_Return);
+  EXPECT_EQ(d.file(), d.record({"1", "AB"}) + d.record({"2", "cd"}));
+  EXPECT_EQ(d.messages.back().first, kDone);
+  EXPECT_TRUE(w->Command1->isEnabled());
+  delete w;
+}
+
 TEST(ConversionWindow, ThePairsExcludeEachOtherAndEscClearsTheRange) {
   Doc d({2, 4}, {{"1", "ab"}});
   showFrmEOCR(d.p);

@@ -221,6 +221,20 @@ TEST_F(StringExtraction, TheLastEditOfTheCurrentRecordIsSearched) {
   EXPECT_EQ(output(), rec({"4", "tanaX", "nara"}));
 }
 
+TEST_F(StringExtraction, GoingToTheOutputLeavesReferenceFilesOpen) {
+  auto ref = std::make_unique<RefFile>();
+  ref->name = d.data;
+  ASSERT_TRUE(ref->file.openRead(d.data.toStdString()));
+  p.refs.slot[1] = std::move(ref);
+  p.refs.refCount = 1;
+  d.yncAnswers = {7};
+  start("tana", 1, false, true);
+  EXPECT_EQ(p.store.dataPath, out);
+  ASSERT_TRUE(p.refs.slot[1]);
+  EXPECT_TRUE(p.refs.slot[1]->file.isOpen());
+  EXPECT_EQ(p.refs.slot[1]->file.size(), 5 * 256);
+}
+
 TEST_F(StringExtraction, AnUnreadableOutputLayoutKeepsTheSourceOpen) {
   d.dialogs->onAsk = [&] { QFile::remove(kFileName(out)); };
   d.yncAnswers = {7};
