@@ -95,8 +95,8 @@ ConvertEnd runConversion(Program& p, const ConvertOptions& o, bool allItems, boo
     p.msgOK(QStringLiteral("チｪックボックスをチェックしてください"), QString());
     return ConvertEnd::NothingChosen;
   }
-  if (refuseWhenBusy(p)) return ConvertEnd::ReadOnly;
-  if (!checkWritable(p, false)) return ConvertEnd::ReadOnly;
+  if (refuseWhenBusy(p)) return ConvertEnd::Refused;
+  if (!checkWritable(p, false)) return ConvertEnd::Refused;
   // The run reads the file: the record being typed goes there first.
   saveREC(p);
   const int64_t n = s.recordCount();

@@ -37,7 +37,7 @@ ConvertScope conversionScope(const Program& p, bool allItems);
 
 enum class ConvertEnd {
   NothingChosen,  // no option: told
-  ReadOnly,       // refused: told
+  Refused,        // busy or read-only: told
   NoRecords,      // told
   Completed,      // told "編集終わりました"
   Cancelled,      // ｷｬﾝｾﾙ at a question: the cursor on that cell

@@ -105,9 +105,12 @@ Form2::Form2(Program& p) : QWidget(nullptr), p_(p) {
   connect(Command3, &QPushButton::clicked, this, [this] { skip(); });
   connect(Command2, &QPushButton::clicked, this, [this] { finish(); });
   for (QCheckBox* c : {Check1, Check2, Check3, Check4})
-    connect(c, &QCheckBox::clicked, this, [this, c] {
+    connect(c, &QCheckBox::clicked, this, [this] {
+      // The new state is what the user hears; the search box takes the
+      // focus back quietly.
       talkS(kCheckBoxWord);
-      Q_UNUSED(c);
+      SpeechOff quiet(p_);
+      Text1->setFocus(Qt::OtherFocusReason);
     });
   connect(Text1, &QLineEdit::textEdited, this, [this](const QString& t) {
     if (talkGuard(p_)) talkMain(p_, t + p_.talkTouten + QStringLiteral("記録抽出検索文字列") + kTextBoxWord);
@@ -457,14 +460,7 @@ void Form2::keyRelease(QWidget* w, QKeyEvent* e) {
   const int key = vbKeyCode(e);
   const int shift = vbShift(e);
   if (key == 45 && shift == 2) p_.userClip = QGuiApplication::clipboard()->text();  // Ctrl+Insert
-  if (w == Text1) {
-    talkCursor(p_, Text1, key, shift, p_.talkKuten + QStringLiteral("検索文字列") + kTextBoxWord);
-    return;
-  }
-  // A check box that was toggled hands the focus back to the search box
-  // (a Tab that arrives on it does not, so that every box stays reachable).
-  if (qobject_cast<QCheckBox*>(w) && (e->key() == Qt::Key_Space || isEnter(e)) && plainKey(e))
-    Text1->setFocus(Qt::OtherFocusReason);
+  if (w == Text1) talkCursor(p_, Text1, key, shift, p_.talkKuten + QStringLiteral("検索文字列") + kTextBoxWord);
 }
 
 void Form2::closeEvent(QCloseEvent* e) {

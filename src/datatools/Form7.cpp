@@ -161,7 +161,10 @@ Form7::Form7(Program& p) : QWidget(nullptr), p_(p) {
   connect(Command4, &QPushButton::clicked, this, [this] { skip(); });
   connect(Command2, &QPushButton::clicked, this, [this] { finish(); });
   for (QCheckBox* c : {Check1, Check2, Check3})
-    connect(c, &QCheckBox::clicked, this, [this] { Text1->setFocus(Qt::OtherFocusReason); });
+    connect(c, &QCheckBox::clicked, this, [this] {
+      SpeechOff quiet(p_);
+      Text1->setFocus(Qt::OtherFocusReason);
+    });
 
   speaking_ = new SpeakingWindow(p, this);
   speaking_->describeWindow = [this] { talkActive(p_, windowTitle() + p_.talkKuten + kWindowHelp); };

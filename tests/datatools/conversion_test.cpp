@@ -174,7 +174,7 @@ TEST(ConversionQuestions, AReadOnlyFileIsRefusedBeforeAnything) {
   QFile::setPermissions(d.data, QFileDevice::ReadOwner);
   d.open();
   d.p.store.curItem = 1;
-  EXPECT_EQ(runConversion(d.p, opts("u"), false, false), ConvertEnd::ReadOnly);
+  EXPECT_EQ(runConversion(d.p, opts("u"), false, false), ConvertEnd::Refused);
   EXPECT_TRUE(d.dialogs->yncAsked.empty());
   EXPECT_EQ(d.file(), d.record({"1", "ab"}));
   EXPECT_FALSE(d.messages.empty());
