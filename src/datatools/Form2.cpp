@@ -193,7 +193,6 @@ void Form2::search() {
     r.run = [this](OutputSession& s) { startWork(s); };
     p_.files->showOutputFile(r);
   }
-  waitSec(0.5);
 }
 
 void Form2::startWork(OutputSession& s) {

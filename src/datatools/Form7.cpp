@@ -18,6 +18,7 @@
 #include "design/DesignPort.h"
 #include "files/FilesPort.h"
 #include "platform/Beep.h"
+#include "speech/Readings.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
@@ -167,7 +168,13 @@ Form7::Form7(Program& p) : QWidget(nullptr), p_(p) {
     });
 
   speaking_ = new SpeakingWindow(p, this);
-  speaking_->describeWindow = [this] { talkActive(p_, windowTitle() + p_.talkKuten + kWindowHelp); };
+  speaking_->describeWindow = [this] {
+    // On 抽出(CR) the key describes the button.
+    if (focusWidget() == Command3)
+      vok::talkS(p_, this, kButtonWord);
+    else
+      talkActive(p_, windowTitle() + p_.talkKuten + kWindowHelp);
+  };
   speaking_->focused = [this](QWidget* w) { speakControl(w); };
   speaking_->describeControl = [this](QWidget* w) {
     if (w == Text1) return;  // the editor's own keys speak there
@@ -288,7 +295,15 @@ void Form7::loadEditor() {
 }
 
 void Form7::editorChanged(const QString& text) {
-  if (cellLoading_) return;
+  if (cellLoading_) {
+    lastText_ = text;
+    return;
+  }
+  // The change is heard: a single character by its reading.
+  QString said = chgText(lastText_, text);
+  if (std::abs(text.size() - lastText_.size()) <= 1 && !said.isEmpty()) said = charYomi(said.left(1));
+  lastText_ = text;
+  if (!said.isEmpty()) talkTimed(p_, said);
   // Insert mode writes every change at once; overwrite mode only on Enter.
   if (insMode_) setCell(curRow_, curCol_, text);
 }
@@ -438,7 +453,7 @@ bool Form7::editorKey(QKeyEvent* e) {
 // ---- The run ----
 
 void Form7::search() {
-  if (!loaded_ || state_ != State::Editing) return;
+  if (!loaded_ || (state_ != State::Editing && state_ != State::Choosing)) return;
   std::vector<CondRow> table;
   for (int r = 0; r < Grid1->rowCount(); ++r) table.push_back({cell(r, 1), cell(r, 2), cell(r, 3), cell(r, 4)});
   const QString why = checkCondTable(table, p_.store.layout.itemCount, Check1->isChecked());
@@ -464,13 +479,16 @@ void Form7::search() {
     return;
   }
   p_.opMode = OpMode::MSRCH;
+  // 検索 and 終了 stay usable: the output-file window may be left without a
+  // word back to this one.
+  state_ = State::Choosing;
   OutputFileRequest r;
   r.run = [this](OutputSession& s) { startRun(s); };
   p_.files->showOutputFile(r);
 }
 
 void Form7::startRun(OutputSession& s) {
-  if (!loaded_ || state_ != State::Editing) {
+  if (!loaded_ || (state_ != State::Editing && state_ != State::Choosing)) {
     beep();
     s.allowRetry();
     return;
@@ -631,6 +649,7 @@ void Form7::finish() {
     return;
   }
   endPending_ = false;
+  state_ = State::EndDialog;
   const int ans = p_.msgYNC2(endText(true));
   const bool fromSearch = fromSearch_;
   x_.out.close();
@@ -643,9 +662,14 @@ void Form7::finish() {
 }
 
 void Form7::endOfFile(bool fromSearch) {
+  state_ = State::EndDialog;
   int ans = p_.msgYNC(endText(false));
   while (ans == 0 && fromSearch) ans = p_.msgYNC(endText(false));
-  if (ans == 0) return;
+  if (ans == 0) {
+    // Closed without an answer after a choice button: the work waits there.
+    state_ = State::Paused;
+    return;
+  }
   x_.out.close();
   act(ans, fromSearch);
 }
@@ -737,7 +761,6 @@ void Form7::keyRelease(QWidget* w, QKeyEvent* e) {
   const int key = vbKeyCode(e);
   const int shift = vbShift(e);
   if (key == 45 && shift == 2) p_.userClip = QGuiApplication::clipboard()->text();  // Ctrl+Insert
-  if (w == Command3 && isWindowDescribeKey(e)) vok::talkS(p_, this, kButtonWord);
   if (w != Text1) return;
   if (key == 34 && shift == 3) {  // Shift+Ctrl+PageDown
     talkMain(p_, kTableHelp);

@@ -27,8 +27,10 @@ class Form7 : public QWidget {
   // The window's work, held explicitly (never read from the focus).
   enum class State {
     Editing,    // the table is edited; 検索 asks for the output file
+    Choosing,   // the output-file window is asked for the file
     Searching,  // a pass runs
     Paused,     // at a record found, or stopped before record curREC
+    EndDialog,  // the end question is asked
   };
 
   static Form7* instance(Program& p);
@@ -117,6 +119,7 @@ class Form7 : public QWidget {
   State state_ = State::Editing;
   bool insMode_ = true;
   bool cellLoading_ = false;
+  QString lastText_;  // the editor's text as last heard
   int condLastRow_ = 1;
   int curRow_ = 0, curCol_ = 1;
   StringExtraction x_;

@@ -199,6 +199,26 @@ TEST_F(StringExtraction, EndWhilePausedCancelledLeavesNoStopBehind) {
   EXPECT_EQ(w()->state(), Form2::State::Paused);
 }
 
+TEST_F(StringExtraction, EnterOnACheckBoxTogglesItAndEnterInTheBoxWaitsDuringTheWork) {
+  p.store.curItem = 1;
+  showForm2(p);
+  w()->Check3->setFocus();
+  QTest::keyClick(w()->Check3, Qt::Key_Return);
+  EXPECT_TRUE(w()->Check3->isChecked());
+  EXPECT_TRUE(windows->outputFiles.empty());  // Enter there is no 検索
+  w()->Text1->setText(QStringLiteral("tana"));
+  QTest::keyClick(w()->Text1, Qt::Key_Return);
+  ASSERT_EQ(windows->outputFiles.size(), 1u);
+  windows->outputFiles.back().run(session);  // paused at record 1
+  ASSERT_EQ(w()->state(), Form2::State::Paused);
+  d.beeps = 0;
+  w()->Text1->setText(QStringLiteral("  "));
+  QTest::keyClick(w()->Text1, Qt::Key_Return);
+  EXPECT_EQ(d.beeps, 1);
+  EXPECT_EQ(windows->outputFiles.size(), 1u);
+  EXPECT_EQ(w()->state(), Form2::State::Paused);
+}
+
 TEST_F(StringExtraction, EndBeforeAnySearchClosesAtOnce) {
   showForm2(p);
   press(w()->Command2);
