@@ -1,5 +1,8 @@
 #include "datatools/Conversion.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "speech/Talk.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
@@ -86,6 +89,9 @@ ConvertScope conversionScope(const Program& p, bool allItems) {
     c.firstREC = 1;
     c.lastREC = s.recordCount();
   }
+  // A range marked upwards runs the same cells.
+  if (c.firstREC > c.lastREC && s.rangeMode != 0) std::swap(c.firstREC, c.lastREC);
+  if (c.firstItem > c.lastItem) std::swap(c.firstItem, c.lastItem);
   return c;
 }
 

@@ -10,6 +10,8 @@ namespace vok {
 
 void showForm2(Program& p) { Form2::instance(p)->open(); }
 
+void showForm2(Program& p, const QString& text) { Form2::instance(p)->open(text); }
+
 void closeForm2(Program& p) {
   if (Form2* f = Form2::loaded(p)) f->unload();
 }

@@ -137,22 +137,35 @@ Form2::~Form2() {
 }
 
 void Form2::open() {
-  if (!loaded_) {
-    loaded_ = true;
-    p_.opMode = OpMode::srch;
-    state_ = State::Idle;
-    Check1->setChecked(false);
-    Check2->setChecked(false);
-    Check3->setChecked(false);
-    Check4->setChecked(false);
-    Text1->clear();
-    Label2->setText(kDefaultStatus);
-    Label4->clear();
-    Command1->setEnabled(true);
-    Command2->setEnabled(true);
-    Command3->setEnabled(false);
-    Command4->setEnabled(false);
-  }
+  load();
+  showWindow();
+}
+
+void Form2::open(const QString& text) {
+  load();
+  Text1->setText(text);
+  showWindow();
+}
+
+void Form2::load() {
+  if (loaded_) return;
+  loaded_ = true;
+  p_.opMode = OpMode::srch;
+  state_ = State::Idle;
+  Check1->setChecked(false);
+  Check2->setChecked(false);
+  Check3->setChecked(false);
+  Check4->setChecked(false);
+  Text1->clear();
+  Label2->setText(kDefaultStatus);
+  Label4->clear();
+  Command1->setEnabled(true);
+  Command2->setEnabled(true);
+  Command3->setEnabled(false);
+  Command4->setEnabled(false);
+}
+
+void Form2::showWindow() {
   show();
   raise();
   activateWindow();

@@ -35,6 +35,8 @@ class Form2 : public QWidget {
   // Loads (opMode "srch", the choice buttons disabled) and shows the
   // window with the focus on the search box; shows it again when loaded.
   void open();
+  // The same, the search box then holding text (not spoken as typing).
+  void open(const QString& text);
   // Closes the window and ends the work's output file.
   void unload();
   bool isLoaded() const { return loaded_; }
@@ -67,6 +69,8 @@ class Form2 : public QWidget {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  void load();
+  void showWindow();
   void search();
   void extract();
   void skip();

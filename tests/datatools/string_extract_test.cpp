@@ -201,12 +201,12 @@ TEST_F(StringExtraction, EndWhilePausedCancelledLeavesNoStopBehind) {
 
 TEST_F(StringExtraction, EnterOnACheckBoxTogglesItAndEnterInTheBoxWaitsDuringTheWork) {
   p.store.curItem = 1;
-  showForm2(p);
+  showForm2(p, QStringLiteral("tana"));  // as the menu opens it, with the input box's text
   w()->Check3->setFocus();
   QTest::keyClick(w()->Check3, Qt::Key_Return);
   EXPECT_TRUE(w()->Check3->isChecked());
   EXPECT_TRUE(windows->outputFiles.empty());  // Enter there is no 検索
-  w()->Text1->setText(QStringLiteral("tana"));
+  EXPECT_EQ(w()->Text1->text(), QStringLiteral("tana"));
   QTest::keyClick(w()->Text1, Qt::Key_Return);
   ASSERT_EQ(windows->outputFiles.size(), 1u);
   windows->outputFiles.back().run(session);  // paused at record 1
