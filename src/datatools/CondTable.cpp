@@ -94,8 +94,22 @@ int testRecord(Program& p, const Bytes& rec, int64_t recNo, const std::vector<Co
     bool failed = false;
     if (numeric) {
       QString f = row.value.trimmed();
-      RecordCells cells(p, rec, recNo);
-      const std::optional<double> v = calcFormula(cells, f);
+      std::optional<double> v;
+      // A formula without references has one value for every record.
+      const bool constant = !f.contains(u'@') && !f.contains(u'#') && !f.contains(u'_');
+      thread_local QString lastConstant;
+      thread_local std::optional<double> lastValue;
+      if (constant && f == lastConstant && !f.isEmpty()) {
+        v = lastValue;
+      } else {
+        RecordCells cells(p, rec, recNo);
+        QString text = f;
+        v = calcFormula(cells, text);
+        if (constant) {
+          lastConstant = f;
+          lastValue = v;
+        }
+      }
       if (v)
         value = QString::number(*v, 'g', 17);
       else

@@ -116,13 +116,17 @@ ConvertEnd runConversion(Program& p, const ConvertOptions& o, bool allItems, boo
     return ConvertEnd::NoRecords;
   }
   BusyScope busy(p);
+  // A continuous run lets no event loop run, so nothing it would draw or
+  // say on the way could be seen or heard: it shows the end only.
   for (int64_t r = c.firstREC; r <= c.lastREC && r <= n; ++r) {
     s.curREC = r;
     s.curItem = c.firstItem;
-    loadWIN(p, r);
     s.recBuf(0) = getREC(p, r);
-    p.dispItemInfo();
-    if (!continuous) p.dispREC(s.curItem);
+    if (!continuous) {
+      loadWIN(p, r);
+      p.dispItemInfo();
+      p.dispREC(s.curItem);
+    }
     for (int i = c.firstItem; i <= c.lastItem; ++i) {
       s.curItem = i;
       const QString old = trimHalfBlanks(getItem1(p, i));
@@ -142,8 +146,6 @@ ConvertEnd runConversion(Program& p, const ConvertOptions& o, bool allItems, boo
           showCursor(p, r, i);
           return ConvertEnd::Cancelled;
         }
-      } else {
-        p.refreshALL(1);
       }
       setItem(p, neu, i);
       if (!putREC(p, r, s.recBuf(0))) {
@@ -151,9 +153,11 @@ ConvertEnd runConversion(Program& p, const ConvertOptions& o, bool allItems, boo
         showCursor(p, r, i);
         return ConvertEnd::WriteFailed;
       }
-      s.recBuf(0) = getREC(p, r);
-      loadWIN(p, r);
-      if (!continuous) p.dispREC(i);
+      if (!continuous) {
+        s.recBuf(0) = getREC(p, r);
+        loadWIN(p, r);
+        p.dispREC(i);
+      }
     }
   }
   showCursor(p, keptREC, keptItem);
