@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <string_view>
+
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/LayoutFile.h"
@@ -108,8 +110,18 @@ PassEnd extractPass(Program& p, StringExtraction& x, const RecordTest& test, boo
 PassEnd searchPass(Program& p, StringExtraction& x, const QString& needle, const MatchOptions& o, bool automatic,
                    const PassHooks& h) {
   RecordStore& s = p.store;
-  // Every record is searched from its first item when all items are.
-  const RecordTest test = [&](const Bytes& rec) { return findInRecord(p, rec, needle, o.allItems ? 0 : s.curItem, o); };
+  // A record whose bytes do not hold the string's bytes has no item that
+  // holds it: such records are passed over without reading their items.
+  // (Not when case is ignored and the string has letters, whose other case
+  // has other bytes.)
+  const Bytes bytes = textToSjis(needle);
+  const bool prefilter = !bytes.empty() && (o.caseSensitive || needle.toLower() == needle);
+  const RecordTest test = [&](const Bytes& rec) {
+    if (prefilter && std::string_view(rec).substr(0, rec.size() >= 2 ? rec.size() - 2 : 0).find(bytes) == std::string_view::npos)
+      return -1;
+    // Every record is searched from its first item when all items are.
+    return findInRecord(p, rec, needle, o.allItems ? 0 : s.curItem, o);
+  };
   return extractPass(p, x, test, automatic, h);
 }
 
