@@ -1,18 +1,26 @@
 #include "datatools/DataWindows.h"
 
+#include "datatools/Form2.h"
+#include "datatools/Form7.h"
+#include "datatools/FrmBROCK.h"
+#include "datatools/frmEOCR.h"
 #include "platform/Beep.h"
 
 namespace vok {
 
-void showForm2(Program&) { beep(); }
+void showForm2(Program& p) { Form2::instance(p)->open(); }
 
-void closeForm2(Program&) {}
+void showForm2(Program& p, const QString& text) { Form2::instance(p)->open(text); }
 
-void showForm7(Program&) { beep(); }
+void closeForm2(Program& p) {
+  if (Form2* f = Form2::loaded(p)) f->unload();
+}
 
-void showFrmBROCK(Program&) { beep(); }
+void showForm7(Program& p) { Form7::instance(p)->open(); }
 
-void showFrmEOCR(Program&) { beep(); }
+void showFrmBROCK(Program& p) { FrmBROCK::instance(p)->open(); }
+
+void showFrmEOCR(Program& p) { frmEOCR::instance(p)->open(); }
 
 void showFrmSRCH(Program&) { beep(); }
 

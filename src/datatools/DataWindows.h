@@ -7,6 +7,8 @@ namespace vok {
 
 // String extraction "Form2"; and its unload.
 void showForm2(Program& p);
+// The same with the search box holding text (the main window's input box).
+void showForm2(Program& p, const QString& text);
 void closeForm2(Program& p);
 
 // Condition extraction "Form7".
