@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "app/OpMode.h"
+#include "files/WordEdit.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/LinkOpen.h"
 #include "platform/Beep.h"
@@ -107,31 +108,6 @@ void toggleWriteProtect(Program& p) {
   p.setReadOnlyLabel(isWriteProtected(s.dataPath) || (s.file1.isOpen() && !s.file1.writable()));
 }
 
-bool collectWordText(Program& p, QString& text) {
-  RecordStore& s = p.store;
-  text.clear();
-  const int n = s.layout.itemCount;
-  const size_t lineLen = static_cast<size_t>(s.layout.itemStart[static_cast<size_t>(n)] +
-                                             s.layout.itemWidth[static_cast<size_t>(n)] - 1);
-  const int recLen = s.fileRecLen();
-  RecordReader reader(s.file1, recLen);
-  StepProgress progress(p, reader.count());
-  int64_t i = 0;
-  while (const char* rec = reader.next()) {
-    ++i;
-    if (!progress.step(i)) {
-      p.msgVar[0] = 0;
-      return false;
-    }
-    QString line = sjisToText(std::string_view(rec, std::min(lineLen, static_cast<size_t>(recLen))));
-    int end = static_cast<int>(line.size());
-    while (end > 0 && line[end - 1] == u' ') --end;
-    line.truncate(end);
-    text += line + QStringLiteral("\r\n");
-  }
-  return true;
-}
-
 void wordEdit(Program& p) {
   if (p.store.layout.itemCount != 0) {
     beep();
@@ -143,15 +119,13 @@ void wordEdit(Program& p) {
     return;
   }
   if (!mayStartWholeFileOp(p)) return;
-  saveREC(p);
   p.noChangeTalk = 1;
   QString text;
   bool done = false;
   {
     BusyScope busy(p);
-    showProgress(p, QStringLiteral("ﾌｧｲﾙ読み込み中"));
-    done = collectWordText(p, text);
-    closeProgress(p);
+    // Writes the current record first; the progress window can stop it.
+    done = loadWordText(p, text);
   }
   if (done) p.files->showWordEditor(WordEditorRequest{text});
   // The editor speaks its changes again, after a stop and after a load.

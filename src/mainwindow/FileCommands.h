@@ -26,9 +26,6 @@ void toggleWriteProtect(Program& p);
 // ワープロ風編集: the records of a file without item breaks, as running text
 // in the word-processor editor.
 void wordEdit(Program& p);
-// The text wordEdit hands to the editor: each record right-trimmed, CR LF
-// after each. False when the user stopped the reading.
-bool collectWordText(Program& p, QString& text);
 // ﾃﾞｽｸﾄｯﾌﾟにｼｮｰﾄｶｯﾄ作成: a launcher of this program with the open file.
 void makeShortcut(Program& p);
 
