@@ -800,3 +800,24 @@ TEST(LabelDragging, TheEdgeSetsTheWidthElsewhereTheLabelMoves) {
   mouse(l, QEvent::MouseMove, 300, 45, Qt::RightButton);
   EXPECT_DOUBLE_EQ(t.L().elems.item[1].left, 645);
 }
+
+TEST(LayoutPrint, ATwoRecordLayoutOnPdfHasAPageARecord) {
+  PrintingDesigner t;
+  t.open();
+  t.L().elems.add[0].visible = true;
+  t.L().elems.add[0].caption = QStringLiteral("御中");
+  t.w->labelDISP(0);
+  const QString pdf = t.path("layout.pdf");
+  t.printToPdf(pdf);
+  t.p.store.rangeMode = 2;
+  t.p.store.rangeFirstREC = 2;
+  t.p.store.rangeLastREC = 3;
+  t.w->Command1_Click();
+  QDir().mkpath(QStringLiteral(VOK_ARTIFACT_DIR));
+  QFile::remove(QStringLiteral(VOK_ARTIFACT_DIR "/layout-two-records.pdf"));
+  QFile::copy(pdf, QStringLiteral(VOK_ARTIFACT_DIR "/layout-two-records.pdf"));
+  ASSERT_EQ(pdfPages(pdf), 2);
+  EXPECT_TRUE(pdfText(pdf, 1).contains(QStringLiteral("a2")));
+  EXPECT_TRUE(pdfText(pdf, 2).contains(QStringLiteral("a3")));
+  EXPECT_TRUE(pdfText(pdf, 2).contains(QStringLiteral("御中")));
+}
