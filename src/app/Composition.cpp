@@ -6,6 +6,7 @@
 #include "editing/ClipMenus.h"
 #include "editing/EditingWindows.h"
 #include "editing/FormulaMenus.h"
+#include "editing/RefMenus.h"
 #include "files/FilesWindows.h"
 #include "mainwindow/CellCommands.h"
 #include "mainwindow/EditMenus.h"
@@ -47,6 +48,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireJumpMenus(m, p);
   wireCellMenus(m, p);
   wireEditMenus(m, p);
+  wireReferenceMenus(m, p);
 }
 
 }  // namespace vok
