@@ -243,7 +243,7 @@ void frmFileNo::designate() {
 }
 
 void frmFileNo::finish() {
-  const int sel = List1->currentItem() && List1->currentItem()->isSelected() ? List1->currentRow() : -1;
+  const int sel = List1->currentItem() ? List1->currentRow() : -1;
   p_.msgVar[0] = sel;
   // The open data file is recognised through links and other spellings.
   if (!p_.store.dataPath.isEmpty() && sameFile(p_.store.outPath, p_.store.dataPath)) {
