@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -133,6 +134,12 @@ void MDIForm1::addReference(bool fromMain) {
   raise();
   activateWindow();
   w->Grid1->setFocus();
+  // A parent that is active already gives a new child no activation of its
+  // own: the child's opening is announced all the same.
+  if (isActiveWindow()) {
+    QEvent opened(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(w, &opened);
+  }
 }
 
 void MDIForm1::closeReference(int k) {

@@ -284,3 +284,27 @@ TEST_F(RefWindows, GridPasteRefusesAReadOnlyDocumentBeforeAsking) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RefWindows, WhatTheWindowSays) {
+  openMain();
+  p.talkLevel = 1;
+  addFromMenu(threeRecords(QStringLiteral("ref.txt")));
+  frmREF* w = ref(1);
+  ASSERT_TRUE(w);
+  ASSERT_FALSE(spoken.isEmpty());
+  EXPECT_EQ(spoken.last(), u("ref.txtのｸﾞﾘｯﾄﾞｺﾝﾄﾛｰﾙ、ﾔｼﾞﾙｼｷ-でｾﾙ移動します"));
+  // A second window speaks as it opens too.
+  addFromMenu(threeRecords(QStringLiteral("two.txt")));
+  EXPECT_EQ(spoken.last(), u("two.txtのｸﾞﾘｯﾄﾞｺﾝﾄﾛｰﾙ、ﾔｼﾞﾙｼｷ-でｾﾙ移動します"));
+  w = ref(2);
+  QTest::keyClick(w->Grid1, Qt::Key_Down);
+  EXPECT_EQ(spoken.last(), u("i　ｷﾞｮｳ 3ｺｳﾓｸ 5.ﾌｸｽｳｷﾞｮｳﾋｮｳｼﾞ"));
+  QTest::keyClick(w->Grid1, Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_TRUE(spoken.last().startsWith(u("two.txt。他ﾌｧｲﾙ参照ｳｨﾝﾄﾞｳの子ﾌｫｰﾑです")));
+  w->Command1->setFocus();
+  EXPECT_TRUE(spoken.last().contains(u("検索"))) << spoken.last().toStdString();
+}
+
+}  // namespace
