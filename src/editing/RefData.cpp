@@ -186,7 +186,7 @@ QString RefView::text(int r, int c) const {
 }
 
 void RefView::fillFirst(int dispMode, const QString& search) {
-  if (!file || dispMode == 2) return;
+  if (!file) return;
   const int64_t s = refStartRecord(*file, search);
   recNo = s;
   filled = true;

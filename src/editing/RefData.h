@@ -78,8 +78,9 @@ struct RefView {
   int currentItem() const { return oneRec ? row : col - 1; }
 
   // The first filling of a new window in the layout of the main view
-  // (dispMode 0 several records, 1 one record; 2 leaves it unfilled), on
-  // the first record that contains search and its first item that does.
+  // (dispMode 1, the card, one record; the sheet and the grid view several
+  // records), on the first record that contains search and its first item
+  // that does.
   void fillFirst(int dispMode, const QString& search);
   // The steps: one record back or forward, nothing at the ends.
   void stepBack();

@@ -72,8 +72,9 @@ TEST(RefFilling, OpensOnTheFirstRecordAndItemHoldingTheText) {
   EXPECT_EQ(v.text(0, 5), u("item4"));
   EXPECT_EQ(v.text(2, 0), u(" 2"));
   EXPECT_EQ(v.text(2, 5), u("key"));
-  v.fillFirst(2, u("key"));  // the grid view leaves the grid as it was
+  v.fillFirst(2, u("key"));  // beside the grid view: several records
   EXPECT_FALSE(v.oneRec);
+  EXPECT_EQ(v.col, 5);
 }
 
 TEST(RefFilling, AFileWithoutRecordsShowsOneBlankRow) {
