@@ -148,8 +148,9 @@ void MDIForm1::closeReference(int k) {
     beep();
     return;
   }
-  closeRefFile(p_, k);
   frmREF* gone = refForm_[static_cast<size_t>(k)];
+  if (gone) gone->detach();
+  closeRefFile(p_, k);
   for (int i = k; i < count; ++i) {
     refForm_[static_cast<size_t>(i)] = refForm_[static_cast<size_t>(i + 1)];
     if (refForm_[static_cast<size_t>(i)]) refForm_[static_cast<size_t>(i)]->setFileNumber(i);
@@ -172,6 +173,9 @@ void MDIForm1::closeReference(int k) {
 
 void MDIForm1::unloadAll(Program& p) {
   MDIForm1* w = instancePtr();
+  if (w)
+    for (frmREF* r : w->refForm_)
+      if (r) r->detach();
   clearRefFiles(p);
   if (w && !w->unloading_) {
     w->unloading_ = true;

@@ -273,6 +273,12 @@ void frmREF::showBoxes() {
   Text5->setText(QStringLiteral("/") + numText(static_cast<long long>(view_.count())));
 }
 
+void frmREF::detach() {
+  view_.file = nullptr;
+  view_.filled = false;
+  model_->refresh();
+}
+
 void frmREF::loadRefFiles() {
   RefFile* f = view_.file;
   if (!f) return;

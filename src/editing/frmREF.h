@@ -51,6 +51,8 @@ class frmREF : public QWidget {
   void setFileNumber(int k) { k_ = k; }
   RefView& view() { return view_; }
 
+  // The window lets go of its file before the file is closed.
+  void detach();
   // Fills the new window for its file from the main window's current cell.
   void loadRefFiles();
 
