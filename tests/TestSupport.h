@@ -104,6 +104,8 @@ struct RecordingWindows : ViewsPort, DesignPort, FilesPort, EditingPort {
   std::vector<WidthWindowRequest> widthWindows;
   std::vector<DesignerRequest> designers;
   std::vector<ChooserRequest> choosers;
+  // What the chooser does when asked (the reference add's pick or cancel).
+  std::function<void(const ChooserRequest&)> onChooser;
   std::vector<OutputFileRequest> outputFiles;
   std::vector<WordEditorRequest> wordEditors;
   int fileNoPickers = 0;
@@ -145,7 +147,10 @@ struct RecordingWindows : ViewsPort, DesignPort, FilesPort, EditingPort {
     return true;
   }
   void showWidthWindow(const WidthWindowRequest& r) override { widthWindows.push_back(r); }
-  void showChooser(const ChooserRequest& r) override { choosers.push_back(r); }
+  void showChooser(const ChooserRequest& r) override {
+    choosers.push_back(r);
+    if (onChooser) onChooser(r);
+  }
   void showOutputFile(const OutputFileRequest& r) override { outputFiles.push_back(r); }
   void showWordEditor(const WordEditorRequest& r) override { wordEditors.push_back(r); }
   int showFileNoPicker(const FileNoRequest&) override {

@@ -7,6 +7,7 @@
 #include "editing/ClipMenus.h"
 #include "editing/EditingWindows.h"
 #include "editing/FormulaMenus.h"
+#include "editing/RefMenus.h"
 #include "files/FilesWindows.h"
 #include "mainwindow/CellCommands.h"
 #include "mainwindow/EditMenus.h"
@@ -53,6 +54,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireEditMenus(m, p);
   wireHelpMenus(m, p);
   wireWindowMenus(m, p);
+  wireReferenceMenus(m, p);
 }
 
 }  // namespace vok

@@ -4,6 +4,7 @@
 #include "design/Form5.h"
 #include "design/frmDESIGN.h"
 #include "design/frmFLN.h"
+#include "design/frmFileNo.h"
 #include "design/frmSPLIT.h"
 #include "design/frmItemList.h"
 #include "platform/Beep.h"
@@ -45,8 +46,8 @@ class DesignWindows : public DesignPort {
   void showSplitWindow() override { openSplitWindow(p_); }
 
   int showFileNoPicker(const FileNoRequest&) override {
-    beep();
-    return -1;
+    frmFileNo w(p_);
+    return w.run();
   }
 
 

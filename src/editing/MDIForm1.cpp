@@ -1,0 +1,214 @@
+#include "editing/MDIForm1.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTableView>
+
+#include "editing/RefData.h"
+#include "editing/frmREF.h"
+#include "mainwindow/Redisplay.h"
+#include "platform/Beep.h"
+
+namespace vok {
+namespace {
+
+QPointer<MDIForm1>& instancePtr() {
+  static QPointer<MDIForm1> w;
+  return w;
+}
+Program*& instanceProgram() {
+  static Program* p = nullptr;
+  return p;
+}
+QPointer<QAction>& shownAction() {
+  static QPointer<QAction> a;
+  return a;
+}
+
+// A reference window has no close box: it ends through its own commands.
+constexpr Qt::WindowFlags kChildFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+
+}  // namespace
+
+void setReferenceShownAction(QAction* a) { shownAction() = a; }
+void setReferenceShown(bool shown) {
+  if (QAction* a = shownAction()) a->setChecked(shown);
+}
+
+MDIForm1* MDIForm1::instance(Program& p) {
+  QPointer<MDIForm1>& w = instancePtr();
+  if (w && instanceProgram() != &p) {
+    delete w;
+    w = nullptr;
+  }
+  if (!w) {
+    w = new MDIForm1(p);
+    instanceProgram() = &p;
+  }
+  return w;
+}
+
+MDIForm1* MDIForm1::current() { return instancePtr(); }
+
+MDIForm1::MDIForm1(Program& p) : QMainWindow(nullptr), p_(p) {
+  setObjectName(QStringLiteral("MDIForm1"));
+  setWindowTitle(QStringLiteral("参照ファイル"));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  area_ = new QMdiArea(this);
+  area_->setObjectName(QStringLiteral("area"));
+  setCentralWidget(area_);
+  buildMenus();
+  resize(900, 600);
+}
+
+MDIForm1::~MDIForm1() = default;
+
+void MDIForm1::buildMenus() {
+  auto entry = [this](QMenu* m, const QString& name, const QString& caption, void (frmREF::*handler)()) {
+    QAction* a = m->addAction(caption);
+    a->setObjectName(name);
+    connect(a, &QAction::triggered, this, [this, handler] {
+      if (frmREF* w = activeRef())
+        (w->*handler)();
+      else
+        beep();
+    });
+  };
+  QMenu* place = menuBar()->addMenu(QStringLiteral("配置"));
+  place->setObjectName(QStringLiteral("mnuHAICHI"));
+  const char* names[] = {"mnuCASCADE", "mnuTILEH", "mnuTILEV"};
+  const QString captions[] = {QStringLiteral("重ねて"), QStringLiteral("横割表示"), QStringLiteral("縦割り表示")};
+  for (int how = 0; how < 3; ++how) {
+    QAction* a = place->addAction(captions[how]);
+    a->setObjectName(QString::fromLatin1(names[how]));
+    connect(a, &QAction::triggered, this, [this, how] { arrange(how); });
+  }
+  QMenu* pop = menuBar()->addMenu(QStringLiteral("pop"));
+  pop->setObjectName(QStringLiteral("mnuPOP"));
+  entry(pop, QStringLiteral("mnuGRID"), QStringLiteral("ｸﾞﾘｯﾄﾞ表示切替"), &frmREF::switchLayout);
+  pop->addSeparator();
+  entry(pop, QStringLiteral("mnuREFADD"), QStringLiteral("参照ﾌｧｲﾙ追加"), &frmREF::add);
+  entry(pop, QStringLiteral("mnuREFDEL"), QStringLiteral("参照ﾌｧｲﾙ削除"), &frmREF::release);
+  pop->addSeparator();
+  entry(pop, QStringLiteral("mnuCLIP"), QStringLiteral("ｸﾞﾘｯﾄﾞﾃﾞｰﾀｸﾘｯﾌﾟ(ｸﾘｯﾌﾟﾌｧｲﾙ作成)"), &frmREF::gridClip);
+  entry(pop, QStringLiteral("mnuPASTE"), QStringLiteral("ｸﾞﾘｯﾄﾞﾃﾞｰﾀ転記"), &frmREF::gridPaste);
+  pop->addSeparator();
+  entry(pop, QStringLiteral("mnuSEARCH"), QStringLiteral("検索"), &frmREF::search);
+  entry(pop, QStringLiteral("mnuBACK"), QStringLiteral("ﾃﾞｰﾀ入力ﾌｫｰﾑに戻る"), &frmREF::goBack);
+  QAction* x = menuBar()->addAction(QStringLiteral("参照終了"));
+  x->setObjectName(QStringLiteral("mnuX"));
+  connect(x, &QAction::triggered, this, [this] { unloadAll(p_); });
+}
+
+QAction* MDIForm1::menuAction(const QString& name) const { return findChild<QAction*>(name); }
+
+frmREF* MDIForm1::activeRef() const {
+  if (QMdiSubWindow* s = area_->activeSubWindow()) return qobject_cast<frmREF*>(s->widget());
+  for (int k = p_.refs.refCount; k >= 1; --k)
+    if (frmREF* w = refForm_[static_cast<size_t>(k)]) return w;
+  return nullptr;
+}
+
+void MDIForm1::addReference(bool fromMain) {
+  setReferenceShown(true);
+  show();
+  const RefAdd r = addRefFile(p_);
+  if (r == RefAdd::Limit) return;
+  if (r == RefAdd::Cancelled) {
+    if (fromMain && p_.refs.refCount == 0) unloadAll(p_);
+    return;
+  }
+  setWindowTitle(QStringLiteral("参照ファイル"));
+  const int k = p_.refs.refCount;
+  auto* w = new frmREF(p_, k);
+  refForm_[static_cast<size_t>(k)] = w;
+  QMdiSubWindow* sub = area_->addSubWindow(w, kChildFlags);
+  w->loadRefFiles();
+  sub->show();
+  area_->setActiveSubWindow(sub);
+  raise();
+  activateWindow();
+  w->Grid1->setFocus();
+  // A parent that is active already gives a new child no activation of its
+  // own: the child's opening is announced all the same.
+  if (isActiveWindow()) {
+    QEvent opened(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(w, &opened);
+  }
+}
+
+void MDIForm1::closeReference(int k) {
+  const int count = p_.refs.refCount;
+  if (k < 1 || k > count) {
+    beep();
+    return;
+  }
+  frmREF* gone = refForm_[static_cast<size_t>(k)];
+  if (gone) gone->detach();
+  closeRefFile(p_, k);
+  for (int i = k; i < count; ++i) {
+    refForm_[static_cast<size_t>(i)] = refForm_[static_cast<size_t>(i + 1)];
+    if (refForm_[static_cast<size_t>(i)]) refForm_[static_cast<size_t>(i)]->setFileNumber(i);
+  }
+  refForm_[static_cast<size_t>(count)] = nullptr;
+  if (gone) {
+    // The window may be the one whose button runs this.
+    QWidget* sub = gone->parentWidget();
+    if (auto* s = qobject_cast<QMdiSubWindow*>(sub)) {
+      area_->removeSubWindow(s);
+      s->hide();
+      s->deleteLater();
+    } else {
+      gone->hide();
+      gone->deleteLater();
+    }
+  }
+  if (p_.refs.refCount == 0) unloadAll(p_);
+}
+
+void MDIForm1::unloadAll(Program& p) {
+  MDIForm1* w = instancePtr();
+  if (w)
+    for (frmREF* r : w->refForm_)
+      if (r) r->detach();
+  clearRefFiles(p);
+  if (w && !w->unloading_) {
+    w->unloading_ = true;
+    w->refForm_.fill(nullptr);
+    w->hide();
+    instancePtr() = nullptr;
+    w->deleteLater();
+  }
+  focusInputBox(p);
+}
+
+void MDIForm1::arrange(int how) {
+  const QList<QMdiSubWindow*> subs = area_->subWindowList();
+  if (how == 0 || subs.isEmpty()) {
+    area_->cascadeSubWindows();
+    return;
+  }
+  const int n = static_cast<int>(subs.size());
+  const QRect r = area_->viewport()->rect();
+  for (int i = 0; i < n; ++i) {
+    if (how == 1) {
+      const int h = r.height() / n;
+      subs[i]->setGeometry(0, i * h, r.width(), h);
+    } else {
+      const int wd = r.width() / n;
+      subs[i]->setGeometry(i * wd, 0, wd, r.height());
+    }
+  }
+}
+
+void MDIForm1::closeEvent(QCloseEvent* e) {
+  e->ignore();
+  unloadAll(p_);
+}
+
+}  // namespace vok

@@ -1,0 +1,62 @@
+#pragma once
+// The parent window "参照ファイル" of the reference windows: it shows, hides
+// and closes them together, arranges them, and holds the menus of the
+// active one in its own menu bar. The add, the close of one file and the
+// close of all go through here, so that the windows follow the files.
+#include <QMainWindow>
+#include <array>
+
+#include "app/Program.h"
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace vok {
+
+class frmREF;
+
+class MDIForm1 : public QMainWindow {
+  Q_OBJECT
+ public:
+  // The single instance, created (cascading its windows) on first use.
+  static MDIForm1* instance(Program& p);
+  // The instance while it exists.
+  static MDIForm1* current();
+  explicit MDIForm1(Program& p);
+  ~MDIForm1() override;
+
+  // Adds a reference file; fromMain: the main window's entry (a cancel
+  // with no file open then closes the parent).
+  void addReference(bool fromMain);
+  // Closes the reference file of window k; the later windows move up.
+  void closeReference(int k);
+  // Closes every reference window and file and the parent itself; the
+  // focus goes back to the main window's input box.
+  static void unloadAll(Program& p);
+
+  // 0 cascade, 1 tiled horizontally (one above the other), 2 vertically.
+  void arrange(int how);
+  frmREF* refForm(int k) const { return k >= 1 && k <= 10 ? refForm_[static_cast<size_t>(k)] : nullptr; }
+  frmREF* activeRef() const;
+  QMdiArea* area() const { return area_; }
+  QAction* menuAction(const QString& name) const;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void buildMenus();
+
+  Program& p_;
+  QMdiArea* area_;
+  std::array<frmREF*, 11> refForm_{};
+  bool unloading_ = false;
+};
+
+// The main window's 表示 entry: its check mark tells whether the parent is
+// shown (the wiring hands it over).
+void setReferenceShownAction(QAction* a);
+void setReferenceShown(bool shown);
+
+}  // namespace vok
