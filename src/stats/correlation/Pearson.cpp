@@ -4,7 +4,6 @@
 #include <cmath>
 #include <map>
 
-#include "datatools/FormatPattern.h"
 #include "store/Rewrite.h"
 #include "store/TextHelpers.h"
 
@@ -75,9 +74,18 @@ std::vector<std::vector<double>> readColumns(Program& p, const std::vector<int>&
 
 namespace {
 
+// A whole number through a pattern of "#" places followed by literal
+// text: the digits (none for 0), then the text. The shared pattern engine
+// takes letters for format codes, and "(n=" must stand for itself.
+QString places(int64_t v, const QString& pattern) {
+  qsizetype k = 0;
+  while (k < pattern.size() && pattern[k] == u'#') ++k;
+  return (v == 0 ? QString() : QString::number(v)) + pattern.mid(k);
+}
+
 QString pairLine(int a, int b, int64_t n) {
-  return QStringLiteral("[Item ") + fmt(a, QStringLiteral("###/")) + fmt(b, QStringLiteral("###] ***** (n=")) +
-         fmt(static_cast<double>(n), QStringLiteral("###)"));
+  return QStringLiteral("[Item ") + places(a, QStringLiteral("###/")) + places(b, QStringLiteral("###] ***** (n=")) +
+         places(n, QStringLiteral("###)"));
 }
 
 }  // namespace
