@@ -47,8 +47,6 @@ class frmFOMULA;
 class FrmGR;
 class frmKOJIND;
 class frmGrid;
-class frmOUTF;
-class frmRP;
 struct Windows {
   Form1* form1 = nullptr;
   frmSHEET* sheet = nullptr;
@@ -68,8 +66,6 @@ struct Windows {
   FrmGR* grid = nullptr;    // the grid view
   frmKOJIND* card = nullptr;  // the card view
   frmGrid* hiddenGrid = nullptr;  // the second grid window, never shown
-  frmOUTF* outf = nullptr;  // the results folder window
-  frmRP* rp = nullptr;      // the correlation window
 };
 
 // What the main window's reading menu and its "Speek!" label show.

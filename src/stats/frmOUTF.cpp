@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <map>
 #include <QVBoxLayout>
 
 #include "app/OpMode.h"
@@ -30,10 +31,28 @@ bool isDescribe(const QKeyEvent* k) { return isDescribeKey(k); }
 
 }  // namespace
 
+namespace {
+// The one window of each program (tests run several programs one after
+// the other).
+std::map<const Program*, frmOUTF*>& thefrmOUTF() {
+  static std::map<const Program*, frmOUTF*> windows;
+  return windows;
+}
+}  // namespace
+
+frmOUTF* frmOUTF::existing(Program& p) {
+  auto it = thefrmOUTF().find(&p);
+  return it == thefrmOUTF().end() ? nullptr : it->second;
+}
+
 frmOUTF* frmOUTF::instance(Program& p) {
-  if (!p.win.outf) p.win.outf = new frmOUTF(p);
-  if (!p.win.outf->loaded()) p.win.outf->load();
-  return p.win.outf;
+  frmOUTF* w = existing(p);
+  if (!w) {
+    w = new frmOUTF(p);
+    thefrmOUTF()[&p] = w;
+  }
+  if (!w->loaded()) w->load();
+  return w;
 }
 
 frmOUTF::frmOUTF(Program& p) : QWidget(nullptr), p_(p) {
@@ -81,7 +100,12 @@ frmOUTF::frmOUTF(Program& p) : QWidget(nullptr), p_(p) {
   speaking_->keyRelease = [this](QWidget* w, QKeyEvent* k) {
     if ((w == Dir1 || w == Drive1) && !isDescribe(k)) speakKeyUp(w);
   };
-  speaking_->keyPress = [this](QWidget*, QKeyEvent* k) {
+  speaking_->keyPress = [this](QWidget* w, QKeyEvent* k) {
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (enter && (w == Command1 || w == Command2)) {
+      static_cast<QPushButton*>(w)->click();
+      return true;
+    }
     if (k->key() != Qt::Key_Escape) return false;
     Command1->click();
     return true;
@@ -91,7 +115,8 @@ frmOUTF::frmOUTF(Program& p) : QWidget(nullptr), p_(p) {
 }
 
 frmOUTF::~frmOUTF() {
-  if (p_.win.outf == this) p_.win.outf = nullptr;
+  auto it = thefrmOUTF().find(&p_);
+  if (it != thefrmOUTF().end() && it->second == this) thefrmOUTF().erase(it);
 }
 
 void frmOUTF::load() {
@@ -126,7 +151,7 @@ void frmOUTF::showFor(Program& p) {
 }
 
 void frmOUTF::unloadIfLoaded(Program& p) {
-  if (frmOUTF* w = p.win.outf; w && w->loaded()) w->unload();
+  if (frmOUTF* w = frmOUTF::existing(p); w && w->loaded()) w->unload();
 }
 
 QString frmOUTF::entry() const { return Dir1->highlighted().trimmed(); }

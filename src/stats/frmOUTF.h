@@ -23,6 +23,8 @@ class frmOUTF : public QWidget, public FolderListWindow {
  public:
   // The one window, created hidden (and loaded) on first use.
   static frmOUTF* instance(Program& p);
+  // The window when it was ever created, else nullptr.
+  static frmOUTF* existing(Program& p);
   explicit frmOUTF(Program& p);
   ~frmOUTF() override;
 

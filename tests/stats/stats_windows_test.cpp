@@ -53,8 +53,8 @@ class StatsWindows : public ::testing::Test {
   }
   void TearDown() override {
     guard.reset();
-    delete p->win.rp;
-    delete p->win.outf;
+    delete frmRP::existing(*p);
+    delete frmOUTF::existing(*p);
     if (frmHelp* h = frmHelp::loaded(*p)) h->unload();
     setClockForTest(nullptr);
   }
@@ -79,7 +79,7 @@ TEST_F(StatsWindows, FolderListKeys) {
   frmRP* rp = frmRP::instance(*p);
   EXPECT_EQ(rp->Label4->text(), appFolder() + QStringLiteral("/KEKKA.TXT"));
   frmOUTF::showFor(*p);
-  frmOUTF* w = p->win.outf;
+  frmOUTF* w = frmOUTF::existing(*p);
   ASSERT_TRUE(QTest::qWaitForWindowActive(w));
   EXPECT_EQ(w->windowTitle(), QStringLiteral("KEKKA.txtのﾃﾞﾚｸﾄﾘ"));
   w->Dir1->setFocus();
@@ -197,7 +197,7 @@ TEST_F(StatsWindows, RunFromTheWindow) {
   EXPECT_NE(report.find("[Item 1/2] ***** (n=4)\r\n 1 , 2 , 4 , 1 \r\n"), std::string::npos);
   EXPECT_NE(report.find("9999\r\nRECORD 1 - 4 \r\n"), std::string::npos);
   EXPECT_FALSE(rp->loaded());
-  EXPECT_FALSE(p->win.outf->loaded());
+  EXPECT_FALSE(frmOUTF::existing(*p)->loaded());
   EXPECT_TRUE(p->opMode.isEmpty());
   EXPECT_EQ(p->store.outPath, appFolder() + QStringLiteral("/out/KEKKA.TXT"));
   frmHelp* viewer = frmHelp::loaded(*p);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <map>
 #include <QTableWidget>
 
 #include "app/OpMode.h"
@@ -32,10 +33,28 @@ bool isAnalysis(const QString& m) {
 
 }  // namespace
 
+namespace {
+// The one window of each program (tests run several programs one after
+// the other).
+std::map<const Program*, frmRP*>& thefrmRP() {
+  static std::map<const Program*, frmRP*> windows;
+  return windows;
+}
+}  // namespace
+
+frmRP* frmRP::existing(Program& p) {
+  auto it = thefrmRP().find(&p);
+  return it == thefrmRP().end() ? nullptr : it->second;
+}
+
 frmRP* frmRP::instance(Program& p) {
-  if (!p.win.rp) p.win.rp = new frmRP(p);
-  if (!p.win.rp->loaded()) p.win.rp->load();
-  return p.win.rp;
+  frmRP* w = existing(p);
+  if (!w) {
+    w = new frmRP(p);
+    thefrmRP()[&p] = w;
+  }
+  if (!w->loaded()) w->load();
+  return w;
 }
 
 frmRP::frmRP(Program& p) : QWidget(nullptr), p_(p) {
@@ -113,8 +132,9 @@ frmRP::frmRP(Program& p) : QWidget(nullptr), p_(p) {
       c->setChecked(!c->isChecked());
       return true;
     }
-    if (enter && w != Command2 && w != Command3) {
-      Command1->click();
+    if (enter) {
+      // A focused button presses itself; elsewhere 実行 is the default.
+      (w == Command2 ? Command2 : w == Command3 ? Command3 : Command1)->click();
       return true;
     }
     return false;
@@ -125,7 +145,8 @@ frmRP::frmRP(Program& p) : QWidget(nullptr), p_(p) {
 }
 
 frmRP::~frmRP() {
-  if (p_.win.rp == this) p_.win.rp = nullptr;
+  auto it = thefrmRP().find(&p_);
+  if (it != thefrmRP().end() && it->second == this) thefrmRP().erase(it);
 }
 
 void frmRP::load() {

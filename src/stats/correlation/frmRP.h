@@ -19,6 +19,8 @@ class frmRP : public QWidget {
  public:
   // The one window, created and loaded on first use.
   static frmRP* instance(Program& p);
+  // The window when it was ever created, else nullptr.
+  static frmRP* existing(Program& p);
   explicit frmRP(Program& p);
   ~frmRP() override;
 
