@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
 
   const std::string npOut = dir + "/numpy.txt";
   const std::string script = std::string(VOK_BENCH_DIR) + "/pearson_numpy.py";
-  const double numpy = bench::timeCommand("python3 " + script + " " + data + " 256 " + std::to_string(kFirst) + " " +
+  const double numpy = bench::timeCommand("/usr/bin/python3 " + script + " " + data + " 256 " + std::to_string(kFirst) + " " +
                                           std::to_string(kWidth) + " " + std::to_string(kItems) + " > " + npOut);
 
   // Our value lines " a , b , n , r ".
