@@ -6,8 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <optional>
 
 #include "app/OpMode.h"
+#include "editing/MoveCopy.h"
+#include "editing/PointStatus.h"
 #include "mainwindow/RangeMarks.h"
 #include "platform/Beep.h"
 #include "speech/SpeakingWindow.h"
@@ -61,6 +64,17 @@ frmMSSG::frmMSSG(Program& p) : QWidget(nullptr), p_(p) {
     talkTimed(p_, p_.talkMark[3] + windowTitle() + p_.talkKuten + Label1->text());
   };
   speaking_->firstActivation = [this] { talkActive(p_, Label1->text()); };
+  // The opening's instruction is what the user hears on opening.
+  speaking_->openingNamesFocus = true;
+  speaking_->focused = [this](QWidget* w) {
+    if (w == Text2)
+      talkS(p_, this, QStringLiteral("セル移動操作テキストボックス。"));
+    else if (w == Command1 || w == Command2)
+      talkS(p_, this, kButtonWord);
+  };
+  speaking_->describeControl = [this](QWidget* w) {
+    if (w == Command1 || w == Command2) talkS(p_, this, kButtonWord);
+  };
   speaking_->watchAll();
 }
 
@@ -93,28 +107,30 @@ void frmMSSG::unload() {
 }
 
 void frmMSSG::execute() {
-  const RecordStore& s = p_.store;
-  const bool items = p_.opMode == OpMode::moveitem;
-  if (items || p_.opMode == OpMode::moverecord) {
-    const int64_t lo = items ? std::min(s.rangeFirstItem, s.rangeLastItem) : std::min(s.rangeFirstREC, s.rangeLastREC);
-    const int64_t hi = items ? std::max(s.rangeFirstItem, s.rangeLastItem) : std::max(s.rangeFirstREC, s.rangeLastREC);
-    if (s.destREC >= lo && s.destREC <= hi) {
-      beep();
-      p_.msgOK(QStringLiteral("移動点と移動項目範囲と重なっています"), QStringLiteral("移動点の再設定"));
-      focusKeyBox();
-      return;
-    }
+  if (executing_) return;
+  const QString words = moveCopyWords(p_.opMode);
+  const bool whole = p_.opMode == OpMode::moveitem || p_.opMode == OpMode::moverecord;
+  const QString kept = Label1->text();
+  if (!words.isEmpty() && !(whole && pointOnBlock(p_))) {
+    Label1->setText(words);
+    talkActive(p_, p_.talkKuten + words);
   }
-  // The moves and copies themselves come with the block operations; until
-  // then the button is refused and the operation keeps waiting.
-  beep();
-  focusKeyBox();
+  executing_ = true;
+  const MoveCopyResult r = doMoveCopy(p_);
+  executing_ = false;
+  if (r != MoveCopyResult::Done && r != MoveCopyResult::NotPending) {
+    // Still pending: the instruction again, and the point keys.
+    Label1->setText(kept);
+    focusKeyBox();
+  }
 }
 
 void frmMSSG::cancel() {
-  // A rewrite started here is still running: its own stop ends it.
-  if (p_.opMode == OpMode::work) {
-    beep();
+  // A rewrite started here is still running: it is stopped through its own
+  // stop, which leaves the file as it was; the window stays until it ends.
+  if (p_.opMode == OpMode::work || executing_) {
+    if (p_.opMode == OpMode::work) p_.msgVar[0] = 1;
+    else beep();
     return;
   }
   cancelRange(p_);
@@ -122,6 +138,12 @@ void frmMSSG::cancel() {
 }
 
 bool frmMSSG::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::KeyRelease && o == Text2) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->isAutoRepeat()) return false;
+    if (std::optional<QString> text = pointStatusText(p_, vbKeyCode(k), vbShift(k), Text1->text())) talkTimed(p_, *text);
+    return false;
+  }
   if (e->type() != QEvent::KeyPress) return false;
   auto* k = static_cast<QKeyEvent*>(e);
   if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
@@ -133,7 +155,7 @@ bool frmMSSG::eventFilter(QObject* o, QEvent* e) {
     Command2->click();
     return true;
   }
-  // The point of an item or record move steps by the key box's keys.
+  // The point steps by the key box's keys.
   if (o == Text2) return moveTarget(p_, vbKeyCode(k), vbShift(k));
   return false;
 }

@@ -29,10 +29,12 @@ class frmMSSG : public QWidget {
   void unload();
   bool loaded() const { return loaded_; }
 
-  // The execute button: an item or record move whose point lies on the
-  // block is refused with a message and keeps waiting.
+  // The execute button: the pending operation is carried out and the
+  // window closed; an item or record move whose point lies on the block is
+  // refused with a message and keeps waiting.
   void execute();
-  // "中止(ESC)": the pending operation and the range are dropped.
+  // "中止(ESC)": the pending operation and the range are dropped. While a
+  // rewrite started here runs, it asks that rewrite to stop instead.
   void cancel();
 
   QLabel* Label1 = nullptr;     // the instruction
@@ -49,6 +51,7 @@ class frmMSSG : public QWidget {
   Program& p_;
   SpeakingWindow* speaking_ = nullptr;
   bool loaded_ = false;
+  bool executing_ = false;
 };
 
 }  // namespace vok

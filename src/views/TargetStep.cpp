@@ -12,7 +12,7 @@
 namespace vok {
 namespace {
 
-constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kH = 72, kJ = 74;
+constexpr int kPageUp = 33, kPageDown = 34, kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kH = 72, kJ = 74;
 
 TargetOutcome published(int64_t cursor, int64_t dest) { return {TargetOutcome::Published, cursor, dest}; }
 TargetOutcome refused() { return {TargetOutcome::Refused, 0, 0}; }
@@ -26,8 +26,8 @@ const QString kRecordQuestion =
 // it is. Item 0 is the lowest point, itemCount the highest.
 TargetOutcome itemStep(const TargetFrame& f, int key, int shift,
                        const std::function<QString(const QString&, const QString&)>& ask) {
-  const auto inZone = [&](int64_t x) { return x >= f.first && x <= f.last + 1; };
-  const auto inBlock = [&](int64_t x) { return x >= f.first && x <= f.last; };
+  const auto inZone = [&](int64_t x) { return !f.free && x >= f.first && x <= f.last + 1; };
+  const auto inBlock = [&](int64_t x) { return !f.free && x >= f.first && x <= f.last; };
   const bool ctrl = shift == 2;
   if (key == kLeft && !ctrl) {
     int64_t d = f.cursor - 1;
@@ -55,13 +55,13 @@ TargetOutcome itemStep(const TargetFrame& f, int key, int shift,
   if (key == kRight && ctrl) {
     int64_t c = f.end;
     if (inBlock(c)) c = f.first - 1;
-    if (c > 0) return published(c, c);
+    if (c > 0 || f.free) return published(c, c);
     return {TargetOutcome::Cancel, f.cursor, f.dest};
   }
   if (key == kLeft && ctrl) {
     int64_t c = 0;
     if (inBlock(c)) c = f.last + 1;
-    if (c < f.end) return published(c, c);
+    if (c < f.end || f.free) return published(c, c);
     return {TargetOutcome::Cancel, f.cursor, f.dest};
   }
   if (key == kH && ctrl) {
@@ -77,8 +77,8 @@ TargetOutcome itemStep(const TargetFrame& f, int key, int shift,
 // new record after the last (end + 1) the highest.
 TargetOutcome recordStep(const TargetFrame& f, int key, int shift,
                          const std::function<QString(const QString&, const QString&)>& ask) {
-  const auto inZone = [&](int64_t x) { return x >= f.first && x <= f.last + 1; };
-  const auto inBlock = [&](int64_t x) { return x >= f.first && x <= f.last; };
+  const auto inZone = [&](int64_t x) { return !f.free && x >= f.first && x <= f.last + 1; };
+  const auto inBlock = [&](int64_t x) { return !f.free && x >= f.first && x <= f.last; };
   const bool ctrl = shift == 2;
   const int64_t n = f.end;
   if (key == kUp && !ctrl) {
@@ -104,14 +104,20 @@ TargetOutcome recordStep(const TargetFrame& f, int key, int shift,
     return published(d, d);
   }
   if (key == kUp && ctrl) {
-    if (f.first == 0) return refused();
+    if (f.first == 0 && !f.free) return refused();
     if (inZone(1)) return refused();
     return published(1, 1);
   }
   if (key == kDown && ctrl) {
-    if (f.last >= n) return {};
+    if (f.last >= n && !f.free) return {};
     if (inZone(n)) return refused();
     return published(n, n);
+  }
+  if ((key == kPageUp || key == kPageDown) && shift == 0) {
+    const int64_t t = key == kPageUp ? std::max<int64_t>(1, f.cursor - f.page)
+                                     : std::min<int64_t>(std::max<int64_t>(n, 1), f.cursor + f.page);
+    if (inBlock(t)) return refused();
+    return published(t, t);
   }
   if (key == kJ && ctrl) {
     int64_t t = readJump(ask(kRecordQuestion, QStringLiteral("指定記録へ移動")), f.cursor);
@@ -129,10 +135,12 @@ TargetOutcome stepTarget(const TargetFrame& f, int key, int shift,
   return f.items ? itemStep(f, key, shift, ask) : recordStep(f, key, shift, ask);
 }
 
-TargetFrame targetFrame(const Program& p) {
+TargetFrame targetFrame(const Program& p, bool itemAxis) {
   const RecordStore& s = p.store;
   TargetFrame f;
-  f.items = p.opMode == OpMode::moveitem;
+  f.free = p.opMode == OpMode::copy || p.opMode == OpMode::move;
+  f.items = f.free ? itemAxis : p.opMode == OpMode::moveitem;
+  f.page = s.winSize;
   if (f.items) {
     f.first = s.rangeFirstItem;
     f.last = s.rangeLastItem;
@@ -150,6 +158,13 @@ TargetFrame targetFrame(const Program& p) {
 
 QString targetText(const Program& p, int64_t point) {
   const RecordStore& s = p.store;
+  if (p.opMode == OpMode::copy || p.opMode == OpMode::move) {
+    const bool move = p.opMode == OpMode::move;
+    return (move ? QStringLiteral("ﾃﾞｰﾀ移動：行/列:") : QStringLiteral("ﾃﾞｰﾀｺﾋﾟｰ：行/列:")) +
+           QString::number(s.rangeFirstREC) + u'・' + QString::number(s.rangeFirstItem) + u'を' +
+           QString::number(s.curREC) + u'・' + QString::number(s.curItem) +
+           (move ? QStringLiteral("に移動") : QStringLiteral("にｺﾋﾟｰ"));
+  }
   if (p.opMode == OpMode::moveitem)
     return QStringLiteral("移動項目：項目") + numText(static_cast<long long>(s.rangeFirstItem)) + QStringLiteral("～") +
            numText(static_cast<long long>(s.rangeLastItem)) + QStringLiteral(" を　項目") +
@@ -160,12 +175,19 @@ QString targetText(const Program& p, int64_t point) {
 }
 
 bool moveTarget(Program& p, int key, int shift) {
-  if (p.opMode != OpMode::moveitem && p.opMode != OpMode::moverecord) return false;
+  const bool block = p.opMode == OpMode::copy || p.opMode == OpMode::move;
+  if (p.opMode != OpMode::moveitem && p.opMode != OpMode::moverecord && !block) return false;
   RecordStore& s = p.store;
-  const TargetFrame f = targetFrame(p);
-  const TargetOutcome o = stepTarget(f, key, shift, [&p](const QString& message, const QString& title) {
+  const auto ask = [&p](const QString& message, const QString& title) {
     return p.inputTin(message, title, QString());
-  });
+  };
+  TargetFrame f = targetFrame(p, true);
+  TargetOutcome o = stepTarget(f, key, shift, ask);
+  // A copy or move point takes the keys of both axes.
+  if (block && o.kind == TargetOutcome::None) {
+    f = targetFrame(p, false);
+    o = stepTarget(f, key, shift, ask);
+  }
   switch (o.kind) {
     case TargetOutcome::None:
       return false;

@@ -19,6 +19,10 @@ struct TargetFrame {
   int64_t first = 0, last = 0;
   int64_t cursor = 0, dest = 0;
   int64_t end = 0;
+  // The point of a block copy or move: it may lie anywhere, also on the
+  // block, and no key cancels.
+  bool free = false;
+  int64_t page = 0;  // records per PageUp / PageDown
 };
 
 struct TargetOutcome {
@@ -31,24 +35,25 @@ struct TargetOutcome {
   int64_t cursor = 0, dest = 0;
 };
 
-// One step for the key (vbKeyCode: 37..40, 72 H, 74 J) and modifier mask.
+// One step for the key (vbKeyCode: 33, 34, 37..40, 72 H, 74 J) and modifier mask.
 // ask puts the jump question (Ctrl+H, Ctrl+J) with its message and title
 // and returns the answer.
 TargetOutcome stepTarget(const TargetFrame& f, int key, int shift,
                          const std::function<QString(const QString& message, const QString& title)>& ask);
 
-// The frame of the move pending in p (opMode "moveitem" or "moverecord").
-TargetFrame targetFrame(const Program& p);
+// The frame of the move pending in p (opMode "moveitem" or "moverecord");
+// for a block copy or move ("copy", "move") the free frame of one axis.
+TargetFrame targetFrame(const Program& p, bool itemAxis = true);
 
-// The move-point window's description of a pending item or record move
-// with its point.
+// The move-point window's description of the pending operation with its
+// point (for a copy or move the point is the cursor).
 QString targetText(const Program& p, int64_t point);
 
 // The step carried out on the program: cursor and point set, the
 // description rewritten, the window reloaded (records), the marks redrawn
 // and the move-point window's key box focused; or a beep; or the pending
 // move cancelled. Keys of the other axis, and any key without a pending
-// item or record move, do nothing. True when the key was one of the steps.
+// move or copy, do nothing. True when the key was one of the steps.
 bool moveTarget(Program& p, int key, int shift);
 
 }  // namespace vok

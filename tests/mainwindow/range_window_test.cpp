@@ -267,16 +267,13 @@ TEST_F(RangeWindow, RecordMoveAndItsCancel) {
   QTest::keyClick(m->Text2, Qt::Key_Down);
   EXPECT_EQ(p.store.destREC, 6);
   EXPECT_EQ(m->Text1->text(), QStringLiteral("移動記録：記録 2～ 3 を　記録 6の前に"));
-  // The execute button waits for the move itself: refused, still waiting.
-  beeps = 0;
-  QTest::keyClick(m->Text2, Qt::Key_Return);
-  EXPECT_EQ(beeps, 1);
-  EXPECT_EQ(p.opMode, OpMode::moverecord);
-  // A point on the block is refused with the message.
+  // A point on the block is refused with the message; the move still waits.
   p.store.destREC = 3;
   QTest::keyClick(m->Text2, Qt::Key_Return);
   EXPECT_EQ(tp.messages.back().first, QStringLiteral("移動点と移動項目範囲と重なっています"));
   EXPECT_EQ(tp.messages.back().second, QStringLiteral("移動点の再設定"));
+  EXPECT_EQ(p.opMode, OpMode::moverecord);
+  EXPECT_TRUE(m->isVisible());
 
   QTest::keyClick(m->Text2, Qt::Key_Escape);
   EXPECT_FALSE(m->isVisible());

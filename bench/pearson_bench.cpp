@@ -1,0 +1,126 @@
+// The Pearson matrix of 10 items over a generated file of 1,000,000 records
+// (no zero values), reading included, beside NumPy computing the same
+// matrix from the same file (columns sliced from the bytes). Both matrices
+// are compared to 1e-9.
+#include <QCoreApplication>
+#include <QDir>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "restructure_bench_common.h"
+#include "stats/ResultsFile.h"
+#include "stats/correlation/Pearson.h"
+
+namespace {
+
+constexpr int kItems = 10, kWidth = 8, kFirst = 9;  // items 1..10 start at byte 9
+
+bool generate(const std::string& path, int64_t records) {
+  vok::ItemLayout L;
+  L.itemCount = kItems;
+  L.itemWidth[0] = 8;
+  L.itemName[0] = QStringLiteral("ID");
+  L.itemLR[0] = QStringLiteral("L");
+  for (int i = 1; i <= kItems; ++i) {
+    L.itemWidth[static_cast<size_t>(i)] = kWidth;
+    L.itemName[static_cast<size_t>(i)] = QStringLiteral("v%1").arg(i);
+    L.itemLR[static_cast<size_t>(i)] = QStringLiteral("R");
+  }
+  L.computeStarts();
+  if (!vok::writeLayoutTo(vok::kFileName(QString::fromStdString(path)), QStringLiteral("bench"), L, L.itemCount))
+    return false;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::mt19937_64 rng(20261213);
+  std::normal_distribution<double> noise(0, 1);
+  std::string chunk, rec;
+  char buf[32];
+  for (int64_t n = 1; n <= records; ++n) {
+    rec.assign(254, ' ');
+    const std::string id = std::to_string(n);
+    rec.replace(0, id.size(), id);
+    const double base = noise(rng);
+    for (int i = 0; i < kItems; ++i) {
+      // Correlated values, never 0: 100..900 with two decimals.
+      double v = 500 + 100 * (base * (i + 1) / kItems + noise(rng));
+      v = std::clamp(v, 100.0, 900.0);
+      std::snprintf(buf, sizeof buf, "%8.2f", v);
+      rec.replace(static_cast<size_t>(kFirst - 1 + i * kWidth), kWidth, buf);
+    }
+    chunk += rec + "\r\n";
+    if (chunk.size() >= (1u << 22)) {
+      out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+      chunk.clear();
+    }
+  }
+  out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+  return static_cast<bool>(out.flush());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const int64_t records = argc > 1 ? std::atoll(argv[1]) : 1000000;
+  const std::string dir = bench::workFolder("pearson_bench");
+  const std::string data = dir + "/data.txt";
+  if (!generate(data, records)) return 1;
+
+  vok::Program p;
+  p.appDir = QString::fromStdString(dir) + "/";
+  if (!bench::openDocument(p, data)) return 1;
+  vok::PearsonRequest r;
+  r.marks.assign(kItems + 1, 1);
+  r.marks[0] = 0;
+  r.first = 1;
+  r.last = p.store.recordCount();
+  const QString kekka = QString::fromStdString(dir) + "/KEKKA.TXT";
+  auto t0 = std::chrono::steady_clock::now();
+  {
+    vok::ResultsFile out(p);
+    if (!out.open(kekka, true)) return 1;
+    if (vok::pearsonBlock(p, r, out, {}) != vok::PearsonEnd::Done) return 1;
+    out.close();
+  }
+  const double ours = bench::secondsSince(t0);
+
+  const std::string npOut = dir + "/numpy.txt";
+  const std::string script = std::string(VOK_BENCH_DIR) + "/pearson_numpy.py";
+  const double numpy = bench::timeCommand("/usr/bin/python3 " + script + " " + data + " 256 " + std::to_string(kFirst) + " " +
+                                          std::to_string(kWidth) + " " + std::to_string(kItems) + " > " + npOut);
+
+  // Our value lines " a , b , n , r ".
+  std::map<std::pair<int, int>, double> mine;
+  std::ifstream kin(kekka.toStdString());
+  std::string line;
+  while (std::getline(kin, line)) {
+    int a, b;
+    long long n;
+    double v;
+    if (std::sscanf(line.c_str(), " %d , %d , %lld , %lf", &a, &b, &n, &v) == 4) mine[{a, b}] = v;
+  }
+  std::ifstream nin(npOut);
+  double worst = 0;
+  int compared = 0;
+  while (std::getline(nin, line)) {
+    int a, b;
+    double v;
+    if (std::sscanf(line.c_str(), "%d %d %lf", &a, &b, &v) != 3) continue;
+    auto it = mine.find({a + 1, b + 1});
+    if (it == mine.end()) {
+      std::fprintf(stderr, "pair %d/%d missing\n", a + 1, b + 1);
+      return 1;
+    }
+    worst = std::max(worst, std::fabs(it->second - v));
+    ++compared;
+  }
+  std::printf("records %lld, items %d, pairs %d\n", static_cast<long long>(records), kItems, compared);
+  std::printf("ours (reading included) %.3f s, numpy %.3f s, ratio %.2f\n", ours, numpy, ours / numpy);
+  std::printf("largest difference %.3g (%s)\n", worst, worst <= 1e-9 ? "agree" : "DIFFER");
+  std::filesystem::remove_all(dir);
+  return worst <= 1e-9 && compared == kItems * kItems ? 0 : 1;
+}

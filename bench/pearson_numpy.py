@@ -1,0 +1,20 @@
+#!/usr/bin/env python3
+"""The Pearson matrix of the benchmark's file with NumPy: the records read
+as bytes, the columns sliced from them, the matrix printed one value a line
+(row, column, r). Usage: pearson_numpy.py FILE RECLEN FIRST WIDTH COUNT"""
+import sys
+
+import numpy as np
+
+path, reclen, first, width, count = sys.argv[1], *map(int, sys.argv[2:6])
+raw = np.fromfile(path, dtype=np.uint8)
+rows = raw.reshape(-1, reclen)
+cols = []
+for k in range(count):
+    start = first - 1 + k * width
+    cell = np.ascontiguousarray(rows[:, start:start + width]).view(f"S{width}").ravel()
+    cols.append(cell.astype(np.float64))
+m = np.corrcoef(np.vstack(cols))
+for a in range(count):
+    for b in range(count):
+        print(a, b, repr(float(m[a, b])))

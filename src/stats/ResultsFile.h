@@ -1,0 +1,75 @@
+#pragma once
+// The results file "KEKKA.TXT" of one statistics run: opened anew or for
+// appending, written in CP932 with CR LF line ends by print statements
+// (";" side by side, "," to the next 14-column zone, numbers as their
+// number text and one blank), with the three-line head of a report block.
+// The run owns it: it is closed when the run ends, and nothing else writes
+// into it.
+#include <QString>
+#include <initializer_list>
+
+#include "app/Program.h"
+
+namespace vok {
+
+// The results file in folder: one trailing "/" of the folder dropped, then
+// "/KEKKA.TXT" ("/" gives "/KEKKA.TXT").
+QString resultsFilePath(const QString& folder);
+
+// The number text of a single-precision value: a leading blank unless
+// negative, at most 7 significant digits (the double form is numText).
+QString numText7(float v);
+
+class ResultsFile {
+ public:
+  // One item of a print statement.
+  struct Item {
+    enum Kind { Text, Number, Single, Semi, Comma } kind = Text;
+    QString text;
+    double value = 0;
+  };
+  static Item text(const QString& t) { return {Item::Text, t, 0}; }
+  static Item num(double v) { return {Item::Number, {}, v}; }
+  static Item single(float v) { return {Item::Single, {}, v}; }
+  static Item semi() { return {Item::Semi, {}, 0}; }
+  static Item comma() { return {Item::Comma, {}, 0}; }
+
+  explicit ResultsFile(Program& p) : p_(p) {}
+  ~ResultsFile();
+  ResultsFile(const ResultsFile&) = delete;
+  ResultsFile& operator=(const ResultsFile&) = delete;
+
+  // Opens path, truncated when fresh, else for appending (created when
+  // missing). A failure is reported with msgOK; false then.
+  bool open(const QString& path, bool fresh);
+  // False once a write has failed (reported once).
+  bool ok() const { return ok_ && fd_ >= 0; }
+  const QString& path() const { return path_; }
+
+  // One print statement: items joined as the print statement joins them;
+  // the line ends unless the last item is ";" or ",". An empty statement
+  // writes an empty line.
+  void print(std::initializer_list<Item> items);
+  void line(const QString& t) { print({text(t)}); }
+  // The date (mm-dd-yyyy) and, in the next zone, the time (hh:mm:ss).
+  void dateTimeLine();
+  // The head of a report block: title, "ﾌｧｲﾙ名:" and the data file, date
+  // and time.
+  void head(const QString& title, const QString& dataPath);
+  // Writes what is left and closes; false when a write failed (reported).
+  bool close();
+
+ private:
+  void put(const Bytes& b);
+  bool flush();
+  void fail();
+
+  Program& p_;
+  QString path_;
+  int fd_ = -1;
+  bool ok_ = true;
+  int column_ = 0;  // bytes since the start of the line
+  Bytes buf_;
+};
+
+}  // namespace vok

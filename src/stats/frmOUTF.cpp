@@ -1,0 +1,258 @@
+#include "stats/frmOUTF.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <map>
+#include <QVBoxLayout>
+
+#include "app/OpMode.h"
+#include "platform/FileLists.h"
+#include "speech/SharedRoutines.h"
+#include "speech/SpeakingWindow.h"
+#include "speech/Talk.h"
+#include "stats/ResultsFile.h"
+#include "stats/correlation/frmRP.h"
+
+namespace vok {
+namespace {
+
+const QString kCaption = QStringLiteral("KEKKA.txtの") + QStringLiteral("ﾃﾞﾚｸﾄﾘ");
+
+void back(QWidget* w, bool yellow) {
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::Base, yellow ? QColor(255, 255, 0) : QColor(255, 255, 255));
+  w->setPalette(pal);
+}
+
+bool isDescribe(const QKeyEvent* k) { return isDescribeKey(k); }
+
+}  // namespace
+
+namespace {
+// The one window of each program (tests run several programs one after
+// the other).
+std::map<const Program*, frmOUTF*>& thefrmOUTF() {
+  static std::map<const Program*, frmOUTF*> windows;
+  return windows;
+}
+}  // namespace
+
+frmOUTF* frmOUTF::existing(Program& p) {
+  auto it = thefrmOUTF().find(&p);
+  return it == thefrmOUTF().end() ? nullptr : it->second;
+}
+
+frmOUTF* frmOUTF::instance(Program& p) {
+  frmOUTF* w = existing(p);
+  if (!w) {
+    w = new frmOUTF(p);
+    thefrmOUTF()[&p] = w;
+  }
+  if (!w->loaded()) w->load();
+  return w;
+}
+
+frmOUTF::frmOUTF(Program& p) : QWidget(nullptr), p_(p) {
+  setObjectName(QStringLiteral("frmOUTF"));
+  setWindowTitle(QStringLiteral("Form6"));
+  Drive1 = new DriveList(this);
+  Dir1 = new FolderList(this);
+  Command1 = new QPushButton(QStringLiteral("戻る(esc)"), this);
+  Check1 = new QCheckBox(QStringLiteral("新規"), this);
+  Label1 = new QLabel(QStringLiteral("新規チェックでKEKKA.TXTはクリアした上で作成されます。"), this);
+  Label1->setWordWrap(true);
+  Command2 = new QPushButton(QStringLiteral("フォルダ作成(&F)"), this);
+  File1 = new FileList(this);
+  File1->hide();
+  auto* lay = new QVBoxLayout(this);
+  for (QWidget* w : std::initializer_list<QWidget*>{Drive1, Dir1, Command1, Check1, Label1, Command2}) lay->addWidget(w);
+  setTabOrder(Drive1, Dir1);
+  setTabOrder(Dir1, Command1);
+  setTabOrder(Command1, Check1);
+  setTabOrder(Check1, Command2);
+  resize(360, 380);
+
+  connect(Command1, &QPushButton::clicked, this, [this] { hide(); });
+  connect(Command2, &QPushButton::clicked, this, [this] { makeFolder(p_); });
+  connect(Check1, &QCheckBox::toggled, this, [this](bool on) {
+    if (filling_ || p_.talkLevel == 0) return;
+    talkMain(p_, p_.talkMark[2] + (on ? QStringLiteral("チェック") : QStringLiteral("ノーチェック")) + u'､' +
+                     Check1->text() + kCheckBoxWord);
+  });
+  connect(Drive1, &QComboBox::currentIndexChanged, this, [this] {
+    if (!filling_) driveChanged();
+  });
+  connect(Dir1, &QListWidget::currentRowChanged, this, [this] {
+    if (!filling_ && Dir1->hasFocus())
+      talkTimed(p_, p_.talkMark[2] + entry() + QStringLiteral("､") + QStringLiteral("ﾌｫﾙﾀﾞﾎﾞｯｸｽ"));
+  });
+
+  speaking_ = new SpeakingWindow(p, this);
+  speaking_->describeWindow = [this] { talkS(p_, this, p_.talkMark[3] + windowTitle()); };
+  speaking_->focused = [this](QWidget* w) { speakFocus(w); };
+  speaking_->describeControl = [this](QWidget* w) {
+    if (w == Check1) talkS(p_, this, kCheckBoxWord);
+    if (w == Command1 || w == Command2) talkS(p_, this, kButtonWord);
+  };
+  speaking_->keyRelease = [this](QWidget* w, QKeyEvent* k) {
+    if ((w == Dir1 || w == Drive1) && !isDescribe(k)) speakKeyUp(w);
+  };
+  speaking_->keyPress = [this](QWidget* w, QKeyEvent* k) {
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (enter && (w == Command1 || w == Command2)) {
+      static_cast<QPushButton*>(w)->click();
+      return true;
+    }
+    if (k->key() != Qt::Key_Escape) return false;
+    Command1->click();
+    return true;
+  };
+  speaking_->watchAll();
+  for (QWidget* w : std::initializer_list<QWidget*>{Dir1, Drive1, Check1}) w->installEventFilter(this);
+}
+
+frmOUTF::~frmOUTF() {
+  auto it = thefrmOUTF().find(&p_);
+  if (it != thefrmOUTF().end() && it->second == this) thefrmOUTF().erase(it);
+}
+
+void frmOUTF::load() {
+  loaded_ = true;
+  filling_ = true;
+  Check1->setChecked(false);
+  // The lists start where the viewer looks for the results file.
+  QString start = p_.appDir;
+  if (!Dir1->setPath(start)) Dir1->setPath(QStringLiteral("/"));
+  Drive1->rememberFolder(Dir1->path());
+  Drive1->showDriveOf(Dir1->path());
+  File1->setFolder(Dir1->path());
+  savedDrive_.clear();
+  filling_ = false;
+}
+
+void frmOUTF::unload() {
+  loaded_ = false;
+  hide();
+  speaking_->reset();
+}
+
+QString frmOUTF::folder(Program& p) { return instance(p)->Dir1->path(); }
+bool frmOUTF::fresh(Program& p) { return instance(p)->Check1->isChecked(); }
+
+void frmOUTF::showFor(Program& p) {
+  frmOUTF* w = instance(p);
+  w->setWindowTitle(kCaption);
+  w->show();
+  w->raise();
+  w->activateWindow();
+}
+
+void frmOUTF::unloadIfLoaded(Program& p) {
+  if (frmOUTF* w = frmOUTF::existing(p); w && w->loaded()) w->unload();
+}
+
+QString frmOUTF::entry() const { return Dir1->highlighted().trimmed(); }
+
+bool frmOUTF::setFolder(const QString& path) {
+  if (path.isEmpty() || path == Dir1->path()) return false;
+  if (!Dir1->setPath(path)) return false;
+  Drive1->rememberFolder(Dir1->path());
+  filling_ = true;
+  Drive1->showDriveOf(Dir1->path());
+  filling_ = false;
+  File1->setFolder(Dir1->path());
+  folderChanged();
+  return true;
+}
+
+void frmOUTF::folderChanged() {
+  const QString path = resultsFilePath(Dir1->path());
+  const QString& m = p_.opMode;
+  if (m == OpMode::RP || m == OpMode::CROS || m == OpMode::FACTOR || m == OpMode::CLUS) {
+    frmRP::instance(p_)->Label4->setText(path);
+  }
+  // "UTEST", "BUNSAN": their windows read the folder at their run. The
+  // group statistics window's label follows once that window exists.
+}
+
+void frmOUTF::driveChanged() {
+  const QString drive = Drive1->drive();
+  if (!setFolder(Drive1->currentFolderOn(drive)) && Dir1->path() != Drive1->currentFolderOn(drive)) {
+    p_.msgOK(QStringLiteral("ドライブが 用意されていないのでは ないですか"), QStringLiteral("ﾄﾞﾗｲﾌﾞｴﾗｰ"));
+    filling_ = true;
+    Drive1->showDriveOf(savedDrive_.isEmpty() ? Dir1->path() : savedDrive_);
+    filling_ = false;
+  }
+}
+
+void frmOUTF::speakFocus(QWidget* w) {
+  const QString& k = p_.talkKuten;
+  const QString& m2 = p_.talkMark[2];
+  if (w == Drive1) {
+    talkTimed(p_, k + QStringLiteral("ドライブ") + m2 + Drive1->drive() + k +
+                      QStringLiteral("矢印ｷｰでﾄﾞﾗｲﾌﾞ変更 CRで確定します") + QStringLiteral("､") +
+                      QStringLiteral("ﾄﾞﾗｲﾌﾞﾎﾞｯｸｽ"));
+  } else if (w == Dir1) {
+    talkTimed(p_, k + QStringLiteral("フォルダ") + m2 + entry() + k +
+                      QStringLiteral("矢印ｷｰでﾌｫﾙﾀﾞを選択し、CRｷｰを叩くとﾌｫﾙﾀﾞが変更されます") +
+                      QStringLiteral("､") + QStringLiteral("ﾌｫﾙﾀﾞﾎﾞｯｸｽ"));
+  } else if (w == Check1) {
+    talkS(p_, this, kCheckBoxWord);
+  } else if (w == Command1) {
+    talkS(p_, this, kButtonWord);
+  } else if (w == Command2) {
+    talkS(p_, this, QStringLiteral("フォルダ作成コマンドボタン(&F)"));
+  }
+}
+
+void frmOUTF::speakKeyUp(QWidget* w) {
+  const QString& k = p_.talkKuten;
+  const QString& m2 = p_.talkMark[2];
+  if (w == Dir1)
+    talkTimed(p_, k + QStringLiteral("フォルダ") + m2 + entry() + QStringLiteral("､") + QStringLiteral("ﾌｫﾙﾀﾞﾎﾞｯｸｽ") + k +
+                      QStringLiteral("KEKKA.TXTﾉ　ﾌｫﾙﾀﾞを指定してください"));
+  else
+    talkTimed(p_, k + QStringLiteral("ドライブ") + m2 + Drive1->drive() + QStringLiteral("､") +
+                      QStringLiteral("ドライブﾎﾞｯｸｽ") + k + QStringLiteral("KEKKA.TXTﾉ　ﾄﾞﾗｲﾌﾞを指定してください"));
+}
+
+QString frmOUTF::selectedFolder() const { return Dir1->highlighted(); }
+
+bool frmOUTF::showFolder(const QString& path) {
+  if (!Dir1->setPath(path)) return false;
+  File1->setFolder(Dir1->path());
+  Dir1->setFocus();
+  folderChanged();
+  return true;
+}
+
+bool frmOUTF::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (enter && o == Dir1) {
+      // Enter opens the highlighted folder.
+      setFolder(entry());
+      return true;
+    }
+    if (enter && o == Check1) {
+      Check1->setChecked(!Check1->isChecked());
+      return true;
+    }
+    if (enter && o == Drive1) return true;
+  } else if (e->type() == QEvent::FocusIn) {
+    if (o == Drive1 || o == Dir1) back(static_cast<QWidget*>(o), true);
+    if (o == Drive1) savedDrive_ = Drive1->drive();
+  } else if (e->type() == QEvent::FocusOut) {
+    if (o == Drive1 || o == Dir1) back(static_cast<QWidget*>(o), false);
+    // Leaving the folder list commits the highlighted folder.
+    const auto why = static_cast<QFocusEvent*>(e)->reason();
+    if (o == Dir1 && loaded_ && why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) setFolder(entry());
+  }
+  return false;
+}
+
+}  // namespace vok
