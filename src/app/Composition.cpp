@@ -1,5 +1,6 @@
 #include "app/Composition.h"
 
+#include "datatools/DataMenus.h"
 #include "datatools/ReformatMenus.h"
 #include "design/DesignWindows.h"
 #include "design/ItemShapeMenus.h"
@@ -41,6 +42,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireInputKeyMenus(m, p);
   wireClipMenus(m, p);
   wireReformatMenus(m, p);
+  wireDataMenus(m, p);
   wirePrintMenus(m, p);
   wireItemShapeMenus(m, p);
   wireFormulaMenus(m, p);

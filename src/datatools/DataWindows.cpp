@@ -1,5 +1,7 @@
 #include "datatools/DataWindows.h"
 
+#include "app/OpMode.h"
+#include "datatools/frmSRCH.h"
 #include "platform/Beep.h"
 
 namespace vok {
@@ -14,7 +16,10 @@ void showFrmBROCK(Program&) { beep(); }
 
 void showFrmEOCR(Program&) { beep(); }
 
-void showFrmSRCH(Program&) { beep(); }
+void showFrmSRCH(Program& p) {
+  if (p.opMode.contains(OpMode::MLINE)) frmSRCH::instance(p)->openParameters();
+  else mnuSEARCH_Click(p);
+}
 
 void showFrmREPLACE(Program&) { beep(); }
 
