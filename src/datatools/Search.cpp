@@ -141,7 +141,7 @@ SearchEnd runSearch(Program& p, SearchCycle& c, const QString& text, bool backwa
   }
 
   const RecordFilter exactFilter(text, true), foldedFilter(text, false);
-  Bytes& row = s.recBuf(1);
+  Bytes& row = s.recBuf(0);
   double lastYield = -1e300;
   for (;;) {
     if (!getREC(p, s.file1, rec, row)) row.assign(static_cast<size_t>(s.recLen), ' ');
