@@ -5,6 +5,7 @@
 
 #include "app/OpMode.h"
 #include "datatools/DataWindows.h"
+#include "datatools/frmREPLACE.h"
 #include "datatools/frmSRCH.h"
 #include "mainwindow/Form1.h"
 #include "platform/Beep.h"
@@ -143,6 +144,7 @@ void mnuITEMMOVE_Click(Program& p) {
 
 void wireDataMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnuSEARCH"), [&p] { mnuSEARCH_Click(p); });
+  m.setCommand(QStringLiteral("mnuREPLACE"), [&p] { mnuREPLACE_Click(p); });
   m.setCommand(QStringLiteral("mnua"), [&p] { mnua_Click(p); });
   m.setCommand(QStringLiteral("mnuBROCK"), [&p] { mnuBROCK_Click(p); });
   m.setCommand(QStringLiteral("mnuFIND"), [&p] { mnuFIND_Click(p); });

@@ -1,6 +1,7 @@
 #include "datatools/DataWindows.h"
 
 #include "app/OpMode.h"
+#include "datatools/frmREPLACE.h"
 #include "datatools/frmSRCH.h"
 #include "platform/Beep.h"
 
@@ -21,7 +22,7 @@ void showFrmSRCH(Program& p) {
   else mnuSEARCH_Click(p);
 }
 
-void showFrmREPLACE(Program&) { beep(); }
+void showFrmREPLACE(Program& p) { mnuREPLACE_Click(p); }
 
 void showFrmFRIWAKE(Program&) { beep(); }
 

@@ -195,3 +195,18 @@ ReplaceEnd replaceRun(Program& p, const QString& find, const QString& replacemen
 }
 
 }  // namespace vok
+
+namespace vok {
+
+QString getCLineString(const QString& crlfText, int caret) {
+  const int at = std::clamp(caret, 0, static_cast<int>(crlfText.size()));
+  const qsizetype before = crlfText.left(at).lastIndexOf(QStringLiteral("\r\n"));
+  const qsizetype from = before < 0 ? 0 : before + 2;
+  const qsizetype cr = crlfText.indexOf(u'\r', at);
+  QString line = cr < 0 ? crlfText.mid(from) : crlfText.mid(from, cr - from + 1);
+  if (line.startsWith(QStringLiteral("\r\n"))) line.remove(0, 2);
+  else if (line.startsWith(u'\n')) line.remove(0, 1);
+  return line;
+}
+
+}  // namespace vok

@@ -55,3 +55,12 @@ ReplaceEnd replaceRun(Program& p, const QString& find, const QString& replacemen
                       int64_t& count);
 
 }  // namespace vok
+
+namespace vok {
+
+// The line of a CR LF text that holds the caret (caret: characters before
+// it): from after the last CR LF before the caret up to and with the next
+// CR, or to the end; a CR LF or LF left at its start is dropped.
+QString getCLineString(const QString& crlfText, int caret);
+
+}  // namespace vok
