@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "app/OpMode.h"
+#include "datatools/CodeReplace.h"
 #include "datatools/DataWindows.h"
 #include "datatools/frmREPLACE.h"
 #include "datatools/frmSRCH.h"
@@ -145,6 +146,7 @@ void mnuITEMMOVE_Click(Program& p) {
 void wireDataMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnuSEARCH"), [&p] { mnuSEARCH_Click(p); });
   m.setCommand(QStringLiteral("mnuREPLACE"), [&p] { mnuREPLACE_Click(p); });
+  m.setCommand(QStringLiteral("mnuDICT"), [&p] { mnuDICT_Click(p); });
   m.setCommand(QStringLiteral("mnua"), [&p] { mnua_Click(p); });
   m.setCommand(QStringLiteral("mnuBROCK"), [&p] { mnuBROCK_Click(p); });
   m.setCommand(QStringLiteral("mnuFIND"), [&p] { mnuFIND_Click(p); });
