@@ -1,6 +1,7 @@
 #include "datatools/Search.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/Clock.h"
 #include "store/DataFile.h"
@@ -47,12 +48,22 @@ class RecordFilter {
     if (!folded_) return rec.find(needle_) != Bytes::npos;
     const size_t n = needle_.size();
     if (rec.size() < n) return false;
-    const char first = needle_[0];
-    for (size_t i = 0; i + n <= rec.size(); ++i) {
-      if (asciiUpper(rec[i]) != first) continue;
+    // The first character in either case is looked for with memchr.
+    const char up = needle_[0];
+    const char lo = (up >= 'A' && up <= 'Z') ? static_cast<char>(up + 32) : up;
+    const char* base = rec.data();
+    const size_t last = rec.size() - n;
+    for (size_t i = 0; i <= last;) {
+      const void* a = std::memchr(base + i, up, last - i + 1);
+      const void* b = lo == up ? nullptr : std::memchr(base + i, lo, last - i + 1);
+      const char* hit = static_cast<const char*>(a);
+      if (b && (!hit || static_cast<const char*>(b) < hit)) hit = static_cast<const char*>(b);
+      if (!hit) return false;
+      const size_t at = static_cast<size_t>(hit - base);
       size_t k = 1;
-      while (k < n && asciiUpper(rec[i + k]) == needle_[k]) ++k;
+      while (k < n && asciiUpper(base[at + k]) == needle_[k]) ++k;
       if (k == n) return true;
+      i = at + 1;
     }
     return false;
   }
