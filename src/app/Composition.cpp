@@ -1,6 +1,7 @@
 #include "app/Composition.h"
 
 #include "datatools/ConversionMenus.h"
+#include "datatools/DataMenus.h"
 #include "datatools/ReformatMenus.h"
 #include "design/DesignWindows.h"
 #include "design/ItemShapeMenus.h"
@@ -46,6 +47,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireClipMenus(m, p);
   wireReformatMenus(m, p);
   wireConversionMenus(m, p);
+  wireDataMenus(m, p);
   wirePrintMenus(m, p);
   wireItemShapeMenus(m, p);
   wireFormulaMenus(m, p);

@@ -99,6 +99,7 @@ struct Program {
   // The hand-over values read with hgRun at the main window's load.
   QString hgArg1, hgItemA, hgItemB, hgItemC, hgItemD, hgFind, hgText;
   QString workText;
+  int srchItem = 0;  // the item the search window searches when not all
   QString cellBuf;  // the one-cell cut buffer of Ctrl+D
   // The engine behind the speaking character; null until first needed,
   // then the speech-dispatcher engine (a recording engine on the offscreen
@@ -119,6 +120,8 @@ struct Program {
   // Shared answer slots.
   QString opMode;
   std::array<QVariant, 31> msgVar{};
+  // Shared real slots; dblParm[0] is the random extraction's record count.
+  std::array<double, 10> dblParm{};
   int dlgCode = 0;
   QString dlgResult;
   QString tinResult;

@@ -4,6 +4,9 @@
 #include "datatools/Form7.h"
 #include "datatools/FrmBROCK.h"
 #include "datatools/frmEOCR.h"
+#include "app/OpMode.h"
+#include "datatools/frmREPLACE.h"
+#include "datatools/frmSRCH.h"
 #include "platform/Beep.h"
 
 namespace vok {
@@ -22,9 +25,12 @@ void showFrmBROCK(Program& p) { FrmBROCK::instance(p)->open(); }
 
 void showFrmEOCR(Program& p) { frmEOCR::instance(p)->open(); }
 
-void showFrmSRCH(Program&) { beep(); }
+void showFrmSRCH(Program& p) {
+  if (p.opMode.contains(OpMode::MLINE)) frmSRCH::instance(p)->openParameters();
+  else mnuSEARCH_Click(p);
+}
 
-void showFrmREPLACE(Program&) { beep(); }
+void showFrmREPLACE(Program& p) { mnuREPLACE_Click(p); }
 
 void showFrmFRIWAKE(Program&) { beep(); }
 

@@ -1,5 +1,6 @@
 // The grid view on real widgets: its fill and refill, the cell rule, the
 // font buttons, and pointing and marking with real mouse events.
+#include <QMenu>
 #include <QAction>
 #include <QDir>
 #include <QImage>
