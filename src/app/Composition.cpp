@@ -1,6 +1,7 @@
 #include "app/Composition.h"
 
 #include "datatools/ReformatMenus.h"
+#include "datatools/SortCommands.h"
 #include "design/DesignWindows.h"
 #include "design/ItemShapeMenus.h"
 #include "editing/ClipMenus.h"
@@ -41,6 +42,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireInputKeyMenus(m, p);
   wireClipMenus(m, p);
   wireReformatMenus(m, p);
+  wireSortMenus(m, p);
   wirePrintMenus(m, p);
   wireItemShapeMenus(m, p);
   wireFormulaMenus(m, p);

@@ -1,5 +1,6 @@
 #include "datatools/DataWindows.h"
 
+#include "datatools/frmMSORT.h"
 #include "platform/Beep.h"
 
 namespace vok {
@@ -20,6 +21,6 @@ void showFrmREPLACE(Program&) { beep(); }
 
 void showFrmFRIWAKE(Program&) { beep(); }
 
-void showFrmMSORT(Program&) { beep(); }
+void showFrmMSORT(Program& p) { frmMSORT::instance(p)->open(); }
 
 }  // namespace vok
