@@ -87,6 +87,20 @@ TEST(SingleKeySort, ConfirmationNamesAllRecordsOrTheRangeInOrder) {
   EXPECT_EQ(range.p.store.rangeMode, 0);
 }
 
+TEST(SingleKeySort, BlockOrItemRangeSortsAllRecords) {
+  for (int mode : {1, 3}) {
+    SortDoc d(letters("dcba"), {2, 2});
+    d.p.store.rangeMode = mode;
+    d.p.store.rangeFirstREC = 2;
+    d.p.store.rangeLastREC = 3;
+    d.tinAnswers = {QStringLiteral("1")};
+    mnuSORT_Click(d.p);
+    EXPECT_EQ(d.dialogs->okcanTitles, std::vector<QString>{QStringLiteral("全記録の並べ替え")}) << mode;
+    EXPECT_EQ(d.now(), (std::vector<std::string>{"4|a", "3|b", "2|c", "1|d"})) << mode;
+    EXPECT_EQ(d.p.store.rangeMode, 0) << mode;
+  }
+}
+
 TEST(SingleKeySort, KeyAndDirectionQuestions) {
   struct Case {
     const char* name;
