@@ -19,8 +19,9 @@ T next(std::deque<T>& q, T def) {
 }
 }  // namespace
 
-int ScriptedDialogs::msgOKCAN(const QString& text, const QString&) {
+int ScriptedDialogs::msgOKCAN(const QString& text, const QString& title) {
   okcanAsked.push_back(text);
+  okcanTitles.push_back(title);
   if (onAsk) onAsk();
   return next(okcanAnswers, 1);
 }

@@ -20,6 +20,7 @@ struct ScriptedDialogs : DialogPort {
   std::deque<int> okcanAnswers, yncAnswers;
   std::deque<QString> tinAnswers;
   std::vector<QString> okcanAsked, yncAsked, tinAsked, tinTitles, tinDefaults;
+  std::vector<QString> okcanTitles;
   // Called as each question is asked (a test can act on the program then).
   std::function<void()> onAsk;
 

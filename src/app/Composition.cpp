@@ -3,6 +3,7 @@
 #include "datatools/ConversionMenus.h"
 #include "datatools/DataMenus.h"
 #include "datatools/ReformatMenus.h"
+#include "datatools/SortCommands.h"
 #include "design/DesignWindows.h"
 #include "design/ItemShapeMenus.h"
 #include "editing/ClipMenus.h"
@@ -48,6 +49,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireReformatMenus(m, p);
   wireConversionMenus(m, p);
   wireDataMenus(m, p);
+  wireSortMenus(m, p);
   wirePrintMenus(m, p);
   wireItemShapeMenus(m, p);
   wireFormulaMenus(m, p);

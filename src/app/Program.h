@@ -48,6 +48,7 @@ class frmFOMULA;
 class FrmGR;
 class frmKOJIND;
 class frmGrid;
+class frmMSORT;
 struct Windows {
   Form1* form1 = nullptr;
   frmSHEET* sheet = nullptr;
@@ -68,6 +69,7 @@ struct Windows {
   FrmGR* grid = nullptr;    // the grid view
   frmKOJIND* card = nullptr;  // the card view
   frmGrid* hiddenGrid = nullptr;  // the second grid window, never shown
+  frmMSORT* msort = nullptr;  // the multi-key sort window
 };
 
 // What the main window's reading menu and its "Speek!" label show.

@@ -7,6 +7,7 @@
 #include "app/OpMode.h"
 #include "datatools/frmREPLACE.h"
 #include "datatools/frmSRCH.h"
+#include "datatools/frmMSORT.h"
 #include "platform/Beep.h"
 
 namespace vok {
@@ -34,6 +35,6 @@ void showFrmREPLACE(Program& p) { mnuREPLACE_Click(p); }
 
 void showFrmFRIWAKE(Program&) { beep(); }
 
-void showFrmMSORT(Program&) { beep(); }
+void showFrmMSORT(Program& p) { frmMSORT::instance(p)->open(); }
 
 }  // namespace vok

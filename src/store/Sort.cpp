@@ -358,6 +358,8 @@ std::string folderOfPath(const std::string& path) {
 
 }  // namespace
 
+size_t sortKeyUnits(std::string_view bytes, uint16_t* out, size_t width) { return decodeKey(bytes, out, width); }
+
 void setSortMemoryBudget(size_t bytes) { budgetSetting() = bytes; }
 size_t sortMemoryBudget() { return budgetSetting() ? budgetSetting() : kDefaultBudget; }
 

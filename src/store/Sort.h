@@ -14,12 +14,17 @@
 // a stop leaves the file as it was, every record present exactly once.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "app/Program.h"
 
 namespace vok {
 
 void qSort(Program& p, int64_t& lo, int64_t& hi, int& key, int& order);
+
+// A key's bytes as the sort compares them: UTF-16 code units into out (room
+// for one unit per byte); returns how many.
+size_t sortKeyUnits(std::string_view bytes, uint16_t* out, size_t width);
 
 // The memory budget of the sort in bytes (0 gives back the default). Tests
 // lower it to take the path of runs and merges on small files.
