@@ -6,6 +6,7 @@
 #include "editing/ClipMenus.h"
 #include "editing/EditingWindows.h"
 #include "editing/FormulaMenus.h"
+#include "files/ExportWindows.h"
 #include "files/FilesWindows.h"
 #include "mainwindow/CellCommands.h"
 #include "mainwindow/EditMenus.h"
@@ -42,6 +43,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireClipMenus(m, p);
   wireReformatMenus(m, p);
   wirePrintMenus(m, p);
+  wireExportMenus(m, p);
   wireItemShapeMenus(m, p);
   wireFormulaMenus(m, p);
   wireJumpMenus(m, p);

@@ -117,6 +117,8 @@ struct Program {
   // Shared answer slots.
   QString opMode;
   std::array<QVariant, 31> msgVar{};
+  // Shared real slots; dblParm[0] is the random extraction's record count.
+  std::array<double, 10> dblParm{};
   int dlgCode = 0;
   QString dlgResult;
   QString tinResult;
