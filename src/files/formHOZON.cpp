@@ -22,7 +22,9 @@
 #include "speech/SharedRoutines.h"
 #include "speech/SpeakingDialog.h"
 #include "speech/SpeakingWindow.h"
+#include "speech/Readings.h"
 #include "speech/Talk.h"
+#include "speech/TypingSpeech.h"
 #include "speech/WindowRelease.h"
 #include "store/DataFile.h"
 #include "store/RestructureCommon.h"
@@ -185,6 +187,7 @@ void formHOZON::build() {
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(Command3, &QPushButton::clicked, this, [this] { createFolder(); });
+  connect(RichTextBox1, &QLineEdit::textChanged, this, [this] { nameChanged(); });
   connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { driveChanged(); });
   connect(List1, &QListWidget::itemDoubleClicked, this, [this] { listChosen(); });
   connect(List1, &QListWidget::currentRowChanged, this, [this] {
@@ -311,11 +314,25 @@ void formHOZON::setFlist() {
     if (upper.contains((QStringLiteral("k") + a).toUpper())) List1->addItem(a);
 }
 
+void formHOZON::nameChanged() {
+  const QString line = RichTextBox1->text();
+  if (quiet_ || p_.noChangeTalk == 1 || line == oldText_) {
+    oldText_ = line;
+    return;
+  }
+  QString said = chgText(oldText_, line);
+  // A single character typed or erased is read by its reading.
+  if (std::abs(line.size() - oldText_.size()) <= 1 && !said.isEmpty()) said = charYomi(said.left(1)) + said.mid(1);
+  oldText_ = line;
+  if (!said.isEmpty()) talkTimed(p_, p_.talkMark[5] + said);
+}
+
 void formHOZON::setName(const QString& text) {
   const bool was = quiet_;
   quiet_ = true;
   RichTextBox1->setText(text);
   RichTextBox1->end(false);
+  oldText_ = text;
   quiet_ = was;
 }
 
@@ -469,11 +486,27 @@ bool formHOZON::keyDown(QWidget* w, QKeyEvent* k) {
 void formHOZON::keyUp(QWidget* w, QKeyEvent* k) {
   const int key = k->key();
   const auto m = mods(k);
-  if (w == RichTextBox1 && m == Qt::NoModifier) {
-    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
-      const QString t = RichTextBox1->text();
+  if (w == RichTextBox1) {
+    if (keyUpBusy_) return;
+    const QString t = RichTextBox1->text();
+    if (m == Qt::NoModifier && key == Qt::Key_F12) {
+      keyUpBusy_ = true;
+      talkCaretLine(p_, RichTextBox1);
+      keyUpBusy_ = false;
+    } else if (m == Qt::NoModifier &&
+               (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
       talkMain(p_, (t.trimmed().isEmpty() ? QStringLiteral("空行") : t) + p_.clipSuffix);
+    } else if (m == Qt::NoModifier && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+      if (talkGuard(p_)) talkChar(p_, RichTextBox1);
+    } else if (key == Qt::Key_Shift) {
+      if (talkGuard(p_)) talkMain(p_, t);
+    } else if (RichTextBox1->hasSelectedText() && m == Qt::ShiftModifier && !t.trimmed().isEmpty()) {
+      if (talkGuard(p_))
+        talkMain(p_, p_.talkMark[2] + RichTextBox1->selectedText() + p_.talkKuten + QStringLiteral("ｶﾞｾﾝﾀｸｻﾚﾃｲﾏｽ."));
+    } else if (key == Qt::Key_PageDown && m == Qt::ControlModifier) {
+      if (talkGuard(p_)) talkMain(p_, t);
     }
+    if (key == Qt::Key_Insert && m == Qt::ControlModifier) keepUserClip(p_);
   } else if (w == Drive1 && talkGuard(p_)) {
     talkMain(p_, p_.talkKuten + QStringLiteral("ドライブ") + p_.talkMark[2] + Drive1->drive().trimmed() +
                      p_.talkTouten + QStringLiteral("ドライブﾎﾞｯｸｽ"));

@@ -73,6 +73,7 @@ class formHOZON : public QWidget, public FolderListWindow {
   bool keyDown(QWidget* w, QKeyEvent* k);
   void keyUp(QWidget* w, QKeyEvent* k);
   void setName(const QString& text);
+  void nameChanged();
   void folderChanged();
   void driveChanged();
   void listChosen();
@@ -85,6 +86,8 @@ class formHOZON : public QWidget, public FolderListWindow {
   bool loaded_ = false;
   bool quiet_ = false;  // the window's own changes of its boxes
   QString oldDrive_;
+  QString oldText_;           // the name box as the change speech last saw it
+  bool keyUpBusy_ = false;    // the caret-line speech runs
   QString loadMode_;
 };
 
