@@ -12,10 +12,12 @@
 #include "mainwindow/EditMenus.h"
 #include "mainwindow/EntrySettings.h"
 #include "mainwindow/FileCommands.h"
+#include "mainwindow/HelpCommands.h"
 #include "mainwindow/InputKeys.h"
 #include "mainwindow/JumpCommands.h"
 #include "mainwindow/MainWindowEvents.h"
 #include "mainwindow/RecordDeletion.h"
+#include "mainwindow/WindowCommands.h"
 #include "printing/PrintMenus.h"
 #include "printing/PrintingState.h"
 #include "speech/MessageBoxes.h"
@@ -49,6 +51,8 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireJumpMenus(m, p);
   wireCellMenus(m, p);
   wireEditMenus(m, p);
+  wireHelpMenus(m, p);
+  wireWindowMenus(m, p);
 }
 
 }  // namespace vok

@@ -40,6 +40,7 @@ class frmMSSG;
 class frmIE;
 class frmFMT;
 class frmPRINT;
+class frmLAYOUT;
 class frmFLN;
 class frmTIE;
 class frmSPLIT;
@@ -59,6 +60,7 @@ struct Windows {
   frmIE* ie = nullptr;      // the hidden browser host
   frmFMT* fmt = nullptr;    // the reformatting window
   frmPRINT* print = nullptr;  // the data list window
+  frmLAYOUT* layout = nullptr;  // the print layout designer
   frmFLN* fln = nullptr;    // the item width window
   frmTIE* tie = nullptr;    // joining items
   frmSPLIT* split = nullptr;  // splitting an item's data

@@ -4,7 +4,9 @@
 #include "printing/AddressLabels.h"
 #include "printing/PrintingState.h"
 #include "printing/RecordCard.h"
+#include "printing/frmLAYOUT.h"
 #include "printing/frmPRINT.h"
+#include "speech/MenuSpeech.h"
 
 namespace vok {
 
@@ -28,6 +30,11 @@ void wirePrintMenus(MenuCommands& m, Program& p) {
     PrintRunScope run(p);
     // The postcard windows that take over a postcard run are not there yet.
     if (printLabels(p) == PrintOutcome::Postcards) beep();
+  });
+  m.setCommand(QStringLiteral("mnuLAY"), [&p] {
+    if (refuseWhilePrinting(p)) return;
+    removeMenuSpeech();
+    frmLAYOUT::instance(p)->open();
   });
   m.setCommand(QStringLiteral("mnuenddoc"), [&p] {
     if (refuseWhilePrinting(p)) return;

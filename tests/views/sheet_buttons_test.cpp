@@ -1,5 +1,6 @@
 // The sheet's font and card buttons, and the card's edit box, on real
 // widgets.
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
