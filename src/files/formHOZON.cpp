@@ -586,7 +586,9 @@ void formHOZON::Command1_Click() {
   saveREC(p_);
   setWindowTitle(out);
   lockHOZON(p_);
-  request_.run(session);
+  // A copy: the run may ask for this window anew.
+  const auto run = request_.run;
+  run(session);
 }
 
 void formHOZON::focusAfterFailure(const QString& result) {

@@ -152,6 +152,23 @@ TEST_F(HozonTest, SaveAsFromTheWindow) {
   EXPECT_FALSE(w->loaded());
 }
 
+TEST_F(HozonTest, ConversionThatCannotWriteKeepsTheWindowAndTheName) {
+  writeBytes(doc->path(QStringLiteral("memo.txt")), "one\r\n");
+  OutputFileRequest r;
+  r.source = doc->path(QStringLiteral("memo.txt"));
+  open(OpMode::CVVOKF, r);
+  const std::string open = doc->file();
+  w->RichTextBox1->setText(folder() + QStringLiteral("/no/such/x.txt"));
+  w->Command2->setFocus();
+  w->Command1_Click();
+  ASSERT_FALSE(doc->messages.empty());
+  EXPECT_EQ(doc->messages.back().second, QStringLiteral("出力ﾌｧｲﾙが開けない"));
+  EXPECT_TRUE(w->loaded());
+  EXPECT_TRUE(w->RichTextBox1->hasFocus());
+  EXPECT_EQ(p().store.dataPath, doc->data);
+  EXPECT_EQ(doc->file(), open);
+}
+
 TEST_F(HozonTest, AltNAndAltMOnlyBeep) {
   open(OpMode::saveas);
   const int beeps = doc->beeps;
