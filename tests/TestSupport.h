@@ -34,7 +34,7 @@ struct ScriptedDialogs : DialogPort {
 // pressed when a chosen percentage shows.
 struct RecordingProgress : ProgressPort {
   explicit RecordingProgress(Program& p) : p_(p) {}
-  std::vector<QString> shown, lines;
+  std::vector<QString> shown, lines, messages;
   std::vector<int> percents;
   int closed = 0;
   int stopAt = -1;
@@ -43,6 +43,7 @@ struct RecordingProgress : ProgressPort {
 
   void show(const QString& message) override { shown.push_back(message); }
   void line(const QString& text) override;
+  void message(const QString& text) override { messages.push_back(text); }
   void close() override { ++closed; }
 
  private:

@@ -10,6 +10,7 @@
 #include "editing/EditingWindows.h"
 #include "editing/FormulaMenus.h"
 #include "editing/RefMenus.h"
+#include "files/ExportWindows.h"
 #include "files/FilesWindows.h"
 #include "mainwindow/CellCommands.h"
 #include "mainwindow/EditMenus.h"
@@ -51,6 +52,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireDataMenus(m, p);
   wireSortMenus(m, p);
   wirePrintMenus(m, p);
+  wireExportMenus(m, p);
   wireItemShapeMenus(m, p);
   wireFormulaMenus(m, p);
   wireJumpMenus(m, p);

@@ -42,6 +42,9 @@ class OutputSession {
 struct OutputFileRequest {
   QString source;
   std::function<void(OutputSession&)> run;
+  // Called after ｷｬﾝｾﾙ has closed the window (the asking window takes the
+  // focus back).
+  std::function<void()> cancelled;
 };
 
 // The word-processor editor, showing text (the collected records of a

@@ -2,6 +2,7 @@
 
 #include "files/Dialog.h"
 #include "files/FrmWord.h"
+#include "files/formHOZON.h"
 #include "files/frmDISK.h"
 #include "files/frmIE.h"
 #include "platform/Beep.h"
@@ -15,7 +16,7 @@ class FilesWindows : public FilesPort {
  public:
   explicit FilesWindows(Program& p) : p_(p) {}
   void showChooser(const ChooserRequest& r) override { frmDISK::instance(p_)->open(r); }
-  void showOutputFile(const OutputFileRequest&) override { beep(); }
+  void showOutputFile(const OutputFileRequest& r) override { formHOZON::instance(p_)->open(r); }
 
   void showWordEditor(const WordEditorRequest& r) override {
     // The running text stands for one item a record, nothing else.

@@ -348,6 +348,7 @@ class ProgressWindow : public ProgressPort {
   void show(const QString& message) override { progressShow(p_, message); }
   void showWithoutStop(const QString& message) override { progressShow(p_, message, false); }
   void line(const QString& text) override { progressLine(p_, text); }
+  void message(const QString& text) override { progressMessage(p_, text); }
   void close() override { progressClose(p_); }
 
  private:

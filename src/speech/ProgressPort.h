@@ -15,6 +15,8 @@ class ProgressPort {
   virtual void showWithoutStop(const QString& message) { show(message); }
   // The progress line: a percentage or a text of the operation's own.
   virtual void line(const QString& text) = 0;
+  // The message line replaced while the operation runs (what it works on).
+  virtual void message(const QString&) {}
   virtual void close() = 0;
   void update(int percent) { line(percentText(percent)); }
   // " 50%完了": the number as the platform prints it, with its sign blank.

@@ -186,6 +186,11 @@ void progressLine(Program& p, const QString& line) {
   if (w && &w->program() == &p) w->Label2->setText(line);
 }
 
+void progressMessage(Program& p, const QString& text) {
+  frmDOE* w = current();
+  if (w && &w->program() == &p) w->Label1->setText(text);
+}
+
 void progressClose(Program& p) {
   frmDOE* w = current();
   if (w && &w->program() == &p) w->closeWindow();

@@ -60,6 +60,8 @@ frmDOE* touchProgressWindow(Program& p);
 // closed until the operation closes it.
 void progressShow(Program& p, const QString& message, bool stoppable = true);
 void progressLine(Program& p, const QString& line);
+// The message line (Label1) of the shown window.
+void progressMessage(Program& p, const QString& text);
 void progressClose(Program& p);
 
 }  // namespace vok

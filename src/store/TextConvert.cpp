@@ -97,8 +97,10 @@ void convToCalc(Program& p, const QString& source, const QString& target, QStrin
   int64_t consumed = 0;
   std::string pending, chunk(1 << 20, '\0');
   auto emitLine = [&](std::string_view line) {
-    for (const Bytes& r : lineToRecords(line))
+    for (const Bytes& r : lineToRecords(line)) {
       if (!rw.append(r)) ok = false;
+      p.progress->message(sjisToText(std::string_view(r).substr(0, r.size() - 2)));
+    }
   };
   while (ok && !stopped && !eof) {
     ssize_t r = ::read(fd, chunk.data(), chunk.size());

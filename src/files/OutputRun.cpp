@@ -1,0 +1,240 @@
+#include "files/OutputRun.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+#include "app/OpMode.h"
+#include "files/OutputTarget.h"
+#include "platform/Beep.h"
+#include "speech/SharedRoutines.h"
+#include "speech/Talk.h"
+#include "store/Backup.h"
+#include "store/DataFile.h"
+#include "store/LayoutFile.h"
+#include "store/RestructureCommon.h"
+#include "store/Rewrite.h"
+#include "store/TextConvert.h"
+#include "store/TextHelpers.h"
+
+namespace vok {
+
+std::mt19937_64& randomExtractionEngine() {
+  static std::mt19937_64 engine{std::random_device{}()};
+  return engine;
+}
+
+namespace {
+
+const QString kAskTail = QStringLiteral("\n<<<<<元のﾌｧｲﾙで作業しますか>>>>?");
+
+QString captionOf(const QString& out, int64_t records) {
+  return out + u':' + numText(static_cast<long long>(records));
+}
+
+// The records a mode writes, in order; false after a refusal that the user
+// heard (nothing is open then).
+bool planRecords(Program& p, const QString& mode, std::vector<int64_t>& recs, bool& contiguous, int64_t& first,
+                 int64_t& last) {
+  RecordStore& s = p.store;
+  const int64_t count = s.recordCount();
+  contiguous = true;
+  first = 1;
+  last = count;
+  if (mode == OpMode::rtenki) {
+    first = std::max<int64_t>(1, std::min(s.rangeFirstREC, s.rangeLastREC));
+    last = std::min(count, std::max(s.rangeFirstREC, s.rangeLastREC));
+    return true;
+  }
+  if (mode != OpMode::RND) return true;
+  if (s.rangeMode == 2) {
+    first = std::max<int64_t>(1, std::min(s.rangeFirstREC, s.rangeLastREC));
+    last = std::min(count, std::max(s.rangeFirstREC, s.rangeLastREC));
+  } else if (s.rangeMode != 0) {
+    p.msgOK(QStringLiteral("範囲指定が無効です、記録範囲しか指定できません"), QStringLiteral("範囲指定無効"));
+    return false;
+  }
+  // The count as a whole number, halves to the even one.
+  const double n = std::nearbyint(p.dblParm[0]);
+  const int64_t pool = std::max<int64_t>(0, last - first + 1);
+  if (!(n >= 1) || n > static_cast<double>(pool)) {
+    beep();
+    p.msgOK(QStringLiteral("抽出する記録数は1から") + numText(static_cast<long long>(pool)) +
+                QStringLiteral("までです。"),
+            QStringLiteral("抽出数の誤り"));
+    return false;
+  }
+  contiguous = false;
+  recs = drawRecords(first, last, static_cast<int64_t>(n), randomExtractionEngine());
+  return true;
+}
+
+// The window closed after a refusal, the view as it was.
+OutputEnd refusedAndClosed(Program& p, OutputSession& s) {
+  p.opMode.clear();
+  s.close();
+  p.refreshALL(0);
+  return OutputEnd::Refused;
+}
+
+}  // namespace
+
+OutputEnd runOutputMode(Program& p, OutputSession& s) {
+  const QString mode = p.opMode;
+  const QString out = s.outputPath();
+  if (!mayStartWholeFileOp(p)) return OutputEnd::Kept;
+  saveREC(p);  // the output holds the last edit
+  std::vector<int64_t> recs;
+  bool contiguous = true;
+  int64_t first = 1, last = 0;
+  if (!planRecords(p, mode, recs, contiguous, first, last)) return refusedAndClosed(p, s);
+
+  s.setCaption(out);
+  lockHOZON(p);
+  OutputWriter w(p, out);
+  if (!w.open()) {
+    s.allowRetry();
+    return OutputEnd::Kept;
+  }
+  s.setCaption(captionOf(out, w.records()));
+  if (mode == OpMode::saveas) p.opMode.clear();
+  bool ok = true;
+  {
+    BusyScope busy(p);
+    RecordStore& st = p.store;
+    if (contiguous) {
+      if (first <= last) {
+        RecordReader rd(st.file1, st.recLen, first);
+        for (int64_t r = first; r <= last && ok; ++r) {
+          const char* rec = rd.next();
+          ok = rec && w.append(std::string_view(rec, static_cast<size_t>(st.recLen)));
+        }
+      }
+    } else {
+      Bytes rec;
+      for (int64_t r : recs) {
+        if (!(ok = getREC(p, st.file1, r, rec) && w.append(rec))) break;
+      }
+    }
+    ok = ok && w.finish();
+  }
+  if (!ok) {
+    w.discard();
+    beep();
+    p.msgOK(QStringLiteral("書き込み時にエラーが出ました。"), QStringLiteral("書き込みエラー"));
+    s.allowRetry();
+    return OutputEnd::Failed;
+  }
+  s.setCaption(captionOf(out, w.records()));
+  return askAndSwitch(p, s, mode);
+}
+
+OutputEnd askAndSwitch(Program& p, OutputSession& s, const QString& mode) {
+  RecordStore& st = p.store;
+  const QString out = s.outputPath();
+  p.opMode.clear();
+  restructure::clearRange(st);
+  p.dispREC(st.curItem);  // the range marks go
+  const QString q =
+      mode == OpMode::rtenki
+          ? QStringLiteral("元のﾌｧｲﾙで作業しますか?　元のﾌｧｲﾙの場合　はい　、抽出ﾌｧｲﾙの場合 いいえ を押して下さい。")
+          : QStringLiteral("元のﾌｧｲﾙで作業しますか、元のﾌｧｲﾙの場合　はい　、新ﾌｧｲﾙの場合 いいえ を押して下さい。");
+  const int ans = p.msgYNC2(QStringLiteral("作業終了しました!\n") + q + kAskTail);
+  if (ans != 7) {
+    s.close();
+    if (mode == OpMode::rtenki) {
+      loadWIN(p, st.curREC);
+      p.dispREC(st.curItem);
+      p.dispItemInfo();
+      p.mainWindow->focusInputBox();
+    } else {
+      p.refreshALL(0);
+    }
+    return OutputEnd::Stayed;
+  }
+  const QString keptPath = st.dataPath;
+  st.file1.close();
+  st.dataPath = out;
+  st.dataDrive.clear();
+  if (!readKfile(p, out) || !openDataFileSteps(p)) {
+    // Back to the file that was open; the user has heard why.
+    st.dataPath = keptPath;
+    readKfile(p, keptPath);
+    openDataFileSteps(p);
+    s.close();
+    p.refreshALL(0);
+    return OutputEnd::Stayed;
+  }
+  s.close();
+  if (mode == OpMode::rtenki) {
+    loadWIN(p, st.curREC);
+    p.setTitle();
+    p.dispREC(st.curItem);
+    p.dispItemInfo();
+  } else {
+    p.refreshALL(0);
+    p.mainWindow->focusInputBox();
+  }
+  makeBackup(p);
+  return OutputEnd::Switched;
+}
+
+OutputEnd runConversion(Program& p, OutputSession& s, const QString& source, QString* resultOut) {
+  const QString out = s.outputPath();
+  QString result;
+  struct Quiet {
+    Program& p;
+    explicit Quiet(Program& q) : p(q) { p.noChangeTalk = 1; }
+    ~Quiet() { p.noChangeTalk = 0; }
+  } quiet(p);
+  if (sameOutputFile(source.trimmed(), out.trimmed())) {
+    beep();
+    return OutputEnd::Kept;
+  }
+  TargetCheck c = checkOutputTarget(p, out);
+  if (c.state == TargetState::OpenFile) {
+    refuseTarget(p, c);
+    return OutputEnd::Kept;
+  }
+  // Replacing is the conversion's way; only after the user agreed.
+  if (c.state != TargetState::New) {
+    if (QFileInfo(out).isDir()) {
+      refuseTarget(p, TargetCheck{TargetState::Incompatible, 0});
+      return OutputEnd::Kept;
+    }
+    if (p.msgOKCAN(out + QStringLiteral("は既にあります。置き換えますか？"), QStringLiteral("出力ﾌｧｲﾙ名")) != 1)
+      return OutputEnd::Kept;
+  }
+  saveREC(p);
+  convToCalc(p, source, out, result);
+  if (resultOut) *resultOut = result;
+  if (!result.isEmpty()) return OutputEnd::Failed;
+  if (p.msgVar[0].toInt() == 1) return OutputEnd::Refused;
+
+  RecordStore& st = p.store;
+  const int keptTalk = p.talkLevel;
+  bool opened = readKfile(p, st.dataPath) && openDataFileSteps(p);
+  p.talkLevel = 0;
+  if (opened) {
+    p.mainWindow->fileOpened();
+    p.opMode.clear();
+    loadWIN(p, st.curREC);
+    p.dispREC(st.curItem);
+    s.close();
+    p.dispItemInfo();
+    p.setTitle();
+  }
+  p.talkLevel = keptTalk;
+  if (!opened) {
+    s.close();
+    p.opMode.clear();
+    return OutputEnd::Failed;
+  }
+  p.msgOK(st.dataPath +
+              QStringLiteral("というvokｶﾙｸﾌｧｲﾙが作成されました｡次にこのﾌｧｲﾙが表示されますが、項目区切りは不適切なものです｡"
+                             "ﾌｧｲﾙデザインの変更操作をして､項目の区切り幅などを設定して下さい。"),
+          QStringLiteral("作業終了ﾒｯｾ-ｼﾞ"));
+  return OutputEnd::Switched;
+}
+
+}  // namespace vok
