@@ -280,7 +280,9 @@ void mnuSORT_Click(Program& p) {
 void mnuSORTF_Click(Program& p) {
   p.opMode = OpMode::narabekaef;
   waitSec(p.talkInterval);
-  p.files->showOutputFile({QString(), [&p](OutputSession& out) { runSortFile(p, out); }});
+  OutputFileRequest r;
+  r.run = [&p](OutputSession& out) { runSortFile(p, out); };
+  p.files->showOutputFile(r);
 }
 
 void runSortFile(Program& p, OutputSession& out) {

@@ -445,11 +445,13 @@ void frmMSORT::execute() {
     // window stays usable: 実行 again brings the output window back.
     p_.opMode = OpMode::MSORTF;
     Program& p = p_;
-    p_.files->showOutputFile({QString(), [&p, k](OutputSession& out) {
-                                runMultiSortFile(p, out, k, [&p] {
-                                  if (p.win.msort) p.win.msort->unload();
-                                });
-                              }});
+    OutputFileRequest r;
+    r.run = [&p, k](OutputSession& out) {
+      runMultiSortFile(p, out, k, [&p] {
+        if (p.win.msort) p.win.msort->unload();
+      });
+    };
+    p_.files->showOutputFile(r);
     return;
   }
   setRunning(true);

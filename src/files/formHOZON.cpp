@@ -557,7 +557,8 @@ void formHOZON::Command1_Click() {
       break;
   }
   const QString out = QDir::cleanPath(resolveAgainst(withSlash(Dir1->path()), name));
-  Session session(*this, out);
+  sessions_.push_back(std::make_unique<Session>(*this, out));
+  Session& session = *sessions_.back();
   const QString mode = p_.opMode;
   if (mode == OpMode::CVVOKF) {
     QString result;

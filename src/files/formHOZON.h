@@ -3,6 +3,8 @@
 // writes a new data file asks for its name (opMode names the command). Its
 // 実行 checks the name and what lies there, then runs the command.
 #include <QWidget>
+#include <memory>
+#include <vector>
 
 #include "app/Program.h"
 #include "files/FilesPort.h"
@@ -66,6 +68,9 @@ class formHOZON : public QWidget, public FolderListWindow {
 
  private:
   class Session;
+  // Runs may keep their session across a pause: every session lives as long
+  // as the window.
+  std::vector<std::unique_ptr<Session>> sessions_;
   void build();
   void load();
   void activated();
