@@ -125,7 +125,7 @@ TEST_F(DialogTest, OkCancelAnswersAndSpeech) {
     QTest::keyClick(t, Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier);
     heard = engine->spoken;
     QTest::keyClick(box->Command1, Qt::Key_Return);
-  });
+  }, [this] { return !engine->spoken.empty(); });  // the opening heard first
   EXPECT_EQ(p.msgOKCAN(QStringLiteral("上書きします"), QStringLiteral("確認")), 1);
   EXPECT_EQ(p.msgVar[0].toInt(), 1);
   // The opening is one announcement: the question with its focused button.
