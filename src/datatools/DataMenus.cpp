@@ -4,6 +4,7 @@
 #include "app/OpMode.h"
 #include "datatools/CodeReplace.h"
 #include "datatools/DataWindows.h"
+#include "datatools/frmFRIWAKE.h"
 #include "datatools/frmREPLACE.h"
 #include "datatools/frmSRCH.h"
 #include "mainwindow/Form1.h"
@@ -136,6 +137,8 @@ void wireDataMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnuSEARCH"), [&p] { mnuSEARCH_Click(p); });
   m.setCommand(QStringLiteral("mnuREPLACE"), [&p] { mnuREPLACE_Click(p); });
   m.setCommand(QStringLiteral("mnuDICT"), [&p] { mnuDICT_Click(p); });
+  m.setCommand(QStringLiteral("mnuFIWAKE"), [&p] { mnuFIWAKE_Click(p); });
+  m.setCommand(QStringLiteral("mnuFRI"), [&p] { mnuFRI_Click(p); });
   m.setCommand(QStringLiteral("mnua"), [&p] { mnua_Click(p); });
   m.setCommand(QStringLiteral("mnuBROCK"), [&p] { mnuBROCK_Click(p); });
   m.setCommand(QStringLiteral("mnuFIND"), [&p] { mnuFIND_Click(p); });

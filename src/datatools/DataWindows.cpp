@@ -5,10 +5,10 @@
 #include "datatools/FrmBROCK.h"
 #include "datatools/frmEOCR.h"
 #include "app/OpMode.h"
+#include "datatools/frmFRIWAKE.h"
 #include "datatools/frmREPLACE.h"
 #include "datatools/frmSRCH.h"
 #include "datatools/frmMSORT.h"
-#include "platform/Beep.h"
 
 namespace vok {
 
@@ -33,7 +33,7 @@ void showFrmSRCH(Program& p) {
 
 void showFrmREPLACE(Program& p) { mnuREPLACE_Click(p); }
 
-void showFrmFRIWAKE(Program&) { beep(); }
+void showFrmFRIWAKE(Program& p) { mnuFIWAKE_Click(p); }
 
 void showFrmMSORT(Program& p) { frmMSORT::instance(p)->open(); }
 

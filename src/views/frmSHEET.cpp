@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "mainwindow/RangeMarks.h"
 #include "mainwindow/RangeOps.h"
 #include "mainwindow/Redisplay.h"
+#include "platform/PlainMessage.h"
 #include "platform/Beep.h"
 #include "platform/Twips.h"
 #include "speech/SpeakingWindow.h"
@@ -48,13 +48,7 @@ QFont sheetFont() {
 
 }  // namespace
 
-std::function<void(const QString&, const QString&)>& frmSHEET::plainMessage() {
-  static std::function<void(const QString&, const QString&)> f = [](const QString& text, const QString& title) {
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok);
-    box.exec();
-  };
-  return f;
-}
+std::function<void(const QString&, const QString&)>& frmSHEET::plainMessage() { return plainMessageBox(); }
 
 frmSHEET* frmSHEET::instance(Program& p) {
   if (!p.win.sheet) p.win.sheet = new frmSHEET(p);

@@ -1,0 +1,257 @@
+#include "datatools/Distribute.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "files/Chooser.h"
+#include "store/DataFile.h"
+#include "store/LayoutFile.h"
+#include "store/Rewrite.h"
+
+namespace vok {
+namespace {
+
+QString trimHalfBlanks(const QString& s) {
+  qsizetype a = 0, b = s.size();
+  while (a < b && s[a] == u' ') ++a;
+  while (b > a && s[b - 1] == u' ') --b;
+  return s.mid(a, b - a);
+}
+
+const QString kTargetTitle = QStringLiteral("出力ファイルの誤り");
+
+// One output file of the run, written through a buffer.
+struct Output {
+  QString path;
+  RecFile f;
+  std::string buf;
+  bool direct = false;  // data output behind a partial record: block by block
+  int64_t next = 1;     // the next record number in direct mode
+
+  bool write(std::string_view bytes, int recLen) {
+    if (direct) return f.writeBlock(next++, recLen, bytes);
+    buf.append(bytes);
+    return buf.size() < (1u << 20) || drain();
+  }
+  bool drain() {
+    const bool ok = buf.empty() || f.append(buf);
+    buf.clear();
+    return ok;
+  }
+};
+
+DistributeOutcome failed(Program& p, const QString& path, int err,
+                         const QString& what = QStringLiteral("振り分けファイルに書き込めませんでした。")) {
+  DistributeOutcome o;
+  o.kind = DistributeOutcome::Kind::Failed;
+  o.title = QStringLiteral("振り分けエラー");
+  o.message = what + QDir::toNativeSeparators(path) +
+              (err ? QStringLiteral("：") + QString::fromLocal8Bit(std::strerror(err)) : QString());
+  p.msgOK(o.message, o.title);
+  return o;
+}
+
+DistributeOutcome refused(Program& p, DistributeOutcome::Kind kind, int pair, const QString& message,
+                          const QString& title) {
+  DistributeOutcome o;
+  o.kind = kind;
+  o.pair = pair;
+  o.message = message;
+  o.title = title;
+  p.msgOK(message, title);
+  return o;
+}
+
+// Copies the open file's layout file to kpath; replaced only when complete.
+bool copyLayout(const QString& from, const QString& kpath, int& err) {
+  QFile in(from);
+  if (!in.open(QIODevice::ReadOnly)) {
+    err = ENOENT;
+    return false;
+  }
+  const QByteArray bytes = in.readAll();
+  FileRewrite rw(kpath, QString());
+  const bool ok = rw.begin() && rw.append(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))) &&
+                  rw.commit();
+  if (!ok) err = rw.error();
+  return ok;
+}
+
+}  // namespace
+
+int distributePairsInUse(const std::vector<DistributePair>& pairs) {
+  int n = 0;
+  while (n < static_cast<int>(pairs.size()) && n < kDistributePairs &&
+         !trimHalfBlanks(pairs[static_cast<size_t>(n)].find).isEmpty())
+    ++n;
+  return n;
+}
+
+bool holdsWhole(std::string_view item, std::string_view needle) {
+  if (needle.empty() || needle.size() > item.size()) return false;
+  size_t boundary = 0;  // the character start at or after which the scan stands
+  size_t from = 0;
+  while (true) {
+    const size_t at = item.find(needle, from);
+    if (at == std::string_view::npos) return false;
+    while (boundary < at) boundary += isLeadByte(static_cast<unsigned char>(item[boundary])) ? 2 : 1;
+    if (boundary == at) return true;
+    from = boundary;  // the hit began on a second byte: go on from the next character
+  }
+}
+
+std::string distributeLine(const ItemLayout& L, std::string_view record) {
+  const size_t last = static_cast<size_t>(L.itemCount);
+  size_t end = static_cast<size_t>(std::max(0, L.itemStart[last] + L.itemWidth[last] - 1));
+  end = std::min(end, record.size());
+  // A blank byte is never the second byte of a character.
+  while (end > 0 && record[end - 1] == ' ') --end;
+  std::string line(record.substr(0, end));
+  line += "\r\n";
+  return line;
+}
+
+DistributeOutcome distribute(Program& p, const DistributeRequest& r,
+                             const DistributeStep& step) {
+  RecordStore& s = p.store;
+  const ItemLayout& L = s.layout;
+  const int inUse = distributePairsInUse(r.pairs);
+  QString folder = r.folder;
+  if (!folder.endsWith(u'/')) folder += u'/';
+
+  // Every target is checked before anything is written.
+  std::vector<QString> targets;
+  for (int i = 0; i < inUse; ++i) {
+    const QString name = trimHalfBlanks(r.pairs[static_cast<size_t>(i)].name);
+    if (name.isEmpty())
+      return refused(p, DistributeOutcome::Kind::NoName, i, QStringLiteral("ファイル名を指定してください"),
+                     QStringLiteral("ファイル名未記入"));
+    if (name.contains(u'/') || name.contains(QStringLiteral("..")))
+      return refused(p, DistributeOutcome::Kind::Refused, i,
+                     QStringLiteral("ファイル名に「/」や「..」は使えません。") + name, kTargetTitle);
+    targets.push_back(folder + name + QStringLiteral(".txt"));
+  }
+  const QString doc = s.dataPath;
+  const QString docLayout = kFileNameForRead(doc);
+  std::vector<QString> written;  // every path the run writes, in pair order
+  for (int i = 0; i < inUse; ++i) {
+    const QString& t = targets[static_cast<size_t>(i)];
+    std::vector<QString> mine{t};
+    if (!r.text) mine.push_back(kFileName(t));
+    for (const QString& w : mine) {
+      if (sameFile(w, doc) || sameFile(w, docLayout) || sameFile(w, kFileName(doc)))
+        return refused(p, DistributeOutcome::Kind::Refused, i,
+                       QStringLiteral("編集中のファイルやその項目区切りファイルには出力できません。") +
+                           QFileInfo(w).fileName(),
+                       kTargetTitle);
+      for (const QString& o : written)
+        if (QDir::cleanPath(o) == QDir::cleanPath(w))
+          return refused(p, DistributeOutcome::Kind::Refused, i,
+                         QStringLiteral("同じファイルが複数の組で指定されています。") + QFileInfo(w).fileName(),
+                         kTargetTitle);
+    }
+    written.insert(written.end(), mine.begin(), mine.end());
+  }
+
+  // The pass reads the file: the record being typed goes there first.
+  saveREC(p);
+  BusyScope busy(p);
+  const int recLen = s.recLen;
+
+  std::vector<std::unique_ptr<Output>> outs;
+  for (int i = 0; i < inUse; ++i) {
+    auto o = std::make_unique<Output>();
+    o->path = targets[static_cast<size_t>(i)];
+    const std::string path = o->path.toStdString();
+    int err = 0;
+    if (!r.text && !copyLayout(docLayout, kFileName(o->path), err)) return failed(p, kFileName(o->path), err);
+    bool ok;
+    if (r.text) {
+      ok = r.append ? o->f.open(path) : o->f.create(path);
+    } else if (r.append) {
+      ok = o->f.open(path);
+      if (ok) {
+        const int64_t size = o->f.size();
+        o->next = size / recLen + 1;
+        // Bytes that are no whole record stay behind the records added.
+        o->direct = size % recLen != 0;
+      }
+    } else {
+      QFile::remove(o->path);
+      ok = o->f.create(path);
+    }
+    if (!ok || !o->f.writable()) return failed(p, o->path, ok ? EACCES : errno);
+    outs.push_back(std::move(o));
+  }
+
+  // What each pair looks for, in the open file's bytes.
+  struct Needle {
+    Bytes bytes;
+    bool encodable = true;  // a character CP932 lacks is in no record
+  };
+  std::vector<Needle> needles;
+  for (int i = 0; i < inUse; ++i) {
+    const QString f = trimHalfBlanks(r.pairs[static_cast<size_t>(i)].find);
+    Needle n{textToSjis(f)};
+    n.encodable = sjisToText(n.bytes) == f;
+    needles.push_back(std::move(n));
+  }
+  std::vector<int> items;
+  for (int j = 0; j <= L.itemCount; ++j) {
+    if (r.items == DistributeItems::Current && j != s.curItem) continue;
+    if (r.items == DistributeItems::AllButId && j == 0) continue;
+    if (r.onlyItems5and6 && (j < 5 || j > 6)) continue;
+    items.push_back(j);
+  }
+
+  DistributeOutcome out;
+  out.counts.assign(static_cast<size_t>(inUse), 0);
+  const int64_t n = s.file1.size() / recLen;
+  if (step) step(0, n, out.counts);
+  RecordReader rd(s.file1, recLen);
+  int64_t rec = 0;
+  while (rec < n) {
+    const char* data = rd.next();
+    if (!data) break;
+    ++rec;
+    const std::string_view record(data, static_cast<size_t>(recLen));
+    for (int i = 0; i < inUse; ++i) {
+      const Needle& nd = needles[static_cast<size_t>(i)];
+      bool holds = false;
+      if (nd.encodable) {
+        for (int j : items) {
+          const size_t a = static_cast<size_t>(L.itemStart[static_cast<size_t>(j)] - 1);
+          if (a >= record.size()) break;
+          if (holdsWhole(record.substr(a, static_cast<size_t>(L.itemWidth[static_cast<size_t>(j)])), nd.bytes)) {
+            holds = true;
+            break;
+          }
+        }
+      }
+      if (holds == r.exclude) continue;
+      Output& o = *outs[static_cast<size_t>(i)];
+      if (!o.write(r.text ? std::string_view(distributeLine(L, record)) : record, recLen)) {
+        const int err = errno;
+        for (auto& other : outs) other->drain();
+        return failed(p, o.path, err);
+      }
+      ++out.counts[static_cast<size_t>(i)];
+    }
+    if (step && (rec % 256 == 0 || rec == n)) step(rec, n, out.counts);
+  }
+  if (rd.failed()) {
+    const int err = errno;
+    for (auto& o : outs) o->drain();
+    return failed(p, doc, err, QStringLiteral("編集中のファイルを読めませんでした。"));
+  }
+  for (auto& o : outs)
+    if (!o->drain() || !o->f.flush()) return failed(p, o->path, errno);
+  return out;
+}
+
+}  // namespace vok
