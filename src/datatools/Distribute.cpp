@@ -12,6 +12,7 @@
 #include "store/DataFile.h"
 #include "store/LayoutFile.h"
 #include "store/Rewrite.h"
+#include "store/TextHelpers.h"
 
 namespace vok {
 namespace {
@@ -90,19 +91,6 @@ int distributePairsInUse(const std::vector<DistributePair>& pairs) {
          !trimHalfBlanks(pairs[static_cast<size_t>(n)].find).isEmpty())
     ++n;
   return n;
-}
-
-bool holdsWhole(std::string_view item, std::string_view needle) {
-  if (needle.empty() || needle.size() > item.size()) return false;
-  size_t boundary = 0;  // the character start at or after which the scan stands
-  size_t from = 0;
-  while (true) {
-    const size_t at = item.find(needle, from);
-    if (at == std::string_view::npos) return false;
-    while (boundary < at) boundary += isLeadByte(static_cast<unsigned char>(item[boundary])) ? 2 : 1;
-    if (boundary == at) return true;
-    from = boundary;  // the hit began on a second byte: go on from the next character
-  }
 }
 
 std::string distributeLine(const ItemLayout& L, std::string_view record) {
@@ -189,17 +177,17 @@ DistributeOutcome distribute(Program& p, const DistributeRequest& r,
     outs.push_back(std::move(o));
   }
 
-  // What each pair looks for, in the open file's bytes.
+  // What each pair looks for: an ASCII text is found in the bytes as they
+  // stand; any other is compared as characters, since some characters have
+  // two spellings in Shift-JIS.
   struct Needle {
-    Bytes bytes;
-    bool encodable = true;  // a character CP932 lacks is in no record
+    QString text;
+    Bytes ascii;
   };
   std::vector<Needle> needles;
   for (int i = 0; i < inUse; ++i) {
     const QString f = trimHalfBlanks(r.pairs[static_cast<size_t>(i)].find);
-    Needle n{textToSjis(f)};
-    n.encodable = sjisToText(n.bytes) == f;
-    needles.push_back(std::move(n));
+    needles.push_back({f, asciiNeedle(f)});
   }
   std::vector<int> items;
   for (int j = 0; j <= L.itemCount; ++j) {
@@ -223,14 +211,13 @@ DistributeOutcome distribute(Program& p, const DistributeRequest& r,
     for (int i = 0; i < inUse; ++i) {
       const Needle& nd = needles[static_cast<size_t>(i)];
       bool holds = false;
-      if (nd.encodable) {
-        for (int j : items) {
-          const size_t a = static_cast<size_t>(L.itemStart[static_cast<size_t>(j)] - 1);
-          if (a >= record.size()) break;
-          if (holdsWhole(record.substr(a, static_cast<size_t>(L.itemWidth[static_cast<size_t>(j)])), nd.bytes)) {
-            holds = true;
-            break;
-          }
+      for (int j : items) {
+        const size_t a = static_cast<size_t>(L.itemStart[static_cast<size_t>(j)] - 1);
+        if (a >= record.size()) break;
+        const std::string_view item = record.substr(a, static_cast<size_t>(L.itemWidth[static_cast<size_t>(j)]));
+        if (nd.ascii.empty() ? sjisToText(item).contains(nd.text) : holdsWhole(item, nd.ascii)) {
+          holds = true;
+          break;
         }
       }
       if (holds == r.exclude) continue;

@@ -47,10 +47,6 @@ struct DistributeOutcome {
 // The number of pairs in use: those before the first blank string.
 int distributePairsInUse(const std::vector<DistributePair>& pairs);
 
-// True when the item bytes hold the needle starting on a character of their
-// own: a match never begins on the second byte of a double-byte character.
-bool holdsWhole(std::string_view item, std::string_view needle);
-
 // The line of a record in text output: up to the end of the last item,
 // trailing blanks removed, ended by CR LF.
 std::string distributeLine(const ItemLayout& L, std::string_view record);

@@ -6,6 +6,7 @@
 #include "speech/Talk.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
+#include "store/TextHelpers.h"
 
 namespace vok {
 namespace {
@@ -133,6 +134,8 @@ ReplaceEnd replaceRun(Program& p, const QString& find, const QString& replacemen
   const ReplaceSet set = replaceSet(p, o);
   const int64_t total = set.cells();
   const QString t = o.caseSensitive ? t0 : t0.toUpper();
+  // Most cells hold no hit: an ASCII text rules them out on their bytes.
+  const std::string quick = asciiNeedle(t0);
   Bytes& row = s.recBuf(0);
   int64_t loaded = 0;
   bool dirty = false;
@@ -147,6 +150,7 @@ ReplaceEnd replaceRun(Program& p, const QString& find, const QString& replacemen
       if (!getREC(p, s.file1, rec, row)) break;
       loaded = rec;
     }
+    if (!quick.empty() && !holdsWhole(itemBytes(p, row, item), quick, !o.caseSensitive)) continue;
     QString c = trimHalfBlanks(itemText(p, row, item));
     if (!o.caseSensitive) c = c.toUpper();
     const bool hit = o.equals ? c == t : c.contains(t);

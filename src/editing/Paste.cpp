@@ -56,7 +56,12 @@ size_t undoWidth(const Program& p) {
   return static_cast<size_t>(std::max(0, L.itemStart[n] + L.itemWidth[n] - 1));
 }
 
-Bytes numLine(int64_t n) { return " " + std::to_string(n) + " \r\n"; }
+Bytes numLine(int64_t n) {
+  Bytes s(1, ' ');
+  s += std::to_string(n);
+  s += " \r\n";
+  return s;
+}
 
 // Writes the undo file one row at a time, each row handed to the system
 // before the record it belongs to is written.

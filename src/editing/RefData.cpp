@@ -31,7 +31,12 @@ bool hasTwinForms(const Bytes& b) {
   return false;
 }
 
-Bytes numLine(int64_t n) { return " " + std::to_string(n) + " \r\n"; }
+Bytes numLine(int64_t n) {
+  Bytes s(1, ' ');
+  s += std::to_string(n);
+  s += " \r\n";
+  return s;
+}
 
 // Speech and clipboard texts stop growing here.
 constexpr qsizetype kTextCap = 1 << 22;

@@ -257,7 +257,6 @@ bool RecFile::writeBlock(int64_t recNo, int recLen, std::string_view text) {
     errno = EACCES;
     return false;
   }
-  dropCache();
   std::string block(static_cast<size_t>(recLen), '\0');
   std::memcpy(block.data(), text.data(), std::min(text.size(), block.size()));
   const off_t off = static_cast<off_t>((recNo - 1) * recLen);
@@ -265,13 +264,27 @@ bool RecFile::writeBlock(int64_t recNo, int recLen, std::string_view text) {
   // (copied there first, so that nothing is lost at any moment).
   const int64_t size = this->size();
   if (size > off && size < off + recLen) {
+    dropCache();
     std::string tail(static_cast<size_t>(size - off), '\0');
     size_t got = 0;
     if (!preadAll(fd_, tail.data(), tail.size(), off, got)) return false;
     tail.resize(got);
     if (!pwriteAll(fd_, tail.data(), tail.size(), off + recLen)) return false;
   }
-  return pwriteAll(fd_, block.data(), block.size(), off);
+  if (!pwriteAll(fd_, block.data(), block.size(), off)) {
+    dropCache();
+    return false;
+  }
+  // The read-ahead stays valid: a block inside it is written into it too,
+  // so that a pass that rewrites record after record reads each block once.
+  if (cacheOff_ >= 0) {
+    const int64_t end = cacheOff_ + static_cast<int64_t>(cache_.size());
+    if (off >= cacheOff_ && off + recLen <= end)
+      std::memcpy(cache_.data() + (off - cacheOff_), block.data(), block.size());
+    else if (off < end && off + recLen > cacheOff_)
+      dropCache();
+  }
+  return true;
 }
 
 bool RecFile::append(std::string_view bytes) {

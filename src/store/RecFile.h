@@ -76,7 +76,8 @@ class RecFile {
   std::string path_;
   // Read-ahead of the records around the last one read, so that a pass over
   // the file costs one system call per block, not per record, in either
-  // direction. Every write and reopen through this object drops it.
+  // direction. A block written through this object is written into it;
+  // an append or a reopen drops it.
   mutable std::string cache_;
   mutable int64_t cacheOff_ = -1;
   mutable int64_t lastRead_ = 0;  // the record read last (0 none)

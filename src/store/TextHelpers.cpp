@@ -13,6 +13,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Codec.h"
+#include "platform/Codec.h"
 
 namespace vok {
 
@@ -333,6 +334,37 @@ double Val(QStringView text, bool* overflow) {
   }
   if (res.ec != std::errc()) return 0;
   return v;
+}
+
+bool holdsWhole(std::string_view item, std::string_view needle, bool foldAscii) {
+  if (needle.empty() || needle.size() > item.size()) return false;
+  auto step = [&item](size_t at) { return at + (isLeadByte(static_cast<unsigned char>(item[at])) ? 2 : 1); };
+  if (foldAscii) {
+    auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    for (size_t at = 0; at + needle.size() <= item.size(); at = step(at)) {
+      size_t k = 0;
+      while (k < needle.size() && fold(item[at + k]) == fold(needle[k])) ++k;
+      if (k == needle.size()) return true;
+    }
+    return false;
+  }
+  size_t boundary = 0;  // the character start at or after which the scan stands
+  size_t from = 0;
+  while (true) {
+    const size_t at = item.find(needle, from);
+    if (at == std::string_view::npos) return false;
+    while (boundary < at) boundary = step(boundary);
+    if (boundary == at) return true;
+    from = boundary;  // the hit began on a second byte: go on from the next character
+  }
+}
+
+std::string asciiNeedle(const QString& text) {
+  const std::string b = textToSjis(text);
+  if (b.empty() || sjisToText(b) != text) return {};
+  for (char c : b)
+    if (c < 0x20 || c > 0x7E) return {};
+  return b;
 }
 
 }  // namespace vok

@@ -7,6 +7,14 @@
 namespace vok {
 
 int tailByteKind(std::string_view s);  // -1, 0, 1 or 2
+// True when the Shift-JIS bytes of item hold needle starting on a character
+// of their own (never on the second byte of a double-byte character).
+// foldAscii: ASCII letters match either case.
+bool holdsWhole(std::string_view item, std::string_view needle, bool foldAscii = false);
+// The bytes of a text that every cell holding it holds as they stand: its
+// Shift-JIS bytes when the text is printable ASCII that reads back the same,
+// else "" (a text whose characters have more than one spelling in bytes).
+std::string asciiNeedle(const QString& text);
 QString toHankaku(const QString& s);
 QString toZenkaku(const QString& s);
 QString kanaToHan(const QString& s);

@@ -5,6 +5,7 @@
 
 #include "app/OpMode.h"
 #include "datatools/DataMenus.h"
+#include "datatools/FrmBROCK.h"
 #include "datatools/GetFileNo.h"
 #include "store/restructure_fixture.h"
 
@@ -71,6 +72,8 @@ TEST(DataMenus, BlockWindowNeedsARecord) {
   EXPECT_EQ(d.p.opMode, OpMode::BTYU);
   EXPECT_EQ(d.p.workText.count(QChar(13)), 8);
   EXPECT_TRUE(d.p.workText.startsWith(QStringLiteral("　　  　項目ﾌﾞﾛｯｸ　記録ﾌﾞﾛｯｸの抽出ファイル作成　\r記録と項目の抽出範囲を")));
+  // The window would outlive its program and be found by the next one.
+  delete FrmBROCK::instance(d.p);
 }
 
 TEST(DataMenus, RandomCount) {

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "datatools/Distribute.h"
+#include "store/TextHelpers.h"
 #include "store/restructure_fixture.h"
 
 namespace vok::test {
@@ -17,6 +18,7 @@ TEST(Distribute, WholeCharactersOnly) {
   struct Case {
     std::string item, needle;
     bool holds;
+    bool fold = false;
   } cases[] = {
       {"abc   ", "bc", true},
       {"abc   ", "abcd", false},
@@ -27,8 +29,17 @@ TEST(Distribute, WholeCharactersOnly) {
       {sj("ソ"), "\\", false},
       {"a" + sj("東京"), sj("京"), true},
       {sj("表"), sj("表"), true},
+      {"xAbC", "abc", true, true},
+      {"xAbC", "abc", false, false},
+      {sj("ア") + "a", "a", true, true},   // not the "A" inside the katakana
+      {sj("ア"), "a", false, true},
   };
-  for (const Case& c : cases) EXPECT_EQ(holdsWhole(c.item, c.needle), c.holds) << c.item << " / " << c.needle;
+  for (const Case& c : cases)
+    EXPECT_EQ(holdsWhole(c.item, c.needle, c.fold), c.holds) << c.item << " / " << c.needle << " / " << c.fold;
+  // Only printable ASCII that reads back the same is searched as bytes.
+  EXPECT_EQ(asciiNeedle(QStringLiteral("ab c")), "ab c");
+  EXPECT_EQ(asciiNeedle(QStringLiteral("ｱ")), "");
+  EXPECT_EQ(asciiNeedle(QStringLiteral("a\tb")), "");
 }
 
 struct DistDoc : Doc {

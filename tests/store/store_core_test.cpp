@@ -384,3 +384,29 @@ TEST(DataFile, APreviewedWidthChangeKeepsTheCursorInItsRecord) {
   EXPECT_EQ(d.p.store.curREC, 2);
   EXPECT_NE(readBytes(d.data), before);
 }
+
+// Records read after writes through the same file see the written bytes,
+// inside the read-ahead, at its edge, past the end and behind a partial
+// record.
+TEST(RecFileReadAhead, ReadsFollowWrites) {
+  vok::test::TestProgram tp;
+  const QString path = tp.path(QStringLiteral("r.dat"));
+  std::string bytes;
+  for (char c = 'a'; c < 'a' + 10; ++c) bytes += std::string(16, c);
+  writeBytes(path, bytes + "tail");
+  RecFile f;
+  ASSERT_TRUE(f.open(path.toStdString()));
+  Bytes out;
+  ASSERT_TRUE(f.readBlock(1, 16, out));  // fills the read-ahead
+  const std::pair<int64_t, char> writes[] = {{3, 'X'}, {1, 'Y'}, {10, 'Z'}, {11, 'W'}, {3, 'V'}};
+  for (const auto& [rec, c] : writes) {
+    ASSERT_TRUE(f.writeBlock(rec, 16, std::string(16, c)));
+    bytes.replace(static_cast<size_t>((rec - 1) * 16), 16, std::string(16, c));
+    ASSERT_TRUE(f.readBlock(rec, 16, out));
+    EXPECT_EQ(out, std::string(16, c)) << rec;
+    ASSERT_TRUE(f.readBlock(2, 16, out));
+    EXPECT_EQ(out, bytes.substr(16, 16));
+  }
+  f.close();
+  EXPECT_EQ(readBytes(path), bytes + "tail");
+}
