@@ -8,16 +8,10 @@
 #include "store/Items.h"
 #include "store/LayoutFile.h"
 #include "store/Rewrite.h"
+#include "store/TextHelpers.h"
 
 namespace vok {
 namespace {
-
-QString trimHalfBlanks(const QString& s) {
-  qsizetype a = 0, b = s.size();
-  while (a < b && s[a] == u' ') ++a;
-  while (b > a && s[b - 1] == u' ') --b;
-  return s.mid(a, b - a);
-}
 
 void reloadOwnLayout(Program& p) {
   readKfile(p, p.store.dataPath);

@@ -9,13 +9,6 @@
 namespace vok {
 namespace {
 
-QString trimHalfBlanks(const QString& s) {
-  qsizetype a = 0, b = s.size();
-  while (a < b && s[a] == QLatin1Char(' ')) ++a;
-  while (b > a && s[b - 1] == QLatin1Char(' ')) --b;
-  return s.mid(a, b - a);
-}
-
 QString squeezed(const QString& s) {
   QString t = toHankaku(trimHalfBlanks(s)).toUpper();
   return delSpace(t);

@@ -12,13 +12,6 @@
 namespace vok {
 namespace {
 
-QString trimHalfBlanks(const QString& s) {
-  qsizetype a = 0, b = s.size();
-  while (a < b && s[a] == QLatin1Char(' ')) ++a;
-  while (b > a && s[b - 1] == QLatin1Char(' ')) --b;
-  return s.mid(a, b - a);
-}
-
 // Put back the cursor and show it, as every end of a run does.
 void showCursor(Program& p, int64_t rec, int item) {
   RecordStore& s = p.store;

@@ -17,13 +17,6 @@
 namespace vok {
 namespace {
 
-QString trimHalfBlanks(const QString& s) {
-  qsizetype a = 0, b = s.size();
-  while (a < b && s[a] == u' ') ++a;
-  while (b > a && s[b - 1] == u' ') --b;
-  return s.mid(a, b - a);
-}
-
 const QString kTargetTitle = QStringLiteral("出力ファイルの誤り");
 
 // One output file of the run, written through a buffer.

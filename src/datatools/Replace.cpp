@@ -11,13 +11,6 @@
 namespace vok {
 namespace {
 
-QString trimHalfBlanks(const QString& s) {
-  qsizetype a = 0, b = s.size();
-  while (a < b && s[a] == u' ') ++a;
-  while (b > a && s[b - 1] == u' ') --b;
-  return s.mid(a, b - a);
-}
-
 bool hasControl(const QString& s) {
   for (QChar ch : s)
     if (ch.unicode() < 0x20 || ch.unicode() == 0x7F) return true;

@@ -11,13 +11,6 @@
 namespace vok {
 namespace {
 
-QString trimHalfBlanks(const QString& s) {
-  qsizetype a = 0, b = s.size();
-  while (a < b && s[a] == u' ') ++a;
-  while (b > a && s[b - 1] == u' ') --b;
-  return s.mid(a, b - a);
-}
-
 inline char asciiUpper(char ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 32) : ch; }
 
 // A quick look at a record's bytes that rules out records in which no cell

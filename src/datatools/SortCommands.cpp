@@ -52,13 +52,6 @@ void endRange(Program& p) {
 
 // Text without its outer half-width blanks (the blanks of fixed-width
 // items), full-width blanks kept.
-QString trimBlanks(const QString& t) {
-  qsizetype a = 0, b = t.size();
-  while (a < b && t[a] == u' ') ++a;
-  while (b > a && t[b - 1] == u' ') --b;
-  return t.mid(a, b - a);
-}
-
 // The user's answer after a sort into a file: stay with the open file or go
 // on with the new one. Either way the cursor starts at the first record.
 void askStayOrSwitch(Program& p, OutputSession& out, const QString& question, const std::function<void()>& done) {
@@ -186,7 +179,7 @@ void reorderByFile(Program& p, const OrderPlan& plan) {
     last = std::min(last, n);
   }
   const size_t recLen = static_cast<size_t>(s.recLen);
-  auto keyOf = [&](const QString& t) { return plan.exactCase ? trimBlanks(t) : trimBlanks(t).toUpper(); };
+  auto keyOf = [&](const QString& t) { return plan.exactCase ? trimHalfBlanks(t) : trimHalfBlanks(t).toUpper(); };
 
   // The stretch's records by their key, each key's records in file order.
   std::vector<Bytes> stretch;

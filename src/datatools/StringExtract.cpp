@@ -12,13 +12,6 @@
 namespace vok {
 namespace {
 
-QString trimHalfBlanks(const QString& s) {
-  qsizetype a = 0, b = s.size();
-  while (a < b && s[a] == QLatin1Char(' ')) ++a;
-  while (b > a && s[b - 1] == QLatin1Char(' ')) --b;
-  return s.mid(a, b - a);
-}
-
 }  // namespace
 
 QString matchForm(const QString& text, bool caseSensitive) {

@@ -26,7 +26,7 @@ class frmFRIWAKE : public SpeakingDialog {
   ~frmFRIWAKE() override;
 
   // Shows the window; its first showing since an unload loads it.
-  void open();
+  void open() override;
   bool loaded() const { return loaded_; }
   bool running() const { return running_; }
 

@@ -22,7 +22,7 @@ class frmREPLACE : public SpeakingDialog {
   ~frmREPLACE() override;
 
   // Shows the window; its first showing since an unload loads it.
-  void open();
+  void open() override;
   bool loaded() const { return loaded_; }
 
   void Command3_Click();  // 実行(CR)

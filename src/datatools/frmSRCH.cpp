@@ -34,13 +34,6 @@ void place(QWidget* w, int l, int t, int wd, int h) {
   w->setGeometry(twipsToPx(l), twipsToPx(t), twipsToPx(wd), twipsToPx(h));
 }
 
-QString trimmed(const QString& s) {
-  qsizetype a = 0, b = s.size();
-  while (a < b && s[a] == u' ') ++a;
-  while (b > a && s[b - 1] == u' ') --b;
-  return s.mid(a, b - a);
-}
-
 const QString kTextWord = QStringLiteral("検索文字列") + kTextBoxWord;
 
 }  // namespace
@@ -158,7 +151,7 @@ void frmSRCH::load() {
     srchOpenRec = p_.store.curREC;
     srchOpenItem = p_.store.curItem;
     p_.opMode = OpMode::srch;
-    if (p_.hgRun && !trimmed(p_.hgFind).isEmpty()) {
+    if (p_.hgRun && !trimHalfBlanks(p_.hgFind).isEmpty()) {
       Text1->setText(p_.hgFind);
       setChecked(Check1, false);
       Label2->setText(p_.hgItemC);
@@ -256,7 +249,7 @@ void frmSRCH::Command1_Click() {
     return;
   }
   if (parameterMode()) {
-    p_.msgVar[0] = trimmed(Text1->text());
+    p_.msgVar[0] = trimHalfBlanks(Text1->text());
     p_.msgVar[1] = Check1->isChecked() ? 1 : 0;
     p_.msgVar[2] = Check2->isChecked() ? 1 : 0;
     p_.msgVar[3] = Check3->isChecked() ? 1 : 0;
@@ -271,7 +264,7 @@ void frmSRCH::Command1_Click() {
     askItem();
     if (!Check1->isChecked() && (p_.srchItem < 0 || p_.srchItem > s.layout.itemCount)) return;
   }
-  const QString text = trimmed(Text1->text());
+  const QString text = trimHalfBlanks(Text1->text());
   const bool backward = Check4->isChecked();
   checkSearchCycle(p_, cycle, text, conditions(), backward);
   frm1lock(1);
@@ -441,8 +434,8 @@ void frmSRCH::askItem() {
   const QString title = QStringLiteral("検索項目番号を入力してください");
   for (;;) {
     const QString answer =
-        p_.inputTin(title, title, trimmed(numText(static_cast<long long>(p_.store.curItem))));
-    if (trimmed(answer).isEmpty()) {
+        p_.inputTin(title, title, trimHalfBlanks(numText(static_cast<long long>(p_.store.curItem))));
+    if (trimHalfBlanks(answer).isEmpty()) {
       setChecked(Check1, true);
       Label2->setText(QStringLiteral("全項目"));
       break;
@@ -541,7 +534,7 @@ bool frmSRCH::onKeyPress(QWidget* w, QKeyEvent* e) {
   } else if (w == Command2 || w == Command3) {
     static_cast<QPushButton*>(w)->click();
   } else {
-    if (w == Text1 && trimmed(Text1->text()).isEmpty()) beep();
+    if (w == Text1 && trimHalfBlanks(Text1->text()).isEmpty()) beep();
     if (Command1->isEnabled()) Command1_Click();
   }
   return true;

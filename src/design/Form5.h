@@ -24,7 +24,7 @@ class Form5 : public SpeakingDialog {
 
   // Fills the grid from the marks and shows the window, modeless, the
   // focus in the grid.
-  void open();
+  void open() override;
   bool loaded() const { return loaded_; }
 
   void ok();      // Command1 "ＯＫ"

@@ -12,6 +12,7 @@
 #include "store/RestructureCommon.h"
 #include "store/Rewrite.h"
 #include "store/Widths.h"
+#include "store/TextHelpers.h"
 
 namespace vok {
 
@@ -21,19 +22,12 @@ using restructure::widthOf;
 namespace {
 
 // Trim of the platform: half-width blanks only.
-QString trimHalf(const QString& s) {
-  qsizetype a = 0, b = s.size();
-  while (a < b && s[a] == u' ') ++a;
-  while (b > a && s[b - 1] == u' ') --b;
-  return s.mid(a, b - a);
-}
-
 }  // namespace
 
 QStringList splitSeparators(const QString& c1, const QString& c2, const QString& c3) {
   QStringList e{c1, c2, c3, narrowForm(c1), narrowForm(c2), narrowForm(c3), wideForm(c1), wideForm(c2), wideForm(c3)};
   for (int k = 0; k < 9; ++k) {
-    const QString w = trimHalf(wideForm(e[k]));
+    const QString w = trimHalfBlanks(wideForm(e[k]));
     if (w == QStringLiteral("スペース")) {
       e[k] = QStringLiteral(" ");
       if (k < 3) e[k + 3] = QStringLiteral("　");
@@ -142,8 +136,8 @@ SplitEnd splitItem(Program& p, const SplitRequest& r) {
             continue;
           }
           splitDATA(sjisToText(cell), seps, r.option, first, second);
-          out += fitJustify(textToSjis(trimHalf(first)), W, rightC);
-          out += fitJustify(textToSjis(trimHalf(second)), W, false);
+          out += fitJustify(textToSjis(trimHalfBlanks(first)), W, rightC);
+          out += fitJustify(textToSjis(trimHalfBlanks(second)), W, false);
         }
         shape::closeRecord(out, textLen);
         ok = rw.append(out);

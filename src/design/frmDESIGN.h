@@ -31,7 +31,7 @@ class frmDESIGN : public SpeakingDialog {
   ~frmDESIGN() override;
 
   // Loads the window for opMode ("", "SVCread" or "tdesign") and shows it.
-  void open();
+  void open() override;
   bool loaded() const { return loaded_; }
   void unload();
 

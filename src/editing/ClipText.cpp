@@ -3,6 +3,7 @@
 #include "platform/Beep.h"
 #include "speech/Talk.h"
 #include "speech/frmAGENT.h"
+#include "store/TextHelpers.h"
 
 namespace vok {
 
@@ -35,12 +36,6 @@ void clipFileToText(Program& p) {
 }
 
 namespace {
-QString trimHalfBlanks(const QString& t) {
-  qsizetype a = 0, e = t.size();
-  while (a < e && t.at(a) == u' ') ++a;
-  while (e > a && t.at(e - 1) == u' ') --e;
-  return t.mid(a, e - a);
-}
 }  // namespace
 
 bool clipViewData(Program& p, ClipViewData& out) {

@@ -13,13 +13,6 @@ namespace {
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // Blanks at both ends removed; other white space stays.
-QString trimBlanks(const QString& s) {
-  qsizetype a = 0, b = s.size();
-  while (a < b && s[a] == u' ') ++a;
-  while (b > a && s[b - 1] == u' ') --b;
-  return s.mid(a, b - a);
-}
-
 // The comparisons both modes share; cmp is item against value (<0, 0, >0).
 int compareOp(const QString& op, int cmp) {
   if (op == u">") return cmp > 0;
@@ -129,14 +122,14 @@ QString checkFormula(const QString& formula, int itemCount) {
 }
 
 int parseCond(QString& item, QString& op, QString& value, int mode) {
-  op = trimBlanks(op);
+  op = trimHalfBlanks(op);
   int r = -1;
   if (mode == 0) {
     const double a = Val(item), b = Val(value);
     r = compareOp(op, a < b ? -1 : a > b ? 1 : 0);
   } else {
-    item = trimBlanks(item);
-    value = trimBlanks(value);
+    item = trimHalfBlanks(item);
+    value = trimHalfBlanks(value);
     if (op == u"[") r = item.contains(value);
     else if (op == u"]") r = !item.contains(value);
     else if (op == u"|") r = matchPattern(item, value);

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include "platform/Codec.h"
+#include "store/TextHelpers.h"
 
 namespace vok {
 namespace {
@@ -14,13 +15,6 @@ const QString kExt = QStringLiteral(".sik");
 constexpr qint64 kMaxLine = 64 * 1024;
 
 // Leading and trailing blanks off.
-QString trimmed(const QString& s) {
-  qsizetype a = 0, b = s.size();
-  while (a < b && s.at(a) == u' ') ++a;
-  while (b > a && s.at(b - 1) == u' ') --b;
-  return s.mid(a, b - a);
-}
-
 }  // namespace
 
 QString proposedFormulaFileName(const QString& dataPath) {
@@ -42,7 +36,7 @@ bool saveFormulaFile(const QString& path, const FormulaRows& formulas) {
     // A line break inside a formula would split it over two rows.
     QString line = formula;
     line.replace(u'\r', u' ').replace(u'\n', u' ');
-    out += textToSjis(trimmed(line));
+    out += textToSjis(trimHalfBlanks(line));
     out += "\r\n";
   }
   if (f.write(out.data(), static_cast<qint64>(out.size())) != static_cast<qint64>(out.size())) return false;

@@ -19,6 +19,7 @@
 #include "store/RecordOps.h"
 #include "store/RestructureCommon.h"
 #include "store/Rewrite.h"
+#include "store/TextHelpers.h"
 
 namespace vok {
 namespace {
@@ -187,13 +188,6 @@ std::string_view trimBlanks(std::string_view v) {
   const size_t a = v.find_first_not_of(' ');
   if (a == std::string_view::npos) return {};
   return v.substr(a, v.find_last_not_of(' ') - a + 1);
-}
-
-QString trimHalfBlanks(const QString& t) {
-  qsizetype a = 0, b = t.size();
-  while (a < b && t.at(a) == u' ') ++a;
-  while (b > a && t.at(b - 1) == u' ') --b;
-  return t.mid(a, b - a);
 }
 
 // The common end of the pastes and the undo: the range cleared, the window

@@ -32,14 +32,14 @@ std::optional<QString> pointStatusText(Program& p, int key, int shift, const QSt
   if (is(kPageDown, 1) || is(kS, 3))
     return p.talkKuten + pointText + request(p.opMode) + QStringLiteral("CRを叩くと実行されます。");
   if (is(kPageDown, 2) || is(kK, 3)) {
-    const QString cell = trimBlanks(getItemC(p, s.curItem));
+    const QString cell = trimHalfBlanks(getItemC(p, s.curItem));
     if (cell.isEmpty()) return p.talkKuten + QStringLiteral("ｲﾏﾉ ｺｳﾓｸ ﾜ ﾐｷﾆｭｳﾃﾞｽ");
     return cell + p.talkKuten + QStringLiteral("ｲﾏﾉ ｺｳﾓｸﾉ ｷｿﾞﾝﾃﾞｰﾀｦ ﾖﾐｱｹﾞﾏｼﾀ");
   }
   if (is(kPageDown, 3) || is(kO, 3)) {
     QString t = QStringLiteral("ｷﾆｭｳｺｳﾓｸわ") + (f ? f->Label11->text() : QString());
     if (s.idAuto == 1) t += QStringLiteral("。IDｺｳﾓｸｼﾞﾄﾞｳｺｳｼﾝ ");
-    return t + QStringLiteral(" ") + (f ? trimBlanks(f->Label8->text()) : QString());
+    return t + QStringLiteral(" ") + (f ? trimHalfBlanks(f->Label8->text()) : QString());
   }
   if (is(kPageUp, 2) || is(kP, 3)) {
     const QString name = s.curItem >= 0 && s.curItem <= s.layout.itemCount
@@ -59,7 +59,7 @@ std::optional<QString> pointStatusText(Program& p, int key, int shift, const QSt
     frmSPITEM* w = p.win.spitem;
     const bool shown = w && w->isVisible();
     const QString caption = shown ? w->windowTitle() : alwaysShownCaption(p, p.spItem);
-    const QString value = shown ? w->Label1->text() : trimBlanks(getItemC(p, p.spItem));
+    const QString value = shown ? w->Label1->text() : trimHalfBlanks(getItemC(p, p.spItem));
     return p.talkMark[3] + caption + p.talkKuten + value.left(20);
   }
   return std::nullopt;

@@ -20,6 +20,7 @@
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
 #include "speech/WindowRelease.h"
+#include "store/TextHelpers.h"
 
 namespace vok {
 namespace {
@@ -43,8 +44,7 @@ const char* const kDescription[] = {
     "式記述子の数字､演算子記号のプラス､アスタリスク､ｶｹﾙの意味、",
     "スラッシュ,割るの意味、マイナス、円マーク,整数の割るの意味、",
     "ハット、累乗の意味と括弧、およびアットマークを使って式を書いて",
-    "ください。なお、アットマークは項目ﾃﾞｰﾀの値という意味です。アットマーク５は第5項目の値という意味で、アットマークだけはカーソルのある"
-    "項目の値という意味です。",
+    "ください。なお、アットマークは項目ﾃﾞｰﾀの値という意味です。アットマーク５は第5項目の値という意味で、アットマークだけはカーソルのある項目の値という意味です。",
     "たとえばアットマークかっこ５プラス＋アットマーク括弧閉じるアスタリスク１２、というように書いた場合、",
     "第五項目と、カーソルのある、いまの書き込み項目のﾃﾞｰﾀを加算して、１２倍するという意味です。",
     "上下矢印キーで、ｃｔｒｌ+数字操作に対応する欄を選んでから、式を記述してください。",
@@ -280,7 +280,7 @@ void frmFOMULA::evaluateRow(int row) {
 void frmFOMULA::registerAndClose() {
   p_.opMode.clear();
   for (int r = kFirstRow; r <= kLastRow; ++r)
-    p_.userFormula[static_cast<size_t>(r)] = trimBlanks(Grid1->item(r, 1)->text());
+    p_.userFormula[static_cast<size_t>(r)] = trimHalfBlanks(Grid1->item(r, 1)->text());
   unload();
   p_.dispREC(p_.store.curItem);
   p_.setTitle();

@@ -1,14 +1,8 @@
 #include "files/CommandLine.h"
+#include "store/TextHelpers.h"
 
 namespace vok {
 namespace {
-
-QString trimBlanksOnly(const QString& s) {
-  qsizetype a = 0, b = s.size();
-  while (a < b && s[a] == u' ') ++a;
-  while (b > a && s[b - 1] == u' ') --b;
-  return s.mid(a, b - a);
-}
 
 }  // namespace
 
@@ -16,7 +10,7 @@ QString commandLineText(const QStringList& args) { return args.join(u' '); }
 
 CommandLinePath resolveCommandLine(const QString& appDir, const QString& line) {
   CommandLinePath r;
-  QString s = trimBlanksOnly(line);
+  QString s = trimHalfBlanks(line);
   r.text = s;
   if (s.startsWith(u'"') && s.endsWith(u'"')) {
     if (s.size() == 1) return r;  // one double quote alone

@@ -54,6 +54,8 @@ class FrmWord : public SpeakingDialog {
   void reject() override;  // Esc and the close box: as "中止"
 
  private:
+  // The dialog's own window-modal open is not this window's way of opening.
+  using QDialog::open;
   void setBoxText(const QString& crlfText);
   void applyWidth(int chars);
   void boxChanged();

@@ -186,13 +186,6 @@ QString lineAround(const QString& t, int p) {
   return start + after;
 }
 
-QString trimBlanks(const QString& s) {
-  qsizetype a = 0, z = s.size();
-  while (a < z && s.at(a) == u' ') ++a;
-  while (z > a && s.at(z - 1) == u' ') --z;
-  return s.mid(a, z - a);
-}
-
 }  // namespace
 
 QString wordCaretLine(const QString& crlfText, int p) {
@@ -205,7 +198,7 @@ QString wordMoveSpeech(const QString& crlfText, int p, const QString& suffix) {
   const QString last = crlfText.indexOf(u'\r', p) < 0 ? QStringLiteral("最終ぎょう") : QString();
   QString line = lineAround(crlfText, p);
   if (line.endsWith(u'\r')) line.chop(1);
-  const QString trimmed = trimBlanks(line);
+  const QString trimmed = trimHalfBlanks(line);
   if (trimmed.isEmpty() || trimmed.startsWith(u'\r') || trimmed.startsWith(u'\n')) line = QStringLiteral("空行");
   if (!first.isEmpty() || !last.isEmpty()) return first + last + line + suffix;
   while (line.endsWith(u' ')) line.chop(1);

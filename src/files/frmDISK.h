@@ -88,6 +88,8 @@ class frmDISK : public QDialog, public FolderListWindow {
   void reject() override;  // Esc and the close box
 
  private:
+  // The dialog's own window-modal open is not this window's way of opening.
+  using QDialog::open;
   void build();
   void designState();
   void load();

@@ -74,7 +74,7 @@ void insertRecordsByCount(Program& p) {
   const QString answer = p.inputTin(
       QStringLiteral("空白記録（行)を挿入します。挿入記録数を指定してください。なおﾌｧｲﾙの長さに応じて時間がかかる場合があります。"),
       QStringLiteral("指定数の記録の挿入"), QString());
-  if (!trimBlanks(answer).isEmpty()) {
+  if (!trimHalfBlanks(answer).isEmpty()) {
     int64_t count = insertCount(answer);
     if (count == 0) {
       beep();  // no whole number of records that can be inserted

@@ -8,6 +8,7 @@
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/Rewrite.h"
+#include "store/TextHelpers.h"
 
 namespace vok {
 
@@ -31,7 +32,7 @@ bool cursorMoveRefused(Program& p) {
 
 void commitBox(Program& p, bool write) {
   const QString text = inputBoxText(p);
-  if (trimBlanks(text).isEmpty()) return;
+  if (trimHalfBlanks(text).isEmpty()) return;
   setItemFromEdit(p, text);
   if (write) saveREC(p);
 }
@@ -43,7 +44,7 @@ void cellRedisplay(Program& p) {
 
 void boxReset(Program& p) { p.clearInputBox(true); }
 
-QString currentCellText(Program& p) { return trimBlanks(getItemC(p, p.store.curItem)); }
+QString currentCellText(Program& p) { return trimHalfBlanks(getItemC(p, p.store.curItem)); }
 
 void cutCell(Program& p, const QString& boxText) {
   if (cursorMoveRefused(p)) return;

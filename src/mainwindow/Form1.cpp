@@ -662,7 +662,7 @@ void Form1::inputChanged(const QString& text) {
   if (!autoCommitting_ && width > 0 && !p_.busy) {
     QString boxText = text;
     const int len = sjisLen(boxText);
-    const bool limitReached = s.inputLimit != 0 && sjisLen(trimBlanks(boxText)) >= s.inputLimit;
+    const bool limitReached = s.inputLimit != 0 && sjisLen(trimHalfBlanks(boxText)) >= s.inputLimit;
     if (len >= width || limitReached) {
       autoCommitting_ = true;
       if (len > width) {
@@ -785,8 +785,8 @@ void Form1::announceCell(bool fromRecordField) {
       QString tail = p_.talkLevel == 2 ? QStringLiteral(".ﾃﾞｰﾀﾆｭｳﾘｮｸ") + kTextBox : QString();
       QString always;
       if (p_.spItemTalk == 1 && p_.spItem != -1 && p_.spItem <= s.layout.itemCount)
-        always = p_.talkMark[3] + trimBlanks(getItemC(p_, p_.spItem)) + u' ';
-      QString content = s.curItem >= 0 && s.curItem <= s.layout.itemCount ? trimBlanks(getItemC(p_, s.curItem)) : QString();
+        always = p_.talkMark[3] + trimHalfBlanks(getItemC(p_, p_.spItem)) + u' ';
+      QString content = s.curItem >= 0 && s.curItem <= s.layout.itemCount ? trimHalfBlanks(getItemC(p_, s.curItem)) : QString();
       if (content.isEmpty()) content = QStringLiteral("ﾌﾞﾗﾝｸ");
       p_.noChangeTalk = 1;
       talkMain(p_, always + p_.talkMark[2] + content + (fromRecordField ? QStringLiteral(" ") : QString()) +
@@ -884,7 +884,7 @@ void Form1::toggleLR() {
   // A read-only file is refused before anything else.
   if (!checkWritable(p_)) return;
   if (!p_.opMode.isEmpty()) return;
-  const QString mark = toHankaku(trimBlanks(txtLR->text())).toUpper();
+  const QString mark = toHankaku(trimHalfBlanks(txtLR->text())).toUpper();
   setItemJustification(p_, s.curItem, mark == QLatin1String("L") ? QStringLiteral("R") : QStringLiteral("L"));
   txtLR->setText(s.layout.itemLR[static_cast<size_t>(s.curItem)]);
   focusInputBox();

@@ -54,7 +54,7 @@ struct Keys {
   int key, sh;
 
   QString text() const { return box->text(); }
-  bool blank() const { return trimBlanks(box->text()).isEmpty(); }
+  bool blank() const { return trimHalfBlanks(box->text()).isEmpty(); }
 
   // The box's text into the current cell (a blank box leaves the cell).
   void commit() {
@@ -363,17 +363,17 @@ std::optional<QString> speechKeyText(Form1& f, Program& p, int key, int sh) {
   const auto is = [&](int k, int m) { return key == k && sh == m; };
   if (is(kPageDown, 1) || is(kS, 3)) return boxText(p, box);
   if (is(kD, 3)) {
-    const QString cell = trimBlanks(getItemC(p, s.curItem));
+    const QString cell = trimHalfBlanks(getItemC(p, s.curItem));
     if (cell.isEmpty()) return QStringLiteral("。") + QStringLiteral("ｲﾏﾉ ｺｳﾓｸ ﾜ ﾐｷﾆｭｳﾃﾞｽ");
     return p.talkMark[2] + cell + QStringLiteral("。") + QStringLiteral("ｲﾏﾉ ｺｳﾓｸﾉ ｷｿﾞﾝﾃﾞｰﾀｦ ﾖﾐｱｹﾞﾏｼﾀ");
   }
   if (is(kE, 3) || is(kPageDown, 3))
     return p.talkMark[2] + QStringLiteral("ｷﾆｭｳｺｳﾓｸわ") + f.Label11->text() + QStringLiteral(".IDｺｳﾓｸ.") +
-           f.Label13->text() + QStringLiteral(".") + trimBlanks(f.Label8->text());
+           f.Label13->text() + QStringLiteral(".") + trimHalfBlanks(f.Label8->text());
   if (is(kR, 3) || is(kPageUp, 2))
     return QStringLiteral("ｺｳﾓｸ") + QString::number(s.curItem) + QStringLiteral(",") +
-           trimBlanks(s.layout.itemName[static_cast<size_t>(s.curItem)]) + QStringLiteral("。") + f.txtLR->text() +
-           QStringLiteral("。") + QStringLiteral("ｺｳﾓｸﾊﾊﾞ") + trimBlanks(f.txtWIDTH->text()) + QStringLiteral("。");
+           trimHalfBlanks(s.layout.itemName[static_cast<size_t>(s.curItem)]) + QStringLiteral("。") + f.txtLR->text() +
+           QStringLiteral("。") + QStringLiteral("ｺｳﾓｸﾊﾊﾞ") + trimHalfBlanks(f.txtWIDTH->text()) + QStringLiteral("。");
   if (is(kPageUp, 1) || is(kW, 3)) return QStringLiteral("ｷﾞｮｳ") + QString::number(s.curREC) + QStringLiteral("。");
   if (is(kPageUp, 3) || is(kQ, 3))
     return p.talkMark[3] + s.dataPath + QStringLiteral("。ｷﾛｸｽｳ") + QString::number(s.recordCount()) +
@@ -382,7 +382,7 @@ std::optional<QString> speechKeyText(Form1& f, Program& p, int key, int sh) {
     if (p.spItem == -1 || p.spItem > s.layout.itemCount)
       return QStringLiteral("常時表示項目はありません") + QStringLiteral("。");
     // The always-shown item window's label and caption.
-    const QString label = trimBlanks(getItemC(p, p.spItem));
+    const QString label = trimHalfBlanks(getItemC(p, p.spItem));
     const QString caption = QStringLiteral("項目") + numText(static_cast<long long>(p.spItem)) + QStringLiteral(":") +
                             s.layout.itemName[static_cast<size_t>(p.spItem)];
     return p.talkMark[3] + label + QStringLiteral("。") + caption.left(20);
@@ -488,7 +488,7 @@ void inputBoxKeyUp(Form1& f, Program& p, QKeyEvent* e) {
     return;
   }
   if (key == kShiftKey && sh == 0 && shiftAlone)
-    talkTimed(p, trimBlanks(text).isEmpty() ? QStringLiteral("ブランク") : text);
+    talkTimed(p, trimHalfBlanks(text).isEmpty() ? QStringLiteral("ブランク") : text);
 }
 
 bool passInputFocus(Program& p) {

@@ -109,7 +109,7 @@ void toNewRecord(Program& p) {
   if (cursorMoveRefused(p)) return;
   RecordStore& s = p.store;
   p.enterBusy = 1;
-  if (!trimBlanks(inputBoxText(p)).isEmpty()) {
+  if (!trimHalfBlanks(inputBoxText(p)).isEmpty()) {
     commitBox(p, false);
     p.clearInputBox(false);
   }

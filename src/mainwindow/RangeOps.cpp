@@ -31,7 +31,7 @@ void sortPair(T& a, T& b) {
 QString str(long long n) { return numText(n); }
 
 void commitBox(Program& p, const QString& boxText) {
-  if (trimBlanks(boxText).isEmpty()) return;
+  if (trimHalfBlanks(boxText).isEmpty()) return;
   setItemFromEdit(p, boxText);
   saveREC(p);
 }

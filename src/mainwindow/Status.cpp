@@ -44,11 +44,4 @@ int inputBoxWidthTwips(int itemWidth, int boxCharW, int formWidthTwips, int boxL
   return room > wanted ? wanted : room;
 }
 
-QString trimBlanks(const QString& s) {
-  int a = 0, b = static_cast<int>(s.size());
-  while (a < b && s.at(a) == u' ') ++a;
-  while (b > a && s.at(b - 1) == u' ') --b;
-  return s.mid(a, b - a);
-}
-
 }  // namespace vok

@@ -28,7 +28,4 @@ QString allItemsText(const Program& p);
 // leaves (window width - box left - 200).
 int inputBoxWidthTwips(int itemWidth, int boxCharW, int formWidthTwips, int boxLeftTwips);
 
-// Blanks (0x20 only) cut from both ends.
-QString trimBlanks(const QString& s);
-
 }  // namespace vok

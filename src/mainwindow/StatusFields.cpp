@@ -164,7 +164,7 @@ bool StatusFields::justificationEvent(QEvent* e) {
       if (!ownRelease(k)) break;
       if (intervalPassed(p_)) {
         p_.lastTalkTime = clockSeconds();
-        if (p_.talkLevel != 0) talkMain(p_, QStringLiteral("､") + trimBlanks(f_.txtLR->text()));
+        if (p_.talkLevel != 0) talkMain(p_, QStringLiteral("､") + trimHalfBlanks(f_.txtLR->text()));
       }
       break;
     }
@@ -196,7 +196,7 @@ void StatusFields::applyJustification() {
   if (applying_ || item < 0 || item > s.layout.itemCount) return;
   applying_ = true;
   const QString old = s.layout.itemLR[static_cast<size_t>(item)];
-  const QString mark = trimBlanks(toHankaku(trimBlanks(f_.txtLR->text()))).toUpper();
+  const QString mark = trimHalfBlanks(toHankaku(trimHalfBlanks(f_.txtLR->text()))).toUpper();
   if (mark != QLatin1String("L") && mark != QLatin1String("R")) {
     beep();
     f_.txtLR->setText(old);
@@ -312,12 +312,12 @@ void StatusFields::boxKeyUp(QTextEdit* box, int key, int shift) {
   if ((key == 83 && shift == 3) || (key == 34 && shift == 1)) {
     const QString guide =
         name ? QStringLiteral("。") + QStringLiteral("項目名を記入するリッチテキストボックスです､今の項目番号") +
-                   trimBlanks(f_.txtItemnum->text()) + QStringLiteral("の項目メイを記入してください") +
+                   trimHalfBlanks(f_.txtItemnum->text()) + QStringLiteral("の項目メイを記入してください") +
                    QStringLiteral("､") + QStringLiteral("　リッチテキストボックス ") +
                    QStringLiteral("　なお、現在") + text + QStringLiteral("が設定されています")
              : QStringLiteral("。") +
                    QStringLiteral("編集中のﾌｧｲﾙの説明など、ﾒﾓを記入するリッチテキストボックスです､このﾒﾓは現在のリッチテキストﾎﾞｯｸｽに表示されます") +
-                   trimBlanks(f_.txtItemnum->text()) + QStringLiteral("の項目メイを記入してください") +
+                   trimHalfBlanks(f_.txtItemnum->text()) + QStringLiteral("の項目メイを記入してください") +
                    QStringLiteral("､") + QStringLiteral("　リッチテキストボックス ") +
                    QStringLiteral("　なお、現在以下の内容が表示されています。") + text;
     talkActive(p_, guide);
@@ -330,7 +330,7 @@ void StatusFields::boxKeyUp(QTextEdit* box, int key, int shift) {
     return;
   }
   if (shift == 0 && (key == 38 || key == 40 || key == 33 || key == 34)) {
-    talkMain(p_, (trimBlanks(text).isEmpty() ? QStringLiteral("空行") : text) + p_.clipSuffix);
+    talkMain(p_, (trimHalfBlanks(text).isEmpty() ? QStringLiteral("空行") : text) + p_.clipSuffix);
     return;
   }
   auto guard = [this] {
@@ -361,15 +361,15 @@ bool StatusFields::storeName() {
   ItemLayout& L = s.layout;
   const int k = shownItem_;
   if (k < 0) return true;
-  const QString typed = trimBlanks(oneLine(f_.RichTextBox1->toPlainText()));
+  const QString typed = trimHalfBlanks(oneLine(f_.RichTextBox1->toPlainText()));
   // The item the name was typed for is no longer that number, or another
   // file is open: the name is stored under no other item.
   if (shownPath_ != s.dataPath || k > L.itemCount || L.itemName[static_cast<size_t>(k)] != shownName_) {
-    if (typed != trimBlanks(shownName_)) beep();
+    if (typed != trimHalfBlanks(shownName_)) beep();
     shownItem_ = -1;
     return true;
   }
-  if (typed == trimBlanks(L.itemName[static_cast<size_t>(k)])) return true;
+  if (typed == trimHalfBlanks(L.itemName[static_cast<size_t>(k)])) return true;
   if (p_.busy || !s.file1.isOpen()) return false;
   L.itemName[static_cast<size_t>(k)] = typed;
   shownName_ = typed;

@@ -55,7 +55,7 @@ LabelGeometry labelGeometry(const LabelParams& a, double indent) {
 }
 
 AddressLines splitAddress(const QString& address) {
-  const QString a = trimBlanks(address);
+  const QString a = trimHalfBlanks(address);
   qsizetype p = a.indexOf(u' ');
   if (p < 0) p = a.indexOf(QChar(0x3000));
   AddressLines out;
@@ -73,8 +73,8 @@ AddressLines splitAddress(const QString& address) {
 }
 
 QString labelNameLine(const QString& name, const QString& honorific) {
-  const QString h = trimBlanks(honorific);
-  return trimBlanks(name) + (h.isEmpty() ? QStringLiteral("   様") : QStringLiteral("  ") + h);
+  const QString h = trimHalfBlanks(honorific);
+  return trimHalfBlanks(name) + (h.isEmpty() ? QStringLiteral("   様") : QStringLiteral("  ") + h);
 }
 
 LabelChoice askLabelParams(Program& p, LabelParams& a) {
@@ -191,8 +191,8 @@ PrintOutcome printLabelRun(Program& p, const LabelParams& a) {
     for (int c = 0; c < a.across && r <= last; ++c, ++r) {
       s.recBuf(0) = getREC(p, r);
       auto& lab = grid[static_cast<size_t>(c)];
-      lab[1] = QStringLiteral("〒  ") + trimBlanks(getItem1(p, a.zipItem));
-      const QString address = trimBlanks(getItem1(p, a.addressItem));
+      lab[1] = QStringLiteral("〒  ") + trimHalfBlanks(getItem1(p, a.zipItem));
+      const QString address = trimHalfBlanks(getItem1(p, a.addressItem));
       const AddressLines al = splitAddress(address);
       if (al.longSplit) {
         const QString text = QStringLiteral("記録") + numText(static_cast<long long>(r)) + u':' + address + u'\r' + kLongAddress;
@@ -223,7 +223,7 @@ PrintOutcome printLabelRun(Program& p, const LabelParams& a) {
       rowTop += g.lineH;
       for (int c = 0; c < a.across; ++c) {
         pr.setCurrentX(g.columnLeft(c));
-        const QString t = trimBlanks(grid[static_cast<size_t>(c)][static_cast<size_t>(n)]);
+        const QString t = trimHalfBlanks(grid[static_cast<size_t>(c)][static_cast<size_t>(n)]);
         if (!t.isEmpty() && !pr.print(t, false)) return failed();
       }
       if (n == 1) {  // a blank line between the postal code and the address

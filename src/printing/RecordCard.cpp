@@ -22,7 +22,7 @@ int digitsBeyondThree(int itemCount) {
 
 QString cardHeading(Program& p, int64_t rec) {
   return QStringLiteral("記録") + numText(static_cast<long long>(rec)) + QStringLiteral("/  ＩＤ(") +
-         p.store.layout.itemName[0] + u')' + trimBlanks(getItem1(p, 0));
+         p.store.layout.itemName[0] + u')' + trimHalfBlanks(getItem1(p, 0));
 }
 
 QString cardBorder(const CardParams& c, int itemCount) {
@@ -68,9 +68,9 @@ PrintOutcome printCard(Program& p, const CardParams& c) {
     for (int i = 1; i <= items; ++i) {
       if (!pr.print(cardNumberText(i, items), false)) return failed();
       pr.setCurrentX(col.name);
-      if (!pr.print(trimBlanks(p.store.layout.itemName[static_cast<size_t>(i)]), false)) return failed();
+      if (!pr.print(trimHalfBlanks(p.store.layout.itemName[static_cast<size_t>(i)]), false)) return failed();
       pr.setCurrentX(col.value);
-      if (!pr.print(trimBlanks(getItem1(p, i)), false)) return failed();
+      if (!pr.print(trimHalfBlanks(getItem1(p, i)), false)) return failed();
       pr.setCurrentX(col.close);
       if (!pr.print(QStringLiteral("|"))) return failed();
     }

@@ -50,7 +50,7 @@ int64_t srch(Program& p, const QString& text, int item, int64_t start) {
 }
 
 SearchPrintEnd searchAndPrint(Program& p, const QString& text) {
-  if (trimBlanks(text).isEmpty()) return SearchPrintEnd::StayOpen;
+  if (trimHalfBlanks(text).isEmpty()) return SearchPrintEnd::StayOpen;
   HandOverItems it;
   if (!handOverItems(p, it)) return SearchPrintEnd::StayOpen;
   int64_t start = 1;
@@ -62,9 +62,9 @@ SearchPrintEnd searchAndPrint(Program& p, const QString& text) {
         return SearchPrintEnd::FocusText;
       return SearchPrintEnd::EndProgram;
     }
-    const QString description = trimBlanks(getItemR(p, found, it.name)) + u' ' +
-                                trimBlanks(getItemR(p, found, it.zip)) + u' ' +
-                                trimBlanks(getItemR(p, found, it.address));
+    const QString description = trimHalfBlanks(getItemR(p, found, it.name)) + u' ' +
+                                trimHalfBlanks(getItemR(p, found, it.zip)) + u' ' +
+                                trimHalfBlanks(getItemR(p, found, it.address));
     p.processEvents();
     const int answer = p.msgYNC(QStringLiteral("見つかりました、印刷しますか。「いいえ」は次検索。行") +
                                     QString::number(found) + u' ' + description,
@@ -81,7 +81,7 @@ SearchPrintEnd searchAndPrint(Program& p, const QString& text) {
 }
 
 QString postcardDigits(const QString& zip) {
-  QString d = trimBlanks(zip);
+  QString d = trimHalfBlanks(zip);
   d.remove(u'-');
   return d;
 }
@@ -97,7 +97,7 @@ int printFoundLabel(Program& p, int64_t rec) {
   card.nameItem = numText(static_cast<long long>(it.name));
   card.addressItem = numText(static_cast<long long>(it.address));
   card.honorificItem = numText(static_cast<long long>(it.honorific));
-  card.senderText = trimBlanks(p.hgText);
+  card.senderText = trimHalfBlanks(p.hgText);
   card.nextRecord = numText(static_cast<long long>(rec));
   card.showRequested = true;
 
@@ -127,8 +127,8 @@ int printFoundLabel(Program& p, int64_t rec) {
 
   const int64_t n = static_cast<int64_t>(Val(card.nextRecord));
   if (n >= 1 && n <= p.store.recordCount()) p.store.recBuf(0) = getREC(p, n);
-  const QString zip = trimBlanks(getItem1(p, it.zip));
-  const QString address = trimBlanks(getItem1(p, it.address));
+  const QString zip = trimHalfBlanks(getItem1(p, it.zip));
+  const QString address = trimHalfBlanks(getItem1(p, it.address));
   const AddressLines al = splitAddress(address);
   if (al.longSplit) {
     const QString text = QStringLiteral("記録") + numText(static_cast<long long>(rec)) + u':' + address + u'\r' + kLongAddress;

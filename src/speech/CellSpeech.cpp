@@ -16,13 +16,6 @@ namespace {
 
 bool trimmedBlank(const QString& s) { return s.trimmed().isEmpty(); }
 
-QString trimmed(const QString& s) {
-  int a = 0, b = static_cast<int>(s.size());
-  while (a < b && s.at(a) == u' ') ++a;
-  while (b > a && s.at(b - 1) == u' ') --b;
-  return s.mid(a, b - a);
-}
-
 std::string_view trimBytes(std::string_view b) {
   while (!b.empty() && b.front() == ' ') b.remove_prefix(1);
   while (!b.empty() && b.back() == ' ') b.remove_suffix(1);
@@ -59,7 +52,7 @@ void talkCell(Program& p) {
   QString cell = itemText(p, *row, s.curItem);
   if (trimmedBlank(cell)) cell = QStringLiteral("ブランク");
   talkMain(p, p.talkMark[3] + cell + p.talkKuten + QStringLiteral("ギョウ") + num(s.curREC) + QStringLiteral(" 項目") +
-                  num(s.curItem) + trimmed(s.layout.itemName[static_cast<size_t>(s.curItem)]));
+                  num(s.curItem) + trimHalfBlanks(s.layout.itemName[static_cast<size_t>(s.curItem)]));
 }
 
 void talkLine(Program& p) {
@@ -75,7 +68,7 @@ void talkLine(Program& p) {
     return;
   }
   const size_t len = static_cast<size_t>(std::max(0, s.recLen - 2));
-  talkMain(p, head + trimmed(sjisToText(std::string_view(*row).substr(0, std::min(len, row->size())))));
+  talkMain(p, head + trimHalfBlanks(sjisToText(std::string_view(*row).substr(0, std::min(len, row->size())))));
 }
 
 QString rangeReadingText(Program& p) {
@@ -131,7 +124,7 @@ QString currentCellGuide(Program& p, const QString& boxText) {
   const int64_t n = s.recordCount();
   QString cell;
   if (const Bytes* row = currentRow(p); row && s.curItem >= 0 && s.curItem <= s.layout.itemCount)
-    cell = trimmed(itemText(p, *row, s.curItem));
+    cell = trimHalfBlanks(itemText(p, *row, s.curItem));
   if (cell.isEmpty()) cell = QStringLiteral("ブランク");
   const QString box = trimmedBlank(boxText) ? QStringLiteral("ブランク") : boxText;
   QString remark;

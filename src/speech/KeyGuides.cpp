@@ -258,7 +258,7 @@ void KeyGuide::layOutRows() {
   const int lineH = s.clientHeight / (static_cast<int>(lines.size()) + 2);
   const int buttonH = lineH - 20;
   int top = 60;
-  auto buttonWidth = [this](QPushButton* b) {
+  auto buttonWidth = [](QPushButton* b) {
     return std::max(480, pxToTwips(b->fontMetrics().horizontalAdvance(b->text())) + 240);
   };
   for (const Line& line : lines) {

@@ -336,6 +336,13 @@ double Val(QStringView text, bool* overflow) {
   return v;
 }
 
+QString trimHalfBlanks(const QString& s) {
+  qsizetype a = 0, b = s.size();
+  while (a < b && s[a] == u' ') ++a;
+  while (b > a && s[b - 1] == u' ') --b;
+  return s.mid(a, b - a);
+}
+
 bool holdsWhole(std::string_view item, std::string_view needle, bool foldAscii) {
   if (needle.empty() || needle.size() > item.size()) return false;
   auto step = [&item](size_t at) { return at + (isLeadByte(static_cast<unsigned char>(item[at])) ? 2 : 1); };

@@ -7,6 +7,8 @@
 namespace vok {
 
 int tailByteKind(std::string_view s);  // -1, 0, 1 or 2
+// Without the half-width blanks at either end (full-width ones stay).
+QString trimHalfBlanks(const QString& s);
 // True when the Shift-JIS bytes of item hold needle starting on a character
 // of their own (never on the second byte of a double-byte character).
 // foldAscii: ASCII letters match either case.

@@ -33,6 +33,7 @@
 #include "views/frmHANI.h"
 #include "views/frmKOJIND.h"
 #include "views/frmSHEET.h"
+#include "store/TextHelpers.h"
 
 namespace vok {
 namespace {
@@ -268,7 +269,7 @@ void FrmGR::dispGrid() {
       QString t = getItemC(p_, i);
       const int w = s.layout.itemWidth[static_cast<size_t>(i)];
       if (s.curREC > n && t == QString(w, QLatin1Char('/'))) t.clear();
-      setCell(s.curREC, i + 1, trimBlanks(t));
+      setCell(s.curREC, i + 1, trimHalfBlanks(t));
     }
 
   QItemSelectionModel* sm = Grid1->selectionModel();

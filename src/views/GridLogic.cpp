@@ -10,16 +10,9 @@
 namespace vok {
 namespace {
 
-QString trimBlanks(const QString& s) {
-  qsizetype a = 0, e = s.size();
-  while (a < e && s[a] == QLatin1Char(' ')) ++a;
-  while (e > a && s[e - 1] == QLatin1Char(' ')) --e;
-  return s.mid(a, e - a);
-}
-
 }  // namespace
 
-QString gridCell(const Program& p, const Bytes& record, int i) { return trimBlanks(itemText(p, record, i)); }
+QString gridCell(const Program& p, const Bytes& record, int i) { return trimHalfBlanks(itemText(p, record, i)); }
 
 QString gridRecNo(int64_t r) { return numText(static_cast<long long>(r)); }
 

@@ -16,6 +16,7 @@
 #include "store/Rewrite.h"
 #include "views/frmHANI.h"
 #include "views/frmSHEET.h"
+#include "store/TextHelpers.h"
 
 namespace vok {
 namespace {
@@ -65,7 +66,7 @@ void handOver(frmSHEET& sheet, Program& p, bool recordButton, int key, int moveK
   else sheet.afterH(key);
 }
 
-bool boxBlank(Program& p) { return trimBlanks(inputBoxText(p)).isEmpty(); }
+bool boxBlank(Program& p) { return trimHalfBlanks(inputBoxText(p)).isEmpty(); }
 
 void showCell(Program& p) {
   p.dispREC(p.store.curItem);

@@ -251,7 +251,7 @@ void frmKOJIND::setUp() {
   const RecordStore& s = p_.store;
   const ItemLayout& L = s.layout;
   setWindowTitle(QStringLiteral("記録") + numText(static_cast<long long>(s.curREC)));
-  Label1->setText(QStringLiteral("ID:") + trimBlanks(getItemC(p_, 0)));
+  Label1->setText(QStringLiteral("ID:") + trimHalfBlanks(getItemC(p_, 0)));
   Grid1->clear();
   Grid1->setRowCount(L.itemCount);
   Grid1->setColumnWidth(0, twipsToPx(6 * p_.charW));
@@ -292,10 +292,10 @@ void frmKOJIND::drawCard() {
   for (int i = 1; i <= L.itemCount; ++i) {
     QTableWidgetItem* it = Grid1->item(i - 1, 2);
     if (!it) Grid1->setItem(i - 1, 2, it = new QTableWidgetItem);
-    it->setText(trimBlanks(getItemC(p_, i)));
+    it->setText(trimHalfBlanks(getItemC(p_, i)));
   }
   Label1->setText(cardLabel(p_));
-  Label2->setText(trimBlanks(getItemC(p_, 0)));
+  Label2->setText(trimHalfBlanks(getItemC(p_, 0)));
   if (s.curItem != 0 && s.curItem <= L.itemCount) {
     Grid1->setCurrentCell(s.curItem - 1, 2, QItemSelectionModel::ClearAndSelect);
     QScrollBar* v = Grid1->verticalScrollBar();

@@ -22,7 +22,7 @@ const QString kDesignCaption = QStringLiteral("特定項目の表示");
 QString currentValue(Program& p) {
   const int n = p.spItem;
   if (n < 0 || n > p.store.layout.itemCount || !p.store.file1.isOpen()) return QString();
-  return trimBlanks(getItemC(p, n));
+  return trimHalfBlanks(getItemC(p, n));
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ QString currentValue(Program& p) {
 QString alwaysShownCaption(const Program& p, int item) {
   const ItemLayout& L = p.store.layout;
   const QString name = item >= 0 && item <= L.itemCount ? L.itemName[static_cast<size_t>(item)] : QString();
-  return QStringLiteral("項目") + numText(static_cast<long long>(item)) + u':' + trimBlanks(name.left(40));
+  return QStringLiteral("項目") + numText(static_cast<long long>(item)) + u':' + trimHalfBlanks(name.left(40));
 }
 
 frmSPITEM* frmSPITEM::instance(Program& p) {

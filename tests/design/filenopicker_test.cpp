@@ -134,7 +134,7 @@ TEST_F(FileNoPicker, EscAndTheCloseBoxCancel) {
 
 TEST_F(FileNoPicker, GetFileNoOpensThePickerModally) {
   installDesignWindows(d.p);
-  QTimer::singleShot(0, [this] {
+  QTimer::singleShot(0, [] {
     auto* picker = qobject_cast<frmFileNo*>(QApplication::activeModalWidget());
     ASSERT_TRUE(picker);
     picker->File1->setFocus();

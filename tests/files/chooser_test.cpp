@@ -137,7 +137,7 @@ TEST_F(ChooserTest, PrintLayoutsInTheProgramFolder) {
   const QString folder = p.appDir + QStringLiteral("ﾚｲｱｳﾄ");
   ASSERT_FALSE(QDir(folder).exists());
   p.dlgResult = QStringLiteral("kept");
-  modal(OpMode::LAYOUT, [this] {});  // cancelled at once
+  modal(OpMode::LAYOUT, [] {});  // cancelled at once
   EXPECT_TRUE(QDir(folder).exists());
   EXPECT_EQ(p.dlgResult, "kept");
 
