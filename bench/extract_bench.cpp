@@ -27,12 +27,9 @@
 #include "datatools/Conversion.h"
 #include "datatools/StringExtract.h"
 #include "store/DataFile.h"
+#include "restructure_bench_common.h"
 
 namespace {
-
-double secondsSince(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 constexpr int kRecLen = 256;
 // Items: 0 the record number (10 bytes), 1 a name (10 bytes), 2 a value
@@ -63,22 +60,6 @@ bool writeDataFile(const std::string& path, int64_t records) {
   return static_cast<bool>(out.flush());
 }
 
-double timeCommand(const std::string& cmd) {
-  auto t0 = std::chrono::steady_clock::now();
-  if (std::system(cmd.c_str()) != 0) {
-    std::fprintf(stderr, "failed: %s\n", cmd.c_str());
-    std::exit(1);
-  }
-  return secondsSince(t0);
-}
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 bool openDoc(vok::Program& p, const std::string& path) {
   vok::ItemLayout& L = p.store.layout;
   L.itemCount = static_cast<int>(kWidths.size()) - 1;
@@ -90,10 +71,6 @@ bool openDoc(vok::Program& p, const std::string& path) {
   p.store.recLen = kRecLen;
   p.store.dataPath = QString::fromStdString(path);
   return vok::openDataFileSteps(p);
-}
-
-void report(const char* ours, double o, const char* theirs, double t) {
-  std::printf("%-58s %8.3f s\n%-58s %8.3f s\nratio: %.2f\n\n", ours, o, theirs, t, o / t);
 }
 
 }  // namespace
@@ -125,7 +102,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("generated %lld records of %d bytes (%.1f MB) in %.2f s\n\n", static_cast<long long>(records), kRecLen,
-              static_cast<double>(records) * kRecLen / 1e6, secondsSince(t0));
+              static_cast<double>(records) * kRecLen / 1e6, bench::secondsSince(t0));
 
   vok::Program p;
   if (!openDoc(p, path)) {
@@ -136,7 +113,7 @@ int main(int argc, char** argv) {
   // 1. The automatic string extraction, every item, case told apart, as
   // grep -F matches bytes.
   {
-    const double ref = timeCommand("LC_ALL=C grep -F 'tanaka' '" + path + "' > '" + refOut + "'");
+    const double ref = bench::timeCommand("LC_ALL=C grep -F 'tanaka' '" + path + "' > '" + refOut + "'");
     std::filesystem::remove(ourOut);
     vok::StringExtraction x;
     t0 = std::chrono::steady_clock::now();
@@ -148,18 +125,18 @@ int main(int argc, char** argv) {
     o.caseSensitive = true;
     vok::searchPass(p, x, QStringLiteral("tanaka"), o, true, {});
     x.out.close();
-    const double ours = secondsSince(t0);
-    if (readAll(ourOut) != readAll(refOut)) {
+    const double ours = bench::secondsSince(t0);
+    if (bench::readAll(ourOut) != bench::readAll(refOut)) {
       std::fprintf(stderr, "the string extraction and grep -F wrote different records\n");
       cleanup();
       return 1;
     }
-    report("string extraction, automatic, all items:", ours, "LC_ALL=C grep -F tanaka FILE > OUT:", ref);
+    bench::report("string extraction, automatic, all items:", ours, "LC_ALL=C grep -F tanaka FILE > OUT:", ref);
   }
 
   // 2. The condition extraction: item 2 greater than 50000.
   {
-    const double ref = timeCommand("LC_ALL=C gawk 'substr($0,21,8)+0 > 50000' '" + path + "' > '" + refOut + "'");
+    const double ref = bench::timeCommand("LC_ALL=C gawk 'substr($0,21,8)+0 > 50000' '" + path + "' > '" + refOut + "'");
     std::filesystem::remove(ourOut);
     std::vector<vok::CondRow> rows = {{QStringLiteral("N"), QStringLiteral("2"), QStringLiteral(">"), QStringLiteral("50000")}};
     if (!vok::checkCondTable(rows, 2, false).isEmpty()) return 1;
@@ -171,19 +148,19 @@ int main(int argc, char** argv) {
     const vok::RecordTest test = [&](const vok::Bytes& rec) { return vok::testRecord(p, rec, p.store.curREC, rows, o); };
     vok::extractPass(p, x, test, true, {});
     x.out.close();
-    const double ours = secondsSince(t0);
-    if (readAll(ourOut) != readAll(refOut)) {
+    const double ours = bench::secondsSince(t0);
+    if (bench::readAll(ourOut) != bench::readAll(refOut)) {
       std::fprintf(stderr, "the condition extraction and gawk selected different records\n");
       cleanup();
       return 1;
     }
-    report("condition extraction, automatic, one numeric row:", ours,
+    bench::report("condition extraction, automatic, one numeric row:", ours,
            "LC_ALL=C gawk 'substr($0,21,8)+0 > 50000' FILE > OUT:", ref);
   }
 
   // 3. The continuous upper-case conversion of item 1, in place.
   {
-    const double ref = timeCommand(
+    const double ref = bench::timeCommand(
         "LC_ALL=C gawk '{ print substr($0,1,10) toupper(substr($0,11,10)) substr($0,21) }' '" + path + "' > '" + refOut +
         "'");
     p.store.curREC = 1;
@@ -192,13 +169,13 @@ int main(int argc, char** argv) {
     o.upper = true;
     t0 = std::chrono::steady_clock::now();
     const vok::ConvertEnd end = vok::runConversion(p, o, false, true);
-    const double ours = secondsSince(t0);
-    if (end != vok::ConvertEnd::Completed || readAll(path) != readAll(refOut)) {
+    const double ours = bench::secondsSince(t0);
+    if (end != vok::ConvertEnd::Completed || bench::readAll(path) != bench::readAll(refOut)) {
       std::fprintf(stderr, "the conversion and gawk gave different files\n");
       cleanup();
       return 1;
     }
-    report("conversion to upper case of one item, continuous:", ours,
+    bench::report("conversion to upper case of one item, continuous:", ours,
            "LC_ALL=C gawk (toupper of the same columns) FILE > OUT:", ref);
   }
 

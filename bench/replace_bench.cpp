@@ -65,15 +65,6 @@ bool generate(const std::string& path, int64_t records) {
   return static_cast<bool>(out.flush());
 }
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void report(const char* ours, double o, const char* theirs, double t) {
-  std::printf("%-58s %8.3f s\n%-58s %8.3f s\nratio: %.2f\n\n", ours, o, theirs, t, o / t);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,13 +127,13 @@ int main(int argc, char** argv) {
     }
     for (int k = 0; k < 5; ++k) {
       const std::string f = std::string("/") + kNames[k] + ".txt";
-      if (readAll(out + f) != readAll(ref + f)) {
+      if (bench::readAll(out + f) != bench::readAll(ref + f)) {
         std::fprintf(stderr, "the distribution and gawk wrote different lines into %s\n", f.c_str());
         cleanup();
         return 1;
       }
     }
-    report("distribution into five text files:", ours, "LC_ALL=C gawk (the same lines into five files):", theirs);
+    bench::report("distribution into five text files:", ours, "LC_ALL=C gawk (the same lines into five files):", theirs);
   }
 
   // 2. The continuous replace over all items but the ID, in place.
@@ -159,13 +150,13 @@ int main(int argc, char** argv) {
     t0 = std::chrono::steady_clock::now();
     const vok::ReplaceEnd end = vok::replaceRun(p, QStringLiteral("abc"), QStringLiteral("xyz"), o, count);
     const double ours = bench::secondsSince(t0);
-    if (end != vok::ReplaceEnd::Done || readAll(path) != readAll(copy)) {
+    if (end != vok::ReplaceEnd::Done || bench::readAll(path) != bench::readAll(copy)) {
       std::fprintf(stderr, "the replace and sed gave different files\n");
       cleanup();
       return 1;
     }
     std::printf("%lld cells changed\n", static_cast<long long>(count));
-    report("continuous replace, all items:", ours, "LC_ALL=C sed -i 's/abc/xyz/g' COPY:", theirs);
+    bench::report("continuous replace, all items:", ours, "LC_ALL=C sed -i 's/abc/xyz/g' COPY:", theirs);
   }
   cleanup();
   return 0;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,6 +39,17 @@ inline double timeCommand(const std::string& cmd) {
     std::exit(1);
   }
   return secondsSince(t0);
+}
+
+// The whole content of a file (outputs are compared once per pair).
+inline std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// One figure of ours beside the reference's, and their ratio.
+inline void report(const char* ours, double o, const char* theirs, double t) {
+  std::printf("%-58s %8.3f s\n%-58s %8.3f s\nratio: %.2f\n\n", ours, o, theirs, t, o / t);
 }
 
 // Items of the generated file: an ID (8, L), a key number (10, R), a name in

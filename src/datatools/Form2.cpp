@@ -274,13 +274,7 @@ void Form2::runPass() {
       break;
     case PassEnd::Stopped: {
       const bool ask = endPending_;
-      beep();
-      loadWIN(p_, p_.store.curREC);
-      {
-        SpeechOff quiet(p_);
-        p_.dispREC(p_.store.curItem);
-        p_.dispItemInfo();
-      }
+      showStopped(p_);
       pause();
       if (ask) askEnd();
       break;
@@ -304,40 +298,26 @@ void Form2::pause() {
   Command4->setFocus(Qt::OtherFocusReason);
 }
 
-void Form2::extract() {
-  if (state_ != State::Paused) return;
-  RecordStore& st = p_.store;
-  Label2->setText(kInstruction);
-  firstPass_ = false;
-  saveREC(p_);
-  // After a stop nothing was found: the pass resumes at the untested record.
-  if (!x_.found.empty()) {
-    if (!writeFound(p_, x_)) return;
-    ++st.curREC;
-    if (st.curREC > st.recordCount()) {
-      endOfFile(true);
-      return;
-    }
-    showCaption(false);
-    if (Check1->isChecked()) st.curItem = 0;
-  }
-  runPass();
-}
+void Form2::extract() { step(true); }
 
-void Form2::skip() {
+void Form2::skip() { step(false); }
+
+void Form2::step(bool write) {
   if (state_ != State::Paused) return;
-  RecordStore& st = p_.store;
   Label2->setText(kInstruction);
   firstPass_ = false;
-  saveREC(p_);
-  if (!x_.found.empty()) {
-    x_.found.clear();
-    ++st.curREC;
-    if (st.curREC > st.recordCount()) {
-      endOfFile(false);
+  switch (takeFound(p_, x_, write)) {
+    case Advance::WriteFailed:
       return;
-    }
-    if (Check1->isChecked()) st.curItem = 0;
+    case Advance::EndOfFile:
+      endOfFile(write);
+      return;
+    case Advance::Next:
+      if (write) showCaption(false);
+      if (Check1->isChecked()) p_.store.curItem = 0;
+      break;
+    case Advance::Stay:
+      break;
   }
   runPass();
 }

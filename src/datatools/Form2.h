@@ -74,6 +74,7 @@ class Form2 : public QWidget {
   void search();
   void extract();
   void skip();
+  void step(bool write);  // 抽出 (write) or SKIP
   void finish();
   MatchOptions options() const;
   void runPass();

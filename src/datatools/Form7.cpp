@@ -559,13 +559,7 @@ void Form7::runPass(bool fromSearch) {
     case PassEnd::Stopped: {
       const bool ask = endPending_;
       stopReq_ = false;
-      beep();
-      loadWIN(p_, p_.store.curREC);
-      {
-        SpeechOff quiet(p_);
-        p_.dispREC(p_.store.curItem);
-        p_.dispItemInfo();
-      }
+      showStopped(p_);
       pause();
       if (ask) finish();
       break;
@@ -589,33 +583,23 @@ void Form7::pause() {
   Command3->setFocus(Qt::OtherFocusReason);
 }
 
-void Form7::extract() {
-  if (state_ != State::Paused) return;
-  RecordStore& st = p_.store;
-  saveREC(p_);
-  if (!x_.found.empty()) {
-    if (!writeFound(p_, x_)) return;
-    ++st.curREC;
-    if (st.curREC > st.recordCount()) {
-      endOfFile(false);
-      return;
-    }
-    showCaption(false);
-  }
-  runPass(false);
-}
+void Form7::extract() { step(true); }
 
-void Form7::skip() {
+void Form7::skip() { step(false); }
+
+void Form7::step(bool write) {
   if (state_ != State::Paused) return;
-  RecordStore& st = p_.store;
-  saveREC(p_);
-  if (!x_.found.empty()) {
-    x_.found.clear();
-    ++st.curREC;
-    if (st.curREC > st.recordCount()) {
+  switch (takeFound(p_, x_, write)) {
+    case Advance::WriteFailed:
+      return;
+    case Advance::EndOfFile:
       endOfFile(false);
       return;
-    }
+    case Advance::Next:
+      if (write) showCaption(false);
+      break;
+    case Advance::Stay:
+      break;
   }
   runPass(false);
 }

@@ -96,6 +96,7 @@ class Form7 : public QWidget {
   void search();
   void extract();
   void skip();
+  void step(bool write);  // 抽出 (write) or SKIP
   void finish();
   void runPass(bool fromSearch);
   void pause();

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "platform/Beep.h"
+#include "speech/Talk.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/LayoutFile.h"
@@ -70,6 +72,24 @@ bool writeFound(Program& p, StringExtraction& x) {
   ++x.extCount;
   x.found.clear();
   return true;
+}
+
+Advance takeFound(Program& p, StringExtraction& x, bool write) {
+  RecordStore& s = p.store;
+  saveREC(p);
+  if (x.found.empty()) return Advance::Stay;
+  if (!write) x.found.clear();
+  else if (!writeFound(p, x)) return Advance::WriteFailed;
+  ++s.curREC;
+  return s.curREC > s.recordCount() ? Advance::EndOfFile : Advance::Next;
+}
+
+void showStopped(Program& p) {
+  beep();
+  loadWIN(p, p.store.curREC);
+  SpeechOff quiet(p);
+  p.dispREC(p.store.curItem);
+  p.dispItemInfo();
 }
 
 PassEnd extractPass(Program& p, StringExtraction& x, const RecordTest& test, bool automatic, const PassHooks& h) {

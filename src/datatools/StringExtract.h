@@ -48,6 +48,14 @@ int64_t outputCount(const Program& p, const StringExtraction& x);
 // then CR LF). False when the write failed (told); nothing is counted then.
 bool writeFound(Program& p, StringExtraction& x);
 
+// The step of 抽出 (write) and SKIP after a pause: the record found is
+// written or dropped and the cursor goes to the next record. After a stop
+// nothing was found and the cursor stays on the untested record.
+enum class Advance { Stay, Next, EndOfFile, WriteFailed };
+Advance takeFound(Program& p, StringExtraction& x, bool write);
+// A stopped pass: beeps and shows the record the cursor stands on, quietly.
+void showStopped(Program& p);
+
 enum class PassEnd {
   Hit,          // one by one: stopped at a found record (x.found holds it)
   Stopped,      // the stop request: record curREC not yet tested
