@@ -16,20 +16,6 @@
 namespace vok {
 namespace {
 
-// The event loop now and then; true when the user asked to stop.
-class StopCheck {
- public:
-  explicit StopCheck(Program& p) : p_(p) {}
-  bool operator()() {
-    if (++n_ % 4096 == 0) p_.processEvents();
-    return stopRequested(p_);
-  }
-
- private:
-  Program& p_;
-  uint64_t n_ = 0;
-};
-
 // One key of every record of the stretch: its code units, their count, the
 // first four as one number (most comparisons end there) and the bounds of
 // the text without its outer blanks.

@@ -173,6 +173,21 @@ class StepProgress {
 // The stop flag of the progress window.
 inline bool stopRequested(const Program& p) { return p.msgVar[0].toInt() == 1; }
 
+// For passes too tight for a progress line: the event loop now and then;
+// true when the user asked to stop.
+class StopCheck {
+ public:
+  explicit StopCheck(Program& p) : p_(p) {}
+  bool operator()() {
+    if (++n_ % 4096 == 0) p_.processEvents();
+    return stopRequested(p_);
+  }
+
+ private:
+  Program& p_;
+  uint64_t n_ = 0;
+};
+
 // Shows the progress window with its message. The window starts with its
 // stop flag down, whatever a dialog before it left in msgVar(0).
 inline void showProgress(Program& p, const QString& message) {

@@ -118,20 +118,6 @@ bool before(const KeyRef& x, const KeyRef& y, bool ascending) {
   return x.index < y.index;
 }
 
-// The event loop now and then; true when the user asked to stop.
-class StopCheck {
- public:
-  explicit StopCheck(Program& p) : p_(p) {}
-  bool operator()() {
-    if (++n_ % 4096 == 0) p_.processEvents();
-    return stopRequested(p_);
-  }
-
- private:
-  Program& p_;
-  uint64_t n_ = 0;
-};
-
 bool readAt(int fd, char* data, size_t n, int64_t off) {
   size_t done = 0;
   while (done < n) {

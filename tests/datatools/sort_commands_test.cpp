@@ -25,31 +25,13 @@ struct FakeSession : OutputSession {
   void close() override { ++closes; }
 };
 
-// Each record as "item0|item1|..." with the items trimmed.
-std::vector<std::string> rows(const ItemLayout& L, int recLen, const std::string& file) {
-  std::vector<std::string> out;
-  const size_t n = static_cast<size_t>(recLen);
-  for (size_t k = 0; k + n <= file.size(); k += n) {
-    std::string r;
-    for (int i = 0; i <= L.itemCount; ++i) {
-      std::string v = file.substr(k + static_cast<size_t>(L.itemStart[static_cast<size_t>(i)] - 1),
-                                  static_cast<size_t>(L.itemWidth[static_cast<size_t>(i)]));
-      v.erase(0, v.find_first_not_of(' '));
-      v.erase(v.find_last_not_of(' ') + 1);
-      r += (i ? "|" : "") + v;
-    }
-    out.push_back(r);
-  }
-  return out;
-}
-
 // Records "n|letter": item 0 the number (2 bytes, R), items 1 to 3 two
 // bytes each.
 struct SortDoc : Doc {
   test::RecordingWindows* windows = test::installRecordingWindows(p);
   SortDoc(std::vector<std::vector<std::string>> recs, std::vector<int> widths = {2, 2, 2, 2})
       : Doc(std::move(widths), std::move(recs), {"R"}) {}
-  std::vector<std::string> now() const { return rows(layout0, recLen, file()); }
+  std::vector<std::string> now() const { return test::trimmedRows(layout0, recLen, file()); }
   void markRecords(int64_t a, int64_t b) {
     p.store.rangeMode = 2;
     p.store.rangeFirstREC = a;
@@ -196,7 +178,7 @@ struct FileSort : SortDoc {
     EXPECT_EQ(p.opMode, OpMode::narabekaef);
     windows->outputFiles.back().run(out);
   }
-  std::vector<std::string> output() const { return rows(layout0, recLen, test::readBytes(out.path)); }
+  std::vector<std::string> output() const { return test::trimmedRows(layout0, recLen, test::readBytes(out.path)); }
 };
 
 TEST(SortIntoFile, RangeSortedIntoTheOutputAndTheOpenFileKept) {
@@ -259,7 +241,7 @@ TEST(SortIntoFile, MultiKeyRunWritesTheCopyAndAsks) {
   int done = 0;
   d.yncAnswers = {6};
   runMultiSortFile(d.p, out, {{1, true}, {2, false}}, [&] { ++done; });
-  EXPECT_EQ(rows(d.layout0, d.recLen, test::readBytes(out.path)),
+  EXPECT_EQ(test::trimmedRows(d.layout0, d.recLen, test::readBytes(out.path)),
             (std::vector<std::string>{"2|a|1", "3|b|2", "1|b|1"}));
   EXPECT_EQ(d.file(), before);
   EXPECT_EQ(done, 1);

@@ -27,23 +27,7 @@ std::vector<std::string> column(const Doc& d, int item) {
 }
 
 // Each record as "item0|item1|..." with the items trimmed.
-std::vector<std::string> rows(const Doc& d, const std::string& file) {
-  const ItemLayout& L = d.layout0;
-  std::vector<std::string> out;
-  const size_t n = static_cast<size_t>(d.recLen);
-  for (size_t k = 0; k + n <= file.size(); k += n) {
-    std::string r;
-    for (int i = 0; i <= L.itemCount; ++i) {
-      std::string v = file.substr(k + static_cast<size_t>(L.itemStart[static_cast<size_t>(i)] - 1),
-                                  static_cast<size_t>(L.itemWidth[static_cast<size_t>(i)]));
-      v.erase(0, v.find_first_not_of(' '));
-      v.erase(v.find_last_not_of(' ') + 1);
-      r += (i ? "|" : "") + v;
-    }
-    out.push_back(r);
-  }
-  return out;
-}
+std::vector<std::string> rows(const Doc& d, const std::string& file) { return vok::test::trimmedRows(d.layout0, d.recLen, file); }
 
 std::vector<std::string> sortedCopy(std::vector<std::string> v) {
   std::sort(v.begin(), v.end());

@@ -29,6 +29,25 @@ inline std::vector<std::vector<std::string>> grid(int count) {
   return recs;
 }
 
+// Each record of a file of layout L as "item0|item1|..." with the items
+// trimmed.
+inline std::vector<std::string> trimmedRows(const ItemLayout& L, int recLen, const std::string& file) {
+  std::vector<std::string> out;
+  const size_t n = static_cast<size_t>(recLen);
+  for (size_t k = 0; k + n <= file.size(); k += n) {
+    std::string r;
+    for (int i = 0; i <= L.itemCount; ++i) {
+      std::string v = file.substr(k + static_cast<size_t>(L.itemStart[static_cast<size_t>(i)] - 1),
+                                  static_cast<size_t>(L.itemWidth[static_cast<size_t>(i)]));
+      v.erase(0, v.find_first_not_of(' '));
+      v.erase(v.find_last_not_of(' ') + 1);
+      r += (i ? "|" : "") + v;
+    }
+    out.push_back(r);
+  }
+  return out;
+}
+
 struct Doc : TestProgram {
   QString data;
   int beeps = 0;
