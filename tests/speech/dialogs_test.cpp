@@ -189,7 +189,7 @@ TEST_F(DialogTest, OkCancelShowsWhatFitsButSpeaksTheWholeMessage) {
     EXPECT_LT(box->Label1->height(), box->Label1->heightForWidth(box->Label1->width()));
     heard = engine->spoken;
     QTest::keyClick(t, Qt::Key_Escape);
-  });
+  }, [this] { return !engine->spoken.isEmpty(); });  // the opening heard first
   EXPECT_EQ(p.msgOKCAN(longText, QString()), 2);
   ASSERT_FALSE(heard.isEmpty());
   EXPECT_EQ(heard[0], longText + QStringLiteral("。OKならCRを､キャンセルならESCを叩いてください。OKコマンドボタン"));
