@@ -7,6 +7,8 @@
 #include "datatools/frmFRIWAKE.h"
 #include "datatools/frmREPLACE.h"
 #include "datatools/frmSRCH.h"
+#include "design/DesignPort.h"
+#include "files/FilesPort.h"
 #include "mainwindow/Form1.h"
 #include "platform/Beep.h"
 #include "speech/Talk.h"

@@ -11,6 +11,7 @@
 
 #include "app/OpMode.h"
 #include "files/FilesPort.h"
+#include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "datatools/WindowSlots.h"
 #include "speech/SpeakingWindow.h"

@@ -8,6 +8,7 @@
 #include "app/OpMode.h"
 #include "datatools/DataWindows.h"
 #include "datatools/GetFileNo.h"
+#include "files/FilesPort.h"
 #include "platform/Beep.h"
 #include "store/Backup.h"
 #include "store/DataFile.h"
@@ -16,6 +17,7 @@
 #include "store/Rewrite.h"
 #include "store/Sort.h"
 #include "store/TextHelpers.h"
+#include "views/ViewsPort.h"
 
 namespace vok {
 namespace {

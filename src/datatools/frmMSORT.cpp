@@ -10,11 +10,14 @@
 
 #include "app/OpMode.h"
 #include "datatools/SortCommands.h"
+#include "design/DesignPort.h"
+#include "files/FilesPort.h"
 #include "platform/Beep.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
 #include "store/TextHelpers.h"
+#include "views/ViewsPort.h"
 
 namespace vok {
 namespace {

@@ -1,6 +1,7 @@
 #include "files/FilesWindows.h"
 
 #include "files/Dialog.h"
+#include "files/FilesPort.h"
 #include "files/FrmWord.h"
 #include "files/formHOZON.h"
 #include "files/frmDISK.h"

@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "app/OpMode.h"
+#include "files/FilesPort.h"
 #include "files/OutputTarget.h"
+#include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "speech/SharedRoutines.h"
 #include "speech/Talk.h"

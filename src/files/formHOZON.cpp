@@ -12,9 +12,11 @@
 #include <QPushButton>
 
 #include "app/OpMode.h"
+#include "files/FilesPort.h"
 #include "files/OutputRun.h"
 #include "files/OutputTarget.h"
 #include "files/frmDISK.h"
+#include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "platform/FileLists.h"
 #include "platform/Paths.h"

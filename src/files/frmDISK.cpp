@@ -15,6 +15,7 @@
 #include "design/DesignPort.h"
 #include "files/Chooser.h"
 #include "files/CsvImport.h"
+#include "files/FilesPort.h"
 #include "files/FrmLunch.h"
 #include "files/OpenFile.h"
 #include "mainwindow/Form1.h"

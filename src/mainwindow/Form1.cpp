@@ -14,9 +14,10 @@
 #include <QWidget>
 #include <cmath>
 
-#include "app/Composition.h"
+#include "design/DesignPort.h"
 #include "mainwindow/CellEntry.h"
 #include "mainwindow/EntrySettings.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/RecordDeletion.h"
 #include "mainwindow/Form1HandOver.h"
 #include "mainwindow/InputKeys.h"

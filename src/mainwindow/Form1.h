@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "app/Program.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/MenuCommands.h"
 #include "mainwindow/Status.h"
 

@@ -5,9 +5,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "design/DesignPort.h"
+#include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "store/DataFile.h"
 #include "store/TextHelpers.h"
+#include "views/ViewsPort.h"
 
 namespace vok {
 namespace {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/OpMode.h"
+#include "design/DesignPort.h"
 #include "editing/ClipboardCopies.h"
 #include "mainwindow/CellCommands.h"
 #include "mainwindow/EditMenus.h"

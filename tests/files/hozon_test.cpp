@@ -12,8 +12,10 @@
 
 #include "app/OpMode.h"
 #include "files/ExportWindows.h"
+#include "files/FilesPort.h"
 #include "files/formHOZON.h"
 #include "platform/Clock.h"
+#include "platform/EventPump.h"
 #include "platform/FileLists.h"
 #include "platform/SpeechEngine.h"
 #include "store/restructure_fixture.h"

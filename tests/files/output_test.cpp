@@ -8,8 +8,11 @@
 #include <set>
 
 #include "app/OpMode.h"
+#include "files/FilesPort.h"
 #include "files/OutputRun.h"
 #include "files/OutputTarget.h"
+#include "speech/DialogPort.h"
+#include "speech/ProgressPort.h"
 #include "store/restructure_fixture.h"
 
 namespace vok::test {

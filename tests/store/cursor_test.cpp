@@ -10,6 +10,7 @@
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/LayoutFile.h"
+#include "views/ViewsPort.h"
 
 using namespace vok;
 using vok::test::readBytes;
