@@ -204,6 +204,8 @@ void Form2::search() {
     SpeechOff quiet(p_);
     p_.opMode = OpMode::srch;
     OutputFileRequest r;
+    r.mode = OutputMode::StringExtraction;
+    r.runWrites = true;
     r.run = [this](OutputSession& s) { startWork(s); };
     p_.files->showOutputFile(r);
   }

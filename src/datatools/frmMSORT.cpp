@@ -12,6 +12,7 @@
 #include "datatools/SortCommands.h"
 #include "design/DesignPort.h"
 #include "files/FilesPort.h"
+#include "files/OutputRun.h"
 #include "platform/Beep.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
@@ -449,11 +450,14 @@ void frmMSORT::execute() {
     p_.opMode = OpMode::MSORTF;
     Program& p = p_;
     OutputFileRequest r;
+    r.mode = OutputMode::MultiSortToFile;
+    r.runWrites = true;
     r.run = [&p, k](OutputSession& out) {
       runMultiSortFile(p, out, k, [&p] {
         if (p.win.msort) p.win.msort->unload();
       });
     };
+    r.cancel = [&p] { outputCancelled(p, false); };
     p_.files->showOutputFile(r);
     return;
   }

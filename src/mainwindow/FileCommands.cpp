@@ -59,7 +59,7 @@ void saveAs(Program& p) {
   if (refuseWhenBusy(p)) return;
   saveREC(p);
   p.opMode = OpMode::saveas;
-  p.files->showOutputFile(OutputFileRequest{});
+  p.files->showOutputFile(OutputFileRequest{OutputMode::SaveAs, {}, {}, false, {}});
 }
 
 void importText(Program& p) {
