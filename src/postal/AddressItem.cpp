@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "design/ShapeCommon.h"
 #include "platform/Beep.h"
 #include "speech/Talk.h"
 #include "store/DataFile.h"
@@ -15,16 +16,7 @@ namespace {
 
 using restructure::startOf;
 using restructure::widthOf;
-
-bool isRight(const ItemLayout& L, int i) {
-  return L.itemLR[static_cast<size_t>(i)].trimmed().toUpper() == QLatin1String("R");
-}
-
-std::string_view trimmedBytes(std::string_view v) {
-  const size_t a = v.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  return v.substr(a, v.find_last_not_of(' ') - a + 1);
-}
+using shape::isRight;
 
 // The checks before any rewrite; false when refused (heard).
 AddressItemEnd mayRewrite(Program& p, int newTotal) {
@@ -64,12 +56,10 @@ bool rewriteRecords(Program& p, const ItemLayout& newL, int changed, int from) {
       }
       const std::string_view r(rec, static_cast<size_t>(oldLen));
       out.assign(r.substr(0, before));
-      const std::string_view cell = from < 0 ? std::string_view() : trimmedBytes(r.substr(before, after - before));
+      const std::string_view cell = from < 0 ? std::string_view() : shape::trimmed(r.substr(before, after - before));
       out += fitJustify(cell, newL.itemWidth[static_cast<size_t>(changed)], isRight(newL, changed));
       out.append(r.substr(after, oldEnd - after));
-      if (out.size() > textLen) out.resize(textLen);
-      out.append(textLen - out.size(), ' ');
-      out.append("\r\n", 2);
+      shape::closeRecord(out, textLen);
       ok = rw.append(out);
     }
   }

@@ -253,6 +253,17 @@ TEST_F(ZipWindowTest, CursorPastTheLastRecordAndAnUnsavedEdit) {
   EXPECT_EQ(cell(1, 0), "ZZZZ");
 }
 
+TEST_F(ZipWindowTest, LabelAndBoxAfterAnAcceptedAndARefusedCode) {
+  openCodes({"123-4567"});
+  openWindow();
+  w()->convert(QStringLiteral("123-4567 3-5"));
+  EXPECT_EQ(w()->Label1->text(), "123-4567 3-5");
+  EXPECT_EQ(w()->Text1->text(), "横浜市中区山下町 3-5");
+  w()->convert(QStringLiteral("山田"));
+  EXPECT_EQ(w()->Label1->text(), "123-4567 3-5");
+  EXPECT_EQ(w()->Text1->text(), "山田");
+}
+
 TEST_F(ZipWindowTest, Openings) {
   openCodes({"123-4567"});
   f->menuAction(QStringLiteral("mnuZIPtoAD"))->trigger();
