@@ -1,0 +1,179 @@
+#include "platform/SerialLine.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace vok {
+namespace {
+
+struct Speed {
+  uint32_t baud;
+  speed_t code;
+};
+const Speed kSpeeds[] = {{50, B50},         {75, B75},         {110, B110},       {134, B134},
+                         {150, B150},       {200, B200},       {300, B300},       {600, B600},
+                         {1200, B1200},     {1800, B1800},     {2400, B2400},     {4800, B4800},
+                         {9600, B9600},     {19200, B19200},   {38400, B38400},   {57600, B57600},
+                         {115200, B115200}, {230400, B230400}, {460800, B460800}, {921600, B921600}};
+
+bool ready(int fd, short events) {
+  pollfd pf{fd, events, 0};
+  int r;
+  do r = ::poll(&pf, 1, 0);
+  while (r < 0 && errno == EINTR);
+  // A hung-up or failed device is ready too: the next call reports it.
+  return r > 0 && (pf.revents & (events | POLLERR | POLLHUP | POLLNVAL));
+}
+
+bool setLine(int fd, int line, bool on) {
+  int bits = line;
+  return ::ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &bits) == 0;
+}
+
+}  // namespace
+
+int serialOpen(const QByteArray& path) {
+  int fd;
+  do fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  // The port's handle is 0 while none is open: a device is never 0 (nor the
+  // other standard descriptors, which a later open of theirs would take).
+  if (fd < 3) {
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    ::close(fd);
+    if (moved < 0) return -1;
+    fd = moved;
+  }
+  termios t{};
+  if (!::isatty(fd) || ::tcgetattr(fd, &t) != 0 || ::ioctl(fd, TIOCEXCL) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  // Raw bytes both ways, as a comm device gives them; reads never wait.
+  ::cfmakeraw(&t);
+  t.c_cflag |= CLOCAL | CREAD;
+  t.c_cc[VMIN] = 0;
+  t.c_cc[VTIME] = 0;
+  if (::tcsetattr(fd, TCSANOW, &t) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void serialClose(int fd) {
+  if (fd >= 0) ::close(fd);
+}
+
+bool serialGetLine(int fd, SerialLineSettings& s) {
+  termios t{};
+  if (::tcgetattr(fd, &t) != 0) return false;
+  s.baud = 0;
+  const speed_t code = ::cfgetospeed(&t);
+  for (const Speed& sp : kSpeeds)
+    if (sp.code == code) s.baud = sp.baud;
+  switch (t.c_cflag & CSIZE) {
+    case CS5: s.dataBits = 5; break;
+    case CS6: s.dataBits = 6; break;
+    case CS7: s.dataBits = 7; break;
+    default: s.dataBits = 8; break;
+  }
+  if (!(t.c_cflag & PARENB))
+    s.parity = 0;
+  else if (t.c_cflag & CMSPAR)
+    s.parity = (t.c_cflag & PARODD) ? 3 : 4;
+  else
+    s.parity = (t.c_cflag & PARODD) ? 1 : 2;
+  s.twoStopBits = (t.c_cflag & CSTOPB) != 0;
+  s.parityCheck = (t.c_iflag & INPCK) != 0;
+  s.hardwareFlow = (t.c_cflag & CRTSCTS) != 0;
+  s.xonXoffOut = (t.c_iflag & IXON) != 0;
+  s.xonXoffIn = (t.c_iflag & IXOFF) != 0;
+  s.xonChar = t.c_cc[VSTART];
+  s.xoffChar = t.c_cc[VSTOP];
+  return true;
+}
+
+bool serialSetLine(int fd, const SerialLineSettings& s) {
+  termios t{};
+  if (::tcgetattr(fd, &t) != 0) return false;
+  const Speed* speed = nullptr;
+  for (const Speed& sp : kSpeeds)
+    if (sp.baud == s.baud) speed = &sp;
+  if (!speed || s.dataBits < 5 || s.dataBits > 8 || s.parity < 0 || s.parity > 4) return false;
+  if (::cfsetispeed(&t, speed->code) != 0 || ::cfsetospeed(&t, speed->code) != 0) return false;
+  const tcflag_t sizes[] = {CS5, CS6, CS7, CS8};
+  t.c_cflag = (t.c_cflag & ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS)) | sizes[s.dataBits - 5];
+  if (s.parity != 0) t.c_cflag |= PARENB;
+  if (s.parity == 1 || s.parity == 3) t.c_cflag |= PARODD;
+  if (s.parity >= 3) t.c_cflag |= CMSPAR;
+  if (s.twoStopBits) t.c_cflag |= CSTOPB;
+  if (s.hardwareFlow) t.c_cflag |= CRTSCTS;
+  t.c_iflag &= ~(INPCK | IXON | IXOFF);
+  if (s.parityCheck) t.c_iflag |= INPCK;
+  if (s.xonXoffOut) t.c_iflag |= IXON;
+  if (s.xonXoffIn) t.c_iflag |= IXOFF;
+  t.c_cc[VSTART] = s.xonChar;
+  t.c_cc[VSTOP] = s.xoffChar;
+  return ::tcsetattr(fd, TCSANOW, &t) == 0;
+}
+
+bool serialSetDtr(int fd, bool on) { return setLine(fd, TIOCM_DTR, on); }
+bool serialSetRts(int fd, bool on) { return setLine(fd, TIOCM_RTS, on); }
+
+ssize_t serialWrite(int fd, const char* data, size_t n, bool& wouldBlock) {
+  wouldBlock = false;
+  ssize_t r;
+  do r = ::write(fd, data, n);
+  while (r < 0 && errno == EINTR);
+  if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    wouldBlock = true;
+    return 0;
+  }
+  return r;
+}
+
+ssize_t serialRead(int fd, char* data, size_t n, bool& wouldBlock) {
+  wouldBlock = false;
+  ssize_t r;
+  do r = ::read(fd, data, n);
+  while (r < 0 && errno == EINTR);
+  if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    wouldBlock = true;
+    return 0;
+  }
+  return r;
+}
+
+bool serialWritable(int fd) { return ready(fd, POLLOUT); }
+bool serialReadable(int fd) { return ready(fd, POLLIN); }
+
+bool serialModemStatus(int fd, uint32_t& bits) {
+  int lines = 0;
+  if (::ioctl(fd, TIOCMGET, &lines) != 0) return false;
+  bits = 0;
+  if (lines & TIOCM_CTS) bits |= 0x10;
+  if (lines & TIOCM_DSR) bits |= 0x20;
+  if (lines & TIOCM_RI) bits |= 0x40;
+  if (lines & TIOCM_CD) bits |= 0x80;
+  return true;
+}
+
+int serialErrorCounts(int fd, SerialErrorCounts& c) {
+  serial_icounter_struct ic{};
+  if (::ioctl(fd, TIOCGICOUNT, &ic) != 0) return errno == EBADF || errno == EIO ? -1 : 0;
+  c.overrun = ic.overrun;
+  c.parity = ic.parity;
+  c.frame = ic.frame;
+  c.brk = ic.brk;
+  c.bufferOverrun = ic.buf_overrun;
+  return 1;
+}
+
+}  // namespace vok
