@@ -155,6 +155,8 @@ void frmTEL::load() {
   QRadioButton* chosen = telPort == QLatin1String("COM1") ? Option1 : telPort == QLatin1String("COM3") ? Option3 : Option2;
   chosen->setChecked(true);
   quiet_ = false;
+  // Also here, for a window that is shown while its activation is past.
+  fillNumber(false);
   Text1->setFocus(Qt::OtherFocusReason);
 }
 

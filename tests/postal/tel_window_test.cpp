@@ -25,7 +25,7 @@ class TelWindow : public MainWindowTest {
     MainWindowTest::SetUp();
     for (const char* v : {"VOK_COM1", "VOK_COM2", "VOK_COM3"}) qputenv(v, pty.slave.toLocal8Bit());
     // Item 0 a telephone number, item 1 a name.
-    open({14, 12}, {"03-1234-5678  yamada taro", "090-1234-5678hanako"});
+    open({14, 12}, {"03-1234-5678  yamada taro", "090-1234-5678 hanako"});
   }
   void TearDown() override {
     delete frmTEL::existing(p);
