@@ -11,16 +11,6 @@
 namespace vok {
 namespace {
 
-struct Speed {
-  uint32_t baud;
-  speed_t code;
-};
-const Speed kSpeeds[] = {{50, B50},         {75, B75},         {110, B110},       {134, B134},
-                         {150, B150},       {200, B200},       {300, B300},       {600, B600},
-                         {1200, B1200},     {1800, B1800},     {2400, B2400},     {4800, B4800},
-                         {9600, B9600},     {19200, B19200},   {38400, B38400},   {57600, B57600},
-                         {115200, B115200}, {230400, B230400}, {460800, B460800}, {921600, B921600}};
-
 bool ready(int fd, short events) {
   pollfd pf{fd, events, 0};
   int r;
@@ -74,10 +64,7 @@ void serialClose(int fd) {
 bool serialGetLine(int fd, SerialLineSettings& s) {
   termios t{};
   if (::tcgetattr(fd, &t) != 0) return false;
-  s.baud = 0;
-  const speed_t code = ::cfgetospeed(&t);
-  for (const Speed& sp : kSpeeds)
-    if (sp.code == code) s.baud = sp.baud;
+  if (!serialGetSpeed(fd, s.baud)) return false;
   switch (t.c_cflag & CSIZE) {
     case CS5: s.dataBits = 5; break;
     case CS6: s.dataBits = 6; break;
@@ -103,11 +90,7 @@ bool serialGetLine(int fd, SerialLineSettings& s) {
 bool serialSetLine(int fd, const SerialLineSettings& s) {
   termios t{};
   if (::tcgetattr(fd, &t) != 0) return false;
-  const Speed* speed = nullptr;
-  for (const Speed& sp : kSpeeds)
-    if (sp.baud == s.baud) speed = &sp;
-  if (!speed || s.dataBits < 5 || s.dataBits > 8 || s.parity < 0 || s.parity > 4) return false;
-  if (::cfsetispeed(&t, speed->code) != 0 || ::cfsetospeed(&t, speed->code) != 0) return false;
+  if (s.baud == 0 || s.dataBits < 5 || s.dataBits > 8 || s.parity < 0 || s.parity > 4) return false;
   const tcflag_t sizes[] = {CS5, CS6, CS7, CS8};
   t.c_cflag = (t.c_cflag & ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS)) | sizes[s.dataBits - 5];
   if (s.parity != 0) t.c_cflag |= PARENB;
@@ -121,7 +104,7 @@ bool serialSetLine(int fd, const SerialLineSettings& s) {
   if (s.xonXoffIn) t.c_iflag |= IXOFF;
   t.c_cc[VSTART] = s.xonChar;
   t.c_cc[VSTOP] = s.xoffChar;
-  return ::tcsetattr(fd, TCSANOW, &t) == 0;
+  return ::tcsetattr(fd, TCSANOW, &t) == 0 && serialSetSpeed(fd, s.baud);
 }
 
 bool serialSetDtr(int fd, bool on) { return setLine(fd, TIOCM_DTR, on); }

@@ -11,7 +11,7 @@ namespace vok {
 
 // The settings of a line as termios carries them.
 struct SerialLineSettings {
-  uint32_t baud = 0;  // bits per second; 0 when the device's speed has no number here
+  uint32_t baud = 0;  // bits per second
   int dataBits = 8;   // 5 to 8
   int parity = 0;     // 0 none, 1 odd, 2 even, 3 mark, 4 space
   bool twoStopBits = false;
@@ -34,6 +34,9 @@ void serialClose(int fd);
 bool serialGetLine(int fd, SerialLineSettings& s);
 // False when the device refuses a setting or termios has no form for it.
 bool serialSetLine(int fd, const SerialLineSettings& s);
+// The line speed in bits per second, any the device takes.
+bool serialGetSpeed(int fd, uint32_t& baud);
+bool serialSetSpeed(int fd, uint32_t baud);
 // Raises or drops DTR or RTS; false where the device has no such line.
 bool serialSetDtr(int fd, bool on);
 bool serialSetRts(int fd, bool on);

@@ -94,7 +94,7 @@ bool SerialSettings::GetCommState(const PolledSerialPort& Comm) {
   if (!serialGetLine(Comm.descriptor(), s)) return false;
   // What termios carries is read; the rest of the record (limits, event
   // characters, DTR) has no counterpart on the device and stays.
-  if (s.baud != 0) rec_.BaudRate = s.baud;
+  rec_.BaudRate = s.baud;
   rec_.ByteSize = static_cast<uint8_t>(s.dataBits);
   rec_.Parity = static_cast<uint8_t>(s.parity);
   rec_.StopBits = s.twoStopBits ? 2 : 0;

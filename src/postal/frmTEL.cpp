@@ -15,6 +15,7 @@
 #include <map>
 
 #include "platform/Beep.h"
+#include "platform/PolledSerialPort.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
@@ -232,6 +233,16 @@ void frmTEL::dialFailed() {
   Command1->setText(kDial);
   Command2->setText(kCancel);
   p_.msgOK(QStringLiteral("ダイアル時のエラーです、電話回線や設定を確認してください"), QStringLiteral("ダイアルエラー"));
+}
+
+void frmTEL::phoneseting() {
+  PolledSerialPort comm;
+  comm.OpenComm(serialDevicePath(telPort), nullptr);
+  comm.DCB.setBaudRate(14400);
+  comm.DCB.setfNull(true);
+  comm.DCB.setfErrorChar(true);
+  comm.DCB.setErrorChar(QStringLiteral("~"));
+  comm.SetCommState();
 }
 
 void frmTEL::fillNumber(bool speak) {

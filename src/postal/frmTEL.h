@@ -37,6 +37,12 @@ class frmTEL : public QWidget {
   // 中止(ESC): keeps the settings and unloads.
   void closeKeeping();
 
+  // Sets the port of the settings read at load up through the polled serial
+  // port (14400 bits per second, NUL bytes dropped, "~" for bytes with a
+  // parity error); the device is closed again when it returns. Not used by
+  // dialling. Raises SerialError when the device cannot be opened.
+  void phoneseting();
+
   TelSettings settings() const { return {telKind, telPort}; }
 
   QLineEdit* Text1 = nullptr;        // the number

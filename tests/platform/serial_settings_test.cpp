@@ -134,9 +134,12 @@ TEST(SerialSettings, CarriedToAndFromAnOpenDevice) {
   EXPECT_EQ(port.DCB.Parity(), 0);
   EXPECT_EQ(port.DCB.StopBits(), 2);
   EXPECT_FALSE(port.DCB.fOutxCtsFlow());
-  // Speeds that termios cannot name are refused by the device.
+  // A speed without a B-constant of its own.
   port.DCB.setBaudRate(14400);
-  EXPECT_FALSE(port.SetCommState());
+  ASSERT_TRUE(port.SetCommState());
+  port.DCB.setBaudRate(2400);
+  ASSERT_TRUE(port.GetCommState());
+  EXPECT_EQ(port.DCB.BaudRate(), 14400);
 }
 
 }  // namespace

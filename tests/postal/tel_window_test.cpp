@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "mainwindow/form1_fixture_test.h"
+#include "platform/PolledSerialPort.h"
 #include "platform/pty_fixture_test.h"
 #include "postal/frmTEL.h"
 
@@ -173,6 +174,16 @@ TEST_F(TelWindow, EnterOnTheCheckBoxTogglesWithoutDialling) {
   EXPECT_NE(w()->Check1->isChecked(), before);
   EXPECT_EQ(captions(), ready());
   EXPECT_EQ(pty.read(), "");
+}
+
+TEST_F(TelWindow, SetUpProcedureLeavesThePortAt14400) {
+  openTel();
+  w()->phoneseting();
+  PolledSerialPort after;
+  after.OpenComm(pty.slave, nullptr);
+  EXPECT_EQ(after.DCB.BaudRate(), 14400);
+  qputenv("VOK_COM2", "/nonexistent/tty");
+  EXPECT_THROW(w()->phoneseting(), SerialError);
 }
 
 }  // namespace
