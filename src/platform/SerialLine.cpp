@@ -20,6 +20,21 @@ bool ready(int fd, short events) {
   return r > 0 && (pf.revents & (events | POLLERR | POLLHUP | POLLNVAL));
 }
 
+// A read or write that never waits: retried when a signal broke in, 0 with
+// wouldBlock when the device is not ready.
+template <class Io>
+ssize_t retried(Io io, bool& wouldBlock) {
+  wouldBlock = false;
+  ssize_t r;
+  do r = io();
+  while (r < 0 && errno == EINTR);
+  if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    wouldBlock = true;
+    return 0;
+  }
+  return r;
+}
+
 bool setLine(int fd, int line, bool on) {
   int bits = line;
   return ::ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &bits) == 0;
@@ -111,27 +126,11 @@ bool serialSetDtr(int fd, bool on) { return setLine(fd, TIOCM_DTR, on); }
 bool serialSetRts(int fd, bool on) { return setLine(fd, TIOCM_RTS, on); }
 
 ssize_t serialWrite(int fd, const char* data, size_t n, bool& wouldBlock) {
-  wouldBlock = false;
-  ssize_t r;
-  do r = ::write(fd, data, n);
-  while (r < 0 && errno == EINTR);
-  if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-    wouldBlock = true;
-    return 0;
-  }
-  return r;
+  return retried([&] { return ::write(fd, data, n); }, wouldBlock);
 }
 
 ssize_t serialRead(int fd, char* data, size_t n, bool& wouldBlock) {
-  wouldBlock = false;
-  ssize_t r;
-  do r = ::read(fd, data, n);
-  while (r < 0 && errno == EINTR);
-  if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-    wouldBlock = true;
-    return 0;
-  }
-  return r;
+  return retried([&] { return ::read(fd, data, n); }, wouldBlock);
 }
 
 bool serialWritable(int fd) { return ready(fd, POLLOUT); }

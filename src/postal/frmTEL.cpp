@@ -225,6 +225,8 @@ void frmTEL::hangUp() {
   PDQComm1->flush();
   Command2->setText(kCancel);
   Command1->setText(kDial);
+  // The press is heard: the button is back to dialling.
+  talkTimed(p_, kDial + kButtonWord);
 }
 
 void frmTEL::dialFailed() {

@@ -58,6 +58,7 @@ class TelWindow : public MainWindowTest {
 TEST_F(TelWindow, EveryActivationTakesTheCurrentCellsNumber) {
   openTel();
   EXPECT_FALSE(w()->isHidden());
+  EXPECT_EQ(beeps, 0);
   EXPECT_EQ(w()->Text1->text(), QStringLiteral("0312345678"));
   w()->Text1->setText(QStringLiteral("999"));
   reactivateAt(1, 1);
@@ -85,9 +86,11 @@ TEST_F(TelWindow, DialsOnTheChosenPortAndHangsUp) {
     EXPECT_EQ(pty.read(16), c.command);
     EXPECT_EQ(captions(), std::make_pair(kDialled, QStringLiteral("ESC")));
     EXPECT_TRUE(spoken.contains(kPickUp)) << spoken.join(u'|').toStdString();
+    spoken.clear();
     press(w()->Command1);
     EXPECT_EQ(pty.read(4), "ATH\r");
     EXPECT_EQ(captions(), ready());
+    EXPECT_EQ(spoken, QStringList{QStringLiteral("ダイアルｺﾏﾝﾄﾞﾎﾞﾀﾝ")});
     EXPECT_TRUE(tp.messages.empty());
     w()->close();
   }
