@@ -149,14 +149,14 @@ void frmTEL::load() {
   telPort = s.telPort;
   // The load's own settings are heard with the opening, not one by one.
   quiet_ = true;
-  Text1->setText(QStringLiteral("Text1"));
   Command1->setText(kDial);
   Command2->setText(kCancel);
   Check1->setChecked(telKind == QLatin1String("TONE"));
   QRadioButton* chosen = telPort == QLatin1String("COM1") ? Option1 : telPort == QLatin1String("COM3") ? Option3 : Option2;
   chosen->setChecked(true);
   quiet_ = false;
-  // Also here, for a window that is shown while its activation is past.
+  // The number is taken here too, for a window shown while it is already
+  // the active one (no activation follows then).
   fillNumber(false);
   Text1->setFocus(Qt::OtherFocusReason);
 }

@@ -45,9 +45,14 @@ class SerialPortOnPty : public ::testing::Test {
     for (int i = 0; i < 1000 && !port.outputPending().isEmpty(); ++i) port.Poll();
     port.Poll();
   }
-  // Polls until the recorder has n inputs.
+  // Polls until the recorder has n inputs, waiting for the line between
+  // polls (the kernel hands the bytes over asynchronously).
   void pollFor(int n) {
-    for (int i = 0; i < 100000 && notify.inputs.size() < n; ++i) port.Poll();
+    for (int i = 0; i < 500 && notify.inputs.size() < n; ++i) {
+      port.Poll();
+      pollfd pf{port.descriptor(), POLLIN, 0};
+      if (notify.inputs.size() < n) ::poll(&pf, 1, 10);
+    }
   }
 };
 
