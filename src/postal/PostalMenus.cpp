@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "postal/frmTEL.h"
 #include "postal/frmZIPtoAD.h"
 
 namespace vok {
@@ -26,6 +27,7 @@ class PostalWindows : public PostalPort {
 void installPostalWindows(Program& p) { p.postal.install(std::make_unique<PostalWindows>(p)); }
 
 void wirePostalMenus(MenuCommands& m, Program& p) {
+  m.setCommand(QStringLiteral("mnuTEL"), [&p] { frmTEL::instance(p)->open(); });
   m.setCommand(QStringLiteral("mnuZIPtoAD"), [&p] { p.postal->showZIPtoAD(false); });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The postal subsystem put together: its port's windows and the main
-// window's menu entries that open them.
+// window's entries that open them.
 #include "app/Program.h"
 #include "mainwindow/MenuCommands.h"
 
