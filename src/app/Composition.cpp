@@ -39,6 +39,7 @@ void installWindowPorts(Program& p) {
   installEditingWindows(p);
   installFilesWindows(p);
   installPrinting(p);
+  installPostalWindows(p);
 }
 
 void wireMainMenus(MenuCommands& m, Program& p) {
