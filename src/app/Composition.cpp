@@ -26,6 +26,7 @@
 #include "printing/PrintingState.h"
 #include "speech/MessageBoxes.h"
 #include "speech/ReadingMenu.h"
+#include "stats/StatsPort.h"
 #include "views/ViewsWindows.h"
 
 namespace vok {
@@ -38,6 +39,7 @@ void installWindowPorts(Program& p) {
   installEditingWindows(p);
   installFilesWindows(p);
   installPrinting(p);
+  installStatsWindows(p);
 }
 
 void wireMainMenus(MenuCommands& m, Program& p) {

@@ -16,6 +16,7 @@
 #include "printing/PrintPort.h"
 #include "speech/DialogPort.h"
 #include "speech/ProgressPort.h"
+#include "stats/StatsPort.h"
 #include "store/RecordStore.h"
 #include "store/RefFiles.h"
 #include "views/ViewsPort.h"
@@ -156,6 +157,7 @@ struct Program {
   Port<EditingPort, NoEditing> editing;
   Port<FilesPort, NoFiles> files;
   Port<PrintPort, NoPrinting> printing;
+  Port<StatsPort, NoStats> stats;
   Port<EventPump, NoEventPump> events;
   Windows win;
 
