@@ -154,6 +154,14 @@ void PictureCanvas::record(PictureCall c) const {
   if (log_) log_->push_back(std::move(c));
 }
 
+void PictureCanvas::recordSpan(PictureCall c, QPointF from, QPointF to) {
+  c.from = from;
+  c.to = to;
+  record(std::move(c));
+  moveTo(to.x(), to.y());
+  repaintNeeded();
+}
+
 namespace {
 // A painter on the image with the canvas's pen: aliased, in the pen mode.
 void preparePainter(QPainter& pt, const QColor& color, int width, LineStyle style, PenMode mode) {
@@ -199,12 +207,7 @@ void PictureCanvas::line(double x1, double y1, double x2, double y2, std::option
     else
       pt.drawLine(a, b);
   }
-  PictureCall call = callOf(PictureCall::Kind::Line, c);
-  call.from = {x1, y1};
-  call.to = {x2, y2};
-  record(call);
-  moveTo(x2, y2);
-  repaintNeeded();
+  recordSpan(callOf(PictureCall::Kind::Line, c), {x1, y1}, {x2, y2});
 }
 
 void PictureCanvas::lineTo(double x, double y, std::optional<uint32_t> color) { line(curX_, curY_, x, y, color); }
@@ -235,25 +238,16 @@ void PictureCanvas::drawRect(double x1, double y1, double x2, double y2, uint32_
 void PictureCanvas::box(double x1, double y1, double x2, double y2, std::optional<uint32_t> color) {
   const uint32_t c = color.value_or(fore_);
   drawRect(x1, y1, x2, y2, c, fillStyle_ == FillStyle::Solid, fillColor_);
-  PictureCall call = callOf(PictureCall::Kind::Box, c);
-  call.from = {x1, y1};
-  call.to = {x2, y2};
-  record(call);
-  moveTo(x2, y2);
-  repaintNeeded();
+  recordSpan(callOf(PictureCall::Kind::Box, c), {x1, y1}, {x2, y2});
 }
 
 void PictureCanvas::filledBox(double x1, double y1, double x2, double y2, std::optional<uint32_t> color) {
   const uint32_t c = color.value_or(fore_);
   drawRect(x1, y1, x2, y2, c, true, c);
   PictureCall call = callOf(PictureCall::Kind::FilledBox, c);
-  call.from = {x1, y1};
-  call.to = {x2, y2};
   call.fill = FillStyle::Solid;
   call.fillColor = c;
-  record(call);
-  moveTo(x2, y2);
-  repaintNeeded();
+  recordSpan(call, {x1, y1}, {x2, y2});
 }
 
 void PictureCanvas::circle(double x, double y, double radius, std::optional<uint32_t> color) {

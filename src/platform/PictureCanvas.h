@@ -214,6 +214,8 @@ class PictureCanvas {
   QFont qfont() const;
   void fillBack();
   void record(PictureCall c) const;
+  // A call from one point to another: kept, and the position moves on.
+  void recordSpan(PictureCall c, QPointF from, QPointF to);
   PictureCall callOf(PictureCall::Kind k, uint32_t color) const;
   void drawRect(double x1, double y1, double x2, double y2, uint32_t outline, bool fill, uint32_t inside);
 

@@ -210,7 +210,7 @@ TEST_F(PictureSave, ADriveThatCannotBeReadGoesBack) {
 }
 
 // The name-only use: the name or "cancel", from ｷｬﾝｾﾙ and the close box
-// alike; nothing is written here.
+// alike; nothing is written here; every closing shows the status again.
 TEST_F(PictureSave, NameOnlyAnswers) {
   struct Case {
     const char* name;
@@ -231,6 +231,7 @@ TEST_F(PictureSave, NameOnlyAnswers) {
   };
   for (const Case& c : cases) {
     p->dlgResult = QStringLiteral("older");
+    const int statuses = main->statuses;
     QTimer::singleShot(0, [&] {
       frmBMP* b = w();
       ASSERT_TRUE(QTest::qWaitForWindowActive(b));
@@ -239,6 +240,7 @@ TEST_F(PictureSave, NameOnlyAnswers) {
     EXPECT_EQ(frmBMP::askName(*p), c.answer) << c.name;
     EXPECT_EQ(p->dlgResult, c.answer) << c.name;
     EXPECT_FALSE(w()->isVisible()) << c.name;
+    EXPECT_EQ(main->statuses, statuses + 1) << c.name;  // the main window's status shown again
   }
   EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("/group1.bmp")));
 }
