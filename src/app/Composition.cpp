@@ -27,6 +27,7 @@
 #include "printing/PrintingState.h"
 #include "speech/MessageBoxes.h"
 #include "speech/ReadingMenu.h"
+#include "stats/StatsPort.h"
 #include "views/ViewsWindows.h"
 
 namespace vok {
@@ -40,6 +41,7 @@ void installWindowPorts(Program& p) {
   installFilesWindows(p);
   installPrinting(p);
   installPostalWindows(p);
+  installStatsWindows(p);
 }
 
 void wireMainMenus(MenuCommands& m, Program& p) {
