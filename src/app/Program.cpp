@@ -5,9 +5,11 @@
 #include "files/FilesPort.h"
 #include "mainwindow/MainWindowPort.h"
 #include "platform/EventPump.h"
+#include "postal/PostalPort.h"
 #include "printing/PrintPort.h"
 #include "speech/DialogPort.h"
 #include "speech/ProgressPort.h"
+#include "stats/StatsPort.h"
 #include "views/ViewsPort.h"
 
 namespace vok {

@@ -8,17 +8,8 @@
 #include <memory>
 
 #include "app/Port.h"
-#include "design/DesignPort.h"
-#include "editing/EditingPort.h"
-#include "files/FilesPort.h"
-#include "mainwindow/MainWindowPort.h"
-#include "platform/EventPump.h"
-#include "printing/PrintPort.h"
-#include "speech/DialogPort.h"
-#include "speech/ProgressPort.h"
 #include "store/RecordStore.h"
 #include "store/RefFiles.h"
-#include "views/ViewsPort.h"
 
 class QObject;
 
@@ -42,6 +33,10 @@ class FilesPort;
 class NoFiles;
 class PrintPort;
 class NoPrinting;
+class PostalPort;
+class NoPostal;
+class StatsPort;
+class NoStats;
 class EventPump;
 class NoEventPump;
 
@@ -182,6 +177,8 @@ struct Program {
   Port<EditingPort, NoEditing> editing;
   Port<FilesPort, NoFiles> files;
   Port<PrintPort, NoPrinting> printing;
+  Port<PostalPort, NoPostal> postal;
+  Port<StatsPort, NoStats> stats;
   Port<EventPump, NoEventPump> events;
   Windows win;
 

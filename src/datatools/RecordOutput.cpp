@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "files/FilesPort.h"
 #include "files/OutputTarget.h"
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
