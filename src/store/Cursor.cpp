@@ -2,6 +2,7 @@
 #include "app/OpMode.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -58,6 +59,16 @@ QString writeIdIntoRow(Program& p) {
 }
 
 }  // namespace
+
+int64_t moveToRecord(Program& p, int64_t rec, RecordRule rule, SaveFirst save) {
+  RecordStore& s = p.store;
+  const int64_t count = s.recordCount();
+  const int64_t last = rule == RecordRule::WithNewRecord ? count + 1 : std::max<int64_t>(count, 1);
+  if (save == SaveFirst::Yes) saveREC(p);
+  s.curREC = std::clamp<int64_t>(rec, 1, last);
+  loadWIN(p, s.curREC);
+  return s.curREC;
+}
 
 QString singleText(double v) {
   float f = static_cast<float>(v);
