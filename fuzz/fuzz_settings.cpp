@@ -1,8 +1,11 @@
 // Fuzz target for the speech settings files ("vokTalk", "mAgent"): any bytes
 // read without a crash into a value the setting can hold, and a number the
 // reader accepts reads back the same from the line the writer makes of it.
+// The postcard settings file ("vokHAHAKI") too: any bytes read without a
+// crash into at most the lines asked for.
 #include "FuzzSupport.h"
 #include "mainwindow/SpeechSettingsFile.h"
+#include "postal/PostcardFile.h"
 
 namespace {
 const char* kName = "settings";
@@ -23,5 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p.talkLevel = p.talkOut = 9;
   vok::readSpeechSettings(p);
   if (p.talkLevel < 0 || p.talkLevel > 2 || p.talkOut < 0 || p.talkOut > 1) fuzz::fail(kName, "value out of range");
+  fuzz::writeFile(fuzz::scratch() + "vokHAHAKI", std::string_view(bytes.constData(), size));
+  for (int lines : {vok::kHorizontalSettingsLines, vok::kVerticalSettingsLines}) {
+    const vok::SettingsRead r = vok::readPostcardSettings(vok::postcardSettingsPath(p), lines);
+    if (r.values.size() > lines || (r.complete && r.values.size() != lines)) fuzz::fail(kName, "postcard lines");
+  }
   return 0;
 }

@@ -22,6 +22,7 @@
 #include "mainwindow/MainWindowEvents.h"
 #include "mainwindow/RecordDeletion.h"
 #include "mainwindow/WindowCommands.h"
+#include "postal/PostalWindows.h"
 #include "printing/PrintMenus.h"
 #include "printing/PrintingState.h"
 #include "speech/MessageBoxes.h"
@@ -38,6 +39,7 @@ void installWindowPorts(Program& p) {
   installEditingWindows(p);
   installFilesWindows(p);
   installPrinting(p);
+  installPostalWindows(p);
 }
 
 void wireMainMenus(MenuCommands& m, Program& p) {

@@ -13,6 +13,7 @@
 #include "files/FilesPort.h"
 #include "mainwindow/MainWindowPort.h"
 #include "platform/EventPump.h"
+#include "postal/PostalPort.h"
 #include "printing/PrintPort.h"
 #include "speech/DialogPort.h"
 #include "speech/ProgressPort.h"
@@ -156,6 +157,7 @@ struct Program {
   Port<EditingPort, NoEditing> editing;
   Port<FilesPort, NoFiles> files;
   Port<PrintPort, NoPrinting> printing;
+  Port<PostalPort, NoPostal> postal;
   Port<EventPump, NoEventPump> events;
   Windows win;
 
