@@ -194,9 +194,8 @@ frmHAGAKI::frmHAGAKI(Program& p) : QWidget(nullptr), p_(p) {
   }
   for (QRadioButton* o : {Option1, Option2, Option3})
     connect(o, &QRadioButton::clicked, this, [this, o] { presetChosen(o); });
-  connect(Option3, &QRadioButton::toggled, this, [this](bool on) {
-    if (on && !loading_) readSettings();
-  });
+  // Choosing "設定値による" again reads the file again.
+  connect(Option3, &QRadioButton::clicked, this, [this] { readSettings(); });
   connect(Check1, &QCheckBox::toggled, this, [this](bool on) {
     if (loading_) return;
     talkTimed(p_, p_.talkMark[2] + (on ? QStringLiteral("チェック") : QStringLiteral("ノーチェック")) + p_.talkTouten +
@@ -212,7 +211,10 @@ frmHAGAKI::frmHAGAKI(Program& p) : QWidget(nullptr), p_(p) {
   connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
 
   speaking_ = new SpeakingWindow(p_, this);
-  speaking_->describeWindow = [this] { talkActive(p_, kCaption + QStringLiteral("。") + kHelp); };
+  speaking_->describeWindow = [this] {
+    lastKey_ = Qt::Key_A;
+    talkActive(p_, kCaption + QStringLiteral("。") + kHelp);
+  };
   speaking_->focused = [this](QWidget* w) { speakFocus(w); };
   speaking_->describeControl = [this](QWidget* w) { describe(w); };
   speaking_->keyPress = [this](QWidget* w, QKeyEvent* e) { return keyPress(w, e); };
@@ -289,7 +291,7 @@ FoundCardValues frmHAGAKI::openForFound(const FoundCardRequest& r) {
   const int numbers[] = {r.items.zip, r.items.name, r.items.address, r.items.honorific};
   for (int k = 0; k < 4; ++k) textBox(5 + k)->setText(numText(static_cast<long long>(numbers[k])));
   setHandOverLayout(true);
-  RichTextBox1->setPlainText(trimHalfBlanks(r.senderText));
+  RichTextBox1->setPlainText(trimHalfBlanks(r.senderText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   Text9->setText(numText(static_cast<long long>(r.record)));
   show();
   raise();
@@ -473,6 +475,15 @@ void frmHAGAKI::describe(QWidget* w) {
 
 bool frmHAGAKI::keyPress(QWidget* w, QKeyEvent* e) {
   pendingOption_ = nullptr;
+  lastKey_ = e->key();
+  const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  if (enter && qobject_cast<QPlainTextEdit*>(w) && !(w == RichTextBox1 && handOver_)) {
+    // A sender value is one line of the settings file (with any modifier:
+    // Shift+Enter and Ctrl+Enter would break the line too); only the
+    // hand-over text may hold several.
+    beep();
+    return true;
+  }
   if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
   switch (e->key()) {
     case Qt::Key_Escape:
@@ -485,10 +496,7 @@ bool frmHAGAKI::keyPress(QWidget* w, QKeyEvent* e) {
       } else if (w == Check1) {
         Check1->toggle();
       } else if (qobject_cast<QPlainTextEdit*>(w)) {
-        // A sender value is one line of the settings file; only the
-        // hand-over text may hold several.
-        if (w == RichTextBox1 && handOver_) return false;
-        beep();
+        return false;  // the hand-over text's line break
       }
       return true;
     default:
@@ -508,7 +516,9 @@ void frmHAGAKI::senderKeyUp(QPlainTextEdit* box, QKeyEvent* e) {
     talkMain(p_, trimHalfBlanks(text).isEmpty() ? QStringLiteral("空行") : text);
   } else if ((code == 37 || code == 39) && shift == 0) {
     if (talkGuard(p_)) talkChar(p_, box);
-  } else if (code == 16 && shift == 0) {
+  } else if (code == 16 && shift == 0 && lastKey_ == Qt::Key_Shift) {
+    // Shift pressed and released by itself; after Shift+Ctrl+A and the
+    // like, the announcement of that key stands.
     talkTimed(p_, text);
   } else if ((code >= 37 && code <= 40) && shift == 1 && !selected.isEmpty() && !trimHalfBlanks(text).isEmpty()) {
     talkTimed(p_, selected + QStringLiteral("。") + QStringLiteral("ｶﾞｾﾝﾀｸｻﾚﾃｲﾏｽ."));

@@ -3,7 +3,7 @@
 // windows installed: item 1 the name, 2 the postal code, 3 the address,
 // 4 the honorific. Speech is on the clipboard route at level 1.
 #include <QApplication>
-#include <QTest>
+#include <QtTest>
 #include <cmath>
 
 #include "../printing/PrintFixture.h"

@@ -26,9 +26,9 @@ const QString kEnd = QStringLiteral("印刷終了しました");
 const QString kPosition = QStringLiteral("印字位置は正しいですか？ＯＫﾎﾞﾀﾝで続行、ｷｬﾝｾﾙで再指定です");
 const QString kSetUp = QStringLiteral("①プリンタの用紙設定をはがきに設定して②はがきをプリンタにセットしてください");
 
-struct Run : PostalDoc {
+struct CardRun : PostalDoc {
   frmHAGAKI* w = nullptr;
-  explicit Run(std::vector<std::vector<std::string>> recs = {}) : PostalDoc(std::move(recs)) { w = open(); }
+  explicit CardRun(std::vector<std::vector<std::string>> recs = {}) : PostalDoc(std::move(recs)) { w = open(); }
   void press() { QTest::mouseClick(w->Command2, Qt::LeftButton); }
   int positionQuestions() const {
     return static_cast<int>(std::count(okcanAsked.begin(), okcanAsked.end(), kPosition));
@@ -36,7 +36,7 @@ struct Run : PostalDoc {
 };
 
 TEST(HagakiCard, EveryTextAtItsPlaceInItsFontAndSize) {
-  Run r;
+  CardRun r;
   r.w->Check1->setChecked(false);
   r.w->RichTextBox1->setPlainText(QStringLiteral("東京都港区"));
   r.w->RichTextBox2->setPlainText(QStringLiteral("芝公園"));
@@ -77,7 +77,7 @@ TEST(HagakiCard, EveryTextAtItsPlaceInItsFontAndSize) {
 }
 
 TEST(HagakiCard, TheChosenFontPrintsTheAddressNameAndSender) {
-  Run r;
+  CardRun r;
   r.w->Combo1->setEditText(QStringLiteral("ＭＳ ゴシック"));
   r.w->RichTextBox1->setPlainText(QStringLiteral("差出"));
   r.press();
@@ -107,7 +107,7 @@ TEST(HagakiCard, TheAddressIsSplitAtItsFirstBlankOrAskedAbout) {
   };
   for (const Case& c : cases) {
     const std::string address = c.address.toStdString();
-    Run r({{"1", "a", "", "", ""}, {"2", "b", "", sj(address.c_str()), ""}});
+    CardRun r({{"1", "a", "", "", ""}, {"2", "b", "", sj(address.c_str()), ""}});
     r.w->Text9->setText(QStringLiteral("2"));
     r.yesNo.assign(c.answers.begin(), c.answers.end());
     r.press();
@@ -131,7 +131,7 @@ TEST(HagakiCard, TheAddressIsSplitAtItsFirstBlankOrAskedAbout) {
 TEST(HagakiRun, ThePositionQuestionComesAfterTheFirstRecordOrEveryCard) {
   {
     // Started at a later record with one card off: never asked.
-    Run r;
+    CardRun r;
     r.w->Check1->setChecked(false);
     r.w->Text9->setText(QStringLiteral("3"));
     r.press();
@@ -142,7 +142,7 @@ TEST(HagakiRun, ThePositionQuestionComesAfterTheFirstRecordOrEveryCard) {
   }
   {
     // Cancel at the question: the card just printed may go again.
-    Run r;
+    CardRun r;
     r.okcanAnswers = {1, 2};
     r.press();
     EXPECT_EQ(r.w->lastRun, PostcardRunEnd::PositionCancelled);
@@ -153,7 +153,7 @@ TEST(HagakiRun, ThePositionQuestionComesAfterTheFirstRecordOrEveryCard) {
   {
     // One card per press: OK moves on and the focus waits on the button; the
     // next press asks the set-up question again; the last card ends the run.
-    Run r;
+    CardRun r;
     r.press();
     EXPECT_EQ(r.w->lastRun, PostcardRunEnd::NextCard);
     EXPECT_EQ(r.w->Text9->text(), QStringLiteral(" 2"));
@@ -183,7 +183,7 @@ TEST(HagakiRun, EveryEndingPutsThePrinterBackAndClosesTheProgress) {
       {"next card", {1, 1}, {}, true, PostcardRunEnd::NextCard},
   };
   for (const Case& c : cases) {
-    Run r({{"1", "a", "1", sj(kLong31), ""}, {"2", "b", "2", "x", ""}});
+    CardRun r({{"1", "a", "1", sj(kLong31), ""}, {"2", "b", "2", "x", ""}});
     Printer& pr = printerOf(r.p);
     pr.setFontName(QStringLiteral("ＭＳ 明朝"));
     pr.setFontSize(9);
@@ -203,7 +203,7 @@ TEST(HagakiRun, EveryEndingPutsThePrinterBackAndClosesTheProgress) {
 }
 
 TEST(HagakiRun, NoCardComesFromARecordThatIsGone) {
-  Run r;
+  CardRun r;
   r.w->Check1->setChecked(false);
   // The file loses its last record after the window has opened.
   ASSERT_EQ(r.w->printLastREC, 3);
@@ -217,7 +217,7 @@ TEST(HagakiRun, NoCardComesFromARecordThatIsGone) {
 }
 
 TEST(HagakiRun, ACorrectionJustTypedIsOnTheCard) {
-  Run r;
+  CardRun r;
   RecordStore& s = r.p.store;
   s.curREC = 1;
   Bytes& row = s.curRow();
@@ -228,7 +228,7 @@ TEST(HagakiRun, ACorrectionJustTypedIsOnTheCard) {
 
 TEST(HagakiRun, APrinterFailureIsSaidOnceAndEndsTheRun) {
   {
-    Run r;
+    CardRun r;
     r.w->Check1->setChecked(false);
     r.rec->failAtCall = 12;  // during the second card
     r.press();
@@ -240,7 +240,7 @@ TEST(HagakiRun, APrinterFailureIsSaidOnceAndEndsTheRun) {
     EXPECT_FALSE(printerOf(r.p).documentOpen());
   }
   {
-    Run r;
+    CardRun r;
     r.rec->unavailableText = QStringLiteral("none");
     r.press();
     EXPECT_EQ(r.w->lastRun, PostcardRunEnd::NotStarted);
@@ -249,7 +249,7 @@ TEST(HagakiRun, APrinterFailureIsSaidOnceAndEndsTheRun) {
     EXPECT_TRUE(r.progressShown.empty());
   }
   {
-    Run r;
+    CardRun r;
     r.okcanAnswers = {2};  // the set-up question
     r.press();
     EXPECT_EQ(r.w->lastRun, PostcardRunEnd::NotStarted);

@@ -29,6 +29,8 @@ struct Win : PostalDoc {
   explicit Win(std::vector<std::vector<std::string>> recs = {}) : PostalDoc(std::move(recs)) {}
   void press() { QTest::mouseClick(w->Command2, Qt::LeftButton); }
   static QWidget* focus() { return QApplication::focusWidget(); }
+  // A click on an option's round mark (its middle may lie past its caption).
+  static void choose(QRadioButton* o) { QTest::mouseClick(o, Qt::LeftButton, {}, QPoint(8, o->height() / 2)); }
   static void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
     QTest::keyClick(focus(), static_cast<Qt::Key>(k), m);
   }
@@ -88,7 +90,8 @@ TEST(HagakiWindow, TheChecksRefuseWithABeepAndTheFocusOnTheBox) {
 
 TEST(HagakiWindow, AFileWithoutRecordsFailsTheNextRecordCheck) {
   Win t({{"1", "a", "", "", ""}});
-  QFile::resize(t.data, 0);
+  ASSERT_TRUE(QFile::resize(t.data, 0));
+  t.Doc::open();
   t.w = t.open();
   EXPECT_EQ(t.w->printLastREC, 0);
   for (const char* next : {"0", "1"}) {
@@ -198,10 +201,10 @@ TEST(HagakiWindow, PresetsFillThePositionsOnly) {
   Win t;
   t.w = t.open();
   t.w->RichTextBox1->setPlainText(QStringLiteral("差出"));
-  QTest::mouseClick(t.w->Option2, Qt::LeftButton);
+  Win::choose(t.w->Option2);
   EXPECT_EQ(t.w->Text1->text(), QStringLiteral("126"));
   EXPECT_EQ(t.w->RichTextBox1->toPlainText(), QStringLiteral("差出"));
-  QTest::mouseClick(t.w->Option1, Qt::LeftButton);
+  Win::choose(t.w->Option1);
   EXPECT_EQ(t.w->Text1->text(), QStringLiteral("137"));
 }
 
@@ -210,7 +213,7 @@ TEST(HagakiWindow, TheSettingsFileBySaveAndRead) {
   t.w = t.open();
   // No file: a beep, no box changes.
   t.w->Text1->setText(QStringLiteral("140"));
-  QTest::mouseClick(t.w->Option3, Qt::LeftButton);
+  Win::choose(t.w->Option3);
   EXPECT_EQ(t.beeps, 1);
   EXPECT_EQ(t.w->Text1->text(), QStringLiteral("140"));
 
@@ -221,10 +224,10 @@ TEST(HagakiWindow, TheSettingsFileBySaveAndRead) {
   QTest::mouseClick(t.w->Command4, Qt::LeftButton);
   EXPECT_EQ(readBytes(postcardSettingsPath(t.p)),
             "140\r\n15\r\n43.5\r\n6\r\n" + sj("東京都,港区") + "\r\n\r\n\r\n105-0011\r\n\"" + sj("送り主") + "\r\n");
-  QTest::mouseClick(t.w->Option1, Qt::LeftButton);
+  Win::choose(t.w->Option1);
   t.w->RichTextBox1->clear();
   t.w->RichTextBox5->clear();
-  QTest::mouseClick(t.w->Option3, Qt::LeftButton);
+  Win::choose(t.w->Option3);
   EXPECT_EQ(t.beeps, 1);
   EXPECT_EQ(t.w->Text1->text(), QStringLiteral("140"));
   EXPECT_EQ(t.w->Text2->text(), QStringLiteral("15"));
@@ -263,6 +266,10 @@ TEST(HagakiWindow, ItSpeaksTypingTheBlankLineAndItsDescription) {
   const QString help = Spoken::said();
   EXPECT_TRUE(help.startsWith(QStringLiteral("ZIP位置と差出人。官製はがきに宛先の郵便番号コード"))) << help.toStdString();
   EXPECT_TRUE(help.endsWith(QStringLiteral("印刷実行ボタンでプリンタ設定確認メッセージが出て、印刷が始まります。")));
+  // Shift by itself speaks the box.
+  t.w->RichTextBox2->setPlainText(QStringLiteral("芝公園"));
+  Win::key(Qt::Key_Shift);
+  EXPECT_EQ(Spoken::said(), QStringLiteral("芝公園"));
   t.w->Command2->setFocus();
   EXPECT_EQ(Spoken::said(), QStringLiteral("記録1印刷実行　コマンドボタン"));
 }
