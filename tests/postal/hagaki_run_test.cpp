@@ -113,8 +113,12 @@ TEST(HagakiCard, TheAddressIsSplitAtItsFirstBlankOrAskedAbout) {
     r.press();
     EXPECT_EQ(r.w->lastRun, c.end) << address;
     EXPECT_EQ(r.yesNoAsked.size(), c.asked ? 1u : 0u) << address;
-    if (c.asked)
-      EXPECT_EQ(r.yesNoAsked[0], QStringLiteral("記録 2:") + c.address + QStringLiteral("\r住所が長すぎるので強制的に２行に分割して印字します。分割点をコントロールしたい場合は半角スペースを挿入して下さい."));
+    if (c.asked) {
+      EXPECT_EQ(r.yesNoAsked[0], QStringLiteral("記録 2:") + c.address +
+                                     QStringLiteral("\r住所が長すぎるので強制的に２行に分割して印字します。分割点を"
+                                                    "コントロールしたい場合は半角スペースを挿入して下さい."))
+          << address;
+    }
     if (c.end == PostcardRunEnd::LongAddressCancelled) {
       EXPECT_TRUE(r.rec->docs.empty()) << address;
       EXPECT_TRUE(r.messageTexts().contains(kEnd));

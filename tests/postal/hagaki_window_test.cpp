@@ -83,7 +83,9 @@ TEST(HagakiWindow, TheChecksRefuseWithABeepAndTheFocusOnTheBox) {
       EXPECT_TRUE(t.okcanAsked.empty()) << what;
       EXPECT_TRUE(t.messages.empty()) << what;
     }
-    if (c.after) EXPECT_EQ(t.w->RichTextBox4->toPlainText(), QString::fromUtf8(c.after)) << what;
+    if (c.after) {
+      EXPECT_EQ(t.w->RichTextBox4->toPlainText(), QString::fromUtf8(c.after)) << what;
+    }
     EXPECT_TRUE(t.rec->docs.empty()) << what;
   }
 }
