@@ -1,11 +1,11 @@
-// Fuzz target for the speech settings files ("vokTalk", "mAgent"): any bytes
-// read without a crash into a value the setting can hold, and a number the
-// reader accepts reads back the same from the line the writer makes of it.
-// The postcard settings file ("vokHAHAKI") too: any bytes read without a
-// crash into at most the lines asked for.
+// Fuzz target for the settings files ("vokTalk", "mAgent", "vokTEL",
+// "vokHAHAKI"): any bytes read without a crash into a value the setting can
+// hold, and what the reader accepts reads back the same from what the writer
+// makes of it; the postcard settings into at most the lines asked for.
 #include "FuzzSupport.h"
 #include "mainwindow/SpeechSettingsFile.h"
 #include "postal/PostcardFile.h"
+#include "postal/Telephone.h"
 
 namespace {
 const char* kName = "settings";
@@ -31,5 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const vok::SettingsRead r = vok::readPostcardSettings(vok::postcardSettingsPath(p), lines);
     if (r.values.size() > lines || (r.complete && r.values.size() != lines)) fuzz::fail(kName, "postcard lines");
   }
+
+  fuzz::writeFile(fuzz::scratch() + "vokTEL", std::string_view(bytes.constData(), size));
+  const vok::TelSettings tel = vok::readTelSettings(p.appDir);
+  if ((tel.telKind != "TONE" && tel.telKind != "PULSE") ||
+      (tel.telPort != "COM1" && tel.telPort != "COM2" && tel.telPort != "COM3"))
+    fuzz::fail(kName, "dialling setting out of range");
+  if (!vok::writeTelSettings(p.appDir, tel)) fuzz::fail(kName, "dialling settings not written");
+  const vok::TelSettings again = vok::readTelSettings(p.appDir);
+  if (again.telKind != tel.telKind || again.telPort != tel.telPort) fuzz::fail(kName, "dialling round trip");
   return 0;
 }

@@ -22,6 +22,7 @@
 #include "mainwindow/MainWindowEvents.h"
 #include "mainwindow/RecordDeletion.h"
 #include "mainwindow/WindowCommands.h"
+#include "postal/PostalMenus.h"
 #include "postal/PostalWindows.h"
 #include "printing/PrintMenus.h"
 #include "printing/PrintingState.h"
@@ -63,6 +64,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireHelpMenus(m, p);
   wireWindowMenus(m, p);
   wireReferenceMenus(m, p);
+  wirePostalMenus(m, p);
 }
 
 }  // namespace vok
