@@ -76,14 +76,24 @@ std::vector<CardText> horizontalCard(const HagakiBoxes& b, const CardAddressee& 
   add(senderLeft, senderTop - 12, b.sender2, font, 10);
   add(senderLeft, senderTop - 8, b.sender3, font, 10);
   add(senderLeft, senderTop - 4, b.senderName, font, 10);
+  addSenderZip(b, card);
+  return card;
+}
+
+void addSenderZip(const HagakiBoxes& b, std::vector<CardText>& card) {
+  const double top = Val(b.text[1]), left = Val(b.text[4]);
   const QString zip = b.senderZip.left(7);
   for (int i = 0; i < zip.size(); ++i)
-    add(senderLeft + 0.5 + 4 * i + (i >= 4 ? 0.6 : 0), senderTop + 3.1, zip.mid(i, 1), kGothic, 12);
-  return card;
+    card.push_back({left + 0.5 + 4 * i + (i >= 4 ? 0.6 : 0), top + 3.1, zip.mid(i, 1), kGothic, 12});
 }
 
 PostcardRunEnd runHorizontalPostcards(Program& p, const HagakiBoxes& b,
                                       const std::function<void(const QString&)>& setNext) {
+  return runPostcards(p, b, [&b](const CardAddressee& to) { return horizontalCard(b, to); }, setNext);
+}
+
+PostcardRunEnd runPostcards(Program& p, const HagakiBoxes& b, const CardLayout& layout,
+                            const std::function<void(const QString&)>& setNext) {
   if (p.msgOKCAN(QStringLiteral("①プリンタの用紙設定をはがきに設定して②はがきをプリンタにセットしてください"),
                  QStringLiteral("確認")) != 1)
     return PostcardRunEnd::NotStarted;
@@ -136,8 +146,10 @@ PostcardRunEnd runHorizontalPostcards(Program& p, const HagakiBoxes& b,
       talkActive(p, p.talkKuten + question);
       if (p.msgYNC(question, QString()) == 2) return finish(PostcardRunEnd::LongAddressCancelled, false);
     }
-    to.nameLine = labelNameLine(getItem1(p, nameItem), getItem1(p, honorificItem));
-    for (const CardText& t : horizontalCard(b, to)) {
+    to.name = trimHalfBlanks(getItem1(p, nameItem));
+    to.honorific = trimHalfBlanks(getItem1(p, honorificItem));
+    to.nameLine = labelNameLine(to.name, to.honorific);
+    for (const CardText& t : layout(to)) {
       pr.setFontName(t.font);
       pr.setFontSize(t.size);
       pr.setCurrentX(t.x);

@@ -47,8 +47,12 @@ QString hagakiFont(const QString& comboText);
 struct CardAddressee {
   QString zip;  // as the item holds it
   AddressLines address;
-  QString nameLine;
+  QString nameLine;         // the name, two blanks and the honorific, or "   様"
+  QString name, honorific;  // without blanks at both ends
 };
+// The sender's code, one character per box of the sender's frame, as both
+// cards print it.
+void addSenderZip(const HagakiBoxes& boxes, std::vector<CardText>& card);
 // The card in print order; blank texts are left out.
 std::vector<CardText> horizontalCard(const HagakiBoxes& boxes, const CardAddressee& to);
 
@@ -62,8 +66,15 @@ enum class PostcardRunEnd {
   PrinterFailed   // said once; the run ended
 };
 
-// The run from the record in Text9 to printLastREC. setNext is called with
-// Text9's new text after each card. The boxes must have passed the checks.
+// A card's texts for one addressee.
+using CardLayout = std::function<std::vector<CardText>(const CardAddressee&)>;
+// The run of either postcard window, from the record in Text9 to
+// printLastREC, each card laid out by layout: the set-up question, the
+// printer's set-up and restoring, the long-address question, the position
+// question, one-card mode and the endings. setNext is called with Text9's
+// new text after each card. The boxes must have passed the checks.
+PostcardRunEnd runPostcards(Program& p, const HagakiBoxes& boxes, const CardLayout& layout,
+                            const std::function<void(const QString&)>& setNext);
 PostcardRunEnd runHorizontalPostcards(Program& p, const HagakiBoxes& boxes,
                                       const std::function<void(const QString&)>& setNext);
 
