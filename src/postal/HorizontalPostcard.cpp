@@ -20,12 +20,22 @@ const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 // A number typed into a box, as a whole number the way the run uses it.
 int64_t wholeOf(const QString& text) { return static_cast<int64_t>(std::nearbyint(Val(text))); }
 
-bool within(const QString& text, double low, double high) {
+}  // namespace
+
+bool boxWithin(const QString& text, double low, double high) {
   const double v = Val(text);
   return v >= low && v <= high;
 }
 
-}  // namespace
+bool nextRecordValid(const Program& p, const QString& text9) {
+  const RecordStore& s = p.store;
+  double first = 1, last = static_cast<double>(s.recordCount());
+  if (s.rangeMode == 2) {
+    first = static_cast<double>(std::min(s.rangeFirstREC, s.rangeLastREC));
+    last = static_cast<double>(std::max(s.rangeFirstREC, s.rangeLastREC));
+  }
+  return boxWithin(text9, first, last);
+}
 
 QString normalSenderZip(const QString& zip) {
   QString z = toHankaku(trimHalfBlanks(zip));
@@ -38,19 +48,14 @@ HagakiBox checkHagakiBoxes(const Program& p, HagakiBoxes& b) {
   const int items = s.layout.itemCount;
   const HagakiBox itemBoxes[] = {HagakiBox::Text5, HagakiBox::Text6, HagakiBox::Text7, HagakiBox::Text8};
   for (int k = 5; k <= 8; ++k)
-    if (!within(b.text[k], 0, items)) return itemBoxes[k - 5];
-  if (!within(b.text[1], 50, 200)) return HagakiBox::Text1;
-  if (!within(b.text[2], -10, 100)) return HagakiBox::Text2;
-  if (!within(b.text[3], -10, 100)) return HagakiBox::Text3;
-  if (!within(b.text[4], -10, 30)) return HagakiBox::Text4;
+    if (!boxWithin(b.text[k], 0, items)) return itemBoxes[k - 5];
+  if (!boxWithin(b.text[1], 50, 200)) return HagakiBox::Text1;
+  if (!boxWithin(b.text[2], -10, 100)) return HagakiBox::Text2;
+  if (!boxWithin(b.text[3], -10, 100)) return HagakiBox::Text3;
+  if (!boxWithin(b.text[4], -10, 30)) return HagakiBox::Text4;
   b.senderZip = normalSenderZip(b.senderZip);
   if (b.senderZip.size() > 7) return HagakiBox::SenderZip;
-  double first = 1, last = static_cast<double>(s.recordCount());
-  if (s.rangeMode == 2) {
-    first = static_cast<double>(std::min(s.rangeFirstREC, s.rangeLastREC));
-    last = static_cast<double>(std::max(s.rangeFirstREC, s.rangeLastREC));
-  }
-  if (!within(b.text[9], first, last)) return HagakiBox::Text9;
+  if (!nextRecordValid(p, b.text[9])) return HagakiBox::Text9;
   return HagakiBox::None;
 }
 

@@ -22,7 +22,13 @@ struct HagakiBoxes {
 };
 
 // The box a check failed on.
-enum class HagakiBox { None, Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8, Text9, SenderZip };
+enum class HagakiBox { None, Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8, Text9, SenderZip, Text10, Text11 };
+
+// A box's number (blanks ignored, no number reads 0) within both bounds.
+bool boxWithin(const QString& text, double low, double high);
+// Text9 names a record of the print range: the marked records, or those of
+// the file as it is now.
+bool nextRecordValid(const Program& p, const QString& text9);
 
 // The sender's postal code as the check leaves it in its box: blanks at both
 // ends removed, full-width made half-width, every "-" removed.

@@ -1,5 +1,6 @@
 #include "postal/PostalWindows.h"
 
+#include "postal/FrmHAGAKItate.h"
 #include "postal/frmHAGAKI.h"
 
 namespace vok {
@@ -8,7 +9,13 @@ namespace {
 class PostalWindows : public PostalPort {
  public:
   explicit PostalWindows(Program& p) : p_(p) {}
-  void showPostcards(const PostcardItems& items) override { frmHAGAKI::instance(p_)->openForItems(items); }
+  // Both windows take the items; the vertical one waits hidden until the
+  // horizontal one switches to it.
+  void showPostcards(const PostcardItems& items) override {
+    frmHAGAKI* h = frmHAGAKI::instance(p_);
+    FrmHAGAKItate::instance(p_)->setItems(items);
+    h->openForItems(items);
+  }
   FoundCardValues showFoundCard(const FoundCardRequest& r) override {
     return frmHAGAKI::instance(p_)->openForFound(r);
   }

@@ -5,6 +5,7 @@
 
 #include "postal/VerticalText.h"
 #include "printing/SearchPrint.h"
+#include "app/Program.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -23,6 +24,37 @@ QString trimBlanks(const QString& s) {
 }
 
 }  // namespace
+
+TateCheck checkTateBoxes(const Program& p, VerticalBoxes& v) {
+  HagakiBoxes& b = v.common;
+  const double items = p.store.layout.itemCount;
+  const struct {
+    HagakiBox box;
+    const QString* text;
+    double low, high;
+    const char16_t* message;
+    const char16_t* title;
+  } order[] = {
+      {HagakiBox::Text5, &b.text[5], 0, items, u"郵便コード項目番号が不正です", u"郵便コード項目番号不正"},
+      {HagakiBox::Text6, &b.text[6], 0, items, u"宛名項目番号が不正です", u"宛名項目番号不正"},
+      {HagakiBox::Text7, &b.text[7], 0, items, u"住所項目番号が不正です", u"住所項目番号不正"},
+      {HagakiBox::Text8, &b.text[8], 0, items, u"敬称項目番号が不正です", u"敬称項目番号不正"},
+      {HagakiBox::Text1, &b.text[1], 50, 200, u"差出人郵便番号記述位置が不正です(50～200ミリのこと)", u"差出人ZIP位置不正"},
+      {HagakiBox::Text10, &v.nameTop, 20, 150, u"宛先記述位置(上端からの距離）が不正です(20～150ミリのこと)", u"宛先位置不正"},
+      {HagakiBox::Text11, &v.addressTop, 20, 150, u"宛先住所記述位置(上端からの距離）が不正です(20～150ミリのこと)",
+       u"宛先住所位置不正"},
+      {HagakiBox::Text2, &b.text[2], -10, 100, u"宛先郵便番号記述位置が不正です(-10～100ミリのこと)", u"宛先ZIP位置不正"},
+      {HagakiBox::Text3, &b.text[3], -10, 100, u"宛先郵便番号記述位置が不正です(-10～100ミリのこと)", u"宛先ZIP位置不正"},
+      {HagakiBox::Text4, &b.text[4], -10, 30, u"差出人郵便番号記述位置が不正です(-10～30ミリのこと)", u"差出人ZIP位置不正"},
+  };
+  for (const auto& c : order)
+    if (!boxWithin(*c.text, c.low, c.high)) return {c.box, QString::fromUtf16(c.message), QString::fromUtf16(c.title)};
+  b.senderZip = normalSenderZip(b.senderZip);
+  if (b.senderZip.size() > 7)
+    return {HagakiBox::SenderZip, QStringLiteral("差出人郵便番号が不正です7桁より多い"), QStringLiteral("差出人郵便番号不正")};
+  if (!nextRecordValid(p, b.text[9])) return {HagakiBox::Text9, QString(), QString()};
+  return {};
+}
 
 QString verticalFont(const QString& comboText) {
   return comboText == QStringLiteral("既定") ? QStringLiteral("ＭＳ 明朝") : comboText;

@@ -20,6 +20,15 @@ struct VerticalBoxes {
   QString addressSize, nameSize;  // Combo1, Combo3 (points, the leading number)
 };
 
+// The vertical window's checks in their order, each with its message (none
+// for Text9: a beep and the focus only). The sender's code is normalised in
+// boxes when the check reaches it.
+struct TateCheck {
+  HagakiBox box = HagakiBox::None;
+  QString text, title;
+};
+TateCheck checkTateBoxes(const Program& p, VerticalBoxes& boxes);
+
 // A size in points as millimetres.
 inline double pointsMm(double points) { return points * 25.4 / 72; }
 // Combo2's text as the font printed: "既定" is the plain 明朝.

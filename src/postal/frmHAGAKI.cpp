@@ -17,7 +17,9 @@
 
 #include "platform/Beep.h"
 #include "platform/Printer.h"
+#include "postal/FrmHAGAKItate.h"
 #include "postal/PostcardFile.h"
+#include "postal/SenderBoxKeys.h"
 #include "printing/PrintingState.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
@@ -202,9 +204,9 @@ frmHAGAKI::frmHAGAKI(Program& p) : QWidget(nullptr), p_(p) {
                       Check1->text() + kCheckBoxWord);
   });
   connect(Combo1, &QComboBox::currentTextChanged, this, [this](const QString& t) { fontChosen(t); });
-  connect(Command1, &QPushButton::clicked, this, [] {
-    // The vertical window is not there yet.
-    beep();
+  connect(Command1, &QPushButton::clicked, this, [this] {
+    FrmHAGAKItate::instance(p_)->showWindow();
+    hide();
   });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
@@ -219,7 +221,7 @@ frmHAGAKI::frmHAGAKI(Program& p) : QWidget(nullptr), p_(p) {
   speaking_->describeControl = [this](QWidget* w) { describe(w); };
   speaking_->keyPress = [this](QWidget* w, QKeyEvent* e) { return keyPress(w, e); };
   speaking_->keyRelease = [this](QWidget* w, QKeyEvent* e) {
-    if (auto* box = qobject_cast<QPlainTextEdit*>(w)) senderKeyUp(box, e);
+    if (auto* box = qobject_cast<QPlainTextEdit*>(w)) senderBoxKeyUp(p_, box, e, lastKey_ == Qt::Key_Shift);
   };
   speaking_->watchAll();
 }
@@ -282,6 +284,10 @@ void frmHAGAKI::setFrames(const FramePositions& f) {
 void frmHAGAKI::openForItems(const PostcardItems& items) {
   const int numbers[] = {items.zip, items.name, items.address, items.honorific};
   for (int k = 0; k < 4; ++k) textBox(5 + k)->setText(numText(static_cast<long long>(numbers[k])));
+  showWindow();
+}
+
+void frmHAGAKI::showWindow() {
   show();
   raise();
   activateWindow();
@@ -501,29 +507,6 @@ bool frmHAGAKI::keyPress(QWidget* w, QKeyEvent* e) {
       return true;
     default:
       return false;
-  }
-}
-
-void frmHAGAKI::senderKeyUp(QPlainTextEdit* box, QKeyEvent* e) {
-  const int code = vbKeyCode(e);
-  const int shift = vbShift(e);
-  const QTextCursor c = box->textCursor();
-  const QString text = box->toPlainText();
-  const QString selected = c.selectedText();
-  if (code == 123) {
-    talkCaretLine(p_, box);
-  } else if ((code == 38 || code == 40 || code == 33 || code == 34) && shift == 0) {
-    talkMain(p_, trimHalfBlanks(text).isEmpty() ? QStringLiteral("空行") : text);
-  } else if ((code == 37 || code == 39) && shift == 0) {
-    if (talkGuard(p_)) talkChar(p_, box);
-  } else if (code == 16 && shift == 0 && lastKey_ == Qt::Key_Shift) {
-    // Shift pressed and released by itself; after Shift+Ctrl+A and the
-    // like, the announcement of that key stands.
-    talkTimed(p_, text);
-  } else if ((code >= 37 && code <= 40) && shift == 1 && !selected.isEmpty() && !trimHalfBlanks(text).isEmpty()) {
-    talkTimed(p_, selected + QStringLiteral("。") + QStringLiteral("ｶﾞｾﾝﾀｸｻﾚﾃｲﾏｽ."));
-  } else if (code == 34 && shift == 2 && !selected.isEmpty()) {
-    talkTimed(p_, text);
   }
 }
 

@@ -35,6 +35,8 @@ class frmHAGAKI : public QWidget {
 
   // The label command's opening: the item numbers, then shown.
   void openForItems(const PostcardItems& items);
+  // "横書きに変更" of the vertical window.
+  void showWindow();
   // The hand-over opening: the found record in the tall sender box's layout.
   FoundCardValues openForFound(const FoundCardRequest& r);
 
@@ -94,7 +96,6 @@ class frmHAGAKI : public QWidget {
   void speakFocus(QWidget* w);
   void describe(QWidget* w);
   bool keyPress(QWidget* w, QKeyEvent* e);
-  void senderKeyUp(QPlainTextEdit* box, QKeyEvent* e);
   QString senderWord(QWidget* w) const;
   QString senderDescription(QWidget* w) const;
 

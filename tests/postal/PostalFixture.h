@@ -9,6 +9,7 @@
 #include "../printing/PrintFixture.h"
 #include "platform/Clipboard.h"
 #include "postal/PostalWindows.h"
+#include "postal/FrmHAGAKItate.h"
 #include "postal/frmHAGAKI.h"
 
 namespace vok::test {
@@ -20,7 +21,10 @@ struct PostalDoc : PrintDoc {
       : PrintDoc({4, 20, 8, 90, 6}, recs.empty() ? defaults() : std::move(recs)) {
     installPostalWindows(p);
   }
-  ~PostalDoc() { delete frmHAGAKI::existing(p); }
+  ~PostalDoc() {
+    delete frmHAGAKI::existing(p);
+    delete FrmHAGAKItate::existing(p);
+  }
   static std::vector<std::vector<std::string>> defaults() {
     return {{"1", sj("山田太郎"), "123-4567", sj("東京都千代田区 一丁目"), ""},
             {"2", "Smith", "1000001", sj("京都府京都市"), sj("殿")},
