@@ -52,7 +52,9 @@ TEST(VerticalCard, TheAddresseesCodeFollowsTheFrame) {
   EXPECT_EQ(at(card, 15), QStringList({"1@45.0,16.0", "2@52.0,16.0", "3@59.0,16.0", "4@66.6,16.0", "5@73.4,16.0",
                                        "6@80.2,16.0", "7@87.0,16.0"}));
   for (const CardText& t : card)
-    if (t.size == 15) EXPECT_EQ(t.font, QStringLiteral("ＭＳ ゴシック"));
+    if (t.size == 15) {
+      EXPECT_EQ(t.font, QStringLiteral("ＭＳ ゴシック"));
+    }
 }
 
 TEST(VerticalCard, AddressRowsLieOnWholeMillimetres) {
@@ -142,9 +144,15 @@ TEST(VerticalCard, TheSenderBlockEndsAboveItsCodeFrame) {
     if (c.size == 10) ten << c.text;
   EXPECT_EQ(ten, QStringList({"㈱", "東", "京", "一", "丨", "二"}));
   for (const CardText& c : card) {
-    if (c.text == QStringLiteral("㈱")) EXPECT_TRUE(near(c.x, 27) && near(c.y, t));
-    if (c.text == QStringLiteral("一")) EXPECT_TRUE(near(c.x, 27 - m10 - 1) && near(c.y, t));
-    if (c.text == QStringLiteral("二")) EXPECT_TRUE(near(c.y, t + 2 * m10));
+    if (c.text == QStringLiteral("㈱")) {
+      EXPECT_TRUE(near(c.x, 27) && near(c.y, t));
+    }
+    if (c.text == QStringLiteral("一")) {
+      EXPECT_TRUE(near(c.x, 27 - m10 - 1) && near(c.y, t));
+    }
+    if (c.text == QStringLiteral("二")) {
+      EXPECT_TRUE(near(c.y, t + 2 * m10));
+    }
     if (c.text == QStringLiteral("山")) {
       EXPECT_EQ(c.size, 14);
       EXPECT_TRUE(near(c.x, 27 - 3 * m14) && near(c.y, 137 - 5 * m14)) << c.x << "," << c.y;
