@@ -19,6 +19,7 @@
 #include "platform/PlainMessage.h"
 #include "platform/Printer.h"
 #include "postal/PostcardFile.h"
+#include "postal/PostcardWindowParts.h"
 #include "postal/SenderBoxKeys.h"
 #include "postal/frmHAGAKI.h"
 #include "printing/PrintingState.h"
@@ -33,36 +34,15 @@ namespace {
 
 const QString kCaption = QStringLiteral("縦書きZIP位置と差出人");
 
-const QString kHelp =
-    QStringLiteral("宛先の郵便番号コード枠1字目の上端、左端からの距離をミリ単位で設定してください。実際の官製はがきの値"
-                   "が記入されていますが、プリンタによっては、ずれる場合があります。適当な値を記入しなおしてください。設"
-                   "定値保存ボタンで保存されます。設定値によるオプションボタンを選択すると保存された位置データ-が呼び出"
-                   "されます。") +
-    QStringLiteral("差出人原稿と差出人郵便番号を所定の位置に記入してください。空白のままの時はそのまま空欄が印刷されます。") +
-    QStringLiteral("「一枚ずつ印刷」をチェックした場合と第一枚目を印刷した場合、印字位置がOKか？を聞いてきます、OKまたは"
-                   "ｷｬﾝｾﾙを選択してください。") +
-    QStringLiteral("印刷実行ボタンでプリンタ設定確認メッセージが出て、印刷が始まります。");
-
-std::map<const Program*, QPointer<FrmHAGAKItate>>& windows() {
-  static std::map<const Program*, QPointer<FrmHAGAKItate>> w;
-  return w;
-}
-
 QString boxText(const QPlainTextEdit* b) { return b->toPlainText(); }
 
 }  // namespace
 
-FrmHAGAKItate* FrmHAGAKItate::existing(Program& p) {
-  auto it = windows().find(&p);
-  return it == windows().end() ? nullptr : it->second.data();
-}
+FrmHAGAKItate* FrmHAGAKItate::existing(Program& p) { return postcardWindowSlot<FrmHAGAKItate>(p).data(); }
 
 FrmHAGAKItate* FrmHAGAKItate::instance(Program& p) {
-  FrmHAGAKItate* w = existing(p);
-  if (!w) {
-    w = new FrmHAGAKItate(p);
-    windows()[&p] = w;
-  }
+  QPointer<FrmHAGAKItate>& w = postcardWindowSlot<FrmHAGAKItate>(p);
+  if (!w) w = new FrmHAGAKItate(p);
   if (!w->loaded()) w->load();
   return w;
 }
@@ -70,39 +50,13 @@ FrmHAGAKItate* FrmHAGAKItate::instance(Program& p) {
 FrmHAGAKItate::FrmHAGAKItate(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("FrmHAGAKItate"));
   setWindowTitle(kCaption);
-  auto line = [this](const char* name, int x, int y, int w) {
-    auto* t = new QLineEdit(this);
-    t->setObjectName(QLatin1String(name));
-    t->setGeometry(x, y, w, 24);
-    return t;
-  };
-  auto rich = [this](const char* name, int x, int y) {
-    auto* t = new QPlainTextEdit(this);
-    t->setObjectName(QLatin1String(name));
-    t->setGeometry(x, y, 300, 28);
-    t->setTabChangesFocus(true);
-    t->setLineWrapMode(QPlainTextEdit::NoWrap);
-    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    return t;
-  };
+  auto line = [this](const char* name, int x, int y, int w) { return postcardTextBox(this, name, x, y, w); };
+  auto rich = [this](const char* name, int x, int y) { return postcardSenderBox(this, name, x, y, 300); };
   auto button = [this](const char* name, const QString& text, int x, int y) {
-    auto* b = new QPushButton(text, this);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(x, y, 120, 30);
-    b->setAutoDefault(false);
-    return b;
+    return postcardButton(this, name, text, x, y, 120);
   };
-  auto label = [this](const QString& text, int x, int y, int w) {
-    auto* l = new QLabel(text, this);
-    l->setGeometry(x, y, w, 22);
-    return l;
-  };
-  auto option = [this](const char* name, const QString& text, int y) {
-    auto* o = new QRadioButton(text, this);
-    o->setObjectName(QLatin1String(name));
-    o->setGeometry(16, y, 160, 24);
-    return o;
-  };
+  auto label = [this](const QString& text, int x, int y, int w) { return postcardLabel(this, text, x, y, w); };
+  auto option = [this](const char* name, const QString& text, int y) { return postcardOption(this, name, text, 16, y); };
   auto list = [this](const char* name, int x, int y, int w) {
     auto* c = new QComboBox(this);
     c->setObjectName(QLatin1String(name));
@@ -179,16 +133,7 @@ FrmHAGAKItate::FrmHAGAKItate(Program& p) : QWidget(nullptr), p_(p) {
     Combo1->addItem(QString::number(s));
   }
 
-  Picture1 = new QFrame(this);
-  Picture1->setFrameShape(QFrame::Box);
-  Picture1->setGeometry(400, 6, 220, 326);
-  auto* title = new QLabel(QStringLiteral("郵　便　は　が　き"), Picture1);
-  title->setGeometry(40, 40, 160, 22);
-  for (int k = 0; k < 7; ++k) {
-    auto* box = new QFrame(Picture1);
-    box->setFrameShape(QFrame::Box);
-    box->setGeometry(80 + 19 * k + (k >= 3 ? 4 : 0), 8, 16, 22);
-  }
+  Picture1 = postcardPicture(this, 400, 6, 326);
   auto* hint = new QLabel(QStringLiteral("年賀状は123ｍｍです"), Picture1);
   hint->setGeometry(10, 296, 200, 22);
   hint->setToolTip(QStringLiteral("上端マージン（上余白）が0の場合"));
@@ -240,7 +185,7 @@ FrmHAGAKItate::FrmHAGAKItate(Program& p) : QWidget(nullptr), p_(p) {
   speaking_ = new SpeakingWindow(p_, this);
   speaking_->describeWindow = [this] {
     lastKey_ = Qt::Key_A;
-    talkActive(p_, kCaption + p_.talkKuten + kHelp);
+    talkActive(p_, kCaption + p_.talkKuten + postcardHelp());
   };
   speaking_->focused = [this](QWidget* w) { speakFocus(w); };
   speaking_->describeControl = [this](QWidget* w) { describe(w); };
@@ -260,13 +205,7 @@ QLineEdit* FrmHAGAKItate::textBox(int n) const {
 
 void FrmHAGAKItate::load() {
   loading_ = true;
-  RecordStore& s = p_.store;
-  printFirstREC = 1;
-  printLastREC = s.recordCount();
-  if (s.rangeMode == 2) {
-    printFirstREC = std::min(s.rangeFirstREC, s.rangeLastREC);
-    printLastREC = std::max(s.rangeFirstREC, s.rangeLastREC);
-  }
+  postcardPrintRange(p_, printFirstREC, printLastREC);
   Text9->setText(QString::number(printFirstREC));
   // The plain 明朝 face when the printer has one (not its vertical "@" form).
   Combo2->clear();
@@ -349,34 +288,21 @@ QWidget* FrmHAGAKItate::boxOf(HagakiBox b) const {
 }
 
 void FrmHAGAKItate::Command2_Click() {
-  if (running_ || refuseWhilePrinting(p_)) {
-    if (running_) beep();
-    return;
-  }
-  lastRun = PostcardRunEnd::NotStarted;
-  // A correction typed into the current record goes on the card.
-  saveREC(p_);
-  VerticalBoxes v = boxes();
-  const TateCheck failed = checkTateBoxes(p_, v);
-  if (failed.box == HagakiBox::None || failed.box == HagakiBox::SenderZip || failed.box == HagakiBox::Text9)
-    RichTextBox4->setPlainText(v.common.senderZip);
-  if (failed.box != HagakiBox::None) {
-    beep();
-    if (!failed.text.isEmpty()) p_.msgOK(failed.text, failed.title);
-    boxOf(failed.box)->setFocus(Qt::OtherFocusReason);
-    return;
-  }
-  running_ = true;
-  PostcardRunEnd end;
-  {
-    PrintRunScope run(p_);
-    end = runPostcards(
-        p_, v.common, [&v](const CardAddressee& to) { return verticalCard(v, to); },
-        [this](const QString& next) { Text9->setText(next); });
-  }
-  running_ = false;
-  lastRun = end;
-  if (end == PostcardRunEnd::NextCard && loaded_) Command2->setFocus(Qt::OtherFocusReason);
+  VerticalBoxes v;
+  lastRun = pressPrint(
+      p_, running_, Command2,
+      [&] {
+        v = boxes();
+        const TateCheck failed = checkTateBoxes(p_, v);
+        if (failed.box == HagakiBox::None || failed.box == HagakiBox::SenderZip || failed.box == HagakiBox::Text9)
+          RichTextBox4->setPlainText(v.common.senderZip);
+        return PrintCheck{boxOf(failed.box), failed.text, failed.title};
+      },
+      [&] {
+        return runPostcards(
+            p_, v.common, [&v](const CardAddressee& to) { return verticalCard(v, to); },
+            [this](const QString& next) { Text9->setText(next); });
+      });
 }
 
 void FrmHAGAKItate::Command3_Click() {
@@ -458,15 +384,9 @@ void FrmHAGAKItate::readSettings() {
   Option3->setChecked(true);
 }
 
-void FrmHAGAKItate::speakOption(QRadioButton* o) {
-  talkS(p_, this, (o->isChecked() ? QStringLiteral("オン") : QStringLiteral("オフ")) + p_.talkTouten + o->text() + kOptionWord);
-}
+void FrmHAGAKItate::speakOption(QRadioButton* o) { speakPostcardOption(p_, this, o); }
 
-void FrmHAGAKItate::fontChosen(const QString& text) {
-  QFont f = Label14->font();
-  f.setFamily(printFace(text == QStringLiteral("既定") ? QStringLiteral("ＭＳ 明朝") : text));
-  for (QLabel* l : {Label14, Label15, Label16}) l->setFont(f);
-}
+void FrmHAGAKItate::fontChosen(const QString& text) { previewFont(text, {Label14, Label15, Label16}); }
 
 void FrmHAGAKItate::speakFocus(QWidget* w) {
   static const std::map<QString, QString> textWords = {
@@ -506,50 +426,19 @@ void FrmHAGAKItate::speakFocus(QWidget* w) {
 }
 
 void FrmHAGAKItate::describe(QWidget* w) {
-  if (w == Command2) {
-    talkS(p_, this, QStringLiteral("記録") + trimHalfBlanks(Text9->text()) + QStringLiteral("印刷実行　コマンドボタン"));
-  } else if (w == Command4) {
-    talkS(p_, this,
-          kButtonWord + QStringLiteral(",今のZIP位置と差出人データを保存します。「設定値による」ｵﾌﾟｼｮﾝを選択した場合に呼び出されます。"));
-  } else if (qobject_cast<QPushButton*>(w)) {
-    talkS(p_, this, kButtonWord);
-  } else if (w == Check1) {
-    talkS(p_, this, kCheckBoxWord);
-  } else if (auto* o = qobject_cast<QRadioButton*>(w)) {
-    speakOption(o);
-  } else if (w == RichTextBox3 || w == RichTextBox2 || w == RichTextBox5 || w == RichTextBox4) {
-    const QString d = w == RichTextBox4 ? QStringLiteral("差出人の郵便番号を記入する　")
-                                        : QStringLiteral("差出人記述位置に記述する3ぎょうの原稿のうちの") +
-                                              (w == RichTextBox3   ? QStringLiteral("第一行目")
-                                               : w == RichTextBox2 ? QStringLiteral("第二行目")
-                                                                   : QStringLiteral("第三行目")) +
-                                              QStringLiteral("を記入する　");
-    talkActive(p_, p_.talkKuten + d + p_.talkTouten + QStringLiteral("　リッチテキストボックス "));
-  }
+  if (describePostcardControl(p_, this, w, Command2, Command4, Text9->text())) return;
+  const QString d = w == RichTextBox3   ? senderLineDescription(1)
+                    : w == RichTextBox2 ? senderLineDescription(2)
+                    : w == RichTextBox5 ? senderLineDescription(3)
+                    : w == RichTextBox4 ? QStringLiteral("差出人の郵便番号を記入する　")
+                                        : QString();
+  if (!d.isEmpty()) talkActive(p_, p_.talkKuten + d + p_.talkTouten + QStringLiteral("　リッチテキストボックス "));
 }
 
 bool FrmHAGAKItate::keyPress(QWidget* w, QKeyEvent* e) {
   pendingOption_ = nullptr;
   lastKey_ = e->key();
-  const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-  if (enter && qobject_cast<QPlainTextEdit*>(w)) {
-    // A sender value is one line of the settings file.
-    beep();
-    return true;
-  }
-  if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-  if (e->key() == Qt::Key_Escape) {
-    Command3->click();
-    return true;
-  }
-  if (enter) {
-    if (auto* b = qobject_cast<QPushButton*>(w))
-      b->click();
-    else if (w == Check1)
-      Check1->toggle();
-    return true;
-  }
-  return false;
+  return postcardKey(w, e, Command3, Check1, false);
 }
 
 }  // namespace vok

@@ -19,6 +19,7 @@
 #include "platform/Printer.h"
 #include "postal/FrmHAGAKItate.h"
 #include "postal/PostcardFile.h"
+#include "postal/PostcardWindowParts.h"
 #include "postal/SenderBoxKeys.h"
 #include "printing/PrintingState.h"
 #include "speech/SpeakingWindow.h"
@@ -34,40 +35,19 @@ namespace {
 const QString kCaption = QStringLiteral("ZIP位置と差出人");
 const QString kRichWord = QStringLiteral("リッチテキストボックス");
 
-const QString kHelp =
+const QString kHelpHead =
     QStringLiteral("官製はがきに宛先の郵便番号コード、アドレス、名前を横書きで印刷します。また差出人のアドレス、名前、"
-                   "郵便番号コードもそれぞれの記入テキストボックスに記入しておけば左下部に印刷されます｡") +
-    QStringLiteral("宛先の郵便番号コード枠1字目の上端、左端からの距離をミリ単位で設定してください。実際の官製はがきの値"
-                   "が記入されていますが、プリンタによっては、ずれる場合があります。適当な値を記入しなおしてください。設"
-                   "定値保存ボタンで保存されます。設定値によるオプションボタンを選択すると保存された位置データ-が呼び出"
-                   "されます。") +
-    QStringLiteral("差出人原稿と差出人郵便番号を所定の位置に記入してください。空白のままの時はそのまま空欄が印刷されます。") +
-    QStringLiteral("「一枚ずつ印刷」をチェックした場合と第一枚目を印刷した場合、印字位置がOKか？を聞いてきます、OKまたは"
-                   "ｷｬﾝｾﾙを選択してください。") +
-    QStringLiteral("印刷実行ボタンでプリンタ設定確認メッセージが出て、印刷が始まります。");
-
-// The one window of each program (tests run several programs one after
-// the other).
-std::map<const Program*, QPointer<frmHAGAKI>>& windows() {
-  static std::map<const Program*, QPointer<frmHAGAKI>> w;
-  return w;
-}
+                   "郵便番号コードもそれぞれの記入テキストボックスに記入しておけば左下部に印刷されます｡");
 
 QString boxText(const QPlainTextEdit* b) { return b->toPlainText(); }
 
 }  // namespace
 
-frmHAGAKI* frmHAGAKI::existing(Program& p) {
-  auto it = windows().find(&p);
-  return it == windows().end() ? nullptr : it->second.data();
-}
+frmHAGAKI* frmHAGAKI::existing(Program& p) { return postcardWindowSlot<frmHAGAKI>(p).data(); }
 
 frmHAGAKI* frmHAGAKI::instance(Program& p) {
-  frmHAGAKI* w = existing(p);
-  if (!w) {
-    w = new frmHAGAKI(p);
-    windows()[&p] = w;
-  }
+  QPointer<frmHAGAKI>& w = postcardWindowSlot<frmHAGAKI>(p);
+  if (!w) w = new frmHAGAKI(p);
   if (!w->loaded()) w->load();
   return w;
 }
@@ -75,38 +55,14 @@ frmHAGAKI* frmHAGAKI::instance(Program& p) {
 frmHAGAKI::frmHAGAKI(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("frmHAGAKI"));
   setWindowTitle(kCaption);
-  auto line = [this](const char* name, int x, int y, int w) {
-    auto* t = new QLineEdit(this);
-    t->setObjectName(QLatin1String(name));
-    t->setGeometry(x, y, w, 24);
-    return t;
-  };
-  auto rich = [this](const char* name, int x, int y, int w) {
-    auto* t = new QPlainTextEdit(this);
-    t->setObjectName(QLatin1String(name));
-    t->setGeometry(x, y, w, 28);
-    t->setTabChangesFocus(true);
-    t->setLineWrapMode(QPlainTextEdit::NoWrap);
-    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    return t;
-  };
+  auto line = [this](const char* name, int x, int y, int w) { return postcardTextBox(this, name, x, y, w); };
+  auto rich = [this](const char* name, int x, int y, int w) { return postcardSenderBox(this, name, x, y, w); };
   auto button = [this](const char* name, const QString& text, int x, int y, int w) {
-    auto* b = new QPushButton(text, this);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(x, y, w, 30);
-    b->setAutoDefault(false);
-    return b;
+    return postcardButton(this, name, text, x, y, w);
   };
-  auto label = [this](const QString& text, int x, int y, int w) {
-    auto* l = new QLabel(text, this);
-    l->setGeometry(x, y, w, 22);
-    return l;
-  };
+  auto label = [this](const QString& text, int x, int y, int w) { return postcardLabel(this, text, x, y, w); };
   auto option = [this](const char* name, const QString& text, int x, int y) {
-    auto* o = new QRadioButton(text, this);
-    o->setObjectName(QLatin1String(name));
-    o->setGeometry(x, y, 170, 24);
-    return o;
+    return postcardOption(this, name, text, x, y);
   };
 
   Option1 = option("Option1", QStringLiteral("普通葉書"), 10, 10);
@@ -137,16 +93,7 @@ frmHAGAKI::frmHAGAKI(Program& p) : QWidget(nullptr), p_(p) {
   }
   Command3 = button("Command3", QStringLiteral("中止(esc)"), 390, 308, 100);
 
-  Picture1 = new QFrame(this);
-  Picture1->setFrameShape(QFrame::Box);
-  Picture1->setGeometry(500, 10, 220, 330);
-  auto* title = new QLabel(QStringLiteral("郵　便　は　が　き"), Picture1);
-  title->setGeometry(40, 40, 160, 22);
-  for (int k = 0; k < 7; ++k) {
-    auto* box = new QFrame(Picture1);
-    box->setFrameShape(QFrame::Box);
-    box->setGeometry(80 + 19 * k + (k >= 3 ? 4 : 0), 8, 16, 22);
-  }
+  Picture1 = postcardPicture(this, 500, 10, 330);
   sampleAddress = new QLabel(QStringLiteral("東京都千代田区霞が関１－３－２"), Picture1);
   sampleAddress->setGeometry(20, 80, 190, 22);
   sampleName = new QLabel(QStringLiteral("日本　太郎"), Picture1);
@@ -215,7 +162,7 @@ frmHAGAKI::frmHAGAKI(Program& p) : QWidget(nullptr), p_(p) {
   speaking_ = new SpeakingWindow(p_, this);
   speaking_->describeWindow = [this] {
     lastKey_ = Qt::Key_A;
-    talkActive(p_, kCaption + QStringLiteral("。") + kHelp);
+    talkActive(p_, kCaption + QStringLiteral("。") + kHelpHead + postcardHelp());
   };
   speaking_->focused = [this](QWidget* w) { speakFocus(w); };
   speaking_->describeControl = [this](QWidget* w) { describe(w); };
@@ -235,13 +182,7 @@ QLineEdit* frmHAGAKI::textBox(int n) const {
 
 void frmHAGAKI::load() {
   loading_ = true;
-  RecordStore& s = p_.store;
-  printFirstREC = 1;
-  printLastREC = s.recordCount();
-  if (s.rangeMode == 2) {
-    printFirstREC = std::min(s.rangeFirstREC, s.rangeLastREC);
-    printLastREC = std::max(s.rangeFirstREC, s.rangeLastREC);
-  }
+  postcardPrintRange(p_, printFirstREC, printLastREC);
   Option1->setChecked(true);
   setFrames(plainCardFrames());
   for (int n = 5; n <= 8; ++n) textBox(n)->clear();
@@ -332,32 +273,17 @@ QWidget* frmHAGAKI::boxOf(HagakiBox b) const {
 }
 
 void frmHAGAKI::Command2_Click() {
-  // A press while a run waits in its questions would start a second run.
-  if (running_ || refuseWhilePrinting(p_)) {
-    if (running_) beep();
-    return;
-  }
-  lastRun = PostcardRunEnd::NotStarted;
-  // A correction typed into the current record goes on the card.
-  saveREC(p_);
-  HagakiBoxes b = boxes();
-  const HagakiBox failed = checkHagakiBoxes(p_, b);
-  if (failed == HagakiBox::None || failed == HagakiBox::SenderZip || failed == HagakiBox::Text9)
-    RichTextBox4->setPlainText(b.senderZip);
-  if (failed != HagakiBox::None) {
-    beep();
-    boxOf(failed)->setFocus(Qt::OtherFocusReason);
-    return;
-  }
-  running_ = true;
-  PostcardRunEnd end;
-  {
-    PrintRunScope run(p_);
-    end = runHorizontalPostcards(p_, b, [this](const QString& next) { Text9->setText(next); });
-  }
-  running_ = false;
-  lastRun = end;
-  if (end == PostcardRunEnd::NextCard && loaded_) Command2->setFocus(Qt::OtherFocusReason);
+  HagakiBoxes b;
+  lastRun = pressPrint(
+      p_, running_, Command2,
+      [&] {
+        b = boxes();
+        const HagakiBox failed = checkHagakiBoxes(p_, b);
+        if (failed == HagakiBox::None || failed == HagakiBox::SenderZip || failed == HagakiBox::Text9)
+          RichTextBox4->setPlainText(b.senderZip);
+        return PrintCheck{boxOf(failed), QString(), QString()};
+      },
+      [&] { return runHorizontalPostcards(p_, b, [this](const QString& next) { Text9->setText(next); }); });
 }
 
 void frmHAGAKI::Command3_Click() {
@@ -400,16 +326,9 @@ void frmHAGAKI::presetChosen(QRadioButton* o) {
   if (o != Option3) speakOption(o);
 }
 
-void frmHAGAKI::speakOption(QRadioButton* o) {
-  talkTimed(p_, (o->isChecked() ? QStringLiteral("オン") : QStringLiteral("オフ")) + p_.talkTouten + o->text() +
-                    kOptionWord);
-}
+void frmHAGAKI::speakOption(QRadioButton* o) { speakPostcardOption(p_, this, o); }
 
-void frmHAGAKI::fontChosen(const QString& text) {
-  QFont f = sampleAddress->font();
-  f.setFamily(printFace(text == QStringLiteral("既定") ? QStringLiteral("ＭＳ 明朝") : text));
-  for (QLabel* l : {sampleAddress, sampleName, sampleSama}) l->setFont(f);
-}
+void frmHAGAKI::fontChosen(const QString& text) { previewFont(text, {sampleAddress, sampleName, sampleSama}); }
 
 QString frmHAGAKI::senderWord(QWidget* w) const {
   if (w == RichTextBox1) return QStringLiteral("差出人データ1ぎょうめ　");
@@ -420,9 +339,9 @@ QString frmHAGAKI::senderWord(QWidget* w) const {
 }
 
 QString frmHAGAKI::senderDescription(QWidget* w) const {
-  if (w == RichTextBox1) return QStringLiteral("差出人記述位置に記述する3ぎょうの原稿のうちの第一行目を記入する　");
-  if (w == RichTextBox2) return QStringLiteral("差出人記述位置に記述する3ぎょうの原稿のうちの第二行目を記入する　");
-  if (w == RichTextBox3) return QStringLiteral("差出人記述位置に記述する3ぎょうの原稿のうちの第三行目を記入する　");
+  if (w == RichTextBox1) return senderLineDescription(1);
+  if (w == RichTextBox2) return senderLineDescription(2);
+  if (w == RichTextBox3) return senderLineDescription(3);
   if (w == RichTextBox4) return QStringLiteral("差出人の郵便番号を記入する　");
   return QStringLiteral("差出人の名前を記入する　");
 }
@@ -463,51 +382,16 @@ void frmHAGAKI::speakFocus(QWidget* w) {
 }
 
 void frmHAGAKI::describe(QWidget* w) {
-  if (w == Command2) {
-    talkS(p_, this, QStringLiteral("記録") + trimHalfBlanks(Text9->text()) + QStringLiteral("印刷実行　コマンドボタン"));
-  } else if (w == Command4) {
-    talkS(p_, this,
-          kButtonWord + QStringLiteral(",今のZIP位置と差出人データを保存します。「設定値による」ｵﾌﾟｼｮﾝを選択した場合に呼び出されます。"));
-  } else if (qobject_cast<QPushButton*>(w)) {
-    talkS(p_, this, kButtonWord);
-  } else if (w == Check1) {
-    talkS(p_, this, kCheckBoxWord);
-  } else if (auto* o = qobject_cast<QRadioButton*>(w)) {
-    speakOption(o);
-  } else if (qobject_cast<QPlainTextEdit*>(w)) {
+  if (describePostcardControl(p_, this, w, Command2, Command4, Text9->text())) return;
+  if (qobject_cast<QPlainTextEdit*>(w))
     talkActive(p_, senderDescription(w) + p_.talkTouten + QStringLiteral("　リッチテキストボックス "));
-  }
 }
 
 bool frmHAGAKI::keyPress(QWidget* w, QKeyEvent* e) {
   pendingOption_ = nullptr;
   lastKey_ = e->key();
-  const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-  if (enter && qobject_cast<QPlainTextEdit*>(w) && !(w == RichTextBox1 && handOver_)) {
-    // A sender value is one line of the settings file (with any modifier:
-    // Shift+Enter and Ctrl+Enter would break the line too); only the
-    // hand-over text may hold several.
-    beep();
-    return true;
-  }
-  if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-  switch (e->key()) {
-    case Qt::Key_Escape:
-      Command3->click();
-      return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      if (auto* b = qobject_cast<QPushButton*>(w)) {
-        b->click();
-      } else if (w == Check1) {
-        Check1->toggle();
-      } else if (qobject_cast<QPlainTextEdit*>(w)) {
-        return false;  // the hand-over text's line break
-      }
-      return true;
-    default:
-      return false;
-  }
+  // Only the hand-over text may hold several lines.
+  return postcardKey(w, e, Command3, Check1, w == RichTextBox1 && handOver_);
 }
 
 }  // namespace vok
