@@ -23,11 +23,11 @@
 #include "mainwindow/RecordDeletion.h"
 #include "mainwindow/WindowCommands.h"
 #include "postal/PostalMenus.h"
-#include "postal/PostalWindows.h"
 #include "printing/PrintMenus.h"
 #include "printing/PrintingState.h"
 #include "speech/MessageBoxes.h"
 #include "speech/ReadingMenu.h"
+#include "stats/StatsPort.h"
 #include "views/ViewsWindows.h"
 
 namespace vok {
@@ -41,6 +41,7 @@ void installWindowPorts(Program& p) {
   installFilesWindows(p);
   installPrinting(p);
   installPostalWindows(p);
+  installStatsWindows(p);
 }
 
 void wireMainMenus(MenuCommands& m, Program& p) {

@@ -17,6 +17,7 @@
 #include "printing/PrintPort.h"
 #include "speech/DialogPort.h"
 #include "speech/ProgressPort.h"
+#include "stats/StatsPort.h"
 #include "store/RecordStore.h"
 #include "store/RefFiles.h"
 #include "views/ViewsPort.h"
@@ -158,6 +159,7 @@ struct Program {
   Port<FilesPort, NoFiles> files;
   Port<PrintPort, NoPrinting> printing;
   Port<PostalPort, NoPostal> postal;
+  Port<StatsPort, NoStats> stats;
   Port<EventPump, NoEventPump> events;
   Windows win;
 

@@ -1,10 +1,12 @@
 #pragma once
-// The windows of the postal subsystem that lower subsystems open: the
-// printing commands hand their postcard runs over here. Until a window is
-// installed the fallback answers as the window would with nothing typed.
+// The postal subsystem's windows as lower subsystems open them: the
+// printing commands hand their postcard runs over here, the views the
+// address conversion. Until the postal windows are installed the fallback
+// answers as the window would with nothing typed, or beeps.
 #include <QString>
 #include <cstdint>
 
+#include "platform/Beep.h"
 #include "postal/PostcardFile.h"
 #include "store/TextHelpers.h"
 
@@ -38,6 +40,9 @@ class PostalPort {
   // The hand-over run: the horizontal postcard window shows the found record
   // in its hand-over layout and hands back what the print reads.
   virtual FoundCardValues showFoundCard(const FoundCardRequest& r) = 0;
+  // The address conversion window; option2: "今の項目（項目幅50byteに拡幅)"
+  // chosen as it opens.
+  virtual void showZIPtoAD(bool option2) = 0;
 };
 
 class NoPostal : public PostalPort {
@@ -46,6 +51,7 @@ class NoPostal : public PostalPort {
   FoundCardValues showFoundCard(const FoundCardRequest& r) override {
     return {plainCardFrames(), numText(static_cast<long long>(r.record)), trimHalfBlanks(r.senderText)};
   }
+  void showZIPtoAD(bool) override { beep(); }
 };
 
 }  // namespace vok

@@ -8,7 +8,7 @@
 
 #include "../printing/PrintFixture.h"
 #include "platform/Clipboard.h"
-#include "postal/PostalWindows.h"
+#include "postal/PostalMenus.h"
 #include "postal/FrmHAGAKItate.h"
 #include "postal/frmHAGAKI.h"
 
