@@ -184,14 +184,17 @@ FrmHAGAKItate::FrmHAGAKItate(Program& p) : QWidget(nullptr), p_(p) {
 
   speaking_ = new SpeakingWindow(p_, this);
   speaking_->describeWindow = [this] {
-    lastKey_ = Qt::Key_A;
+    lastKey_ = kWindowDescribed;
     talkActive(p_, kCaption + p_.talkKuten + postcardHelp());
   };
   speaking_->focused = [this](QWidget* w) { speakFocus(w); };
-  speaking_->describeControl = [this](QWidget* w) { describe(w); };
+  speaking_->describeControl = [this](QWidget* w) {
+    lastKey_ = kWindowDescribed;
+    describe(w);
+  };
   speaking_->keyPress = [this](QWidget* w, QKeyEvent* e) { return keyPress(w, e); };
   speaking_->keyRelease = [this](QWidget* w, QKeyEvent* e) {
-    if (auto* box = qobject_cast<QPlainTextEdit*>(w)) senderBoxKeyUp(p_, box, e, lastKey_ == Qt::Key_Shift);
+    if (auto* box = qobject_cast<QPlainTextEdit*>(w)) senderBoxKeyUp(p_, box, e, lastKey_ != kWindowDescribed);
   };
   speaking_->watchAll();
 }

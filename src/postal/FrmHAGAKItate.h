@@ -100,7 +100,7 @@ class FrmHAGAKItate : public QWidget {
   bool loading_ = false;
   bool running_ = false;
   QRadioButton* pendingOption_ = nullptr;
-  int lastKey_ = 0;
+  int lastKey_ = 0;  // the last key pressed in the window, or kWindowDescribed
 };
 
 }  // namespace vok

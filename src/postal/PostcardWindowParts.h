@@ -32,6 +32,11 @@ QPointer<W>& postcardWindowSlot(const Program& p) {
   return windows[&p];
 }
 
+// What a window keeps as its last key once a describe key (Shift+Ctrl+A,
+// Shift+PageDown, Shift+Ctrl+S) has spoken: the release of Shift that
+// follows says nothing more.
+constexpr int kWindowDescribed = -1;
+
 // Controls at their places (pixels), named as the design names them.
 QLineEdit* postcardTextBox(QWidget* parent, const char* name, int x, int y, int w);
 // A sender box: one line, Tab moves on.

@@ -10,7 +10,7 @@
 
 namespace vok {
 
-void senderBoxKeyUp(Program& p, QPlainTextEdit* box, QKeyEvent* e, bool shiftAlone) {
+void senderBoxKeyUp(Program& p, QPlainTextEdit* box, QKeyEvent* e, bool shiftSpeaks) {
   const int code = vbKeyCode(e);
   const int shift = vbShift(e);
   const QString text = box->toPlainText();
@@ -21,7 +21,7 @@ void senderBoxKeyUp(Program& p, QPlainTextEdit* box, QKeyEvent* e, bool shiftAlo
     talkMain(p, (trimHalfBlanks(text).isEmpty() ? QStringLiteral("空行") : text) + p.clipSuffix);
   } else if ((code == 37 || code == 39) && shift == 0) {
     if (talkGuard(p)) talkChar(p, box);
-  } else if (code == 16 && shift == 0 && shiftAlone) {
+  } else if (code == 16 && shift == 0 && shiftSpeaks) {
     talkTimed(p, text);
   } else if (code >= 37 && code <= 40 && shift == 1 && !selected.isEmpty() && !trimHalfBlanks(text).isEmpty()) {
     talkTimed(p, selected + p.talkKuten + QStringLiteral("ｶﾞｾﾝﾀｸｻﾚﾃｲﾏｽ."));

@@ -10,8 +10,8 @@ class QPlainTextEdit;
 
 namespace vok {
 
-// shiftAlone: the last key pressed in the window was Shift itself (after
-// Shift+Ctrl+A the release of Shift says nothing more).
-void senderBoxKeyUp(Program& p, QPlainTextEdit* box, QKeyEvent* e, bool shiftAlone);
+// shiftSpeaks: the release of Shift speaks the box (not right after a
+// describe key, whose description stands as the one announcement).
+void senderBoxKeyUp(Program& p, QPlainTextEdit* box, QKeyEvent* e, bool shiftSpeaks);
 
 }  // namespace vok

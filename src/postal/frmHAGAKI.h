@@ -107,7 +107,7 @@ class frmHAGAKI : public QWidget {
   bool running_ = false;
   int senderHeight_ = 0;
   QRadioButton* pendingOption_ = nullptr;
-  int lastKey_ = 0;  // the last key pressed in the window
+  int lastKey_ = 0;  // the last key pressed in the window, or kWindowDescribed
 };
 
 }  // namespace vok

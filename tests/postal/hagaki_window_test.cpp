@@ -268,10 +268,24 @@ TEST(HagakiWindow, ItSpeaksTypingTheBlankLineAndItsDescription) {
   const QString help = Spoken::said();
   EXPECT_TRUE(help.startsWith(QStringLiteral("ZIP位置と差出人。官製はがきに宛先の郵便番号コード"))) << help.toStdString();
   EXPECT_TRUE(help.endsWith(QStringLiteral("印刷実行ボタンでプリンタ設定確認メッセージが出て、印刷が始まります。")));
-  // Shift by itself speaks the box.
+  // Shift by itself speaks the box; a selection by Shift+Right speaks the
+  // characters, and the release of Shift then the whole text.
   t.w->RichTextBox2->setPlainText(QStringLiteral("芝公園"));
   Win::key(Qt::Key_Shift);
   EXPECT_EQ(Spoken::said(), QStringLiteral("芝公園"));
+  for (int k = 0; k < 2; ++k) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::ShiftModifier);
+    QApplication::sendEvent(t.w->RichTextBox2, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::ShiftModifier);
+    QApplication::sendEvent(t.w->RichTextBox2, &release);
+  }
+  EXPECT_EQ(Spoken::said(), QStringLiteral("芝公。ｶﾞｾﾝﾀｸｻﾚﾃｲﾏｽ."));
+  QKeyEvent shiftUp(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+  QApplication::sendEvent(t.w->RichTextBox2, &shiftUp);
+  EXPECT_EQ(Spoken::said(), QStringLiteral("芝公園"));
+  Win::key(Qt::Key_F12);
+  EXPECT_FALSE(Spoken::said().isEmpty());
+  EXPECT_NE(Spoken::said(), QStringLiteral("芝公園")) << "F12 speaks the caret's line";
   t.w->Command2->setFocus();
   EXPECT_EQ(Spoken::said(), QStringLiteral("記録1印刷実行　コマンドボタン"));
 }
