@@ -2,6 +2,7 @@
 
 #include "datatools/ConversionMenus.h"
 #include "datatools/DataMenus.h"
+#include "datatools/DataWindows.h"
 #include "datatools/ReformatMenus.h"
 #include "datatools/SortCommands.h"
 #include "design/DesignWindows.h"
@@ -38,6 +39,7 @@ void installWindowPorts(Program& p) {
   installEditingWindows(p);
   installFilesWindows(p);
   installPrinting(p);
+  installDataToolWindows(p);
 }
 
 void wireMainMenus(MenuCommands& m, Program& p) {

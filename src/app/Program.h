@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/Port.h"
+#include "datatools/DataToolsPort.h"
 #include "design/DesignPort.h"
 #include "editing/EditingPort.h"
 #include "files/FilesPort.h"
@@ -156,6 +157,7 @@ struct Program {
   Port<EditingPort, NoEditing> editing;
   Port<FilesPort, NoFiles> files;
   Port<PrintPort, NoPrinting> printing;
+  Port<DataToolsPort, NoDataTools> dataTools;
   Port<EventPump, NoEventPump> events;
   Windows win;
 

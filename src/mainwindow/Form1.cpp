@@ -316,7 +316,7 @@ void Form1::buildMenus() {
     if (m.flags & kMenuDisabled) a->setEnabled(false);
     if (m.flags & kMenuHidden) a->setVisible(false);
     // An entry whose command is not built yet is refused with a beep.
-    if (!(m.flags & kMenuSubmenu) && (!parent.isEmpty() || (m.flags & kMenuTopCommand)))
+    if (!(m.flags & (kMenuSubmenu | kMenuNoCommand)) && (!parent.isEmpty() || (m.flags & kMenuTopCommand)))
       connect(a, &QAction::triggered, this, [] { beep(); });
     actions_.insert(name, a);
     menuOrder_ << name;

@@ -159,12 +159,18 @@ TEST_F(Frame, MenuBarHoldsTheTreeWithHiddenEntriesOutOfSight) {
   EXPECT_EQ(f->menuAction("mnuenddoc")->shortcut(), QKeySequence(QStringLiteral("Shift+Ctrl+F9")));
   EXPECT_EQ(f->menu("mnuVAR")->actions().size(), 3);
 
-  // Entries without a command can be chosen, change nothing and beep.
+  // Entries left without a command do nothing, silently; entries whose
+  // windows are not built yet change nothing and beep.
   const std::string before = file();
-  for (const char* name : {"mnuMREC", "mnuMITEM", "mnuRCcon", "mnuTEL", "mnuWhite"}) {
+  const struct {
+    const char* name;
+    int beeps;
+  } chosen[] = {{"mnuMREC", 0},    {"mnuMITEM", 0}, {"mnuRCcon", 0}, {"mnuClipAp", 0},
+                {"mnuClclear", 0}, {"mnuBi", 0},    {"mnuTEL", 1},   {"mnuWhite", 1}};
+  for (const auto& c : chosen) {
     beeps = 0;
-    f->menuAction(QString::fromLatin1(name))->trigger();
-    EXPECT_EQ(beeps, 1) << name;
+    f->menuAction(QString::fromLatin1(c.name))->trigger();
+    EXPECT_EQ(beeps, c.beeps) << c.name;
   }
   EXPECT_EQ(file(), before);
   EXPECT_EQ(p.store.curREC, 1);
