@@ -1,6 +1,7 @@
 #include "mainwindow/Form1.h"
 #include "app/OpMode.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QSet>
 #include <QWidget>
 #include <cmath>
 
@@ -87,6 +89,7 @@ Form1::Form1(Program& p, QWidget* parent) : QMainWindow(parent), p_(p) {
   speaking->describeWindow = [this] { describeWindow(); };
   speaking->watchAll();
   buildMenus();
+  releaseClashingAccessKeys();
   wireMainMenus(*this, p_);
   loadStep();
   // Whatever way the program ends, the record the cursor stands on reaches
@@ -331,6 +334,19 @@ void Form1::buildMenus() {
   connect(repeat, &QAction::triggered, this, [this] { talkRepeat(p_); });
   addAction(repeat);
   shortcutKeys_.insert(repeat->shortcut()[0]);
+}
+
+void Form1::releaseClashingAccessKeys() {
+  // A button and a menu title on one access key would share Alt+letter (the
+  // first press only moving the focus to the button): the menu keeps it, as
+  // the key chart tells the user, and the button its Ctrl key.
+  QSet<QKeyCombination> titles;
+  for (QAction* a : menuBar()->actions())
+    if (const QKeySequence k = QKeySequence::mnemonic(a->text()); a->isVisible() && !k.isEmpty())
+      titles.insert(k[0]);
+  for (QAbstractButton* b : findChildren<QAbstractButton*>())
+    if (const QKeySequence k = QKeySequence::mnemonic(b->text()); !k.isEmpty() && titles.contains(k[0]))
+      b->setShortcut(QKeySequence());
 }
 
 void Form1::describeWindow() {

@@ -5,7 +5,10 @@
 #include "design/DesignWindows.h"
 #include "design/Form5.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QMenu>
+#include <QSet>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
@@ -137,6 +140,35 @@ TEST_F(Frame, MenuKeysReachTheirCommandsFromTheInputBox) {
   key(Qt::Key_F12, Qt::ControlModifier);
   EXPECT_EQ(p.talkLevel, 0);
   EXPECT_FALSE(f->lblSpeek->isVisible());
+}
+
+TEST_F(Frame, AltLettersOpenTheirMenusAndNoButtonSharesOne) {
+  open({4, 6}, {"0001alpha"});
+  QSet<QKeyCombination> titles;
+  for (QAction* a : f->menuBar()->actions()) {
+    const QKeySequence k = QKeySequence::mnemonic(a->text());
+    if (!a->isVisible() || k.isEmpty()) continue;
+    titles.insert(k[0]);
+    if (!a->menu()) continue;  // a title that is a command itself
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    box()->setFocus();
+    QTest::keyClick(box(), k[0].key(), Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a->menu()->isVisible(); }, 1000)) << a->text().toStdString();
+    // Not a button that took the key (or the focus) first.
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(QApplication::focusWidget()), nullptr) << a->text().toStdString();
+    a->menu()->close();
+    QTest::qWaitFor([&] { return !a->menu()->isVisible(); }, 1000);
+  }
+  // The buttons keep the access keys no menu uses (and their Ctrl keys).
+  for (QAbstractButton* b : f->findChildren<QAbstractButton*>()) {
+    const QKeySequence k = QKeySequence::mnemonic(b->text());
+    if (k.isEmpty()) continue;
+    EXPECT_EQ(b->shortcut().isEmpty(), titles.contains(k[0])) << b->text().toStdString();
+  }
+  EXPECT_TRUE(f->Command2->shortcut().isEmpty());
+  EXPECT_TRUE(f->Command3->shortcut().isEmpty());
+  EXPECT_FALSE(f->Command1->shortcut().isEmpty());
 }
 
 TEST_F(Frame, MenuBarHoldsTheTreeWithHiddenEntriesOutOfSight) {
