@@ -14,6 +14,7 @@
 #include "datatools/Form2.h"
 #include "datatools/StringExtract.h"
 #include "datatools/WindowSlots.h"
+#include "datatools/frmSRCH.h"
 #include "platform/Clipboard.h"
 #include "store/restructure_fixture.h"
 
@@ -172,6 +173,21 @@ TEST_F(StringExtraction, AltNSpeaksTheHitAndSkipsIt) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
   EXPECT_TRUE(clipText().value_or(QString()).contains(QStringLiteral("tanabe")));
   EXPECT_EQ(p.store.curREC, 3);
+}
+
+TEST_F(StringExtraction, TheSearchBoxTellsAHitOfTheSearchWindowNotYetHeard) {
+  frmSRCH* srch = frmSRCH::instance(p);
+  srch->srchFocusFlag = true;  // found while speech was off
+  p.store.curREC = 2;
+  p.store.curItem = 1;
+  p.talkLevel = 1;
+  p.talkOut = 0;
+  p.talkInterval = 0;
+  showForm2(p);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w()));
+  QTRY_VERIFY(clipText().value_or(QString()).startsWith(QStringLiteral("見つかりました、ぎょう 2項目 1")));
+  EXPECT_FALSE(srch->srchFocusFlag);
+  delete srch;
 }
 
 TEST_F(StringExtraction, CancelAtTheEndGoesBackToIdleAndANewSearchStartsAtRecordOne) {
