@@ -23,10 +23,12 @@
 #include "mainwindow/MainWindowEvents.h"
 #include "mainwindow/RecordDeletion.h"
 #include "mainwindow/WindowCommands.h"
+#include "postal/PostalMenus.h"
 #include "printing/PrintMenus.h"
 #include "printing/PrintingState.h"
 #include "speech/MessageBoxes.h"
 #include "speech/ReadingMenu.h"
+#include "stats/StatsPort.h"
 #include "views/ViewsWindows.h"
 
 namespace vok {
@@ -40,6 +42,8 @@ void installWindowPorts(Program& p) {
   installFilesWindows(p);
   installPrinting(p);
   installDataToolWindows(p);
+  installPostalWindows(p);
+  installStatsWindows(p);
 }
 
 void wireMainMenus(MenuCommands& m, Program& p) {
@@ -63,6 +67,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireHelpMenus(m, p);
   wireWindowMenus(m, p);
   wireReferenceMenus(m, p);
+  wirePostalMenus(m, p);
 }
 
 }  // namespace vok
