@@ -158,7 +158,7 @@ TEST_F(Frame, AltLettersOpenTheirMenusAndNoButtonSharesOne) {
     // Not a button that took the key (or the focus) first.
     EXPECT_EQ(qobject_cast<QAbstractButton*>(QApplication::focusWidget()), nullptr) << a->text().toStdString();
     a->menu()->close();
-    QTest::qWaitFor([&] { return !a->menu()->isVisible(); }, 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !a->menu()->isVisible(); }, 1000));
   }
   // The buttons keep the access keys no menu uses (and their Ctrl keys).
   for (QAbstractButton* b : f->findChildren<QAbstractButton*>()) {
