@@ -33,6 +33,8 @@ class FilesPort;
 class NoFiles;
 class PrintPort;
 class NoPrinting;
+class DataToolsPort;
+class NoDataTools;
 class PostalPort;
 class NoPostal;
 class StatsPort;
@@ -177,6 +179,7 @@ struct Program {
   Port<EditingPort, NoEditing> editing;
   Port<FilesPort, NoFiles> files;
   Port<PrintPort, NoPrinting> printing;
+  Port<DataToolsPort, NoDataTools> dataTools;
   Port<PostalPort, NoPostal> postal;
   Port<StatsPort, NoStats> stats;
   Port<EventPump, NoEventPump> events;

@@ -14,10 +14,12 @@
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "datatools/WindowSlots.h"
+#include "datatools/frmSRCH.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
 #include "store/DataFile.h"
+#include "store/Items.h"
 #include "store/Rewrite.h"
 #include "store/TextHelpers.h"
 
@@ -122,7 +124,10 @@ Form2::Form2(Program& p) : QWidget(nullptr), p_(p) {
   speaking_->firstActivation = [this] {
     talkActive(p_, QStringLiteral("検索文字列を含む記録の抽出フォームが開かれました。"));
   };
-  speaking_->focused = [this](QWidget* w) { speakControl(w); };
+  speaking_->focused = [this](QWidget* w) {
+    if (w == Text1 && speakFound()) return;
+    speakControl(w);
+  };
   speaking_->describeControl = [this](QWidget* w) {
     if (w == Text1)
       talkS(Text1->text() + p_.talkTouten + QStringLiteral("記録抽出検索文字列") + kTextBoxWord);
@@ -416,6 +421,22 @@ void Form2::toIdle() {
 }
 
 void Form2::talkS(const QString& kind) { vok::talkS(p_, this, kind); }
+
+bool Form2::speakFound() {
+  // A hit of the search window not yet heard (it found with speech off) is
+  // told when the search box gets the focus.
+  frmSRCH* srch = frmSRCH::existing(p_);
+  if (!srch || !srch->srchFocusFlag) return false;
+  const RecordStore& s = p_.store;
+  waitSec(0.3);
+  if (p_.talkLevel != 0)
+    talkMain(p_, QStringLiteral("見つかりました、ぎょう") + numText(static_cast<long long>(s.curREC)) +
+                     QStringLiteral("項目") + numText(static_cast<long long>(s.curItem)) + QStringLiteral(" ") +
+                     getItem1(p_, s.curItem));
+  waitSec(0.5);
+  srch->srchFocusFlag = false;
+  return true;
+}
 
 void Form2::speakControl(QWidget* w) {
   if (w == Text1) {

@@ -91,6 +91,7 @@ class Form2 : public QWidget {
   void toIdle();
   void closeOutput();
   void speakControl(QWidget* w);
+  bool speakFound();
   bool keyPress(QWidget* w, QKeyEvent* e);
   void keyRelease(QWidget* w, QKeyEvent* e);
   void talkS(const QString& kind);

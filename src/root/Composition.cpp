@@ -2,6 +2,7 @@
 
 #include "datatools/ConversionMenus.h"
 #include "datatools/DataMenus.h"
+#include "datatools/DataWindows.h"
 #include "datatools/ReformatMenus.h"
 #include "datatools/SortCommands.h"
 #include "design/DesignWindows.h"
@@ -40,6 +41,7 @@ void installWindowPorts(Program& p) {
   installEditingWindows(p);
   installFilesWindows(p);
   installPrinting(p);
+  installDataToolWindows(p);
   installPostalWindows(p);
   installStatsWindows(p);
 }
