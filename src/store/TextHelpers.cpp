@@ -244,12 +244,12 @@ QString numText(long long n) {
   return n < 0 ? QString::number(n) : QStringLiteral(" ") + QString::number(n);
 }
 
-// Up to 15 significant digits without trailing zeros, exponent form below
-// 1E-4 and from 1E15 on, no "0" before the point of a fraction.
-QString numText(double v) {
+// Up to digits significant digits without trailing zeros, exponent form
+// below 1E-4 and from 10^digits on, no "0" before the point of a fraction.
+QString numText(double v, int digits) {
   if (v == 0) v = 0;  // no "-0"
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.15G", v);
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.*G", digits, v);
   QString t = QString::fromLatin1(buf);
   if (t.startsWith(QLatin1String("0.")))
     t.remove(0, 1);

@@ -51,7 +51,9 @@ void waitSec(double seconds);
 double Val(QStringView text, bool* overflow = nullptr);
 
 // Number as the platform prints it: a leading blank when not negative.
+// A double keeps up to digits significant digits: 15 for a double-precision
+// value, 7 for a single-precision one.
 QString numText(long long n);
-QString numText(double v);
+QString numText(double v, int digits = 15);
 
 }  // namespace vok
