@@ -26,6 +26,7 @@
 #include "printing/PrintingState.h"
 #include "speech/MessageBoxes.h"
 #include "speech/ReadingMenu.h"
+#include "stats/StatsMenus.h"
 #include "views/ViewsWindows.h"
 
 namespace vok {
@@ -61,6 +62,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireHelpMenus(m, p);
   wireWindowMenus(m, p);
   wireReferenceMenus(m, p);
+  wireStatsMenus(m, p);
 }
 
 }  // namespace vok

@@ -29,6 +29,11 @@ RecordRange analysisRange(const Program& p, RangeRule rule);
 struct AnalysisHooks {
   // Before each step, with its progress text (the event loop may run here).
   std::function<void(const QString&)> progress;
+  // The viewer shows `shown` and `said` is spoken ("" says nothing); the
+  // event loop does not run.
+  std::function<void(const QString& shown, const QString& said)> tell;
+  // Lets the event loop run once.
+  std::function<void()> pump;
   // Asked at each step: true ends the run with "強制終了!!".
   std::function<bool()> stop;
   bool stopped() const { return stop && stop(); }

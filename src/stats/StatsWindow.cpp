@@ -251,6 +251,11 @@ AnalysisHooks StatsWindow::beginRun(const QString& viewerCaption) {
     viewer_->setText(text);
     talkActive(p_, text);
   };
+  hooks.tell = [this](const QString& shown, const QString& said) {
+    viewer_->setText(shown);
+    if (!said.isEmpty()) talkS(p_, this, said);
+  };
+  hooks.pump = [this] { p_.processEvents(); };
   hooks.stop = [this] { return p_.opMode == OpMode::BREAK; };
   return hooks;
 }

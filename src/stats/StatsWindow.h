@@ -36,6 +36,8 @@ class StatsWindow : public QWidget {
 
   // The marks of items 0..itemCount (1, 2 or 0).
   std::vector<int> marks() const;
+  // The mark of one row ("1", "2" or "").
+  void setMark(int row, const QString& mark);
   // 実行: the window's run, unless one is under way; ｷｬﾝｾﾙ: "BREAK", and
   // the window and the folder window unloaded unless a run is under way
   // (it ends at its next step).
@@ -90,7 +92,6 @@ class StatsWindow : public QWidget {
  private:
   void markKey(int key);
   void markClick(bool left);
-  void setMark(int row, const QString& mark);
   QString mark(int row) const;
   void speakRow();
   void enableViewer(bool on);

@@ -10,6 +10,7 @@
 #include "app/OpMode.h"
 #include "platform/Beep.h"
 #include "speech/TextViewer.h"
+#include "stats/correlation/CrossTab.h"
 #include "stats/correlation/Pearson.h"
 #include "stats/frmOUTF.h"
 
@@ -73,6 +74,8 @@ frmRP::~frmRP() {
 
 QString frmRP::description() const { return windowTitle() + QStringLiteral("。") + Label1->text(); }
 
+void frmRP::useGrid() { Grid1->setEnabled(!(p_.opMode == OpMode::CLUS && p_.clusInput == u"mat")); }
+
 bool frmRP::gridSpeaks() const {
   const QString& m = p_.opMode;
   return m == OpMode::RP || m == OpMode::CROS || m == OpMode::FACTOR || m == OpMode::CLUS;
@@ -86,14 +89,32 @@ bool frmRP::allowGroupTwo() {
 }
 
 void frmRP::execute() {
-  if (p_.opMode == OpMode::RP) {
+  const QString& m = p_.opMode;
+  if (m == OpMode::RP) {
     runPearson();
-    return;
+  } else if (m == OpMode::CROS) {
+    runCross();
+  } else if (m == OpMode::FACTOR || m == OpMode::CLUS) {
+    // Their runs are not built yet: the window stays as it is.
+    beep();
+  } else {
+    // Another command has cleared the mode meanwhile: nothing to run.
+    unload();
+    frmOUTF::unloadIfLoaded(p_);
   }
-  // The cross tabulation and the factor and cluster analyses come with
-  // their own runs; until then the window closes.
-  unload();
-  frmOUTF::unloadIfLoaded(p_);
+}
+
+void frmRP::runCross() {
+  CrossRequest r;
+  r.marks = marks();
+  r.betweenGroups = Check1->isChecked();
+  const AnalysisHooks hooks = beginRun(QStringLiteral("クロス集計結果"));
+  crossTab(p_, r, resultsFolder(), freshResults(), hooks);
+  endRun();
+  if (frmHelp* shown = viewer()) shown->unload();
+  // The report is not shown: the results viewer opens it.
+  p_.opMode.clear();
+  p_.refreshALL(1);
 }
 
 void frmRP::runPearson() {

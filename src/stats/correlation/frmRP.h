@@ -21,14 +21,20 @@ class frmRP : public StatsWindow {
   QLabel* Label2 = nullptr;
   QLabel* Label3 = nullptr;
 
+  // The grid is switched off while the cluster analysis reads a distance
+  // matrix, and usable in every other analysis.
+  void useGrid();
+
  protected:
   void execute() override;
+  void afterLoad() override { useGrid(); }
   bool gridSpeaks() const override;
   bool allowGroupTwo() override;
   QString description() const override;
 
  private:
   void runPearson();
+  void runCross();
 };
 
 }  // namespace vok
