@@ -20,7 +20,8 @@ def two(a, b, c, d):
     phi = (a * d - b * c) / np.sqrt((a + b) * (c + d) * (a + c) * (b + d))
     return stat, phi, p
 
-for cells in [(65, 120, 530, 420), (2, 4, 5, 10), (3, 7, 9, 4), (40, 10, 10, 40)]:
+# The last two: the cells of row 1 of the block test's 2 x 3 table.
+for cells in [(65, 120, 530, 420), (2, 4, 5, 10), (3, 7, 9, 4), (40, 10, 10, 40), (5, 6, 3, 10), (3, 10, 5, 6)]:
     stat, phi, p = two(*cells)
     show(f"chi2x2{cells} chi", stat)
     show(f"chi2x2{cells} phi", phi)
