@@ -222,6 +222,9 @@ TEST(CrossTab, LargeCountsAndEmptyPairs) {
   EXPECT_NE(run.file.find(sj("   1|10000   1|10001\r\n")), std::string::npos);
   EXPECT_NE(run.file.find(sj("計  |10000   1|%0001|\r\n")), std::string::npos);
   EXPECT_NE(run.file.find(sj("    1|100.0|   .0|10001\r\n")), std::string::npos);
+  // Both cells of the single row have an empty rest of column: no test.
+  EXPECT_NE(run.file.find(" 1  X2|     *|     *|\r\n   Phi| 0.000| 0.000|\r\n     p|     *|     *|\r\n"),
+            std::string::npos);
 
   // No record with both values: the pair line and the refusal only.
   Doc e({4, 4, 4}, {{"1", "1", ""}, {"2", "", "2"}});
