@@ -144,6 +144,8 @@ struct Program {
 
   // Shared answer slots.
   QString opMode;
+  // What the cluster analysis reads: "raw" items or a distance "mat"rix.
+  QString clusInput;
   std::array<QVariant, 31> msgVar{};
   // Shared real slots; dblParm[0] is the random extraction's record count.
   std::array<double, 10> dblParm{};

@@ -137,6 +137,15 @@ Form2::Form2(Program& p) : QWidget(nullptr), p_(p) {
   speaking_->keyPress = [this](QWidget* w, QKeyEvent* e) { return keyPress(w, e); };
   speaking_->keyRelease = [this](QWidget* w, QKeyEvent* e) { keyRelease(w, e); };
   speaking_->watchAll();
+
+  run_.pass = [this] { return searchOnce(); };
+  run_.open = [this] { return loaded_; };
+  run_.paused = [this](PassEnd why) { paused(why); };
+  run_.endOfFile = [this](ExtractionRun::Reached r) { endOfFile(r == ExtractionRun::Reached::Extract); };
+  run_.advanced = [this] {
+    if (Check1->isChecked()) p_.store.curItem = 0;
+  };
+  run_.again = [this] { runPass(); };
 }
 
 Form2::~Form2() {
@@ -182,16 +191,16 @@ void Form2::unload() {
   if (!loaded_) return;
   loaded_ = false;
   closeOutput();
-  if (session_) {
-    OutputSession* s = session_;
-    session_ = nullptr;
+  if (run_.session) {
+    OutputSession* s = run_.session;
+    run_.session = nullptr;
     s->close();
   }
   hide();
   speaking_->reset();
 }
 
-void Form2::closeOutput() { x_.out.close(); }
+void Form2::closeOutput() { run_.x.out.close(); }
 
 MatchOptions Form2::options() const {
   MatchOptions o;
@@ -222,21 +231,13 @@ void Form2::startWork(OutputSession& s) {
     s.allowRetry();
     return;
   }
-  RecordStore& st = p_.store;
-  // The pass reads the file: the last edit goes there first.
-  saveREC(p_);
-  if (!openExtractOutput(p_, x_, s.outputPath())) {
+  if (!run_.start(s, false)) {
     s.allowRetry();
     return;
   }
-  session_ = &s;
-  showCaption(true);
   Command1->setEnabled(false);
   Command2->setEnabled(true);
-  x_.savREC = st.curREC;
-  x_.savItem = st.curItem;
-  st.curREC = 1;
-  if (Check1->isChecked()) st.curItem = 0;
+  if (Check1->isChecked()) p_.store.curItem = 0;
   {
     SpeechOff quiet(p_);
     Command4->setEnabled(true);
@@ -244,12 +245,6 @@ void Form2::startWork(OutputSession& s) {
   }
   firstPass_ = true;
   runPass();
-}
-
-void Form2::showCaption(bool blankLed) {
-  if (!session_) return;
-  const long long n = static_cast<long long>(outputCount(p_, x_));
-  session_->setCaption(x_.outPath + QStringLiteral(":") + (blankLed ? numText(n) : QString::number(n)));
 }
 
 void Form2::showFound() {
@@ -264,6 +259,10 @@ void Form2::runPass() {
   // No second pass can start inside this one.
   Command3->setEnabled(false);
   Command4->setEnabled(false);
+  run_.runPass();
+}
+
+PassEnd Form2::searchOnce() {
   const bool automatic = Check4->isChecked();
   const QString needle = matchForm(Text1->text(), Check3->isChecked());
   const MatchOptions o = options();
@@ -272,28 +271,15 @@ void Form2::runPass() {
   h.hit = [this, automatic] {
     if (!automatic || !firstPass_) showFound();
   };
-  h.written = [this] { showCaption(true); };
-  const PassEnd end = searchPass(p_, x_, needle, o, automatic, h);
-  if (!loaded_) return;  // closed while the pass let the events run
-  switch (end) {
-    case PassEnd::Hit:
-      Label2->setText(kInstruction);
-      pause();
-      break;
-    case PassEnd::Stopped: {
-      const bool ask = endPending_;
-      showStopped(p_);
-      pause();
-      if (ask) askEnd();
-      break;
-    }
-    case PassEnd::WriteFailed:
-      pause();
-      break;
-    case PassEnd::EndOfFile:
-      endOfFile(false);
-      break;
-  }
+  h.written = [this] { run_.showCaption(true); };
+  return searchPass(p_, run_.x, needle, o, automatic, h);
+}
+
+void Form2::paused(PassEnd why) {
+  if (why == PassEnd::Hit) Label2->setText(kInstruction);
+  const bool ask = why == PassEnd::Stopped && endPending_;
+  pause();
+  if (ask) askEnd();
 }
 
 void Form2::pause() {
@@ -314,20 +300,7 @@ void Form2::step(bool write) {
   if (state_ != State::Paused) return;
   Label2->setText(kInstruction);
   firstPass_ = false;
-  switch (takeFound(p_, x_, write)) {
-    case Advance::WriteFailed:
-      return;
-    case Advance::EndOfFile:
-      endOfFile(write);
-      return;
-    case Advance::Next:
-      if (write) showCaption(false);
-      if (Check1->isChecked()) p_.store.curItem = 0;
-      break;
-    case Advance::Stay:
-      break;
-  }
-  runPass();
+  run_.step(write);
 }
 
 void Form2::finish() {
@@ -350,7 +323,7 @@ void Form2::finish() {
 void Form2::askEnd() {
   endPending_ = false;
   int ans = 0;
-  while (ans == 0) ans = p_.msgYNC(endMessage(p_, x_, Check1->isChecked()));
+  while (ans == 0) ans = p_.msgYNC(endMessage(p_, run_.x, Check1->isChecked()));
   if (ans == 2) {
     // The work goes on; no stop is left waiting for the next pass.
     p_.msgVar[0] = 0;
@@ -363,7 +336,7 @@ void Form2::askEnd() {
 
 void Form2::endOfFile(bool viaExtract) {
   Label2->setText(kDefaultStatus);
-  const QString message = endMessage(p_, x_, Check1->isChecked());
+  const QString message = endMessage(p_, run_.x, Check1->isChecked());
   if (viaExtract) talkActive(p_, message + QStringLiteral("検索置換の終了"));
   int ans = 0;
   while (ans == 0) ans = firstPass_ ? p_.msgYNC2(message) : p_.msgYNC(message);
@@ -384,17 +357,14 @@ void Form2::act(int answer) {
 void Form2::stay() {
   RecordStore& st = p_.store;
   unload();
-  st.curREC = x_.savREC;
-  st.curItem = x_.savItem;
+  run_.restoreCursor();
   loadWIN(p_, st.curREC);
   p_.dispREC(st.curItem);
   p_.mainWindow->focusInputBox();
 }
 
 void Form2::goToOutput() {
-  const QString path = x_.outPath;
-  closeOutput();
-  if (!switchToOutput(p_, path)) {
+  if (!run_.goToOutput()) {
     // The source stays open: the user is back where the work started.
     stay();
     return;
@@ -407,10 +377,10 @@ void Form2::toIdle() {
   state_ = State::Idle;
   endPending_ = false;
   p_.msgVar[0] = 0;
-  if (session_) {
+  if (run_.session) {
     // The next search asks for its output file again.
-    OutputSession* s = session_;
-    session_ = nullptr;
+    OutputSession* s = run_.session;
+    run_.session = nullptr;
     s->close();
   }
   Command3->setEnabled(false);

@@ -28,6 +28,7 @@
 #include "printing/PrintingState.h"
 #include "speech/MessageBoxes.h"
 #include "speech/ReadingMenu.h"
+#include "stats/StatsMenus.h"
 #include "stats/StatsPort.h"
 #include "views/ViewsWindows.h"
 
@@ -68,6 +69,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireWindowMenus(m, p);
   wireReferenceMenus(m, p);
   wirePostalMenus(m, p);
+  wireStatsMenus(m, p);
 }
 
 }  // namespace vok
