@@ -12,6 +12,8 @@
 #include "speech/MenuSpeech.h"
 #include "stats/ReportText.h"
 #include "stats/correlation/frmRP.h"
+#include "stats/descriptive/frmDIST.h"
+#include "stats/descriptive/frmDISP.h"
 
 namespace vok {
 namespace {
@@ -19,7 +21,7 @@ namespace {
 // The entries whose windows are not built yet: each beeps through
 // notBuilt. Building a window replaces its name here with its command.
 const char* const kNotBuilt[] = {
-    "mnuFREQ", "mnuDIST", "mnuGMEAN", "mnuSUII", "mnuRS",     "mnuRSR", "mnuRSK", "mnuFdsp",
+    "mnuGMEAN", "mnuSUII", "mnuRS",     "mnuRSR", "mnuRSK", "mnuFdsp",
     "mnu1",    "mnu2",    "mnu3",     "mnuProb", "mnuCt",     "mnuFprob", "mnuKD", "mnuBiN",
     "mnuRttest", "mnuT",  "mnuKAI",   "mnunm",   "mnuKEKKA",  "mnuFR",  "mnuGSR",
 };
@@ -150,6 +152,14 @@ void mnuCLUS_Click(Program& p) {
   w->showWindow();
 }
 
+void mnuFREQ_Click(Program& p) {
+  frmDISP* w = frmDISP::instance(p);
+  const WindowTexts t = itemTallyTexts();
+  w->setWindowTitle(t.caption);
+  w->Label1->setText(t.label1);
+  w->showWindow();
+}
+
 void notBuilt(Program& /*p*/) { beep(); }
 
 void wireStatsMenus(MenuCommands& m, Program& p) {
@@ -159,6 +169,8 @@ void wireStatsMenus(MenuCommands& m, Program& p) {
     removeMenuSpeech();
     notBuilt(p);
   });
+  m.setCommand(QStringLiteral("mnuFREQ"), [&p] { mnuFREQ_Click(p); });
+  m.setCommand(QStringLiteral("mnuDIST"), [&p] { frmDIST::open(p); });
   m.setCommand(QStringLiteral("mnuRP"), [&p] { mnuRP_Click(p); });
   m.setCommand(QStringLiteral("mnuFCTOR"), [&p] { mnuFCTOR_Click(p); });
   m.setCommand(QStringLiteral("mnuCROS"), [&p] { mnuCROS_Click(p); });
