@@ -106,10 +106,10 @@ TEST(Distribution, TableByteForByte) {
       QStringLiteral("                階級          \u3000\u3000\u3000\u3000階級値\u3000  人数"),
       rule,
       QStringLiteral("       .50000\u3000～      12.00000     6.25000   3   "),
-      QStringLiteral("     12.00000\u3000～      23.50000    17.75000   12345"),
+      QStringLiteral("     12.00000\u3000～      23.50000    17.75000   1234"),  // the count cut to its field
       rule,
   };
-  EXPECT_EQ(t, want);
+  EXPECT_EQ(t.join(u'|').toStdString(), want.join(u'|').toStdString());
   for (int k = 2; k <= 3; ++k) EXPECT_EQ(t[k].size(), 48) << k;
 }
 

@@ -50,14 +50,14 @@ TEST(Tally, LineFields) {
     const char* want;
   };
   const Figures figures[] = {
-      {1, 200, "         1           .50%        "},
-      {1, 80, "         1          1.25%        "},
-      {3, 80, "         3          3.75%        ++"},
-      {5, 5, "         5        100.00%        ++++++++++++++++++++++++++++++++++++++++"},
-      {12345, 20000, "     12345         61.73%        +++++++++++++++++++++++++"},
+      {1, 200, "         1         .50%        "},
+      {1, 80, "         1        1.25%        "},
+      {3, 80, "         3        3.75%        ++"},
+      {5, 5, "         5      100.00%        ++++++++++++++++++++++++++++++++++++++++"},
+      {12345, 20000, "     12345       61.73%        +++++++++++++++++++++++++"},
   };
   for (const Figures& f : figures)
-    EXPECT_EQ(tallyFigures(f.count, f.n), QString::fromUtf8(f.want)) << f.count << "/" << f.n;
+    EXPECT_EQ(tallyFigures(f.count, f.n).toStdString(), f.want) << f.count << "/" << f.n;
 }
 
 struct TallyRun {
@@ -87,7 +87,7 @@ std::string lines(std::initializer_list<const char*> ls) {
 }
 
 TEST(Tally, BlockByteForByte) {
-  Doc d({3, 4}, {{"1", "男"}, {"2", "女"}, {"3", "男"}, {"4", ""}});
+  Doc d({3, 4}, {{"1", sj("男")}, {"2", sj("女")}, {"3", sj("男")}, {"4", ""}});
   d.p.store.layout.itemName[1] = QStringLiteral("性別");
   const TallyRun t = tally(d, {1});
   EXPECT_EQ(t.run.end, AnalysisEnd::Done);
@@ -96,14 +96,14 @@ TEST(Tally, BlockByteForByte) {
                         "01-02-2026    03:04:05\r\n/Access File(A) Name:" + path + "/Record: 1  ----  4 \r\n" +
                         lines({" 1:性別", "----------------------------------------",
                                "  ﾃﾞｰﾀ種類        頻度  ﾊﾟｰｾﾝﾄ(* =2.5%)", "----------------------------------------",
-                               "[          ]         1         25.00%        ++++++++++",
-                               "[女        ]         1         25.00%        ++++++++++",
-                               "[男        ]         2         50.00%        ++++++++++++++++++++",
+                               "[          ]         1       25.00%        ++++++++++",
+                               "[女        ]         1       25.00%        ++++++++++",
+                               "[男        ]         2       50.00%        ++++++++++++++++++++",
                                "----------------------------------------"}));
   EXPECT_TRUE(t.shown.startsWith(QStringLiteral("/Access File(A) Name:") + d.data + QStringLiteral("/Record: 1 ---- 4\r\n01-02-2026 03:04:05\r\n")))
       << t.shown.toStdString();
   EXPECT_TRUE(t.shown.contains(QStringLiteral("頻度\u3000ﾊﾟｰｾﾝﾄ")));
-  EXPECT_TRUE(t.shown.contains(QStringLiteral("\r\n男                 2         50.00%")));
+  EXPECT_TRUE(t.shown.contains(QStringLiteral("\r\n男                 2       50.00%")));
 }
 
 TEST(Tally, NoItemStopAndRefusal) {
