@@ -77,9 +77,10 @@ void gsrParseSample(GsrState& s, int k, PictureCanvas& pic) {
   if (s.smooth[k] < 1) return;
   s.sum[k] += sampleValue(s.line, k);
   s.work[k] += 1;
-  // A block closes once it holds its count, never later.
+  // A block closes once it holds its count, never later (a smoothing
+  // lowered under an open block closes that block at once).
   if (s.work[k] >= s.smooth[k]) {
-    const double m = s.sum[k] / s.smooth[k];
+    const double m = s.sum[k] / s.work[k];
     gsrDrawSegment(s, s.prev[k], m, k, pic);
     s.prev[k] = m;
     s.work[k] = 0;
