@@ -215,6 +215,7 @@ void FrmGSR::drawScreen() {
     working_->hide();
   } else {
     Command16->setEnabled(true);
+    activateWindow();
     Command16->setFocus();
   }
 }

@@ -12,6 +12,8 @@ namespace vok {
 frmM::frmM() : QWidget(nullptr) {
   setObjectName(QStringLiteral("frmM"));
   setWindowTitle(QStringLiteral("描画中"));
+  // The keys stay with the viewer while a screen is drawn.
+  setAttribute(Qt::WA_ShowWithoutActivating);
   Label1 = new QLabel(QStringLiteral("作業中"), this);
   Command1 = new QPushButton(QStringLiteral("中止(esc)"), this);
   auto* lay = new QVBoxLayout(this);
