@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "datatools/FormatPattern.h"
+#include "store/FormatPattern.h"
 #include "platform/PictureCanvas.h"
-#include "stats/ResultsFile.h"
 
 namespace vok {
 
@@ -134,7 +133,7 @@ GsrBaseline gsrBaseline(const GsrState& s, int k, double mean, bool valueUnit) {
     r.text = fmt(v, QStringLiteral(" ##.#######"));
     r.unit = s.head.vertUnit;
   } else {
-    r.text = numText7(r.yM);
+    r.text = numText(static_cast<double>(r.yM), 7);
     r.unit = QStringLiteral("twips");
   }
   return r;

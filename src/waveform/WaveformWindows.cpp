@@ -5,11 +5,16 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "mainwindow/MenuCommands.h"
 #include "waveform/FrmGSR.h"
 
 namespace vok {
 
 void showWaveformViewer(Program& p) { FrmGSR::instance(p)->load(); }
+
+void wireWaveformViewerMenus(MenuCommands& m, Program& p) {
+  m.setCommand(QStringLiteral("mnuGSR"), [&p] { showWaveformViewer(p); });
+}
 
 namespace {
 class EnterPresses : public QObject {

@@ -10,7 +10,6 @@
 #include <limits>
 
 #include "platform/Beep.h"
-#include "stats/ResultsFile.h"
 #include "store/TextHelpers.h"
 #include "waveform/FrmGSR.h"
 #include "waveform/WaveformWindows.h"
@@ -120,10 +119,10 @@ void frmPARA::showUnits(const GsrState& s) {
 
 void frmPARA::gsrShowParams(const GsrState& s) {
   const WaveformHeader& h = s.head;
-  lblINTERVAL->setText(QStringLiteral("ｻﾝﾌﾟﾘﾝｸﾞ間隔:") + numText7(h.interval) + h.horzUnit);
-  lblSIGS->setText(QStringLiteral("信号数:") + numText7(h.numSigs));
-  lblRANGE->setText(QStringLiteral("ﾋﾟｰｸtoﾋﾟｰｸﾞ:") + numText7(s.peak) + h.vertUnit);
-  lblSUMPLES->setText(QStringLiteral("ｻﾝﾌﾟﾙ数:") + numText7(h.numSamps) + QStringLiteral("点"));
+  lblINTERVAL->setText(QStringLiteral("ｻﾝﾌﾟﾘﾝｸﾞ間隔:") + numText(static_cast<double>(h.interval), 7) + h.horzUnit);
+  lblSIGS->setText(QStringLiteral("信号数:") + numText(static_cast<double>(h.numSigs), 7));
+  lblRANGE->setText(QStringLiteral("ﾋﾟｰｸtoﾋﾟｰｸﾞ:") + numText(static_cast<double>(s.peak), 7) + h.vertUnit);
+  lblSUMPLES->setText(QStringLiteral("ｻﾝﾌﾟﾙ数:") + numText(static_cast<double>(h.numSamps), 7) + QStringLiteral("点"));
   lblFILE->setText(QStringLiteral("ﾌｧｲﾙ名:") + s.file);
   lblDATE->setText(h.date + h.time);
   lblSM->setText(h.storage);

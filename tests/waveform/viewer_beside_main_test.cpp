@@ -1,6 +1,7 @@
 // The viewer beside the main window: reading its own file leaves the
 // document open for reading and writing, and "終了" ends the program the
 // way the main window ends it.
+#include <QAction>
 #include <QPushButton>
 
 #include "WaveformFixture.h"
@@ -9,6 +10,7 @@
 #include "store/DataFile.h"
 #include "waveform/FrmGSR.h"
 #include "waveform/WaveformWindows.h"
+#include "waveform/frmPARA.h"
 
 namespace vok::test {
 namespace {
@@ -43,6 +45,19 @@ TEST_F(ViewerBesideMain, TheDocumentStaysOpenWhileTheViewerReadsItsFile) {
   rec.replace(4, 4, "Hana");
   ASSERT_TRUE(putREC(p, 1, rec));
   EXPECT_EQ(readBytes(data).substr(0, 8), "1   Hana");
+}
+
+TEST_F(ViewerBesideMain, TheHiddenEntryOpensTheViewer) {
+  open({2, 6, 6}, {"1   Taro  12"});
+  QAction* a = f->menuAction(QStringLiteral("mnuGSR"));
+  ASSERT_NE(a, nullptr);
+  EXPECT_FALSE(a->isVisible());
+  a->trigger();
+  w = FrmGSR::existing(p);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(w->para()->isVisible());
+  EXPECT_EQ(beeps, 0);
 }
 
 TEST_F(ViewerBesideMain, EndClosesTheProgramTheNormalWay) {
