@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "store/FormatPattern.h"
 #include "platform/PictureCanvas.h"
+#include "store/FormatPattern.h"
+#include "store/TextHelpers.h"
 
 namespace vok {
 
