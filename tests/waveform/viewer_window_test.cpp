@@ -210,13 +210,19 @@ TEST_F(Viewer, AFileThatCannotBeDrawnIsRefused) {
     para()->hide();
     show(path);
     EXPECT_EQ(static_cast<int>(asked.size()), c.asked);
-    if (c.asked) EXPECT_EQ(asked[0], QStringLiteral("ﾃﾞｰﾀ数、ｻﾝﾌﾟﾘﾝｸﾞｲﾝﾀｰﾊﾞﾙ等を記述したﾍｯﾀﾞｰﾌｧｲﾙがありません"));
+    if (c.asked) {
+      EXPECT_EQ(asked[0], QStringLiteral("ﾃﾞｰﾀ数、ｻﾝﾌﾟﾘﾝｸﾞｲﾝﾀｰﾊﾞﾙ等を記述したﾍｯﾀﾞｰﾌｧｲﾙがありません"));
+    }
     ASSERT_EQ(messages.size(), c.message ? 1u : 0u);
-    if (c.message) EXPECT_EQ(messages[0].first, QStringLiteral("ディスクエラー"));
+    if (c.message) {
+      EXPECT_EQ(messages[0].first, QStringLiteral("ディスクエラー"));
+    }
     EXPECT_EQ(w->gsr.ready, 0);
     EXPECT_TRUE(lines().empty());
     EXPECT_EQ(para()->isVisible(), c.answers.size() == 1 && c.answers[0] == AbortRetryIgnore::Ignore);
-    if (!para()->isVisible()) EXPECT_EQ(QApplication::focusWidget(), w->Text1);
+    if (!para()->isVisible()) {
+      EXPECT_EQ(QApplication::focusWidget(), w->Text1);
+    }
   }
 }
 
