@@ -240,7 +240,8 @@ void Form2::startWork(OutputSession& s) {
 
 void Form2::showCaption(bool blankLed) {
   if (!session_) return;
-  const long long n = static_cast<long long>(outputCount(p_, x_));
+  // The records written so far, those still on their way to the file too.
+  const long long n = static_cast<long long>(x_.outREC - 1);
   session_->setCaption(x_.outPath + QStringLiteral(":") + (blankLed ? numText(n) : QString::number(n)));
 }
 

@@ -513,7 +513,8 @@ void Form7::startRun(OutputSession& s) {
 
 void Form7::showCaption(bool blankLed) {
   if (!session_) return;
-  const long long n = static_cast<long long>(outputCount(p_, x_));
+  // The records written so far, those still on their way to the file too.
+  const long long n = static_cast<long long>(x_.outREC - 1);
   session_->setCaption(x_.outPath + QStringLiteral(":") + (blankLed ? numText(n) : QString::number(n)));
 }
 

@@ -6,6 +6,7 @@
 #include "speech/Talk.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
+#include "store/RecordWriter.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -132,14 +133,20 @@ ReplaceEnd replaceRun(Program& p, const QString& find, const QString& replacemen
   Bytes& row = s.recBuf(0);
   int64_t loaded = 0;
   bool dirty = false;
+  // A continuous run writes its changed records a block at a time; an
+  // answered hit is written at once.
+  RecordWriter out(p, s.file1);
   auto flush = [&] {
-    if (loaded && dirty) putREC(p, s.file1, loaded, row);
+    if (loaded && dirty) out.put(loaded, row);
     dirty = false;
   };
-  for (int64_t k = 0; k < total; ++k) {
+  for (int64_t k = 0; k < total && !out.failed(); ++k) {
     const auto [rec, item] = replaceCellAt(set, k);
     if (rec != loaded) {
       flush();
+      // Going back (a backward run, or the wrap to the first record) may
+      // reach a record still waiting in the writer.
+      if (rec < loaded) out.flush();
       if (!getREC(p, s.file1, rec, row)) break;
       loaded = rec;
     }
@@ -180,6 +187,7 @@ ReplaceEnd replaceRun(Program& p, const QString& find, const QString& replacemen
     ++count;
   }
   flush();
+  out.flush();
   if (total > 0) {
     s.curREC = set.startRec;
     s.curItem = set.startItem;
