@@ -1,8 +1,9 @@
-// Fuzz target for the speech settings files ("vokTalk", "mAgent"): any bytes
-// read without a crash into a value the setting can hold, and a number the
-// reader accepts reads back the same from the line the writer makes of it.
+// Fuzz target for the settings files ("vokTalk", "mAgent", "vokTEL"): any
+// bytes read without a crash into a value the setting can hold, and what the
+// reader accepts reads back the same from what the writer makes of it.
 #include "FuzzSupport.h"
 #include "mainwindow/SpeechSettingsFile.h"
+#include "postal/Telephone.h"
 
 namespace {
 const char* kName = "settings";
@@ -23,5 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p.talkLevel = p.talkOut = 9;
   vok::readSpeechSettings(p);
   if (p.talkLevel < 0 || p.talkLevel > 2 || p.talkOut < 0 || p.talkOut > 1) fuzz::fail(kName, "value out of range");
+
+  fuzz::writeFile(fuzz::scratch() + "vokTEL", std::string_view(bytes.constData(), size));
+  const vok::TelSettings tel = vok::readTelSettings(p.appDir);
+  if ((tel.telKind != "TONE" && tel.telKind != "PULSE") ||
+      (tel.telPort != "COM1" && tel.telPort != "COM2" && tel.telPort != "COM3"))
+    fuzz::fail(kName, "dialling setting out of range");
+  if (!vok::writeTelSettings(p.appDir, tel)) fuzz::fail(kName, "dialling settings not written");
+  const vok::TelSettings again = vok::readTelSettings(p.appDir);
+  if (again.telKind != tel.telKind || again.telPort != tel.telPort) fuzz::fail(kName, "dialling round trip");
   return 0;
 }

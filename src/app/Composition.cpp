@@ -22,10 +22,12 @@
 #include "mainwindow/MainWindowEvents.h"
 #include "mainwindow/RecordDeletion.h"
 #include "mainwindow/WindowCommands.h"
+#include "postal/PostalMenus.h"
 #include "printing/PrintMenus.h"
 #include "printing/PrintingState.h"
 #include "speech/MessageBoxes.h"
 #include "speech/ReadingMenu.h"
+#include "stats/StatsPort.h"
 #include "views/ViewsWindows.h"
 
 namespace vok {
@@ -38,6 +40,8 @@ void installWindowPorts(Program& p) {
   installEditingWindows(p);
   installFilesWindows(p);
   installPrinting(p);
+  installPostalWindows(p);
+  installStatsWindows(p);
 }
 
 void wireMainMenus(MenuCommands& m, Program& p) {
@@ -61,6 +65,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireHelpMenus(m, p);
   wireWindowMenus(m, p);
   wireReferenceMenus(m, p);
+  wirePostalMenus(m, p);
 }
 
 }  // namespace vok
