@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -111,32 +112,46 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // 1. The automatic string extraction, every item, case told apart, as
-  // grep -F matches bytes.
-  {
-    std::vector<double> ours, ref, refSynced;
+  // An extraction pass into ourOut beside a reference command writing
+  // refOut (timed as it is and with a sync of its output), each side runs
+  // times; the first run compares the two outputs.
+  auto extractionRuns = [&](const std::string& refCmd, const std::function<void(vok::StringExtraction&)>& pass,
+                            std::vector<double>& ours, std::vector<double>& ref, std::vector<double>& refSynced) {
     for (int run = 0; run < runs; ++run) {
-      const auto [plain, synced] =
-          bench::timeCommandSynced("LC_ALL=C grep -F 'tanaka' '" + path + "' > '" + refOut + "'", refOut);
+      const auto [plain, synced] = bench::timeCommandSynced(refCmd + " > '" + refOut + "'", refOut);
       ref.push_back(plain);
       refSynced.push_back(synced);
       std::filesystem::remove(ourOut);
       vok::StringExtraction x;
-      t0 = std::chrono::steady_clock::now();
-      if (!vok::openExtractOutput(p, x, QString::fromStdString(ourOut))) return 1;
+      const auto t = std::chrono::steady_clock::now();
+      if (!vok::openExtractOutput(p, x, QString::fromStdString(ourOut))) return false;
       p.store.curREC = 1;
-      p.store.curItem = 0;
-      vok::MatchOptions o;
-      o.allItems = true;
-      o.caseSensitive = true;
-      vok::searchPass(p, x, QStringLiteral("tanaka"), o, true, {});
+      pass(x);
       x.out.close();
-      ours.push_back(bench::secondsSince(t0));
-      if (run == 0 && bench::readAll(ourOut) != bench::readAll(refOut)) {
-        std::fprintf(stderr, "the string extraction and grep -F wrote different records\n");
-        cleanup();
-        return 1;
-      }
+      ours.push_back(bench::secondsSince(t));
+      if (run == 0 && bench::readAll(ourOut) != bench::readAll(refOut)) return false;
+    }
+    return true;
+  };
+
+  // 1. The automatic string extraction, every item, case told apart, as
+  // grep -F matches bytes.
+  {
+    std::vector<double> ours, ref, refSynced;
+    const bool same = extractionRuns(
+        "LC_ALL=C grep -F 'tanaka' '" + path + "'",
+        [&](vok::StringExtraction& x) {
+          p.store.curItem = 0;
+          vok::MatchOptions o;
+          o.allItems = true;
+          o.caseSensitive = true;
+          vok::searchPass(p, x, QStringLiteral("tanaka"), o, true, {});
+        },
+        ours, ref, refSynced);
+    if (!same) {
+      std::fprintf(stderr, "the string extraction and grep -F wrote different records\n");
+      cleanup();
+      return 1;
     }
     bench::compare("string extraction (grep -F)", "automatic, all items:", ours, "LC_ALL=C grep -F tanaka FILE > OUT:", ref,
                    1.5);
@@ -149,26 +164,20 @@ int main(int argc, char** argv) {
     std::vector<double> ours, ref, refSynced;
     std::vector<vok::CondRow> rows = {{QStringLiteral("N"), QStringLiteral("2"), QStringLiteral(">"), QStringLiteral("50000")}};
     if (!vok::checkCondTable(rows, 2, false).isEmpty()) return 1;
-    for (int run = 0; run < runs; ++run) {
-      const auto [plain, synced] = bench::timeCommandSynced(
-          "LC_ALL=C gawk 'substr($0,21,8)+0 > 50000' '" + path + "' > '" + refOut + "'", refOut);
-      ref.push_back(plain);
-      refSynced.push_back(synced);
-      std::filesystem::remove(ourOut);
-      vok::StringExtraction x;
-      t0 = std::chrono::steady_clock::now();
-      if (!vok::openExtractOutput(p, x, QString::fromStdString(ourOut))) return 1;
-      p.store.curREC = 1;
-      const vok::CondOptions o;
-      const vok::RecordTest test = [&](const vok::Bytes& rec) { return vok::testRecord(p, rec, p.store.curREC, rows, o); };
-      vok::extractPass(p, x, test, true, {});
-      x.out.close();
-      ours.push_back(bench::secondsSince(t0));
-      if (run == 0 && bench::readAll(ourOut) != bench::readAll(refOut)) {
-        std::fprintf(stderr, "the condition extraction and gawk selected different records\n");
-        cleanup();
-        return 1;
-      }
+    const vok::CondOptions o;
+    const bool same = extractionRuns(
+        "LC_ALL=C gawk 'substr($0,21,8)+0 > 50000' '" + path + "'",
+        [&](vok::StringExtraction& x) {
+          const vok::RecordTest test = [&](const vok::Bytes& rec) {
+            return vok::testRecord(p, rec, p.store.curREC, rows, o);
+          };
+          vok::extractPass(p, x, test, true, {});
+        },
+        ours, ref, refSynced);
+    if (!same) {
+      std::fprintf(stderr, "the condition extraction and gawk selected different records\n");
+      cleanup();
+      return 1;
     }
     bench::compare("condition extraction (gawk + sync)", "automatic, one numeric row:", ours,
                    "LC_ALL=C gawk 'substr($0,21,8)+0 > 50000' FILE > OUT; sync:", refSynced, 1.5);

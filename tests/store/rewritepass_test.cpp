@@ -27,6 +27,15 @@ void upperFirst(const char* rec, Bytes& out) {
   out[0] = 'A';
 }
 
+// The rewrite of upperFirst; seen counts the records transformed.
+RewriteEnd rewriteCounting(Doc& d, const RewriteSpec& spec, int64_t& seen) {
+  seen = 0;
+  return rewriteFile1(d.p, spec, [&](const char* rec, Bytes& out) {
+    ++seen;
+    upperFirst(rec, out);
+  });
+}
+
 TEST(RewriteLoop, TransformsEveryRecordKeepsTheTailAndWritesTheLayout) {
   Doc d({4, 4, 4}, grid(3));
   const std::string before = d.file();
@@ -80,12 +89,7 @@ TEST(RewriteLoop, AStopLeavesTheOldPair) {
   spec.progressMessage = QStringLiteral("work");
   d.stopAt = 50;
   int64_t seen = 0;
-  EXPECT_EQ(rewriteFile1(d.p, spec,
-                         [&](const char* rec, Bytes& out) {
-                           ++seen;
-                           upperFirst(rec, out);
-                         }),
-            RewriteEnd::Stopped);
+  EXPECT_EQ(rewriteCounting(d, spec, seen), RewriteEnd::Stopped);
   EXPECT_GT(seen, 0);
   EXPECT_LT(seen, 400);
   EXPECT_EQ(d.file(), data);
@@ -102,12 +106,7 @@ TEST(RewriteLoop, AStopAskedWithoutAProgressWindowComesEvery256Records) {
   int asked = 0;
   spec.stop = [&] { return ++asked == 2; };
   int64_t seen = 0;
-  EXPECT_EQ(rewriteFile1(d.p, spec,
-                         [&](const char* rec, Bytes& out) {
-                           ++seen;
-                           upperFirst(rec, out);
-                         }),
-            RewriteEnd::Stopped);
+  EXPECT_EQ(rewriteCounting(d, spec, seen), RewriteEnd::Stopped);
   EXPECT_EQ(seen, 256);
   EXPECT_EQ(d.file(), data);
   EXPECT_TRUE(d.leftovers().isEmpty());
