@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Beep.h"
+#include "platform/Codec.h"
 #include "speech/Talk.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
@@ -29,6 +30,25 @@ Bytes replacedCell(const Bytes& cell, int width, bool right, const QString& find
     return fitJustify(b, width, right);
   }
   if (find.isEmpty()) return cell;
+  // ASCII by ASCII no longer than it, case counted: the cell never grows, so
+  // the replacements are made on its bytes, character by character.
+  const std::string fb = asciiNeedle(find), rb = asciiNeedle(rep);
+  if (caseSensitive && !fb.empty() && (rep.isEmpty() || !rb.empty()) && rb.size() <= fb.size()) {
+    Bytes out;
+    out.reserve(cell.size());
+    size_t i = 0;
+    while (i < cell.size()) {
+      if (cell.compare(i, fb.size(), fb) == 0) {
+        out += rb;
+        i += fb.size();
+        continue;
+      }
+      const size_t n = isLeadByte(static_cast<unsigned char>(cell[i])) && i + 1 < cell.size() ? 2 : 1;
+      out.append(cell, i, n);
+      i += n;
+    }
+    return fitJustify(out, width, right);
+  }
   // Characters, not bytes: a match never begins on a second byte.
   QString c = sjisToText(cell);
   qsizetype pos = 0;
@@ -151,10 +171,13 @@ ReplaceEnd replaceRun(Program& p, const QString& find, const QString& replacemen
       loaded = rec;
     }
     if (!quick.empty() && !holdsWhole(itemBytes(p, row, item), quick, !o.caseSensitive)) continue;
-    QString c = trimHalfBlanks(itemText(p, row, item));
-    if (!o.caseSensitive) c = c.toUpper();
-    const bool hit = o.equals ? c == t : c.contains(t);
-    if (!hit) continue;
+    // With case counted, holding the ASCII text's bytes is holding the text.
+    if (!(o.caseSensitive && !o.equals && !quick.empty())) {
+      QString c = trimHalfBlanks(itemText(p, row, item));
+      if (!o.caseSensitive) c = c.toUpper();
+      const bool hit = o.equals ? c == t : c.contains(t);
+      if (!hit) continue;
+    }
     const Bytes old = itemBytes(p, row, item);
     const size_t i = static_cast<size_t>(item);
     const Bytes now = replacedCell(old, L.itemWidth[i], L.itemLR[i].toUpper() != QLatin1String("L"), find,
