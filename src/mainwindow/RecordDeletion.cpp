@@ -10,6 +10,7 @@
 #include "store/Rewrite.h"
 #include "store/RewritePass.h"
 #include "store/TextHelpers.h"
+#include "views/ViewsPort.h"
 
 namespace vok {
 namespace {
