@@ -6,6 +6,7 @@
 
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
+#include "platform/EventPump.h"
 #include "speech/Talk.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
