@@ -14,6 +14,7 @@
 #include "stats/correlation/frmRP.h"
 #include "stats/descriptive/frmDIST.h"
 #include "stats/descriptive/frmDISP.h"
+#include "stats/frmKEKKA.h"
 
 namespace vok {
 namespace {
@@ -23,7 +24,7 @@ namespace {
 const char* const kNotBuilt[] = {
     "mnuGMEAN", "mnuSUII", "mnuRS",     "mnuRSR", "mnuRSK", "mnuFdsp",
     "mnu1",    "mnu2",    "mnu3",     "mnuProb", "mnuCt",     "mnuFprob", "mnuKD", "mnuBiN",
-    "mnuRttest", "mnuT",  "mnuKAI",   "mnunm",   "mnuKEKKA",  "mnuFR",
+    "mnuRttest", "mnuT",  "mnuKAI",   "mnunm",   "mnuFR",
 };
 
 // The layout the cluster analysis expects of a distance matrix.
@@ -171,6 +172,7 @@ void wireStatsMenus(MenuCommands& m, Program& p) {
   });
   m.setCommand(QStringLiteral("mnuFREQ"), [&p] { mnuFREQ_Click(p); });
   m.setCommand(QStringLiteral("mnuDIST"), [&p] { frmDIST::open(p); });
+  m.setCommand(QStringLiteral("mnuKEKKA"), [&p] { mnuKEKKA_Click(p); });
   m.setCommand(QStringLiteral("mnuRP"), [&p] { mnuRP_Click(p); });
   m.setCommand(QStringLiteral("mnuFCTOR"), [&p] { mnuFCTOR_Click(p); });
   m.setCommand(QStringLiteral("mnuCROS"), [&p] { mnuCROS_Click(p); });

@@ -99,7 +99,7 @@ TEST_F(StatsMenusWindow, EveryEntryWired) {
                            "mnuKD", "mnuBiN", "mnuRttest", "mnuT", "mnuKAI", "mnunm", "mnuU", "mnuKEKKA", "mnuFR"})
     EXPECT_TRUE(menus.commands.count(QString::fromLatin1(name))) << name;
   // Not built yet: a beep and nothing else.
-  for (const char* name : {"mnuKEKKA", "mnuU"}) {
+  for (const char* name : {"mnuU"}) {
     const int before = d->beeps;
     choose(name);
     EXPECT_EQ(d->beeps, before + 1) << name;
