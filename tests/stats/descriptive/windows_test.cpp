@@ -119,5 +119,26 @@ TEST_F(Windows, TallyRun) {
   EXPECT_TRUE(d->p.opMode.isEmpty());
 }
 
+TEST_F(Windows, TallyStoppedByTheViewersClose) {
+  open({{"1", "b", ""}, {"2", "a", ""}, {"3", "b", ""}});
+  d->p.appDir = d->dir.path() + "/";
+  d->p.opMode = QStringLiteral("X");
+  frmDISP* w = frmDISP::instance(d->p);
+  w->setMark(0, QStringLiteral("1"));
+  int pumps = 0;
+  d->events->step = [&] {
+    if (++pumps == 2)
+      if (frmHelp* v = frmHelp::loaded(d->p)) v->cancel();
+  };
+  w->Command1->click();
+  d->events->step = nullptr;
+  const std::string file = readBytes(d->dir.path() + "/KEKKA.TXT");
+  EXPECT_TRUE(file.ends_with(sj("強制終了!!\r\n"))) << file;
+  EXPECT_FALSE(w->loaded());
+  // The mode before the run comes back and the stop flag is cleared.
+  EXPECT_EQ(d->p.opMode, QStringLiteral("X"));
+  EXPECT_EQ(d->p.msgVar[0].toInt(), 0);
+}
+
 }  // namespace
 }  // namespace vok::test
