@@ -14,8 +14,6 @@ namespace vok {
 
 namespace {
 
-QString patterned(double v, const QString& pattern) { return formatNumber(v, pattern).value_or(QString()); }
-
 // The last `width` characters of 20 blanks followed by t.
 QString lastOf(const QString& t, int width) { return (QString(20, u' ') + t).right(width); }
 

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/Codec.h"
 #include "store/DataFile.h"
+#include "stats/ReportText.h"
 #include "store/FormatPattern.h"
 #include "store/Items.h"
 #include "store/TextHelpers.h"
@@ -15,8 +16,6 @@
 namespace vok {
 
 namespace {
-
-QString patterned(double v, const QString& pattern) { return formatNumber(v, pattern).value_or(QString()); }
 
 QString rule() { return QString(40, u'-'); }
 

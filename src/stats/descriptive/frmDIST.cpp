@@ -18,6 +18,7 @@
 #include "speech/TextViewer.h"
 #include "stats/frmBMP.h"
 #include "store/DataFile.h"
+#include "stats/ReportText.h"
 #include "store/FormatPattern.h"
 #include "store/TextHelpers.h"
 
@@ -29,7 +30,6 @@ std::map<const Program*, frmDIST*>& windows() {
   return w;
 }
 
-QString patterned(double v, const QString& pattern) { return formatNumber(v, pattern).value_or(QString()); }
 QString single(float v) { return numText(static_cast<double>(v), 7); }
 
 const QString kMaxQuestion = QStringLiteral("図表作成のため任意の最大値を入力して下さい。");
