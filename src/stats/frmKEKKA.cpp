@@ -146,7 +146,22 @@ void frmKEKKA::finish() {
 }
 
 QString frmKEKKA::getCLineString() const {
-  return caretLineText(text(), crlfPos(RichTextBox1->toPlainText(), RichTextBox1->textCursor().position()));
+  const QString t = text();
+  int p = crlfPos(RichTextBox1->toPlainText(), RichTextBox1->textCursor().position());
+  const int q = static_cast<int>(t.indexOf(u'\r', p)) + 1;  // the CR ending the line, from 1
+  int d = q - p;
+  if (d < 1) {
+    // The last line, or no CR: up to the end (a caret at the very start
+    // then gives the whole text).
+    if (p == 0) p = 1;
+    d = static_cast<int>(t.size()) - p + 1;
+  }
+  const QString after = t.mid(p, d);
+  QString before = t.left(p);
+  if (const int r = frmHelp::rinstrS(before, QStringLiteral("\r"), 1); r != 0) before = before.mid(r + 1);
+  if (before.startsWith(u'\r')) before.remove(0, 2);
+  if (before.startsWith(u'\n')) before.remove(0, 1);
+  return before + after;
 }
 
 bool frmKEKKA::plotsFactors() const {

@@ -42,8 +42,7 @@ TEST_F(Viewer, CaretLine) {
   for (const Case& c : cases) {
     w->setText(QString::fromUtf8(c.text));
     caretAt(c.caret);
-    EXPECT_TRUE(w->getCLineString().startsWith(QString::fromUtf8(c.line))) << c.text << " " << c.caret << " -> "
-                                                                          << w->getCLineString().toStdString();
+    EXPECT_EQ(w->getCLineString().toStdString(), c.line) << c.text << " " << c.caret;
   }
 }
 
