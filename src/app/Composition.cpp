@@ -25,6 +25,7 @@
 #include "postal/PostalMenus.h"
 #include "printing/PrintMenus.h"
 #include "printing/PrintingState.h"
+#include "scoring/ScoringMenus.h"
 #include "speech/MessageBoxes.h"
 #include "speech/ReadingMenu.h"
 #include "views/ViewsWindows.h"
@@ -39,6 +40,7 @@ void installWindowPorts(Program& p) {
   installEditingWindows(p);
   installFilesWindows(p);
   installPrinting(p);
+  installScoringWindows(p);
 }
 
 void wireMainMenus(MenuCommands& m, Program& p) {
@@ -63,6 +65,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireWindowMenus(m, p);
   wireReferenceMenus(m, p);
   wirePostalMenus(m, p);
+  wireScoringMenus(m, p);
 }
 
 }  // namespace vok

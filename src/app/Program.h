@@ -14,6 +14,7 @@
 #include "mainwindow/MainWindowPort.h"
 #include "platform/EventPump.h"
 #include "printing/PrintPort.h"
+#include "scoring/ScoringPort.h"
 #include "speech/DialogPort.h"
 #include "speech/ProgressPort.h"
 #include "store/RecordStore.h"
@@ -156,6 +157,7 @@ struct Program {
   Port<EditingPort, NoEditing> editing;
   Port<FilesPort, NoFiles> files;
   Port<PrintPort, NoPrinting> printing;
+  Port<ScoringPort, NoScoring> scoring;
   Port<EventPump, NoEventPump> events;
   Windows win;
 

@@ -168,12 +168,18 @@ TEST_F(FormulaKeys, UserFormulas) {
   EXPECT_EQ(box()->text(), QStringLiteral("x"));
 }
 
-TEST_F(FormulaKeys, DeviationValuesWaitForTheScoringBoard) {
+TEST_F(FormulaKeys, KeypadTwoOpensTheScoringBoardForStandardScores) {
+  struct Board : ScoringPort {
+    std::vector<QString> modes;
+    void showScoringBoard(const ScoringBoardRequest& r) override { modes.push_back(r.mode); }
+  };
+  auto* board = test::install(p.scoring, std::make_unique<Board>());
   openSheet();
   at(2, 1);
   pad(Qt::Key_2);
-  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(beeps, 0);
   EXPECT_TRUE(okcanAsked.empty());
+  EXPECT_EQ(board->modes, std::vector<QString>{QStringLiteral("SIKISYORI")});
 }
 
 }  // namespace
