@@ -28,6 +28,7 @@
 #include "scoring/ScoringMenus.h"
 #include "speech/MessageBoxes.h"
 #include "speech/ReadingMenu.h"
+#include "stats/StatsPort.h"
 #include "views/ViewsWindows.h"
 
 namespace vok {
@@ -40,6 +41,8 @@ void installWindowPorts(Program& p) {
   installEditingWindows(p);
   installFilesWindows(p);
   installPrinting(p);
+  installPostalWindows(p);
+  installStatsWindows(p);
   installScoringWindows(p);
 }
 

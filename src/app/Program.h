@@ -13,10 +13,12 @@
 #include "files/FilesPort.h"
 #include "mainwindow/MainWindowPort.h"
 #include "platform/EventPump.h"
+#include "postal/PostalPort.h"
 #include "printing/PrintPort.h"
 #include "scoring/ScoringPort.h"
 #include "speech/DialogPort.h"
 #include "speech/ProgressPort.h"
+#include "stats/StatsPort.h"
 #include "store/RecordStore.h"
 #include "store/RefFiles.h"
 #include "views/ViewsPort.h"
@@ -157,6 +159,8 @@ struct Program {
   Port<EditingPort, NoEditing> editing;
   Port<FilesPort, NoFiles> files;
   Port<PrintPort, NoPrinting> printing;
+  Port<PostalPort, NoPostal> postal;
+  Port<StatsPort, NoStats> stats;
   Port<ScoringPort, NoScoring> scoring;
   Port<EventPump, NoEventPump> events;
   Windows win;

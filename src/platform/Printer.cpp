@@ -424,13 +424,14 @@ bool RecordingPrintBackend::line(QPointF from, QPointF to) {
   return true;
 }
 
-bool RecordingPrintBackend::image(const QRectF& r, const QImage&) {
+bool RecordingPrintBackend::image(const QRectF& r, const QImage& image) {
   if (!step()) return false;
   Item it;
   it.kind = Item::Kind::Image;
   it.page = docs.back().pages - 1;
   it.pos = r.topLeft();
   it.to = r.bottomRight();
+  it.image = image;
   docs.back().items.push_back(it);
   return true;
 }

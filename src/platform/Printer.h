@@ -174,6 +174,7 @@ class RecordingPrintBackend : public PrintBackend {
     QPointF pos, to;  // twips; to: a line's end, an image's far corner
     QString text;
     PrintFont font;
+    QImage image;  // an image's picture
   };
   struct Document {
     std::vector<Item> items;

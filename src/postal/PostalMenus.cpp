@@ -1,11 +1,34 @@
 #include "postal/PostalMenus.h"
 
+#include <QPointer>
+
 #include "postal/frmTEL.h"
+#include "postal/frmZIPtoAD.h"
 
 namespace vok {
+namespace {
+
+class PostalWindows : public PostalPort {
+ public:
+  explicit PostalWindows(Program& p) : p_(p) {}
+  ~PostalWindows() override { delete zip_; }
+  void showZIPtoAD(bool option2) override {
+    if (!zip_) zip_ = new frmZIPtoAD(p_);
+    zip_->openWith(option2);
+  }
+
+ private:
+  Program& p_;
+  QPointer<frmZIPtoAD> zip_;
+};
+
+}  // namespace
+
+void installPostalWindows(Program& p) { p.postal.install(std::make_unique<PostalWindows>(p)); }
 
 void wirePostalMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnuTEL"), [&p] { frmTEL::instance(p)->open(); });
+  m.setCommand(QStringLiteral("mnuZIPtoAD"), [&p] { p.postal->showZIPtoAD(false); });
 }
 
 }  // namespace vok

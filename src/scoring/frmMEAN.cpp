@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "platform/Beep.h"
 #include "printing/PrintingState.h"
+#include "printing/WindowPrint.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
 #include "store/TextHelpers.h"
@@ -122,9 +122,9 @@ QString frmMEAN::summary() const {
 }
 
 void frmMEAN::printOut() {
-  if (!checkPrinter(p_)) return;
-  // Printing a window's picture comes with the picture box.
-  beep();
+  if (refuseWhilePrinting(p_) || !checkPrinter(p_)) return;
+  // The window stays open whatever the printer did.
+  if (!printWindow(p_, this)) reportPrinterError(p_);
 }
 
 void frmMEAN::onFocus(QWidget* w) {

@@ -119,8 +119,7 @@ void buildSheetPopup(frmSHEET& sheet, Program& p) {
   m->addSeparator();
   add("mnuSPLIT", "項目分割", [&p] { p.design->showSplitWindow(); });
   m->addSeparator();
-  // The postal-code window comes with its own subsystem.
-  add("mnuzip", "郵便番号より住所に書き換え", [] { beep(); });
+  add("mnuzip", "郵便番号より住所に書き換え", [&p] { p.postal->showZIPtoAD(true); });
   m->addSeparator();
   add("mnuE", "Exit", [] {});
 }
