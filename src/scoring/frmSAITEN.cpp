@@ -22,6 +22,9 @@
 #include "platform/Beep.h"
 #include "printing/PrintingState.h"
 #include "scoring/frmMEAN.h"
+#include "scoring/frmSBHOZ.h"
+#include "scoring/frmSBread.h"
+#include "platform/Paths.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
@@ -163,9 +166,8 @@ frmSAITEN::frmSAITEN(Program& p) : QWidget(nullptr), p_(p) {
 
   connect(Command1, &QPushButton::clicked, this, [this] { run(); });
   connect(Command2, &QPushButton::clicked, this, [this] { cancel(); });
-  // The board files come with their own windows.
-  connect(Command3, &QPushButton::clicked, this, [] { beep(); });
-  connect(Command4, &QPushButton::clicked, this, [] { beep(); });
+  connect(Command3, &QPushButton::clicked, this, [this] { openBoardRead(); });
+  connect(Command4, &QPushButton::clicked, this, [this] { openBoardSave(); });
   connect(Text1, &QLineEdit::textChanged, this, [this] { editorChanged(); });
   for (QLineEdit* b : {Text2, Text3, Text4, Text5, Text6})
     connect(b, &QLineEdit::textChanged, this, [this](const QString& t) { talkS(t); });
@@ -346,6 +348,52 @@ void frmSAITEN::loadCell() {
   selfChange = 0;
   Grid1->clearSelection();
   if (QTableWidgetItem* it = Grid1->item(r - 1, c)) it->setSelected(true);
+}
+
+Board frmSAITEN::board() const {
+  return {Text6->text(), Text2->text(), Text3->text(), Text4->text(), Text5->text(), boardQuestions(boardRows())};
+}
+
+void frmSAITEN::applyBoard(const Board& b) {
+  Text6->setText(b.name);
+  Text2->setText(b.raw);
+  Text3->setText(b.bigZ);
+  Text4->setText(b.z);
+  Text5->setText(b.level);
+  if (!b.questions.empty()) {
+    const ItemLayout& L = p_.store.layout;
+    Grid1->setRowCount(0);
+    setRows(static_cast<int>(b.questions.size()) + 1);
+    for (int r = 1; r < rows(); ++r) {
+      const BoardQuestion& q = b.questions[static_cast<size_t>(r - 1)];
+      const int n = boardItemNumber(q.item);
+      setCell(r, 0, u' ' + QString::number(r));
+      setCell(r, 1, q.item);
+      setCell(r, 2, n >= 0 && n <= L.itemCount ? L.itemName[static_cast<size_t>(n)] : QString());
+      setCell(r, 3, q.answer);
+      setCell(r, 4, q.points);
+    }
+  }
+  Command1->setEnabled(true);
+  activateWindow();
+  Command1->setFocus(Qt::OtherFocusReason);
+}
+
+QString frmSAITEN::dataFolder() const {
+  const QString path = trimHalfBlanks(p_.store.dataPath);
+  return path.isEmpty() ? QString() : folderOf(path);
+}
+
+void frmSAITEN::openBoardSave() {
+  frmSBHOZ w(p_, board());
+  if (!dataFolder().isEmpty()) w.setFolder(dataFolder());
+  w.exec();
+}
+
+void frmSAITEN::openBoardRead() {
+  frmSBread w(p_, [this](const Board& b) { applyBoard(b); });
+  if (!dataFolder().isEmpty()) w.setFolder(dataFolder());
+  w.exec();
 }
 
 // ---- The cell editor ----

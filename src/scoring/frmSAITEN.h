@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Program.h"
+#include "scoring/BoardFile.h"
 #include "scoring/ScoringRun.h"
 
 class QLabel;
@@ -58,6 +59,17 @@ class frmSAITEN : public QWidget {
   // The current cell into the editor, the hint line by its column.
   void loadCell();
 
+  // The board the window holds, as a board file keeps it.
+  Board board() const;
+  // A board read whole from its file: name and result boxes, and the grid
+  // when the board has questions (item names from the open file's layout,
+  // blank past its last item); the run button enabled and focused.
+  void applyBoard(const Board& b);
+  // 採点盤保存 and 採点盤読込: the board windows, modal, in the data
+  // file's folder.
+  void openBoardSave();
+  void openBoardRead();
+
   QLabel* Label1 = nullptr;  // description
   QLabel* Label6 = nullptr;
   QLabel *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr;
@@ -102,6 +114,7 @@ class frmSAITEN : public QWidget {
   void refused(const BoardCheck& c);
   QLineEdit* box(BoardFocus f) const;
   void redisplayMain();
+  QString dataFolder() const;
   void focusLater(QWidget* w);
 
   Program& p_;

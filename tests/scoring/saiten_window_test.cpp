@@ -313,6 +313,17 @@ TEST_F(SaitenWindow, StatisticsWindowSpeaksAndStaysWithoutAPrinter) {
   ASSERT_EQ(tp.messages.size(), 1u);
   EXPECT_EQ(tp.messages[0].first, QStringLiteral("printerが検知されません"));
   EXPECT_TRUE(m.isVisible());
+
+  // With a printer: one page holding the window's picture.
+  backend->unavailableText.clear();
+  m.Command1->click();
+  ASSERT_EQ(backend->printed().size(), 1u);
+  const auto& doc = *backend->printed()[0];
+  EXPECT_EQ(doc.pages, 1);
+  ASSERT_EQ(doc.items.size(), 1u);
+  EXPECT_EQ(doc.items[0].kind, RecordingPrintBackend::Item::Kind::Image);
+  EXPECT_EQ(tp.messages.size(), 1u);
+  EXPECT_TRUE(m.isVisible());
 }
 
 }  // namespace
