@@ -77,6 +77,10 @@ QString BoardChooser::fileEntryText() const {
   return e.isEmpty() ? kNoBoard : e;
 }
 
+void BoardChooser::speakChosen(const QString& entry) {
+  if (listFocus == 0) speak((entry.isEmpty() ? kNoBoard : entry) + QStringLiteral("､ﾌｧｲﾙﾘｽﾄﾎﾞｯｸｽ"));
+}
+
 void BoardChooser::setFolder(const QString& folder) {
   QString f = folder;
   while (f.size() > 1 && f.endsWith(u'/')) f.chop(1);

@@ -57,6 +57,8 @@ class BoardChooser : public SpeakingDialog, public FolderListWindow {
   void chooseFirstFile();
   void speak(const QString& text);  // under the speech guard
   QString fileEntryText() const;
+  // A board chosen in the file list, heard when the list has not the focus.
+  void speakChosen(const QString& entry);
   void closeWindow();
 
   void onFocus(QWidget* w) override;

@@ -78,9 +78,7 @@ void frmSBHOZ::fileClicked(const QString& entry) {
   const QString name = entry.trimmed();
   const int dot = static_cast<int>(name.indexOf(u'.'));
   if (dot >= 0 && dot < name.size() - 1) Text1->setText(name.mid(dot + 1));
-  if (listFocus == 0)
-    speak((name.isEmpty() ? QStringLiteral("現在のﾌｫﾙﾀﾞには該当ﾌｧｲﾙはありませんﾌｫﾙﾀﾞを変更してください") : name) +
-          QStringLiteral("､ﾌｧｲﾙﾘｽﾄﾎﾞｯｸｽ"));
+  speakChosen(name);
 }
 
 void frmSBHOZ::digitsEnter() { Command1->setFocus(Qt::TabFocusReason); }

@@ -109,9 +109,7 @@ void frmSBread::fileClicked(const QString& entry) {
   if (!checkDigits(QStringLiteral("採点盤ﾌｧｲﾙではないようです"), kReadTitle,
                    QStringLiteral("数字以外の文字があります。採点盤ﾌｧｲﾙではないようです")))
     return;
-  if (listFocus == 0)
-    speak((name.isEmpty() ? QStringLiteral("現在のﾌｫﾙﾀﾞには該当ﾌｧｲﾙはありませんﾌｫﾙﾀﾞを変更してください") : name) +
-          QStringLiteral("､ﾌｧｲﾙﾘｽﾄﾎﾞｯｸｽ"));
+  speakChosen(name);
 }
 
 void frmSBread::readBoard() {
