@@ -205,7 +205,14 @@ TEST_F(BoardWindows, FolderChangeIsAnnounced) {
   EXPECT_EQ(spoken.back(), folder + QStringLiteral("/emptyにﾌｫﾙﾀﾞが変更されました.ﾌｫﾙﾀﾞには該当ﾌｧｲﾙはありません､ﾌｫﾙﾀﾞﾎﾞｯｸｽ"));
   w.setFolder(folder);
   EXPECT_EQ(spoken.back(), folder + QStringLiteral("にﾌｫﾙﾀﾞが変更されました.data.000等があります､ﾌｫﾙﾀﾞﾎﾞｯｸｽ"));
+  // An empty file list says so when it gets the focus.
+  w.setFolder(folder + QStringLiteral("/empty"));
+  w.File1->setFocus();
+  EXPECT_EQ(spoken.back(),
+            QStringLiteral("ファイル現在のﾌｫﾙﾀﾞには該当ﾌｧｲﾙはありませんﾌｫﾙﾀﾞを変更してください､ﾌｧｲﾙﾘｽﾄﾎﾞｯｸｽ"));
   // Nothing at level 0.
+  w.Dir1->setFocus();
+  w.setFolder(folder);
   p.talkLevel = 0;
   spoken.clear();
   w.setFolder(folder + QStringLiteral("/empty"));
