@@ -259,9 +259,18 @@ void BoardChooser::onKeyRelease(QWidget* w, QKeyEvent* e) {
 }
 
 void BoardChooser::digitsRelease(QKeyEvent* e) {
+  const QString hint = QStringLiteral("。000や001といった数字３文字のﾃﾞｰﾀを入れてください､");
+  BoxSpeech s;
+  s.blank = QStringLiteral("。ｲﾏ ﾆｭｳﾘｮｸﾎﾞｯｸｽﾆﾜ ｹﾞﾝｺｳｶﾞｱﾘﾏｾﾝ。") + hint + QStringLiteral("拡張子を") + kDigitsBox;
+  s.plain = hint + kDigitsBox;
+  s.selected = QStringLiteral("､") + kDigitsBox;
+  boxRelease(Text1, e, s);
+}
+
+void BoardChooser::boxRelease(QLineEdit* box, QKeyEvent* e, const BoxSpeech& s) {
   const Qt::KeyboardModifiers m = mods(e);
-  const QString text = Text1->text();
-  const int len = static_cast<int>(Text1->selectedText().size());
+  const QString text = box->text();
+  const int len = static_cast<int>(box->selectedText().size());
   if (len == 0) lastSelLen = 0;
   const bool left = e->key() == Qt::Key_Left, right = e->key() == Qt::Key_Right;
   if ((left || right) && m == Qt::ShiftModifier && !text.isEmpty()) {
@@ -270,22 +279,21 @@ void BoardChooser::digitsRelease(QKeyEvent* e) {
       QString where;
       if ((grew && left) || (shrank && right)) where = QStringLiteral(" ﾊｼﾞﾒﾆ ｱﾘﾏｽ");
       if ((shrank && left) || (grew && right)) where = QStringLiteral(" ｵﾜﾘﾆ ｱﾘﾏｽ");
-      speak(Text1->selectedText() + QStringLiteral("。ｶﾞｾﾝﾀｸｻﾚﾃｲﾏｽ.ｶｰｿﾙﾜ ﾖﾐｱｹﾞｹﾞﾝｺｳﾉ ") + where);
+      speak(box->selectedText() + QStringLiteral("。ｶﾞｾﾝﾀｸｻﾚﾃｲﾏｽ.ｶｰｿﾙﾜ ﾖﾐｱｹﾞｹﾞﾝｺｳﾉ ") + where);
     }
     lastSelLen = len;
   } else if (isDescribeKey(e)) {
-    const QString hint = QStringLiteral("。000や001といった数字３文字のﾃﾞｰﾀを入れてください､");
     if (text.isEmpty()) {
-      speak(QStringLiteral("。ｲﾏ ﾆｭｳﾘｮｸﾎﾞｯｸｽﾆﾜ ｹﾞﾝｺｳｶﾞｱﾘﾏｾﾝ。") + hint + QStringLiteral("拡張子を") + kDigitsBox);
+      speak(s.blank);
     } else if (len == 0) {
-      speak(QStringLiteral("。") + text + hint + kDigitsBox);
+      speak(QStringLiteral("。") + text + s.plain);
     } else {
-      const int start = Text1->selectionStart();
-      speak(QStringLiteral("。") + text.left(start) + Text1->selectedText() + QStringLiteral("。") + text.mid(start + len) +
-            QStringLiteral("､ﾆｭｳﾘｮｸﾎﾞｯｸｽﾅｲｹﾞﾝｺｳｦ ﾖﾐｱｹﾞﾏｼﾀ､ｵﾄｺｺﾞｴﾜ ｾﾝﾀｸｻﾚﾀ ﾃｷｽﾄﾌﾞﾃﾞｽ､") + kDigitsBox);
+      const int start = box->selectionStart();
+      speak(QStringLiteral("。") + text.left(start) + box->selectedText() + QStringLiteral("。") + text.mid(start + len) +
+            QStringLiteral("､ﾆｭｳﾘｮｸﾎﾞｯｸｽﾅｲｹﾞﾝｺｳｦ ﾖﾐｱｹﾞﾏｼﾀ､ｵﾄｺｺﾞｴﾜ ｾﾝﾀｸｻﾚﾀ ﾃｷｽﾄﾌﾞﾃﾞｽ") + s.selected);
     }
-  } else if ((left || right) && m == Qt::NoModifier && talkGuard(p_)) {
-    talkChar(p_, Text1);
+  } else if (s.arrows && (left || right) && m == Qt::NoModifier && talkGuard(p_)) {
+    talkChar(p_, box);
   }
 }
 

@@ -60,6 +60,14 @@ class BoardChooser : public SpeakingDialog, public FolderListWindow {
   // A board chosen in the file list, heard when the list has not the focus.
   void speakChosen(const QString& entry);
   void closeWindow();
+  // The key-up speech of the digits box and the read window's name box:
+  // a selection made with Shift and an arrow, the describe keys (the three
+  // texts after the box's text), the character reached by a plain arrow.
+  struct BoxSpeech {
+    QString blank, plain, selected;
+    bool arrows = true;
+  };
+  void boxRelease(QLineEdit* box, QKeyEvent* e, const BoxSpeech& s);
 
   void onFocus(QWidget* w) override;
   void onDescribeKey(QWidget* w) override;

@@ -129,6 +129,18 @@ void frmSBread::readBoard() {
 
 void frmSBread::digitsEnter() { Command1->click(); }
 
+void frmSBread::onKeyRelease(QWidget* w, QKeyEvent* e) {
+  BoardChooser::onKeyRelease(w, e);
+  if (w != Text2) return;
+  const QString standard =
+      QStringLiteral("なお、今、編集中のﾌｧｲﾙ名に000や001などの拡張子をつけた形式が標準的な採点盤ﾌｧｲﾙです。､採点盤ﾌｧｲﾙﾒｲ入力ボックス");
+  BoxSpeech s;
+  s.blank = QStringLiteral("。ｲﾏ ﾆｭｳﾘｮｸﾎﾞｯｸｽﾆﾜ ｹﾞﾝｺｳｶﾞｱﾘﾏｾﾝ。採点盤ﾌｧｲﾙ名を拡張し無しで入れてください。") + standard;
+  s.plain = QStringLiteral("採点盤ﾌｧｲﾙ名を拡張し無し、で入れてください。") + standard;
+  s.arrows = false;
+  boxRelease(Text2, e, s);
+}
+
 bool frmSBread::onKeyPress(QWidget* w, QKeyEvent* e) {
   const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
   if (enter && w == Text2 && (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0) {

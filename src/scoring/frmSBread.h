@@ -29,6 +29,7 @@ class frmSBread : public BoardChooser {
   void onActivated() override;
   void onFocus(QWidget* w) override;
   bool onKeyPress(QWidget* w, QKeyEvent* e) override;
+  void onKeyRelease(QWidget* w, QKeyEvent* e) override;
 
  private:
   void nameChanged();

@@ -91,6 +91,17 @@ TEST_F(BoardWindows, ReadWindowChoosesByListAndName) {
   ASSERT_EQ(tp.messages.size(), 2u);
   EXPECT_EQ(tp.messages[1], std::make_pair(QStringLiteral("採点盤ﾌｧｲﾙではないようです"), QStringLiteral("採点盤ﾃﾞｰﾀ読み込みｴﾗ-")));
 
+  // The name box read out by the describe key.
+  p.talkLevel = 1;
+  w.Text2->setFocus();
+  w.Text2->end(false);
+  spoken.clear();
+  key(Qt::Key_PageDown, Qt::ShiftModifier, w.Text2);
+  ASSERT_FALSE(spoken.isEmpty());
+  EXPECT_TRUE(spoken.back().startsWith(folder + QStringLiteral("/a.採点盤ﾌｧｲﾙ名を拡張し無し、で入れてください。")))
+      << spoken.back().toStdString();
+  p.talkLevel = 0;
+
   // Deleting the base leaves the folder, with a beep.
   w.Text2->setFocus();
   w.Text2->end(false);
