@@ -242,6 +242,8 @@ bool BoardChooser::onKeyPress(QWidget* w, QKeyEvent* e) {
 void BoardChooser::onKeyRelease(QWidget* w, QKeyEvent* e) {
   SpeakingDialog::onKeyRelease(w, e);
   if (vbKeyCode(e) == 45 && vbShift(e) == 2) p_.userClip = QGuiApplication::clipboard()->text();  // Ctrl+Insert
+  // The window's own keys have been heard on their press.
+  if (isWindowDescribeKey(e) || ((vbKeyCode(e) == 78 || vbKeyCode(e) == 77) && vbShift(e) == 4)) return;
   if (isDescribeKey(e)) {
     if (w == Text1) digitsRelease(e);
     return;

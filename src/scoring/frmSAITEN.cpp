@@ -638,6 +638,8 @@ void frmSAITEN::keyRelease(QWidget* w, QKeyEvent* e) {
   const int key = vbKeyCode(e);
   const int shift = vbShift(e);
   if (key == 45 && shift == 2) p_.userClip = QGuiApplication::clipboard()->text();  // Ctrl+Insert
+  // The window's own keys have been heard on their press.
+  if (isWindowDescribeKey(e) || ((key == 78 || key == 77) && shift == 4)) return;
   struct BoxName {
     QLineEdit* box;
     const char* name;

@@ -131,7 +131,7 @@ void frmSBread::digitsEnter() { Command1->click(); }
 
 void frmSBread::onKeyRelease(QWidget* w, QKeyEvent* e) {
   BoardChooser::onKeyRelease(w, e);
-  if (w != Text2) return;
+  if (w != Text2 || isWindowDescribeKey(e)) return;
   const QString standard =
       QStringLiteral("なお、今、編集中のﾌｧｲﾙ名に000や001などの拡張子をつけた形式が標準的な採点盤ﾌｧｲﾙです。､採点盤ﾌｧｲﾙﾒｲ入力ボックス");
   BoxSpeech s;

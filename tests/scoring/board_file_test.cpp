@@ -104,8 +104,11 @@ TEST(BoardFile, ASaveReplacesOnlyWhenComplete) {
   setBoardCommitHookForTest(nullptr);
   EXPECT_EQ(readBytes(path), sj(kKimatsu));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u("国語.001")});
+}
 
-  // A folder that cannot be written.
+TEST(BoardFile, AFolderThatCannotBeWritten) {
+  QTemporaryDir dir;
+  const Board other{u("b"), u("1"), {}, {}, {}, {}};
   const QString locked = dir.path() + u("/locked");
   ASSERT_TRUE(QDir().mkdir(locked));
   QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);

@@ -199,6 +199,12 @@ TEST_F(BoardWindows, SaveWindow) {
     w.setFolder(folder + QStringLiteral("/sub"));
     EXPECT_EQ(w.Text1->text(), QStringLiteral("000"));
     EXPECT_EQ(w.Label2->text(), folder + QStringLiteral("/sub/data."));
+    // A board that cannot be written is said; the window stays.
+    setBoardCommitHookForTest([] { return false; });
+    w.Command1->click();
+    setBoardCommitHookForTest(nullptr);
+    EXPECT_EQ(tp.messages.back().first, folder + QStringLiteral("/sub/data.000 に採点盤を書き込めませんでした。"));
+    EXPECT_TRUE(w.isVisible());
     w.Command2->click();
   }
   EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/sub/data.000")));

@@ -328,3 +328,33 @@ TEST_F(SaitenWindow, StatisticsWindowSpeaksAndStaysWithoutAPrinter) {
 
 }  // namespace
 }  // namespace vok::test
+
+namespace vok::test {
+namespace {
+
+TEST_F(SaitenWindow, SpeechOnFocusAndDescription) {
+  p.talkLevel = 1;
+  p.talkInterval = 2;  // waited on the test clock
+  menu("mnuSAITEN");
+  spoken.clear();
+  w()->Text3->setFocus();
+  ASSERT_FALSE(spoken.isEmpty());
+  EXPECT_EQ(spoken.back(), QStringLiteral("標準得点z記入項目番号を記入して下さい､テキストボックス"));
+  EXPECT_EQ(w()->Label7->text(), QStringLiteral("標準得点z記入項目番号を記入して下さい"));
+  w()->setCell(1, 1, QStringLiteral("2"));
+  w()->Text1->setFocus();
+  EXPECT_EQ(spoken.back(), QStringLiteral("2､。採点対象となる項目番号を記入して下さい､ｸﾞﾘｯﾄﾞ入力ﾃｷｽﾄﾎﾞｯｸｽ"));
+  p.talkInterval = 0;
+  key(Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier, w()->Text1);
+  ASSERT_GE(spoken.size(), 3);
+  EXPECT_TRUE(spoken[2].startsWith(QStringLiteral("vokカルク採点盤。採点項目､正解､配点と得点記入項目番号を指定すると")))
+      << spoken[2].toStdString();
+  // Speech off: nothing.
+  p.talkLevel = 0;
+  spoken.clear();
+  w()->Text2->setFocus();
+  EXPECT_TRUE(spoken.isEmpty());
+}
+
+}  // namespace
+}  // namespace vok::test
