@@ -2,7 +2,9 @@
 
 #include "app/OpMode.h"
 #include "editing/Totals.h"
+#include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
+#include "scoring/ScoringPort.h"
 #include "speech/Talk.h"
 
 namespace vok {

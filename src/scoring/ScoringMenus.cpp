@@ -1,6 +1,7 @@
 #include "scoring/ScoringMenus.h"
 
 #include "app/OpMode.h"
+#include "scoring/ScoringPort.h"
 #include "scoring/frmSAITEN.h"
 
 namespace vok {

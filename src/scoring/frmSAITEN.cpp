@@ -19,6 +19,7 @@
 
 #include "app/OpMode.h"
 #include "design/DesignPort.h"
+#include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "printing/PrintingState.h"
 #include "scoring/frmMEAN.h"

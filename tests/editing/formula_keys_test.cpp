@@ -4,6 +4,7 @@
 // filling its item.
 #include "editing/Totals.h"
 #include "mainwindow/keys_fixture_test.h"
+#include "scoring/ScoringPort.h"
 
 using namespace vok;
 
