@@ -2,6 +2,7 @@
 
 #include "datatools/ConversionMenus.h"
 #include "datatools/DataMenus.h"
+#include "datatools/DataWindows.h"
 #include "datatools/ReformatMenus.h"
 #include "datatools/SortCommands.h"
 #include "design/DesignWindows.h"
@@ -28,6 +29,7 @@
 #include "scoring/ScoringMenus.h"
 #include "speech/MessageBoxes.h"
 #include "speech/ReadingMenu.h"
+#include "stats/StatsMenus.h"
 #include "stats/StatsPort.h"
 #include "views/ViewsWindows.h"
 
@@ -41,6 +43,7 @@ void installWindowPorts(Program& p) {
   installEditingWindows(p);
   installFilesWindows(p);
   installPrinting(p);
+  installDataToolWindows(p);
   installPostalWindows(p);
   installStatsWindows(p);
   installScoringWindows(p);
@@ -68,6 +71,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireWindowMenus(m, p);
   wireReferenceMenus(m, p);
   wirePostalMenus(m, p);
+  wireStatsMenus(m, p);
   wireScoringMenus(m, p);
 }
 
