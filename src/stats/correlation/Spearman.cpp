@@ -168,7 +168,7 @@ RsrRun rsr(Program& p, const RsrRequest& r, const AnalysisHooks& hooks) {
     }
   }
   if (!run.refused.empty()) return run;
-  const auto [a, b, c, d] = run.bounds;
+  const int64_t a = run.bounds[0], b = run.bounds[1], c = run.bounds[2], d = run.bounds[3];
   const RecordStore& s = p.store;
   const int firstItem = s.rangeMode == 3 ? std::min(s.rangeFirstItem, s.rangeLastItem) : 1;
   const int lastItem = s.rangeMode == 3 ? std::max(s.rangeFirstItem, s.rangeLastItem) : s.layout.itemCount;

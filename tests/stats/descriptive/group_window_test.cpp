@@ -13,6 +13,7 @@
 
 #include "app/OpMode.h"
 #include "platform/Clock.h"
+#include "stats/ResultsFile.h"
 #include "stats/StatsMenus.h"
 #include "stats/descriptive/FrmRepeat.h"
 #include "stats/descriptive/frmCDMES.h"
