@@ -37,6 +37,15 @@ class DataToolWindows : public DataToolsPort {
  public:
   explicit DataToolWindows(Program& p) : p_(p) {}
   void showSearchFromView() override { searchFromView(p_); }
+  void showPrintBlocks(const QString& instruction, QWidget* handBackTo) override {
+    FrmBROCK* b = FrmBROCK::instance(p_);
+    b->Label1->setText(instruction);
+    b->handBackTo = handBackTo;
+    b->open();
+  }
+  void closePrintBlocks() override {
+    if (FrmBROCK* b = FrmBROCK::existing(p_)) b->unload();
+  }
 
  private:
   Program& p_;

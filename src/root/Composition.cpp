@@ -26,11 +26,13 @@
 #include "postal/PostalMenus.h"
 #include "printing/PrintMenus.h"
 #include "printing/PrintingState.h"
+#include "scoring/ScoringMenus.h"
 #include "speech/MessageBoxes.h"
 #include "speech/ReadingMenu.h"
 #include "stats/StatsMenus.h"
 #include "stats/StatsPort.h"
 #include "views/ViewsWindows.h"
+#include "waveform/WaveformWindows.h"
 
 namespace vok {
 
@@ -45,6 +47,7 @@ void installWindowPorts(Program& p) {
   installDataToolWindows(p);
   installPostalWindows(p);
   installStatsWindows(p);
+  installScoringWindows(p);
 }
 
 void wireMainMenus(MenuCommands& m, Program& p) {
@@ -70,6 +73,8 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireReferenceMenus(m, p);
   wirePostalMenus(m, p);
   wireStatsMenus(m, p);
+  wireWaveformViewerMenus(m, p);
+  wireScoringMenus(m, p);
 }
 
 }  // namespace vok

@@ -21,7 +21,7 @@ namespace {
 const char* const kNotBuilt[] = {
     "mnuFREQ", "mnuDIST", "mnuGMEAN", "mnuSUII", "mnuRS",     "mnuRSR", "mnuRSK", "mnuFdsp",
     "mnu1",    "mnu2",    "mnu3",     "mnuProb", "mnuCt",     "mnuFprob", "mnuKD", "mnuBiN",
-    "mnuRttest", "mnuT",  "mnuKAI",   "mnunm",   "mnuKEKKA",  "mnuFR",  "mnuGSR",
+    "mnuRttest", "mnuT",  "mnuKAI",   "mnunm",   "mnuKEKKA",  "mnuFR",
 };
 
 // The layout the cluster analysis expects of a distance matrix.
