@@ -10,4 +10,10 @@ using PlainMessageBox = std::function<void(const QString& text, const QString& t
 PlainMessageBox& plainMessageBox();
 inline void plainMessage(const QString& text, const QString& title) { plainMessageBox()(text, title); }
 
+// The plain question box with yes, no and cancel: 6 yes, 7 no, 2 cancel
+// (Esc and closing the box).
+using PlainQuestionBox = std::function<int(const QString& text, const QString& title)>;
+PlainQuestionBox& plainQuestionBox();
+inline int plainYesNoCancel(const QString& text, const QString& title) { return plainQuestionBox()(text, title); }
+
 }  // namespace vok

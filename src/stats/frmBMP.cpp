@@ -46,6 +46,11 @@ class StatsWindows : public StatsPort {
  public:
   explicit StatsWindows(Program& p) : p_(p) {}
   void showPictureSave(const PictureSaveRequest& r) override { frmBMP::saveFrom(p_, r.box, r.modal); }
+  // The tally window is not built yet.
+  std::optional<TallyChoice> openTally(const TallyRequest&) override {
+    beep();
+    return std::nullopt;
+  }
 
  private:
   Program& p_;
