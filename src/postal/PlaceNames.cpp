@@ -93,12 +93,12 @@ bool makeReducedFile(Program& p, const QString& kenPath) {
   for (size_t r = 0; r < count; ++r) {
     Bytes row = data.substr(r * recLen, recLen);
     auto item = [&](int i) {
-      return sjisToText(row.substr(static_cast<size_t>(L.itemStart[static_cast<size_t>(i)]),
+      return sjisToText(row.substr(static_cast<size_t>(L.itemStart[static_cast<size_t>(i)] - 1),
                                    static_cast<size_t>(L.itemWidth[static_cast<size_t>(i)])));
     };
     auto store = [&](int i, const QString& t) {
       const size_t w = static_cast<size_t>(L.itemWidth[static_cast<size_t>(i)]);
-      row.replace(static_cast<size_t>(L.itemStart[static_cast<size_t>(i)]), w,
+      row.replace(static_cast<size_t>(L.itemStart[static_cast<size_t>(i)] - 1), w,
                   fitJustify(textToSjis(t), static_cast<int>(w), L.itemLR[static_cast<size_t>(i)] == u"R"));
     };
     const QString r5 = delDAK(delGUNTYOU(item(5)));
@@ -199,7 +199,8 @@ bool runPlaceCount(Program& p, const PlaceCountRun& run) {
   saveREC(p);
   const auto strings = countedStrings(run.kind, run.kanji);
   ResultsFile out(p);
-  if (!out.open(resultsFilePath(run.folder), run.fresh)) return false;
+  // The kanji count always appends.
+  if (!out.open(resultsFilePath(run.folder), run.fresh && run.kind != PlaceCount::Kanji)) return false;
   auto show = [&run](const QString& t) {
     if (run.viewer) run.viewer(t);
   };

@@ -54,7 +54,7 @@ void countPlaces(Program& p, PlaceCount kind) {
   const auto tally = p.stats->openTally(ask);
   if (!tally) return;
   run.folder = tally->folder.trimmed();
-  run.fresh = kind != PlaceCount::Kanji && tally->fresh;
+  run.fresh = tally->fresh;
   frmHelp* viewer = frmHelp::instance(p);
   viewer->showModeless();
   const QString path = resultsFilePath(run.folder);
