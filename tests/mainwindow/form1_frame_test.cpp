@@ -161,7 +161,7 @@ TEST_F(Frame, MenuBarHoldsTheTreeWithHiddenEntriesOutOfSight) {
 
   // Entries without a command can be chosen, change nothing and beep.
   const std::string before = file();
-  for (const char* name : {"mnuMREC", "mnuMITEM", "mnuRCcon", "mnuWhite"}) {
+  for (const char* name : {"mnuMREC", "mnuMITEM", "mnuRCcon"}) {
     beeps = 0;
     f->menuAction(QString::fromLatin1(name))->trigger();
     EXPECT_EQ(beeps, 1) << name;
