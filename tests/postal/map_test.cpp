@@ -31,8 +31,11 @@ TEST(PrefectureOutlines, EachSeedFillsItsOwnRegionOnly) {
   for (const auto& s : shapes) {
     QImage img = blank;
     ASSERT_GT(borderFill(img, s.seed, qRgb(0, 0, 0), kRed), 10) << s.code;
-    for (const auto& other : shapes)
-      if (other.code != s.code) EXPECT_NE(img.pixel(other.seed), kRed) << s.code << " reaches " << other.code;
+    for (const auto& other : shapes) {
+      if (other.code != s.code) {
+        EXPECT_NE(img.pixel(other.seed), kRed) << s.code << " reaches " << other.code;
+      }
+    }
     bool edge = false;
     for (int x = 0; x < img.width(); ++x) edge |= img.pixel(x, 0) == kRed || img.pixel(x, kMapBandTopPx - 1) == kRed;
     for (int y = 0; y < kMapBandTopPx; ++y) edge |= img.pixel(0, y) == kRed || img.pixel(img.width() - 1, y) == kRed;
