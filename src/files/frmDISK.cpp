@@ -15,6 +15,8 @@
 #include "design/DesignPort.h"
 #include "files/Chooser.h"
 #include "files/CsvImport.h"
+#include "files/FilesPort.h"
+#include "files/OutputRun.h"
 #include "files/FrmLunch.h"
 #include "files/OpenFile.h"
 #include "mainwindow/Form1.h"
@@ -30,6 +32,8 @@
 #include "store/LayoutFile.h"
 #include "store/TextConvert.h"
 #include "store/TextHelpers.h"
+#include "views/FrmGR.h"
+#include "views/frmKOJIND.h"
 #include "views/frmSHEET.h"
 
 namespace vok {
@@ -334,8 +338,11 @@ void frmDISK::unload() {
 }
 
 void frmDISK::setMainEnabled(bool on) {
+  // Every window of the document: the chooser may replace it.
   if (p_.win.form1) p_.win.form1->setEnabled(on);
   if (p_.win.sheet) p_.win.sheet->setEnabled(on);
+  if (p_.win.card) p_.win.card->setEnabled(on);
+  if (p_.win.grid) p_.win.grid->setEnabled(on);
 }
 
 void frmDISK::showMain() {
@@ -556,9 +563,7 @@ void frmDISK::handOver() {
     return;
   }
   SpeechOff quiet(p_);
-  OutputFileRequest r;
-  r.source = source;
-  p_.files->showOutputFile(r);
+  p_.files->showOutputFile(conversionRequest(p_, source));
 }
 
 void frmDISK::addReference() {

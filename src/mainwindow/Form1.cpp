@@ -1,6 +1,7 @@
 #include "mainwindow/Form1.h"
 #include "app/OpMode.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -11,12 +12,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QSet>
 #include <QWidget>
 #include <cmath>
 
-#include "app/Composition.h"
+#include "design/DesignPort.h"
 #include "mainwindow/CellEntry.h"
 #include "mainwindow/EntrySettings.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/RecordDeletion.h"
 #include "mainwindow/Form1HandOver.h"
 #include "mainwindow/InputKeys.h"
@@ -87,6 +90,7 @@ Form1::Form1(Program& p, QWidget* parent) : QMainWindow(parent), p_(p) {
   speaking->describeWindow = [this] { describeWindow(); };
   speaking->watchAll();
   buildMenus();
+  releaseClashingAccessKeys();
   wireMainMenus(*this, p_);
   loadStep();
   // Whatever way the program ends, the record the cursor stands on reaches
@@ -316,8 +320,11 @@ void Form1::buildMenus() {
     if (m.flags & kMenuDisabled) a->setEnabled(false);
     if (m.flags & kMenuHidden) a->setVisible(false);
     // An entry whose command is not built yet is refused with a beep.
-    if (!(m.flags & kMenuSubmenu) && (!parent.isEmpty() || (m.flags & kMenuTopCommand)))
+    if (!(m.flags & (kMenuSubmenu | kMenuNoCommand)) && (!parent.isEmpty() || (m.flags & kMenuTopCommand)))
       connect(a, &QAction::triggered, this, [] { beep(); });
+    else
+      submenus_.insert(name);
+    if (m.flags & kMenuNoCommand) withoutCommand_.insert(name);
     actions_.insert(name, a);
     menuOrder_ << name;
   }
@@ -333,6 +340,19 @@ void Form1::buildMenus() {
   shortcutKeys_.insert(repeat->shortcut()[0]);
 }
 
+void Form1::releaseClashingAccessKeys() {
+  // A button and a menu title on one access key would share Alt+letter (the
+  // first press only moving the focus to the button): the menu keeps it, as
+  // the key chart tells the user, and the button its Ctrl key.
+  QSet<QKeyCombination> titles;
+  for (QAction* a : menuBar()->actions())
+    if (const QKeySequence k = QKeySequence::mnemonic(a->text()); a->isVisible() && !k.isEmpty())
+      titles.insert(k[0]);
+  for (QAbstractButton* b : findChildren<QAbstractButton*>())
+    if (const QKeySequence k = QKeySequence::mnemonic(b->text()); !k.isEmpty() && titles.contains(k[0]))
+      b->setShortcut(QKeySequence());
+}
+
 void Form1::describeWindow() {
   talkActive(p_, p_.talkMark[3] + windowTitle() + p_.talkKuten +
                      QStringLiteral("ｳﾞｫｸカルクのベースWindowです。データ入力テキストボックスに　データを入力して、リターンキーをたたくと、ぎょう、項目番号で規定された セルに　テキストデータが うわがき　され、次の項目に、かきこみ項目が移動します。また  タブ キー で　記録番号や、項目番号テキストボックスなどに　フォーカスを移動すると　現在の記録番号や　項目番号が　読み上げられます。記録番号や項目番号を書きなおし、CRキーをたたくと。そのセルに、かきこみセルが、移動します。"));
@@ -340,9 +360,21 @@ void Form1::describeWindow() {
 
 void Form1::setCommand(const QString& name, std::function<void()> command) {
   QAction* a = menuAction(name);
-  if (!a) return;
+  if (!a || submenus_.contains(name) || withoutCommand_.contains(name)) {
+    qWarning("Form1::setCommand: no entry %s takes a command", qPrintable(name));
+    refused_ << name;
+    return;
+  }
   QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
   connect(a, &QAction::triggered, this, [command = std::move(command)] { command(); });
+  commands_.insert(name);
+}
+
+Form1::Wiring Form1::menuWiring(const QString& name) const {
+  if (submenus_.contains(name)) return Wiring::Menu;
+  if (commands_.contains(name)) return Wiring::Command;
+  if (withoutCommand_.contains(name)) return Wiring::LeftWithoutCommand;
+  return Wiring::NotBuilt;
 }
 
 // ---------------------------------------------------------------------------

@@ -13,13 +13,12 @@ PlainMessageBox& plainMessageBox() {
 }
 
 PlainQuestionBox& plainQuestionBox() {
-  static PlainQuestionBox f = [](const QString& text, const QString& title) {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    switch (box.exec()) {
-      case QMessageBox::Yes: return 6;
-      case QMessageBox::No: return 7;
-      default: return 2;
-    }
+  static PlainQuestionBox f = [](const QString& text, const QString& title, bool defaultNo) {
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box.setDefaultButton(defaultNo ? QMessageBox::No : QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    const int r = box.exec();
+    return r == QMessageBox::Yes ? 6 : r == QMessageBox::No ? 7 : 2;
   };
   return f;
 }

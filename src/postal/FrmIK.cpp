@@ -183,8 +183,8 @@ void FrmIK::writeDistances() {
     const QString old = s.curREC <= s.recordCount() ? getItemR(p_, s.curREC, item) : QString();
     int answer = 6;
     if (!trimHalfBlanks(old).isEmpty())
-      answer = plainYesNoCancel(QStringLiteral("すでにデータが書き込まれていますが上書きしますか？"),
-                                QStringLiteral("上書きの確認"));
+      answer = plainQuestion(QStringLiteral("すでにデータが書き込まれていますが上書きしますか？"),
+                             QStringLiteral("上書きの確認"), false);
     if (answer == 2) {
       close();
       backTo(keptREC, keptItem);

@@ -9,7 +9,7 @@
 #include "datatools/FormatPattern.h"
 #include "platform/Codec.h"
 #include "platform/PlainMessage.h"
-#include "stats/ResultsFile.h"
+#include "stats/StatsPort.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/LayoutFile.h"
@@ -198,20 +198,19 @@ QString placeTable(const PlaceTally& t, size_t string, PlaceCount kind) {
 bool runPlaceCount(Program& p, const PlaceCountRun& run) {
   saveREC(p);
   const auto strings = countedStrings(run.kind, run.kanji);
-  ResultsFile out(p);
   // The kanji count always appends.
-  if (!out.open(resultsFilePath(run.folder), run.fresh && run.kind != PlaceCount::Kanji)) return false;
+  const std::unique_ptr<ResultsSink> out = p.stats->openResults(run.folder, run.fresh && run.kind != PlaceCount::Kanji);
+  if (!out) return false;
   auto show = [&run](const QString& t) {
     if (run.viewer) run.viewer(t);
   };
   const QString title = run.kind == PlaceCount::Kanji ? run.kanji + QStringLiteral("を含むZIPﾃﾞｰﾀ頻度集計")
                                                       : QStringLiteral("特定のひらがな2文字の組み合わせを含むZIPﾃﾞｰﾀ頻度集計");
   const QString& dataPath = p.store.dataPath;
-  out.head(title, dataPath);
-  out.print({ResultsFile::text(QStringLiteral("/Access File(A) Name:")), ResultsFile::semi(),
-             ResultsFile::text(dataPath), ResultsFile::semi(), ResultsFile::text(QStringLiteral("/Record:")),
-             ResultsFile::semi(), ResultsFile::num(static_cast<double>(p.store.idNext)), ResultsFile::semi(),
-             ResultsFile::text(QStringLiteral(" ---- "))});
+  out->head(title, dataPath);
+  // The record number printed as a number: its number text and a blank.
+  out->line(QStringLiteral("/Access File(A) Name:") + dataPath + QStringLiteral("/Record:") +
+            numText(static_cast<long long>(p.store.idNext)) + QStringLiteral("  ---- "));
   const QDateTime now = QDateTime::currentDateTime();
   const QString s = QStringLiteral("/Access File(A) Name:") + dataPath + QStringLiteral("/Record:") +
                     QString::number(p.store.idNext) + QStringLiteral(" ---- \r\n") +
@@ -219,13 +218,13 @@ bool runPlaceCount(Program& p, const PlaceCountRun& run) {
                     QLocale().toString(now.time(), QLocale::ShortFormat) + QStringLiteral("\r\n");
   show(s);
   const PlaceTally t = tallyPlaces(p, run.kind, strings, [&](int64_t r) { show(s + QString::number(r)); });
-  if (t.stopped) return out.close();
+  if (t.stopped) return out->close();
   for (size_t k = 0; k < strings.size(); ++k) {
-    out.line(QStringLiteral("「") + strings[k].text + QStringLiteral("」を含むZIP地名数") + QStringLiteral("\r\n"));
-    out.line(placeTable(t, k, run.kind));
+    out->line(QStringLiteral("「") + strings[k].text + QStringLiteral("」を含むZIP地名数") + QStringLiteral("\r\n"));
+    out->line(placeTable(t, k, run.kind));
   }
   if (run.kind != PlaceCount::Kanji) show(QString());
-  return out.close();
+  return out->close();
 }
 
 }  // namespace vok

@@ -67,7 +67,8 @@ struct PlaceCountRun {
   std::function<void(const QString&)> viewer;
 };
 // The whole count: the head, then one block per string into KEKKA.TXT in
-// the folder. A stop writes no block. False when the results file failed.
+// the folder (through the statistics port). A stop writes no block. False
+// when the results file failed.
 bool runPlaceCount(Program& p, const PlaceCountRun& run);
 
 }  // namespace vok

@@ -6,12 +6,12 @@
 #include "postal/FrmHAGAKItate.h"
 #include "postal/FrmIK.h"
 #include "postal/PlaceNames.h"
+#include "postal/PostalPort.h"
 #include "postal/frmJAPAN.h"
 #include "postal/frmHAGAKI.h"
 #include "postal/frmTEL.h"
 #include "postal/frmZIPtoAD.h"
 #include "speech/TextViewer.h"
-#include "stats/ResultsFile.h"
 
 namespace vok {
 namespace {
@@ -57,7 +57,9 @@ void countPlaces(Program& p, PlaceCount kind) {
   run.fresh = tally->fresh;
   frmHelp* viewer = frmHelp::instance(p);
   viewer->showModeless();
-  const QString path = resultsFilePath(run.folder);
+  QString path = run.folder;
+  if (!path.endsWith(u'/')) path += u'/';
+  path += QStringLiteral("KEKKA.TXT");
   viewer->setWindowTitle(kind == PlaceCount::Kanji
                              ? QStringLiteral("各県") + run.kanji + QStringLiteral("を含む地名集計結果表示(") + path
                              : QStringLiteral("各県どんな音を含む地名が多いか集計結果表示(") + path);

@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <cmath>
 
+#include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
@@ -87,6 +88,12 @@ void talkMain(Program& p, QString& text) {
   trimTrailingBlanks(text);
   if (p.talkOut != 1) {
     putAnnouncement(p, text);
+    return;
+  }
+  // While the character's engine starts, or when it can not speak, the
+  // announcement goes by the clipboard.
+  if (const std::optional<QString> notice = agentNotReady(p)) {
+    putAnnouncement(p, *notice + text);
     return;
   }
   if (text.size() > kCharRouteMax) text = text.left(kCharRouteMax) + QStringLiteral(" 以下省略");

@@ -1,8 +1,9 @@
 #pragma once
 // The statistics windows that lower subsystems open (the prefecture map's
-// picture save, the place-name counts' tally window). A window that is
-// not installed refuses with a beep.
+// picture save, the place-name counts' tally window and results file). A
+// window that is not installed refuses with a beep.
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "platform/Beep.h"
@@ -30,12 +31,27 @@ struct TallyChoice {
   bool fresh = false;  // KEKKA.TXT written anew, else appended to
 };
 
+// The results file "KEKKA.TXT" as a neighbouring subsystem writes it.
+class ResultsSink {
+ public:
+  virtual ~ResultsSink() = default;
+  // The head of a report block: title, "ﾌｧｲﾙ名:" and the data file, date
+  // and time.
+  virtual void head(const QString& title, const QString& dataPath) = 0;
+  virtual void line(const QString& text) = 0;
+  // False when a write failed (reported).
+  virtual bool close() = 0;
+};
+
 class StatsPort {
  public:
   virtual ~StatsPort() = default;
   virtual void showPictureSave(const PictureSaveRequest& r) = 0;
   // Nothing when the window cannot be opened (refused with a beep).
   virtual std::optional<TallyChoice> openTally(const TallyRequest& r) = 0;
+  // KEKKA.TXT in the folder, cleared when fresh; null when it cannot be
+  // opened (reported).
+  virtual std::unique_ptr<ResultsSink> openResults(const QString& folder, bool fresh) = 0;
 };
 
 class NoStats : public StatsPort {
@@ -44,6 +60,10 @@ class NoStats : public StatsPort {
   std::optional<TallyChoice> openTally(const TallyRequest&) override {
     beep();
     return std::nullopt;
+  }
+  std::unique_ptr<ResultsSink> openResults(const QString&, bool) override {
+    beep();
+    return nullptr;
   }
 };
 

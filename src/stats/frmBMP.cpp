@@ -20,6 +20,8 @@
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
+#include "stats/ResultsFile.h"
+#include "stats/StatsPort.h"
 
 namespace vok {
 namespace {
@@ -42,6 +44,15 @@ std::map<const Program*, frmBMP*>& windows() {
   return w;
 }
 
+class ResultsFileSink : public ResultsSink {
+ public:
+  explicit ResultsFileSink(Program& p) : file(p) {}
+  void head(const QString& title, const QString& dataPath) override { file.head(title, dataPath); }
+  void line(const QString& text) override { file.line(text); }
+  bool close() override { return file.close(); }
+  ResultsFile file;
+};
+
 class StatsWindows : public StatsPort {
  public:
   explicit StatsWindows(Program& p) : p_(p) {}
@@ -50,6 +61,11 @@ class StatsWindows : public StatsPort {
   std::optional<TallyChoice> openTally(const TallyRequest&) override {
     beep();
     return std::nullopt;
+  }
+  std::unique_ptr<ResultsSink> openResults(const QString& folder, bool fresh) override {
+    auto sink = std::make_unique<ResultsFileSink>(p_);
+    if (!sink->file.open(resultsFilePath(folder), fresh)) return nullptr;
+    return sink;
   }
 
  private:

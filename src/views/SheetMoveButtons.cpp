@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/OpMode.h"
+#include "editing/EditingPort.h"
 #include "mainwindow/EditSteps.h"
 #include "mainwindow/JumpCommands.h"
 #include "mainwindow/Redisplay.h"
@@ -14,6 +15,7 @@
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/Rewrite.h"
+#include "views/ViewsPort.h"
 #include "views/frmHANI.h"
 #include "views/frmSHEET.h"
 #include "store/TextHelpers.h"
@@ -280,6 +282,12 @@ void buildSheetButtons(frmSHEET& sheet, Program& p) {
     sheet.commands_[static_cast<size_t>(d.n)] = c;
     const int n = d.n;
     QObject::connect(c, &QPushButton::clicked, &sheet, [&sheet, &p, n] { sheetButtonClick(sheet, p, n); });
+  }
+  // The view buttons follow, where nothing covers them.
+  x += 60;
+  for (QPushButton* b : {sheet.Command1, sheet.Command2, sheet.Command3}) {
+    b->setGeometry(twipsToPx(x), 0, twipsToPx(900), twipsToPx(kH));
+    x += 960;
   }
   // At start every button may be used.
   frmSHEET::Buttons all;

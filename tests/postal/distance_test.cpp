@@ -80,7 +80,7 @@ struct IkDoc : Doc {
              {"3", "139.44.28", "135.30", "141.21.15"},
              {"4", "", "", ""}}) {
     plainMessageBox() = [this](const QString& t, const QString&) { plain << t; };
-    plainQuestionBox() = [this](const QString& t, const QString&) {
+    plainQuestionBox() = [this](const QString& t, const QString&, bool) {
       asked << t;
       return answers.empty() ? 6 : answers.front();
     };
@@ -89,7 +89,7 @@ struct IkDoc : Doc {
   ~IkDoc() {
     delete FrmIK::existing(p);
     plainMessageBox() = [](const QString&, const QString&) {};
-    plainQuestionBox() = [](const QString&, const QString&) { return 2; };
+    plainQuestionBox() = [](const QString&, const QString&, bool) { return 2; };
   }
   FrmIK* open() {
     FrmIK* w = FrmIK::instance(p);

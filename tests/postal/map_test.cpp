@@ -103,6 +103,7 @@ struct RecordingStats : StatsPort {
   std::vector<PictureSaveRequest> saves;
   void showPictureSave(const PictureSaveRequest& r) override { saves.push_back(r); }
   std::optional<TallyChoice> openTally(const TallyRequest&) override { return std::nullopt; }
+  std::unique_ptr<ResultsSink> openResults(const QString&, bool) override { return nullptr; }
 };
 
 // Item 0 the number, items 1..47 the values, item 48 a text.

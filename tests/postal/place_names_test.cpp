@@ -9,6 +9,7 @@
 #include "platform/Codec.h"
 #include "platform/PlainMessage.h"
 #include "postal/PlaceNames.h"
+#include "stats/StatsPort.h"
 
 namespace vok::test {
 namespace {
@@ -93,7 +94,9 @@ TEST(ReducedFile, WrittenWholeFromTheChosenFile) {
 }
 
 struct CountDoc : Doc {
-  explicit CountDoc(std::vector<std::vector<std::string>> recs) : Doc(kenWidths(), std::move(recs), {}, u("KEN.txt")) {}
+  explicit CountDoc(std::vector<std::vector<std::string>> recs) : Doc(kenWidths(), std::move(recs), {}, u("KEN.txt")) {
+    installStatsWindows(p);
+  }
   bool run(PlaceCount kind, bool fresh = true, const QString& kanji = {}) {
     PlaceCountRun r;
     r.kind = kind;
