@@ -18,6 +18,7 @@
 #include "speech/ProgressPort.h"
 #include "speech/Talk.h"
 #include "store/DataFile.h"
+#include "views/ViewsPort.h"
 #include "store/Items.h"
 #include "store/RecordOps.h"
 #include "store/RestructureCommon.h"

@@ -25,6 +25,7 @@
 #include "mainwindow/Status.h"
 #include "platform/Beep.h"
 #include "platform/Twips.h"
+#include "printing/PrintPort.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/frmAGENT.h"
