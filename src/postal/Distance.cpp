@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "datatools/FormatPattern.h"
+#include "store/FormatPattern.h"
 #include "store/TextHelpers.h"
 
 namespace vok {

@@ -5,7 +5,7 @@
 #include <QTextStream>
 #include <cmath>
 
-#include "datatools/FormatPattern.h"
+#include "store/FormatPattern.h"
 
 namespace vok {
 

@@ -6,7 +6,7 @@
 #include <QSaveFile>
 #include <cmath>
 
-#include "datatools/FormatPattern.h"
+#include "store/FormatPattern.h"
 #include "platform/Codec.h"
 #include "platform/PlainMessage.h"
 #include "stats/StatsPort.h"

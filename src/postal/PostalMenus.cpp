@@ -12,6 +12,7 @@
 #include "postal/frmTEL.h"
 #include "postal/frmZIPtoAD.h"
 #include "speech/TextViewer.h"
+#include "stats/StatsPort.h"
 
 namespace vok {
 namespace {

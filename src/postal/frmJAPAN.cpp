@@ -17,6 +17,7 @@
 #include "platform/PlainMessage.h"
 #include "platform/Twips.h"
 #include "printing/WindowPrint.h"
+#include "stats/StatsPort.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/TextHelpers.h"

@@ -17,6 +17,7 @@
 #include "platform/PlainMessage.h"
 #include "postal/JapanMap.h"
 #include "postal/frmJAPAN.h"
+#include "stats/StatsPort.h"
 
 namespace vok::test {
 namespace {
