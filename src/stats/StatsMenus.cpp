@@ -12,9 +12,12 @@
 #include "speech/MenuSpeech.h"
 #include "stats/ReportText.h"
 #include "stats/correlation/frmRP.h"
-#include "stats/descriptive/frmDIST.h"
+#include "stats/descriptive/frmCDMES.h"
 #include "stats/descriptive/frmDISP.h"
+#include "stats/descriptive/frmDIST.h"
+#include "stats/ResultsFile.h"
 #include "stats/frmKEKKA.h"
+#include "stats/frmOUTF.h"
 
 namespace vok {
 namespace {
@@ -22,7 +25,7 @@ namespace {
 // The entries whose windows are not built yet: each beeps through
 // notBuilt. Building a window replaces its name here with its command.
 const char* const kNotBuilt[] = {
-    "mnuGMEAN", "mnuSUII", "mnuRS",     "mnuRSR", "mnuRSK", "mnuFdsp",
+    "mnuSUII", "mnuRS",     "mnuRSR", "mnuRSK", "mnuFdsp",
     "mnu1",    "mnu2",    "mnu3",     "mnuProb", "mnuCt",     "mnuFprob", "mnuKD", "mnuBiN",
     "mnuRttest", "mnuT",  "mnuKAI",   "mnunm",   "mnuFR",
 };
@@ -161,6 +164,15 @@ void mnuFREQ_Click(Program& p) {
   w->showWindow();
 }
 
+void mnuGMEAN_Click(Program& p) {
+  p.opMode.clear();
+  const WindowTexts t = groupMeansTexts(resultsFilePath(frmOUTF::folder(p)));
+  frmCDMES* w = frmCDMES::instance(p);
+  w->setWindowTitle(t.caption);
+  w->Label1->setText(t.label1);
+  w->showWindow();
+}
+
 void notBuilt(Program& /*p*/) { beep(); }
 
 void wireStatsMenus(MenuCommands& m, Program& p) {
@@ -177,6 +189,7 @@ void wireStatsMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnuFCTOR"), [&p] { mnuFCTOR_Click(p); });
   m.setCommand(QStringLiteral("mnuCROS"), [&p] { mnuCROS_Click(p); });
   m.setCommand(QStringLiteral("mnuCLUS"), [&p] { mnuCLUS_Click(p); });
+  m.setCommand(QStringLiteral("mnuGMEAN"), [&p] { mnuGMEAN_Click(p); });
 }
 
 }  // namespace vok

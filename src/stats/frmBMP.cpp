@@ -20,7 +20,9 @@
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
+#include "stats/ResultsFile.h"
 #include "stats/StatsPort.h"
+#include "stats/descriptive/frmDISP.h"
 
 namespace vok {
 namespace {
@@ -43,10 +45,32 @@ std::map<const Program*, frmBMP*>& windows() {
   return w;
 }
 
+class ResultsFileSink : public ResultsSink {
+ public:
+  explicit ResultsFileSink(Program& p) : file(p) {}
+  void head(const QString& title, const QString& dataPath) override { file.head(title, dataPath); }
+  void line(const QString& text) override { file.line(text); }
+  bool close() override { return file.close(); }
+  ResultsFile file;
+};
+
 class StatsWindows : public StatsPort {
  public:
   explicit StatsWindows(Program& p) : p_(p) {}
   void showPictureSave(const PictureSaveRequest& r) override { frmBMP::saveFrom(p_, r.box, r.modal); }
+  // The place-name counts borrow the tally window's folder and choice.
+  std::optional<TallyChoice> openTally(const TallyRequest& r) override {
+    frmDISP* w = frmDISP::instance(p_);
+    w->setWindowTitle(r.caption);
+    w->Label1->setText(r.label1);
+    if (r.show) w->showWindow();
+    return TallyChoice{w->resultsFolderPath(), w->freshResultsFile()};
+  }
+  std::unique_ptr<ResultsSink> openResults(const QString& folder, bool fresh) override {
+    auto sink = std::make_unique<ResultsFileSink>(p_);
+    if (!sink->file.open(resultsFilePath(folder), fresh)) return nullptr;
+    return sink;
+  }
 
  private:
   Program& p_;

@@ -48,7 +48,7 @@ QString tallyFigures(int64_t count, int64_t n) {
   return c + pct + QString(std::max<qsizetype>(bar, 0), u'+');
 }
 
-AnalysisEnd tallyBody(Program& p, const TallyRequest& r, const RecordRange& range, ResultsFile& out,
+AnalysisEnd tallyBody(Program& p, const ItemTallyRequest& r, const RecordRange& range, ResultsFile& out,
                       const AnalysisHooks& hooks) {
   const int64_t first = range.first, last = range.last;
   const int64_t n = last - first + 1;
@@ -104,7 +104,7 @@ AnalysisEnd tallyBody(Program& p, const TallyRequest& r, const RecordRange& rang
   return out.ok() ? AnalysisEnd::Done : AnalysisEnd::Failed;
 }
 
-AnalysisRun runTally(Program& p, const TallyRequest& r, const QString& folder, bool fresh,
+AnalysisRun runTally(Program& p, const ItemTallyRequest& r, const QString& folder, bool fresh,
                      const AnalysisHooks& hooks) {
   Analysis a;
   a.title = QStringLiteral("ﾃﾞｰﾀ頻度集計");

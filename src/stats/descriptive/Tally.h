@@ -30,19 +30,19 @@ std::vector<TallyEntry> countTexts(const std::vector<QString>& texts);
 Bytes tallyTextBytes(const QString& text);
 QString tallyFigures(int64_t count, int64_t n);
 
-struct TallyRequest {
+struct ItemTallyRequest {
   std::vector<int> items;  // the marked items, in order
 };
 
 // The block after the head: the record line, then per item its heading and
 // one line per distinct text. The viewer text is told after the header,
 // each heading and each line; the stop is asked before each record.
-AnalysisEnd tallyBody(Program& p, const TallyRequest& r, const RecordRange& range, ResultsFile& out,
+AnalysisEnd tallyBody(Program& p, const ItemTallyRequest& r, const RecordRange& range, ResultsFile& out,
                       const AnalysisHooks& hooks);
 
 // A whole run into "KEKKA.TXT" of folder: refused with a beep (nothing
 // written) past kTallyMaxRecords records.
-AnalysisRun runTally(Program& p, const TallyRequest& r, const QString& folder, bool fresh,
+AnalysisRun runTally(Program& p, const ItemTallyRequest& r, const QString& folder, bool fresh,
                      const AnalysisHooks& hooks);
 
 }  // namespace vok

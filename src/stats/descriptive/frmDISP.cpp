@@ -73,7 +73,7 @@ void frmDISP::execute() {
   p_.msgOK(QStringLiteral(" ﾃﾞｰﾀ頻度集計：指定項目(複数可)のﾃﾞｰﾀの種類別集計.例えば指定項目の男女別集計などに使って下さい(N<=130000こと)") +
                u'\r' + QStringLiteral("結果は大量になる可能性のため") + path + QStringLiteral("に出力されます"),
            QStringLiteral("KEKKA.TXT確認"));
-  TallyRequest r;
+  ItemTallyRequest r;
   const std::vector<int> m = marks();
   for (size_t i = 0; i < m.size(); ++i)
     if (m[i] == 1) r.items.push_back(static_cast<int>(i));

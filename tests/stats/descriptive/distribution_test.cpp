@@ -1,5 +1,5 @@
 // The frequency distribution: classes and statistics against numpy
-// (expected.py), the table byte for byte, the bars on the recording
+// (expected_distribution.py), the table byte for byte, the bars on the recording
 // painter, and the values read from a file.
 #include <gtest/gtest.h>
 

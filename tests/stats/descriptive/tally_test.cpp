@@ -74,7 +74,7 @@ TallyRun tally(Doc& d, std::vector<int> items, int stopAtRecord = -1) {
   h.progress = [&](const QString&) { ++records; };
   h.tell = [&](const QString& shown, const QString&) { t.shown = shown; };
   h.stop = [&] { return records == stopAtRecord; };
-  t.run = runTally(d.p, TallyRequest{std::move(items)}, d.dir.path(), true, h);
+  t.run = runTally(d.p, ItemTallyRequest{std::move(items)}, d.dir.path(), true, h);
   setLocalNowForTest(nullptr);
   t.file = readBytes(t.run.path);
   return t;
