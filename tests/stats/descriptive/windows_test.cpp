@@ -13,6 +13,7 @@
 #include "speech/TextViewer.h"
 #include "stats/descriptive/frmDISP.h"
 #include "stats/descriptive/frmDIST.h"
+#include "stats/StatsPort.h"
 #include "stats/frmOUTF.h"
 #include "store/restructure_fixture.h"
 
@@ -138,6 +139,21 @@ TEST_F(Windows, TallyStoppedByTheViewersClose) {
   // The mode before the run comes back and the stop flag is cleared.
   EXPECT_EQ(d->p.opMode, QStringLiteral("X"));
   EXPECT_EQ(d->p.msgVar[0].toInt(), 0);
+}
+
+TEST_F(Windows, PlaceCountsBorrowTheTallyWindow) {
+  open({{"1", "a", ""}});
+  d->p.appDir = d->dir.path() + "/";
+  installStatsWindows(d->p);
+  const std::optional<TallyChoice> c = d->p.stats->openTally({QStringLiteral("集計"), QStringLiteral("府県別"), false});
+  ASSERT_TRUE(c);
+  EXPECT_EQ(resultsFilePath(c->folder), resultsFilePath(d->p.appDir));
+  EXPECT_FALSE(c->fresh);
+  frmDISP* w = frmDISP::existing(d->p);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("集計"));
+  EXPECT_EQ(w->Label1->text(), QStringLiteral("府県別"));
+  EXPECT_FALSE(w->isVisible());
 }
 
 }  // namespace
