@@ -12,6 +12,8 @@
 #include "speech/MenuSpeech.h"
 #include "stats/ReportText.h"
 #include "stats/correlation/frmRP.h"
+#include "stats/inference/frmBUNSAN2.h"
+#include "stats/inference/frmVanalysis.h"
 
 namespace vok {
 namespace {
@@ -20,7 +22,7 @@ namespace {
 // notBuilt. Building a window replaces its name here with its command.
 const char* const kNotBuilt[] = {
     "mnuFREQ", "mnuDIST", "mnuGMEAN", "mnuSUII", "mnuRS",     "mnuRSR", "mnuRSK", "mnuFdsp",
-    "mnu1",    "mnu2",    "mnu3",     "mnuProb", "mnuCt",     "mnuFprob", "mnuKD", "mnuBiN",
+    "mnu3",     "mnuProb", "mnuCt",     "mnuFprob", "mnuKD", "mnuBiN",
     "mnuRttest", "mnuT",  "mnuKAI",   "mnunm",   "mnuKEKKA",  "mnuFR",
 };
 
@@ -163,6 +165,8 @@ void wireStatsMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnuFCTOR"), [&p] { mnuFCTOR_Click(p); });
   m.setCommand(QStringLiteral("mnuCROS"), [&p] { mnuCROS_Click(p); });
   m.setCommand(QStringLiteral("mnuCLUS"), [&p] { mnuCLUS_Click(p); });
+  m.setCommand(QStringLiteral("mnu1"), [&p] { frmVanalysis::instance(p)->showWindow(); });
+  m.setCommand(QStringLiteral("mnu2"), [&p] { frmBUNSAN2::instance(p)->showWindow(); });
 }
 
 }  // namespace vok
