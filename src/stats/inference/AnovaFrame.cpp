@@ -1,5 +1,6 @@
 #include "stats/inference/AnovaFrame.h"
 
+#include <QCheckBox>
 #include <QWidget>
 #include <algorithm>
 
@@ -105,7 +106,8 @@ QString anovaFCell(const std::optional<double>& ms, const std::optional<double>&
 
 QString anovaField(const QString& t, int width) { return t.size() >= width ? t : t.leftJustified(width); }
 
-bool writeAnovaBlock(Program& p, const QString& title, const std::function<void(ResultsFile&)>& body) {
+bool writeAnovaBlock(Program& p, const QString& title, const std::function<void(ResultsFile&)>& body,
+                     bool keepChoice) {
   const bool chosen = p.opMode.contains(OpMode::BUNSAN);
   const QString folder = chosen ? frmOUTF::folder(p) : p.appDir;
   const bool fresh = chosen && frmOUTF::fresh(p);
@@ -126,6 +128,10 @@ bool writeAnovaBlock(Program& p, const QString& title, const std::function<void(
   // After a failure the folder choice stays for another try.
   if (!ok) return false;
   p.msgOK(path + QStringLiteral("に出力終了"), QStringLiteral("確認"));
+  if (keepChoice) {
+    if (frmOUTF* w = frmOUTF::existing(p); chosen && w && w->loaded()) w->Check1->setChecked(false);
+    return true;
+  }
   p.opMode.clear();
   frmOUTF::unloadIfLoaded(p);
   return true;

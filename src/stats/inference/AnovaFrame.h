@@ -78,6 +78,9 @@ QString anovaField(const QString& t, int width);
 // message; then opMode cleared and the folder window unloaded. False when
 // the file could not be opened or written (already reported; the choice of
 // folder then stays).
-bool writeAnovaBlock(Program& p, const QString& title, const std::function<void(ResultsFile&)>& body);
+// keepChoice (a run that writes several blocks): the folder choice stays
+// for the next block, which is appended.
+bool writeAnovaBlock(Program& p, const QString& title, const std::function<void(ResultsFile&)>& body,
+                     bool keepChoice = false);
 
 }  // namespace vok

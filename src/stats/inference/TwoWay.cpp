@@ -78,6 +78,7 @@ AnovaTable twoWayHeadings(TwoWayDesign d) {
 }
 
 QString twoWayTitle(TwoWayDesign d) {
+  if (d == TwoWayDesign::Replicated) return QStringLiteral("二元配置 処理×処理(実験セル内に被検体が複数配置される場合)　");
   return d == TwoWayDesign::Subjects
              ? QStringLiteral("二元配置 被験体×処理　")
              : QStringLiteral("二元配置 処理×処理(実験セル内に被検体が1名配置される場合)　");

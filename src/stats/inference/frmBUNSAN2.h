@@ -3,6 +3,7 @@
 // treatment x treatment with one value per cell.
 #include "stats/inference/AnovaWindow.h"
 #include "stats/inference/TwoWay.h"
+#include "stats/inference/TwoWayReplicated.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -36,10 +37,19 @@ class frmBUNSAN2 : public AnovaWindow {
   QString helpText() const override;
 
  private:
+  void runReplicated();
+  // An item number asked until it is accepted; 0 when the question was
+  // left blank or cancelled.
+  int askItem(const QString& message, const QString& title, int def, const std::function<QString(int)>& refusal);
+  void showRows(const AnovaTable& rows);
+
   // What the table came from.
   bool ran_ = false;
   TwoWayDesign ranDesign_ = TwoWayDesign::Subjects;
   AnovaRegion region_;
+  // The last run of several values per cell, for its block.
+  ReplicatedItems items_;
+  ReplicatedResult replicated_;
 };
 
 }  // namespace vok

@@ -46,3 +46,23 @@ print("two-way, the help example of subjects x trials")
 two_way([[8, 10, 12, 13], [5, 7, 9, 11], [6, 6, 10, 12], [9, 11, 12, 15], [4, 6, 8, 9]])
 print("two-way, (1, 3)/(4, 4)")
 two_way([[1, 3], [4, 4]])
+
+
+def replicated(cells):
+    # cells[b][a]: the values of one cell; the interaction and the error
+    # from their definitions.
+    x = np.asarray(cells, float)  # b, a, n
+    b, a, n = x.shape
+    g = x.mean()
+    ma, mb, mc = x.mean(axis=(0, 2)), x.mean(axis=(1, 2)), x.mean(axis=2)
+    ssa = b * n * ((ma - g) ** 2).sum()
+    ssb = a * n * ((mb - g) ** 2).sum()
+    ssab = n * ((mc - ma[None, :] - mb[:, None] + g) ** 2).sum()
+    sse = ((x - mc[:, :, None]) ** 2).sum()
+    mse = sse / (a * b * (n - 1))
+    print(f"ssa={ssa:.15g} ssb={ssb:.15g} ssab={ssab:.15g} sse={sse:.15g} sst={((x - g) ** 2).sum():.15g} "
+          f"fA={ssa / (a - 1) / mse:.15g} fB={ssb / (b - 1) / mse:.15g} fAB={ssab / ((a - 1) * (b - 1)) / mse:.15g}")
+
+
+print("several values per cell, the help example (B rows, A columns)")
+replicated([[[7, 10, 12], [15, 14, 16], [2, 3, 4]], [[5, 6, 4], [10, 12, 9], [10, 9, 8]]])
