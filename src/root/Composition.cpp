@@ -26,6 +26,7 @@
 #include "postal/PostalMenus.h"
 #include "printing/PrintMenus.h"
 #include "printing/PrintingState.h"
+#include "scoring/ScoringMenus.h"
 #include "speech/MessageBoxes.h"
 #include "speech/ReadingMenu.h"
 #include "stats/StatsMenus.h"
@@ -46,6 +47,7 @@ void installWindowPorts(Program& p) {
   installDataToolWindows(p);
   installPostalWindows(p);
   installStatsWindows(p);
+  installScoringWindows(p);
 }
 
 void wireMainMenus(MenuCommands& m, Program& p) {
@@ -72,6 +74,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wirePostalMenus(m, p);
   wireStatsMenus(m, p);
   wireWaveformViewerMenus(m, p);
+  wireScoringMenus(m, p);
 }
 
 }  // namespace vok
