@@ -95,6 +95,13 @@ void AnovaWindow::chooseFolder() {
   if (frmOUTF* f = frmOUTF::existing(p_)) f->move(x() + Command4->x() + Command4->width(), y());
 }
 
+void AnovaWindow::cellError(const AnovaRegion& region, const AnovaCellError& e) {
+  const int64_t rec = region.firstRec + e.row;
+  const int item = region.firstItem + e.column;
+  anovaDataError(p_, this, anovaCellMessage(e.start, rec, item, QStringLiteral(")。なおデータの範囲指定可能です。")),
+                 QStringLiteral("ﾃﾞｰﾀの見直し"), rec, item);
+}
+
 void AnovaWindow::help() {
   frmHelp* h = frmHelp::instance(p_);
   h->setText(helpText());

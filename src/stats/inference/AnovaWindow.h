@@ -4,6 +4,7 @@
 // its lines of the results file and its help text; the grid holds the last
 // table until the next run or the window's closing.
 #include <QDialog>
+#include <map>
 
 #include "app/Program.h"
 #include "stats/inference/AnovaFrame.h"
@@ -50,10 +51,25 @@ class AnovaWindow : public QDialog {
   virtual bool outputReady() const { return hasTable(); }
   virtual void writeLines(ResultsFile& out) = 0;
   virtual QString helpText() const = 0;
+  // The data error of a cell of region that is not a number.
+  void cellError(const AnovaRegion& region, const AnovaCellError& e);
   // Esc, 中止 and the close box: the window goes with its table.
   void reject() override;
 
   Program& p_;
 };
+
+// The one window of type W of a program (tests run several programs), made
+// when create is true and none is open.
+template <class W>
+W* anovaWindowOf(Program& p, bool create) {
+  static std::map<const Program*, W*> windows;
+  if (auto it = windows.find(&p); it != windows.end()) return it->second;
+  if (!create) return nullptr;
+  W* w = new W(p);
+  windows[&p] = w;
+  QObject::connect(w, &QObject::destroyed, [key = &p] { windows.erase(key); });
+  return w;
+}
 
 }  // namespace vok

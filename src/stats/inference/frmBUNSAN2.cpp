@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "platform/Beep.h"
 #include "store/DataFile.h"
@@ -19,28 +18,9 @@
 #include "store/TextHelpers.h"
 
 namespace vok {
-namespace {
+frmBUNSAN2* frmBUNSAN2::existing(Program& p) { return anovaWindowOf<frmBUNSAN2>(p, false); }
 
-std::map<const Program*, frmBUNSAN2*>& windows() {
-  static std::map<const Program*, frmBUNSAN2*> w;
-  return w;
-}
-
-}  // namespace
-
-frmBUNSAN2* frmBUNSAN2::existing(Program& p) {
-  auto it = windows().find(&p);
-  return it == windows().end() ? nullptr : it->second;
-}
-
-frmBUNSAN2* frmBUNSAN2::instance(Program& p) {
-  frmBUNSAN2* w = existing(p);
-  if (!w) {
-    w = new frmBUNSAN2(p);
-    windows()[&p] = w;
-  }
-  return w;
-}
+frmBUNSAN2* frmBUNSAN2::instance(Program& p) { return anovaWindowOf<frmBUNSAN2>(p, true); }
 
 frmBUNSAN2::frmBUNSAN2(Program& p)
     : AnovaWindow(p, QStringLiteral("frmBUNSAN2"), QStringLiteral("2元配置分散分析"), 5) {
@@ -75,11 +55,6 @@ frmBUNSAN2::frmBUNSAN2(Program& p)
   resize(720, 340);
 }
 
-frmBUNSAN2::~frmBUNSAN2() {
-  auto it = windows().find(&p_);
-  if (it != windows().end() && it->second == this) windows().erase(it);
-}
-
 TwoWayDesign frmBUNSAN2::design() const {
   if (Option3->isChecked()) return TwoWayDesign::Replicated;
   return Option2->isChecked() ? TwoWayDesign::Treatments : TwoWayDesign::Subjects;
@@ -110,11 +85,7 @@ void frmBUNSAN2::execute() {
   if (anovaTooManyRows(p_, region)) return;
   const TwoWayResult res = twoWay(readAnovaCells(p_, region));
   if (res.error) {
-    const AnovaCellError& e = *res.error;
-    anovaDataError(p_, this,
-                   anovaCellMessage(e.start, region.firstRec + e.row, region.firstItem + e.column,
-                                    QStringLiteral(")。なおデータの範囲指定可能です。")),
-                   QStringLiteral("ﾃﾞｰﾀの見直し"), region.firstRec + e.row, region.firstItem + e.column);
+    cellError(region, *res.error);
     return;
   }
   showRows(res.rows);
@@ -187,10 +158,7 @@ void frmBUNSAN2::runReplicated() {
     return;
   }
   if (const std::optional<AnovaCellError> e = anovaFirstNonNumber(cells)) {
-    anovaDataError(p_, this,
-                   anovaCellMessage(e->start, region.firstRec + e->row, region.firstItem + e->column,
-                                    QStringLiteral(")。なおデータの範囲指定可能です。")),
-                   QStringLiteral("ﾃﾞｰﾀの見直し"), region.firstRec + e->row, region.firstItem + e->column);
+    cellError(region, *e);
     return;
   }
   items_.grpItemA = grpA;

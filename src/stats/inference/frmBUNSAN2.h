@@ -16,7 +16,6 @@ class frmBUNSAN2 : public AnovaWindow {
   static frmBUNSAN2* instance(Program& p);
   static frmBUNSAN2* existing(Program& p);
   explicit frmBUNSAN2(Program& p);
-  ~frmBUNSAN2() override;
 
   QGroupBox* Frame1 = nullptr;  // ケース
   QRadioButton* Option1 = nullptr;

@@ -6,31 +6,11 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTableWidget>
-#include <map>
 
 namespace vok {
-namespace {
+frmVanalysis* frmVanalysis::existing(Program& p) { return anovaWindowOf<frmVanalysis>(p, false); }
 
-std::map<const Program*, frmVanalysis*>& windows() {
-  static std::map<const Program*, frmVanalysis*> w;
-  return w;
-}
-
-}  // namespace
-
-frmVanalysis* frmVanalysis::existing(Program& p) {
-  auto it = windows().find(&p);
-  return it == windows().end() ? nullptr : it->second;
-}
-
-frmVanalysis* frmVanalysis::instance(Program& p) {
-  frmVanalysis* w = existing(p);
-  if (!w) {
-    w = new frmVanalysis(p);
-    windows()[&p] = w;
-  }
-  return w;
-}
+frmVanalysis* frmVanalysis::instance(Program& p) { return anovaWindowOf<frmVanalysis>(p, true); }
 
 frmVanalysis::frmVanalysis(Program& p)
     : AnovaWindow(p, QStringLiteral("frmVanalysis"), QStringLiteral("1元配置分散分析"), 4) {
@@ -57,11 +37,6 @@ frmVanalysis::frmVanalysis(Program& p)
   resize(640, 260);
 }
 
-frmVanalysis::~frmVanalysis() {
-  auto it = windows().find(&p_);
-  if (it != windows().end() && it->second == this) windows().erase(it);
-}
-
 void frmVanalysis::execute() {
   const AnovaRegion region = anovaRegion(p_, 1, p_.store.layout.itemCount);
   if (anovaTooManyRows(p_, region)) return;
@@ -70,11 +45,7 @@ void frmVanalysis::execute() {
   r.cells = readAnovaCells(p_, region);
   const OneWayResult res = oneWay(r);
   if (res.error) {
-    const AnovaCellError& e = *res.error;
-    anovaDataError(p_, this,
-                   anovaCellMessage(e.start, region.firstRec + e.row, region.firstItem + e.column,
-                                    QStringLiteral(")。なおデータの範囲指定可能です。")),
-                   QStringLiteral("ﾃﾞｰﾀの見直し"), region.firstRec + e.row, region.firstItem + e.column);
+    cellError(region, *res.error);
     return;
   }
   AnovaTable t = oneWayHeadings();

@@ -13,7 +13,6 @@ class frmVanalysis : public AnovaWindow {
   static frmVanalysis* instance(Program& p);
   static frmVanalysis* existing(Program& p);
   explicit frmVanalysis(Program& p);
-  ~frmVanalysis() override;
 
   QCheckBox* Check1 = nullptr;  // 標本の数が等しくない
   QLabel* Label1 = nullptr;

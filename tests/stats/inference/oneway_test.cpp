@@ -18,6 +18,7 @@
 #include "stats/inference/OneWay.h"
 #include "stats/inference/frmVanalysis.h"
 #include "store/TextHelpers.h"
+#include "stats/inference/anova_window_fixture.h"
 #include "store/restructure_fixture.h"
 
 namespace vok::test {
@@ -155,40 +156,10 @@ TEST(OneWay, DegenerateTables) {
 }
 
 // The window over a file: items 0..4, the help example in records 1..5.
-class OneWayWindow : public ::testing::Test {
+class OneWayWindow : public AnovaWindowTest<frmVanalysis> {
  protected:
-  std::unique_ptr<Doc> d;
-  RecordingMainWindow* main = nullptr;
-  frmVanalysis* w = nullptr;
-
   void SetUp() override { open(kHelp); }
-  void open(const std::vector<std::vector<std::string>>& recs) {
-    close();
-    d = std::make_unique<Doc>(std::vector<int>{3, 4, 4, 4, 4}, recs);
-    main = install(d->p.mainWindow, std::make_unique<RecordingMainWindow>(d->p));
-    w = frmVanalysis::instance(d->p);
-    w->showWindow();
-    setLocalNowForTest([] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); });
-  }
-  void close() {
-    if (d) {
-      delete frmVanalysis::existing(d->p);
-      delete frmOUTF::existing(d->p);
-      if (frmHelp* h = frmHelp::loaded(d->p)) h->unload();
-    }
-    setLocalNowForTest(nullptr);
-  }
-  void TearDown() override { close(); }
-  void mark(int64_t r1, int64_t r2, int i1, int i2) {
-    RecordStore& s = d->p.store;
-    s.rangeMode = 1;
-    s.rangeFirstREC = r1;
-    s.rangeLastREC = r2;
-    s.rangeFirstItem = i1;
-    s.rangeLastItem = i2;
-  }
-  QString cell(int r, int c) const { return w->Grid1->item(r, c) ? w->Grid1->item(r, c)->text() : QString(); }
-  QString app() const { return d->p.appDir + QStringLiteral("KEKKA.TXT"); }
+  void open(const std::vector<std::vector<std::string>>& recs) { AnovaWindowTest::open({3, 4, 4, 4, 4}, recs); }
   std::string head() const {
     const std::string rule(48, '-');
     return rule + "\r\n" + sj("一元配置 ") + "01-02-2026 03:04:05\r\n" + rule + "\r\n" + sj("ファイル") +

@@ -15,6 +15,7 @@
 #include "stats/frmOUTF.h"
 #include "stats/inference/TwoWayReplicated.h"
 #include "stats/inference/frmBUNSAN2.h"
+#include "stats/inference/anova_window_fixture.h"
 #include "store/restructure_fixture.h"
 
 namespace vok::test {
@@ -104,28 +105,12 @@ TEST(Replicated, GroupChecks) {
   EXPECT_EQ(g.refusal->rec, 19);
 }
 
-class ReplicatedWindow : public ::testing::Test {
+class ReplicatedWindow : public AnovaWindowTest<frmBUNSAN2> {
  protected:
-  std::unique_ptr<Doc> d;
-  RecordingMainWindow* main = nullptr;
-  frmBUNSAN2* w = nullptr;
-
   void SetUp() override {
-    d = std::make_unique<Doc>(std::vector<int>{3, 4, 4, 4, 4, 4}, helpExample());
-    main = install(d->p.mainWindow, std::make_unique<RecordingMainWindow>(d->p));
-    w = frmBUNSAN2::instance(d->p);
-    w->showWindow();
+    open({3, 4, 4, 4, 4, 4}, helpExample());
     w->Option3->click();
-    setLocalNowForTest([] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); });
   }
-  void TearDown() override {
-    delete frmBUNSAN2::existing(d->p);
-    delete frmOUTF::existing(d->p);
-    if (frmHelp* h = frmHelp::loaded(d->p)) h->unload();
-    setLocalNowForTest(nullptr);
-  }
-  QString cell(int r, int c) const { return w->Grid1->item(r, c) ? w->Grid1->item(r, c)->text() : QString(); }
-  QString app() const { return d->p.appDir + QStringLiteral("KEKKA.TXT"); }
 };
 
 // The questions: refusals repeat them; the block holds the cell totals and
@@ -173,12 +158,7 @@ TEST_F(ReplicatedWindow, SeveralItems) {
   w->Command4->click();
   frmOUTF::existing(d->p)->setFolder(out);
   frmOUTF::existing(d->p)->Check1->setChecked(true);
-  RecordStore& s = d->p.store;
-  s.rangeMode = 1;
-  s.rangeFirstREC = 1;
-  s.rangeLastREC = 18;
-  s.rangeFirstItem = 1;
-  s.rangeLastItem = 3;
+  mark(1, 18, 1, 3);
   d->tinAnswers = {"4", "5"};
   w->Command1->click();
   const QString file = out + QStringLiteral("/KEKKA.TXT");
@@ -197,12 +177,7 @@ TEST_F(ReplicatedWindow, SeveralItems) {
 
 // KEKKA出力 after a run of another design beeps.
 TEST_F(ReplicatedWindow, OutputNeedsARunOfItsOwn) {
-  RecordStore& s = d->p.store;
-  s.rangeMode = 1;
-  s.rangeFirstREC = 1;
-  s.rangeLastREC = 18;
-  s.rangeFirstItem = 1;
-  s.rangeLastItem = 2;
+  mark(1, 18, 1, 2);
   w->Option1->click();
   w->Command1->click();
   ASSERT_TRUE(w->hasTable());

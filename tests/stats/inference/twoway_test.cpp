@@ -15,6 +15,7 @@
 #include "stats/inference/frmBUNSAN2.h"
 #include "speech/TextViewer.h"
 #include "store/TextHelpers.h"
+#include "stats/inference/anova_window_fixture.h"
 #include "store/restructure_fixture.h"
 
 namespace vok::test {
@@ -77,37 +78,10 @@ TEST(TwoWay, TableTexts) {
   }
 }
 
-class TwoWayWindow : public ::testing::Test {
+class TwoWayWindow : public AnovaWindowTest<frmBUNSAN2> {
  protected:
-  std::unique_ptr<Doc> d;
-  RecordingMainWindow* main = nullptr;
-  frmBUNSAN2* w = nullptr;
-
-  void SetUp() override {
-    // Items 0..2: an id and two values; record 3 has a blank.
-    d = std::make_unique<Doc>(std::vector<int>{3, 4, 4},
-                              std::vector<std::vector<std::string>>{{"1", "1", "3"}, {"2", "4", "4"}, {"3", "5", ""}});
-    main = install(d->p.mainWindow, std::make_unique<RecordingMainWindow>(d->p));
-    w = frmBUNSAN2::instance(d->p);
-    w->showWindow();
-    setLocalNowForTest([] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); });
-  }
-  void TearDown() override {
-    delete frmBUNSAN2::existing(d->p);
-    delete frmOUTF::existing(d->p);
-    if (frmHelp* h = frmHelp::loaded(d->p)) h->unload();
-    setLocalNowForTest(nullptr);
-  }
-  void mark(int64_t r1, int64_t r2, int i1, int i2) {
-    RecordStore& s = d->p.store;
-    s.rangeMode = 1;
-    s.rangeFirstREC = r1;
-    s.rangeLastREC = r2;
-    s.rangeFirstItem = i1;
-    s.rangeLastItem = i2;
-  }
-  QString cell(int r, int c) const { return w->Grid1->item(r, c) ? w->Grid1->item(r, c)->text() : QString(); }
-  QString app() const { return d->p.appDir + QStringLiteral("KEKKA.TXT"); }
+  // Items 0..2: an id and two values; record 3 has a blank.
+  void SetUp() override { open({3, 4, 4}, {{"1", "1", "3"}, {"2", "4", "4"}, {"3", "5", ""}}); }
 };
 
 // Switching designs changes the titles and keeps the cells.
@@ -175,13 +149,6 @@ TEST_F(TwoWayWindow, RegionAndDataError) {
   EXPECT_EQ(d->p.store.curItem, 2);
   EXPECT_EQ(main->refreshes, std::vector<int>{1});
   EXPECT_FALSE(w->isVisible());
-}
-
-TEST_F(TwoWayWindow, BeepsWithoutATable) {
-  const int beeps = d->beeps;
-  w->Command3->click();
-  EXPECT_EQ(d->beeps, beeps + 1);
-  EXPECT_FALSE(QFile::exists(app()));
 }
 
 }  // namespace
