@@ -236,6 +236,20 @@ TEST_F(OneWayWindow, DataErrorShowsTheCell) {
   EXPECT_EQ(frmVanalysis::existing(d->p), nullptr);
 }
 
+// What was typed into the current record is written before the run reads
+// the file, and is still there after the data error moved the cursor.
+TEST_F(OneWayWindow, TypedValueCounts) {
+  d->p.store.curREC = 1;
+  d->p.store.curItem = 3;
+  setItemFromEdit(d->p, QStringLiteral("x"));
+  w->Command1->click();
+  ASSERT_EQ(d->messages.size(), 1u);
+  EXPECT_TRUE(d->messages[0].first.contains(QStringLiteral("( 1記録 3項目)"))) << d->messages[0].first.toStdString();
+  EXPECT_EQ(d->p.store.curREC, 1);
+  EXPECT_EQ(d->p.store.curItem, 3);
+  EXPECT_EQ(d->texts()[0].substr(11, 4), "x   ");
+}
+
 // Before a run, KEKKA出力 beeps and touches no file.
 TEST_F(OneWayWindow, OutputBeforeARunBeeps) {
   const int beeps = d->beeps;
