@@ -57,7 +57,6 @@ void showSeriesGraph(Program& p) {
   if (p.busy) return beep();
   if (FrmFrir* old = FrmFrir::existing(p)) old->unload();
   auto* w = new FrmFrir(p);
-  windows()[&p] = w;
   w->show();
   w->raise();
   w->activateWindow();
@@ -72,6 +71,7 @@ FrmFrir* FrmFrir::existing(Program& p) {
 
 FrmFrir::FrmFrir(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("FrmFrir"));
+  windows()[&p] = this;
   setWindowTitle(QStringLiteral("行が時系列データのグラフ"));
   buildMenu();
   const int menuH = tw(menuBar->sizeHint().height());
