@@ -157,8 +157,9 @@ ReadOut spectrumReadOut(const SeriesState& s, double X, double Y, double H, doub
   ReadOut r;
   r.hertz = true;
   if (X == 0) X = 1;
-  if (h != 0) {
-    const auto j = static_cast<int64_t>(std::floor(X / (2 * h)));
+  const double q = h != 0 ? std::floor(X / (2 * h)) : 0;
+  if (h != 0 && std::fabs(q) < 1e15) {
+    const auto j = static_cast<int64_t>(q);
     const int64_t n = expandedCount(s);
     if (rate != 0 && n >= 1)
       r.position = numText(static_cast<double>(j) / (static_cast<double>(n) / rate)).trimmed();
