@@ -1,8 +1,10 @@
-// Fuzz target for the settings files ("vokTalk", "mAgent", "vokTEL"): any
-// bytes read without a crash into a value the setting can hold, and what the
-// reader accepts reads back the same from what the writer makes of it.
+// Fuzz target for the settings files ("vokTalk", "mAgent", "vokTEL",
+// "vokHAHAKI"): any bytes read without a crash into a value the setting can
+// hold, and what the reader accepts reads back the same from what the writer
+// makes of it; the postcard settings into at most the lines asked for.
 #include "FuzzSupport.h"
 #include "mainwindow/SpeechSettingsFile.h"
+#include "postal/PostcardFile.h"
 #include "postal/Telephone.h"
 
 namespace {
@@ -24,6 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p.talkLevel = p.talkOut = 9;
   vok::readSpeechSettings(p);
   if (p.talkLevel < 0 || p.talkLevel > 2 || p.talkOut < 0 || p.talkOut > 1) fuzz::fail(kName, "value out of range");
+  fuzz::writeFile(fuzz::scratch() + "vokHAHAKI", std::string_view(bytes.constData(), size));
+  for (int lines : {vok::kHorizontalSettingsLines, vok::kVerticalSettingsLines}) {
+    const vok::SettingsRead r = vok::readPostcardSettings(vok::postcardSettingsPath(p), lines);
+    if (r.values.size() > lines || (r.complete && r.values.size() != lines)) fuzz::fail(kName, "postcard lines");
+  }
 
   fuzz::writeFile(fuzz::scratch() + "vokTEL", std::string_view(bytes.constData(), size));
   const vok::TelSettings tel = vok::readTelSettings(p.appDir);

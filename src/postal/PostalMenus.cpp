@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include "postal/FrmHAGAKItate.h"
+#include "postal/frmHAGAKI.h"
 #include "postal/frmTEL.h"
 #include "postal/frmZIPtoAD.h"
 
@@ -12,6 +14,16 @@ class PostalWindows : public PostalPort {
  public:
   explicit PostalWindows(Program& p) : p_(p) {}
   ~PostalWindows() override { delete zip_; }
+  // Both postcard windows take the items; the vertical one waits hidden
+  // until the horizontal one switches to it.
+  void showPostcards(const PostcardItems& items) override {
+    frmHAGAKI* h = frmHAGAKI::instance(p_);
+    FrmHAGAKItate::instance(p_)->setItems(items);
+    h->openForItems(items);
+  }
+  FoundCardValues showFoundCard(const FoundCardRequest& r) override {
+    return frmHAGAKI::instance(p_)->openForFound(r);
+  }
   void showZIPtoAD(bool option2) override {
     if (!zip_) zip_ = new frmZIPtoAD(p_);
     zip_->openWith(option2);

@@ -17,8 +17,6 @@ namespace vok {
 
 namespace {
 
-const QString kLongAddress =
-    QStringLiteral("住所が長すぎるので強制的に２行に分割して印字します。分割点をコントロールしたい場合は半角スペースを挿入して下さい.");
 const QString kNextSheet = QStringLiteral("出力していますが、残りがまだあります、印字位置は正しいですか？ＯＫﾎﾞﾀﾝを叩いて下さい");
 
 // An answer as a number: full-width characters made half-width, then read
@@ -72,6 +70,11 @@ AddressLines splitAddress(const QString& address) {
   return out;
 }
 
+QString longAddressQuestion(int64_t record, const QString& address) {
+  return QStringLiteral("記録") + numText(static_cast<long long>(record)) + u':' + address + u'\r' +
+         QStringLiteral("住所が長すぎるので強制的に２行に分割して印字します。分割点をコントロールしたい場合は半角スペースを挿入して下さい.");
+}
+
 QString labelNameLine(const QString& name, const QString& honorific) {
   const QString h = trimHalfBlanks(honorific);
   return trimHalfBlanks(name) + (h.isEmpty() ? QStringLiteral("   様") : QStringLiteral("  ") + h);
@@ -105,15 +108,7 @@ LabelChoice askLabelParams(Program& p, LabelParams& a) {
                 [](double x) { return whole(x) && x >= 0 && x < 8; }) == Ask::Cancelled)
     return LabelChoice::Cancelled;
   a.across = static_cast<int>(v);
-  if (a.across == 0) {
-    PostcardSettings& pc = printingState(p).postcard;
-    pc.zipItem = numText(static_cast<long long>(a.zipItem));
-    pc.nameItem = numText(static_cast<long long>(a.nameItem));
-    pc.addressItem = numText(static_cast<long long>(a.addressItem));
-    pc.honorificItem = numText(static_cast<long long>(a.honorificItem));
-    pc.showRequested = true;
-    return LabelChoice::Postcards;
-  }
+  if (a.across == 0) return LabelChoice::Postcards;
   if (askNumber(p, QStringLiteral("たて、なんまい　の　ラベルシートですか?"), QStringLiteral("縦ラベル数"),
                 QStringLiteral("6"), v, [](double x) { return whole(x) && x > 1 && x < 8; }) == Ask::Cancelled)
     return LabelChoice::Cancelled;
@@ -195,7 +190,7 @@ PrintOutcome printLabelRun(Program& p, const LabelParams& a) {
       const QString address = trimHalfBlanks(getItem1(p, a.addressItem));
       const AddressLines al = splitAddress(address);
       if (al.longSplit) {
-        const QString text = QStringLiteral("記録") + numText(static_cast<long long>(r)) + u':' + address + u'\r' + kLongAddress;
+        const QString text = longAddressQuestion(r, address);
         talkActive(p, p.talkKuten + text);
         if (p.msgYNC(text, QString()) == 2) {
           // The labels of this row are not printed; what is printed goes
@@ -267,6 +262,7 @@ PrintOutcome printLabels(Program& p) {
     case LabelChoice::Cancelled:
       return PrintOutcome::Cancelled;
     case LabelChoice::Postcards:
+      p.postal->showPostcards({a.zipItem, a.nameItem, a.addressItem, a.honorificItem});
       return PrintOutcome::Postcards;
     case LabelChoice::Labels:
       break;

@@ -38,6 +38,9 @@ struct AddressLines {
   bool longSplit = false;  // split by force: the user is asked first
 };
 AddressLines splitAddress(const QString& address);
+// The question before a long address is split by force: the record, the
+// address and what is done with it.
+QString longAddressQuestion(int64_t record, const QString& address);
 // The name line: the name and "   様" when the honorific is blank, else two
 // blanks and the honorific.
 QString labelNameLine(const QString& name, const QString& honorific);
@@ -45,12 +48,12 @@ QString labelNameLine(const QString& name, const QString& honorific);
 enum class LabelChoice { Cancelled, Postcards, Labels };
 // The questions, in order, each asked again until its answer is valid. A
 // cancel at the name item ends; at the other item questions all four start
-// again. With 0 across the postcard settings receive the four item numbers.
+// again.
 LabelChoice askLabelParams(Program& p, LabelParams& a);
 // The print run of the answers, under the progress window.
 PrintOutcome printLabelRun(Program& p, const LabelParams& a);
-// The address-label command: the questions, then the postcard hand-over or
-// the run.
+// The address-label command: the questions, then the run, or with 0 across
+// the postcard windows, which take the four item numbers and print.
 PrintOutcome printLabels(Program& p);
 
 }  // namespace vok

@@ -1,6 +1,5 @@
 #include "printing/PrintMenus.h"
 
-#include "platform/Beep.h"
 #include "printing/AddressLabels.h"
 #include "printing/PrintingState.h"
 #include "printing/RecordCard.h"
@@ -28,8 +27,7 @@ void wirePrintMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnuATENA"), [&p] {
     if (refuseWhilePrinting(p)) return;
     PrintRunScope run(p);
-    // The postcard windows that take over a postcard run are not there yet.
-    if (printLabels(p) == PrintOutcome::Postcards) beep();
+    printLabels(p);
   });
   m.setCommand(QStringLiteral("mnuLAY"), [&p] {
     if (refuseWhilePrinting(p)) return;

@@ -6,14 +6,12 @@
 
 #include "app/Program.h"
 #include "platform/Printer.h"
-#include "printing/PostcardSettings.h"
 #include "printing/PrintLayout.h"
 
 namespace vok {
 
 struct PrintingState {
   std::shared_ptr<Printer> printer;  // the system's printer unless a test put one here
-  PostcardSettings postcard;
   // The free print layout, kept while the program runs.
   PrintLayout layout;
   // A print run lets the event loop turn: another print started then

@@ -16,9 +16,6 @@ namespace vok {
 
 namespace {
 
-const QString kLongAddress =
-    QStringLiteral("住所が長すぎるので強制的に２行に分割して印字します。分割点をコントロールしたい場合は半角スペースを挿入して下さい.");
-
 double mm(const QString& text) { return Val(text); }
 
 }  // namespace
@@ -92,14 +89,10 @@ double postcardDigitY(double frameTop) { return frameTop + 1.5; }
 int printFoundLabel(Program& p, int64_t rec) {
   HandOverItems it;
   if (!handOverItems(p, it)) return kFoundNotPrinted;
-  PostcardSettings& card = printingState(p).postcard;
-  card.zipItem = numText(static_cast<long long>(it.zip));
-  card.nameItem = numText(static_cast<long long>(it.name));
-  card.addressItem = numText(static_cast<long long>(it.address));
-  card.honorificItem = numText(static_cast<long long>(it.honorific));
-  card.senderText = trimHalfBlanks(p.hgText);
-  card.nextRecord = numText(static_cast<long long>(rec));
-  card.showRequested = true;
+  // The postcard window shows the card and holds the positions it is
+  // printed at.
+  const FoundCardValues card = p.postal->showFoundCard(
+      {{it.zip, it.name, it.address, it.honorific}, p.hgText, rec});
 
   if (p.msgOKCAN(QStringLiteral("①プリンタの用紙設定をはがきに設定して②はがきをプリンタにセットしてください"),
                  QStringLiteral("確認")) != 1)
@@ -131,7 +124,7 @@ int printFoundLabel(Program& p, int64_t rec) {
   const QString address = trimHalfBlanks(getItem1(p, it.address));
   const AddressLines al = splitAddress(address);
   if (al.longSplit) {
-    const QString text = QStringLiteral("記録") + numText(static_cast<long long>(rec)) + u':' + address + u'\r' + kLongAddress;
+    const QString text = longAddressQuestion(rec, address);
     talkActive(p, p.talkKuten + text);
     if (p.msgYNC(text, QString()) == 2) {
       // Nothing was printed: back to the search window as after a
@@ -155,7 +148,7 @@ int printFoundLabel(Program& p, int64_t rec) {
   const QString digits = postcardDigits(zip);
   for (int k = 0; k < 7 && ok; ++k)
     if (k < digits.size())
-      ok = at(postcardDigitX(mm(card.destZipLeft), k), postcardDigitY(mm(card.destZipTop)), digits.mid(k, 1));
+      ok = at(postcardDigitX(mm(card.frames.destLeft), k), postcardDigitY(mm(card.frames.destTop)), digits.mid(k, 1));
   pr.setFontName(QStringLiteral("ＭＳ Ｐ明朝"));
   pr.setFontSize(12);
   for (int k = 0; k < 3 && ok; ++k) ok = at(25, 55 + 4.5 * k, lines[k]);
@@ -163,10 +156,10 @@ int printFoundLabel(Program& p, int64_t rec) {
   if (ok) ok = at(25, 55 + 4.5 * 3 + 2, name);
   pr.setFontSize(10);
   // Every line of the sender text starts at the sender's left edge.
-  double y = mm(card.senderZipTop) - 12;
+  double y = mm(card.frames.senderTop) - 12;
   for (const QString& l : QString(card.senderText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n')) {
     if (!ok) break;
-    ok = at(mm(card.senderZipLeft), y, l);
+    ok = at(mm(card.frames.senderLeft), y, l);
     y += pr.textHeight(QStringLiteral("あ"));
   }
   if (ok) ok = pr.endDoc();
@@ -176,7 +169,6 @@ int printFoundLabel(Program& p, int64_t rec) {
     return kFoundNoPrinter;
   }
   p.msgOK(QStringLiteral("印刷終了しました"), QStringLiteral("印刷終わり"));
-  card.showRequested = false;
   return kFoundPrinted;
 }
 

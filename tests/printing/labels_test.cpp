@@ -133,13 +133,11 @@ TEST(Labels, QuestionsByRealKeys) {
     LabelParams a;
     EXPECT_EQ(askLabelParams(d.p, a), LabelChoice::Postcards);
     EXPECT_EQ(keys.titles, QStringList(8, items) + QStringList(2, QStringLiteral("よこラベル数")));
-    const PostcardSettings& pc = printingState(d.p).postcard;
-    EXPECT_EQ(pc.nameItem, QStringLiteral(" 0"));
-    EXPECT_EQ(pc.zipItem, QStringLiteral(" 1"));
-    EXPECT_EQ(pc.addressItem, QStringLiteral(" 2"));
-    EXPECT_EQ(pc.honorificItem, QStringLiteral(" 0"));
-    EXPECT_TRUE(pc.showRequested);
-    EXPECT_EQ(pc.destZipLeft, QStringLiteral("43.5"));
+    EXPECT_EQ(a.nameItem, 0);
+    EXPECT_EQ(a.zipItem, 1);
+    EXPECT_EQ(a.addressItem, 2);
+    EXPECT_EQ(a.honorificItem, 0);
+    EXPECT_EQ(a.across, 0);
     EXPECT_TRUE(d.rec->docs.empty());
   }
   {

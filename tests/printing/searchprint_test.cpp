@@ -16,7 +16,17 @@ namespace {
 
 const char* const kLong = "大阪府大阪市北区梅田一丁目二番三号四階五号室六七八九十一二三四";  // 31 characters
 
+// The postcard window as the hand-over print meets it: what it was given.
+struct FoundCards : NoPostal {
+  std::vector<FoundCardRequest> asked;
+  FoundCardValues showFoundCard(const FoundCardRequest& r) override {
+    asked.push_back(r);
+    return NoPostal::showFoundCard(r);
+  }
+};
+
 struct HandOver : PrintDoc {
+  FoundCards* cards = install(p.postal, std::make_unique<FoundCards>());
   explicit HandOver(std::vector<std::vector<std::string>> recs = {})
       : PrintDoc({4, 20, 8, 70, 6}, recs.empty() ? defaults() : recs) {
     p.hgRun = true;
@@ -31,7 +41,6 @@ struct HandOver : PrintDoc {
             {"2", "Smith", "12345", sj(kLong), sj("殿")},
             {"3", sj("田中一郎"), "1234567", sj("京都府"), sj("様")}};
   }
-  PostcardSettings& card() { return printingState(p).postcard; }
 
   struct At {
     double x, y;  // millimetres
@@ -119,13 +128,15 @@ TEST(Postcard, PaperCancelledAndNoPrinterPrintNothing) {
     r.okcanAnswers = {2};
     EXPECT_EQ(printFoundLabel(r.p, 3), kFoundNotPrinted);
     EXPECT_TRUE(r.rec->docs.empty());
-    EXPECT_EQ(r.card().zipItem, QStringLiteral(" 2"));
-    EXPECT_EQ(r.card().nameItem, QStringLiteral(" 1"));
-    EXPECT_EQ(r.card().addressItem, QStringLiteral(" 3"));
-    EXPECT_EQ(r.card().honorificItem, QStringLiteral(" 4"));
-    EXPECT_EQ(r.card().nextRecord, QStringLiteral(" 3"));
-    EXPECT_EQ(r.card().senderText, QStringLiteral("東京都港区1-1\r\n送り主"));
-    EXPECT_TRUE(r.card().showRequested);
+    // The postcard window was shown with the items, the sender and the record.
+    ASSERT_EQ(r.cards->asked.size(), 1u);
+    const FoundCardRequest& c = r.cards->asked[0];
+    EXPECT_EQ(c.items.zip, 2);
+    EXPECT_EQ(c.items.name, 1);
+    EXPECT_EQ(c.items.address, 3);
+    EXPECT_EQ(c.items.honorific, 4);
+    EXPECT_EQ(c.record, 3);
+    EXPECT_EQ(c.senderText, QStringLiteral("東京都港区1-1\r\n送り主"));
   }
   {
     HandOver r;
@@ -202,7 +213,8 @@ TEST(SearchPrint, YesPrintsTheFoundRecordCaseIgnored) {
   EXPECT_EQ(searchAndPrint(r.p, QStringLiteral("smi")), SearchPrintEnd::EndProgram);
   ASSERT_EQ(r.rec->printed().size(), 1u);
   EXPECT_TRUE(r.printed().texts().contains(QStringLiteral("Smith  殿")));
-  EXPECT_EQ(r.card().nextRecord, QStringLiteral(" 2"));
+  ASSERT_EQ(r.cards->asked.size(), 1u);
+  EXPECT_EQ(r.cards->asked[0].record, 2);
 
   HandOver c;
   c.okcanAnswers = {2};  // the paper question
