@@ -4,7 +4,7 @@
 // noise) in the same run: the times (best of a few runs), their ratio, and
 // the largest amplitude difference as a fraction of the largest amplitude.
 // Then the drawing of the 500,000 samples as lines on the graph's picture.
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <algorithm>
 #include <chrono>
@@ -48,7 +48,9 @@ double runNumpy(const std::string& script, const std::string& in, const std::str
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // The picture needs the GUI's palette, not a screen.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const std::string dir = QDir::tempPath().toStdString();
   const std::string script = std::string(VOK_BENCH_DIR) + "/series_spectrum_numpy.py";
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
     }
     std::printf("N %lld: ours %.4f s, numpy rfft %.4f s, ratio %.2f, largest difference %.3g of the largest amplitude\n",
                 static_cast<long long>(n), ours, numpy, numpy > 0 ? ours / numpy : 0.0, largest > 0 ? diff / largest : 0.0);
+    std::fflush(stdout);
     std::remove(in.c_str());
     std::remove(out.c_str());
   }

@@ -2,6 +2,7 @@
 
 #include <fftw3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@ namespace vok {
 
 double windowWeight(int window, int64_t i, int64_t n) {
   constexpr double pi = 3.141592653589793;
+  if (window != kHannWindow && window != kHammingWindow) return 1.0;
   const double c = std::cos(2 * pi * static_cast<double>(i) / static_cast<double>(n));
   switch (window) {
     case kHannWindow:
@@ -50,12 +52,15 @@ std::vector<double> amplitudeSpectrum(const double* x, int64_t n, int window) {
   if (n < 2) return amp;
   RealBuffer in(fftw_alloc_real(static_cast<size_t>(n)));
   ComplexBuffer out(fftw_alloc_complex(static_cast<size_t>(n / 2 + 1)));
-  for (int64_t i = 0; i < n; ++i) in.get()[i] = windowWeight(window, i, n) * x[i];
+  if (window == kNoWindow)
+    std::copy(x, x + n, in.get());
+  else
+    for (int64_t i = 0; i < n; ++i) in.get()[i] = windowWeight(window, i, n) * x[i];
   fftw_execute_dft_r2c(planFor(n), in.get(), out.get());
   const double scale = 2.0 / static_cast<double>(n);
   for (int64_t k = 1; k <= n / 2; ++k) {
     const fftw_complex& X = out.get()[k];
-    amp[static_cast<size_t>(k)] = scale * std::hypot(X[0], X[1]);
+    amp[static_cast<size_t>(k)] = scale * std::sqrt(X[0] * X[0] + X[1] * X[1]);
   }
   return amp;
 }
