@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/OpMode.h"
+#include "datatools/RecordOutput.h"
 #include "files/FilesPort.h"
 #include "files/OutputRun.h"
 #include "restructure_bench_common.h"
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
     Session s;
     s.path = QString::fromStdString(out);
     t0 = std::chrono::steady_clock::now();
-    const vok::OutputEnd end = vok::runOutputMode(p, s);
+    const vok::OutputEnd end = vok::runRandomExtraction(p, s);
     ours.push_back(bench::secondsSince(t0));
     if (end != vok::OutputEnd::Stayed ||
         std::filesystem::file_size(out) != static_cast<uintmax_t>(count) * 256) {

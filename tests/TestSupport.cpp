@@ -3,9 +3,14 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "design/DesignPort.h"
+#include "editing/EditingPort.h"
+#include "files/FilesPort.h"
+#include "mainwindow/MainWindowPort.h"
 #include "platform/Codec.h"
 #include "store/DataFile.h"
 #include "store/LayoutFile.h"
+#include "views/ViewsPort.h"
 
 namespace vok::test {
 

@@ -9,7 +9,15 @@
 #include <vector>
 
 #include "app/Program.h"
+#include "design/DesignPort.h"
+#include "editing/EditingPort.h"
+#include "files/FilesPort.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Status.h"
+#include "platform/EventPump.h"
+#include "speech/DialogPort.h"
+#include "speech/ProgressPort.h"
+#include "views/ViewsPort.h"
 
 namespace vok::test {
 

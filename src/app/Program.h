@@ -8,23 +8,37 @@
 #include <memory>
 
 #include "app/Port.h"
-#include "design/DesignPort.h"
-#include "editing/EditingPort.h"
-#include "files/FilesPort.h"
-#include "mainwindow/MainWindowPort.h"
-#include "platform/EventPump.h"
-#include "postal/PostalPort.h"
-#include "printing/PrintPort.h"
-#include "speech/DialogPort.h"
-#include "speech/ProgressPort.h"
-#include "stats/StatsPort.h"
 #include "store/RecordStore.h"
 #include "store/RefFiles.h"
-#include "views/ViewsPort.h"
 
 class QObject;
 
 namespace vok {
+
+// The ports' interfaces and their do-nothing implementations; a caller of a
+// port includes its header (speech/DialogPort.h, views/ViewsPort.h, ...).
+class DialogPort;
+class SilentDialogs;
+class ProgressPort;
+class NoProgress;
+class MainWindowPort;
+class NoMainWindow;
+class ViewsPort;
+class NoViews;
+class DesignPort;
+class NoDesign;
+class EditingPort;
+class NoEditing;
+class FilesPort;
+class NoFiles;
+class PrintPort;
+class NoPrinting;
+class PostalPort;
+class NoPostal;
+class StatsPort;
+class NoStats;
+class EventPump;
+class NoEventPump;
 
 class SpeechEngine;
 struct PrintingState;
@@ -83,6 +97,11 @@ struct ReadingMenuMarks {
 };
 
 struct Program {
+  Program();
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
   QString appDir;  // the program folder, ending in "/"
   RecordStore store;
   RefFiles refs;
@@ -167,38 +186,25 @@ struct Program {
   static Program*& current();
 
   // The shared dialogs, with their answers also left in the answer slots.
-  void msgOK(const QString& text, const QString& title) { dialogs->msgOK(text, title); }
-  int msgOKCAN(const QString& text, const QString& title) {
-    int r = dialogs->msgOKCAN(text, title);
-    msgVar[0] = r;
-    return r;
-  }
-  int msgYNC(const QString& text, bool noEnabled = true, bool cancelEnabled = true) {
-    dlgCode = dialogs->msgYNC(text, noEnabled, cancelEnabled);
-    return dlgCode;
-  }
+  void msgOK(const QString& text, const QString& title);
+  int msgOKCAN(const QString& text, const QString& title);
+  int msgYNC(const QString& text, bool noEnabled = true, bool cancelEnabled = true);
   // The box has a caption of its own: a title is not shown.
   int msgYNC(const QString& text, const QString& /*title*/) { return msgYNC(text); }
   // The yes/no box without cancel.
   int msgYNC2(const QString& text) { return msgYNC(text, true, false); }
-  QString inputTin(const QString& msg, const QString& title, const QString& def) {
-    tinResult = dialogs->inputTin(msg, title, def);
-    return tinResult;
-  }
+  QString inputTin(const QString& msg, const QString& title, const QString& def);
 
   // The main window's procedures of the same names.
-  void setTitle() { mainWindow->titleChanged(); }
-  void dispREC(int item) { mainWindow->redisplay(item); }
-  void dispItemInfo() { mainWindow->statusChanged(store.curREC, store.curItem, QString()); }
-  void dispItemInfo(int64_t rec, int item, const QString& boxText) { mainWindow->statusChanged(rec, item, boxText); }
-  void clearInputBox(bool focus) { mainWindow->clearInputBox(focus); }
-  void refreshALL(int keep) { mainWindow->refreshALL(keep); }
-  void dispStatus() { mainWindow->fileOpened(); }
-  void processEvents() { events->processEvents(); }
-  void setReadOnlyLabel(bool visible) {
-    readOnlyShown = visible;
-    mainWindow->readOnlyChanged(visible);
-  }
+  void setTitle();
+  void dispREC(int item);
+  void dispItemInfo();
+  void dispItemInfo(int64_t rec, int item, const QString& boxText);
+  void clearInputBox(bool focus);
+  void refreshALL(int keep);
+  void dispStatus();
+  void processEvents();
+  void setReadOnlyLabel(bool visible);
 };
 
 }  // namespace vok

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "mainwindow/MainWindowPort.h"
 #include "speech/Talk.h"
 #include "store/DataFile.h"
 #include "store/Items.h"

@@ -4,9 +4,12 @@
 #include "app/OpMode.h"
 #include "datatools/CodeReplace.h"
 #include "datatools/DataWindows.h"
+#include "datatools/RecordOutput.h"
 #include "datatools/frmFRIWAKE.h"
 #include "datatools/frmREPLACE.h"
 #include "datatools/frmSRCH.h"
+#include "design/DesignPort.h"
+#include "files/FilesPort.h"
 #include "mainwindow/Form1.h"
 #include "platform/Beep.h"
 #include "speech/Talk.h"
@@ -61,7 +64,7 @@ void mnuBROCK_Click(Program& p) {
   waitSec(p.talkInterval);
   // The output window reads the mode as it opens.
   p.opMode = OpMode::rtenki;
-  p.files->showOutputFile({});
+  p.files->showOutputFile(recordBlockRequest(p));
 }
 
 void mnuFIND_Click(Program& p) {
@@ -102,7 +105,7 @@ void mnuRND_Click(Program& p) {
     SpeechOff quiet(p);
     p.opMode = OpMode::RND;
     p.dblParm[0] = n;
-    p.files->showOutputFile({});
+    p.files->showOutputFile(randomExtractionRequest(p));
   }
   waitSec(0.5);
 }

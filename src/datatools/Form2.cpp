@@ -11,6 +11,7 @@
 
 #include "app/OpMode.h"
 #include "files/FilesPort.h"
+#include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "datatools/WindowSlots.h"
 #include "speech/SpeakingWindow.h"
@@ -203,6 +204,8 @@ void Form2::search() {
     SpeechOff quiet(p_);
     p_.opMode = OpMode::srch;
     OutputFileRequest r;
+    r.mode = OutputMode::StringExtraction;
+    r.runWrites = true;
     r.run = [this](OutputSession& s) { startWork(s); };
     p_.files->showOutputFile(r);
   }

@@ -7,6 +7,7 @@
 
 #include "app/Program.h"
 #include "datatools/StringExtract.h"
+#include "files/FilesPort.h"
 
 class QCheckBox;
 class QLabel;

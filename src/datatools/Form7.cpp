@@ -17,6 +17,7 @@
 #include "datatools/WindowSlots.h"
 #include "design/DesignPort.h"
 #include "files/FilesPort.h"
+#include "files/OutputRun.h"
 #include "platform/Beep.h"
 #include "speech/Readings.h"
 #include "speech/SpeakingWindow.h"
@@ -476,7 +477,10 @@ void Form7::search() {
   // word back to this one.
   state_ = State::Choosing;
   OutputFileRequest r;
+  r.mode = OutputMode::ConditionExtraction;
+  r.runWrites = true;
   r.run = [this](OutputSession& s) { startRun(s); };
+  r.cancel = [&p = p_] { outputCancelled(p, true); };
   p_.files->showOutputFile(r);
 }
 

@@ -9,6 +9,7 @@
 #include "app/Program.h"
 #include "datatools/CondTable.h"
 #include "datatools/StringExtract.h"
+#include "files/FilesPort.h"
 
 class QCheckBox;
 class QLabel;

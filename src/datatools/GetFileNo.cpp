@@ -1,4 +1,5 @@
 #include "datatools/GetFileNo.h"
+#include "design/DesignPort.h"
 
 namespace vok {
 

@@ -8,6 +8,8 @@
 #include "app/OpMode.h"
 #include "datatools/DataWindows.h"
 #include "datatools/GetFileNo.h"
+#include "files/FilesPort.h"
+#include "files/OutputRun.h"
 #include "platform/Beep.h"
 #include "store/Backup.h"
 #include "store/DataFile.h"
@@ -16,6 +18,7 @@
 #include "store/Rewrite.h"
 #include "store/Sort.h"
 #include "store/TextHelpers.h"
+#include "views/ViewsPort.h"
 
 namespace vok {
 namespace {
@@ -274,16 +277,15 @@ void mnuSORTF_Click(Program& p) {
   p.opMode = OpMode::narabekaef;
   waitSec(p.talkInterval);
   OutputFileRequest r;
+  r.mode = OutputMode::SortToFile;
+  r.runWrites = true;
   r.run = [&p](OutputSession& out) { runSortFile(p, out); };
+  r.cancel = [&p] { outputCancelled(p, true); };
   p.files->showOutputFile(r);
 }
 
 void runSortFile(Program& p, OutputSession& out) {
   RecordStore& s = p.store;
-  if (!mayStartWholeFileOp(p)) {
-    out.allowRetry();
-    return;
-  }
   saveREC(p);
   orderRecordRange(s);
   const bool ok = confirmSort(p, QStringLiteral("shift+ctrl+↑↓"));
@@ -413,10 +415,6 @@ bool runMultiSort(Program& p, const std::vector<SortKey>& keys) {
 
 void runMultiSortFile(Program& p, OutputSession& out, const std::vector<SortKey>& keys,
                       const std::function<void()>& done) {
-  if (!mayStartWholeFileOp(p)) {
-    out.allowRetry();
-    return;
-  }
   saveREC(p);
   int64_t first = 1, last = 1;
   multiSortStretch(p, first, last);

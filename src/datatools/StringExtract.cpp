@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "speech/Talk.h"
 #include "store/DataFile.h"

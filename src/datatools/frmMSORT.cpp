@@ -10,11 +10,15 @@
 
 #include "app/OpMode.h"
 #include "datatools/SortCommands.h"
+#include "design/DesignPort.h"
+#include "files/FilesPort.h"
+#include "files/OutputRun.h"
 #include "platform/Beep.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
 #include "store/TextHelpers.h"
+#include "views/ViewsPort.h"
 
 namespace vok {
 namespace {
@@ -446,11 +450,14 @@ void frmMSORT::execute() {
     p_.opMode = OpMode::MSORTF;
     Program& p = p_;
     OutputFileRequest r;
+    r.mode = OutputMode::MultiSortToFile;
+    r.runWrites = true;
     r.run = [&p, k](OutputSession& out) {
       runMultiSortFile(p, out, k, [&p] {
         if (p.win.msort) p.win.msort->unload();
       });
     };
+    r.cancel = [&p] { outputCancelled(p, false); };
     p_.files->showOutputFile(r);
     return;
   }

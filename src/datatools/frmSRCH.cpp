@@ -24,6 +24,7 @@
 #include "store/Items.h"
 #include "store/Rewrite.h"
 #include "store/TextHelpers.h"
+#include "views/ViewsPort.h"
 #include "views/frmKOJIND.h"
 #include "views/frmSHEET.h"
 

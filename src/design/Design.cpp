@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "files/OpenFile.h"
+#include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "platform/Codec.h"
 #include "platform/Paths.h"

@@ -1,6 +1,7 @@
 #include "design/DesignWindows.h"
 
 #include "app/OpMode.h"
+#include "design/DesignPort.h"
 #include "design/Form5.h"
 #include "design/frmDESIGN.h"
 #include "design/frmFLN.h"

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "design/ShapeCommon.h"
+#include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "speech/Talk.h"
 #include "store/DataFile.h"

@@ -4,6 +4,7 @@
 
 #include "design/ShapeCommon.h"
 #include "platform/Beep.h"
+#include "speech/ProgressPort.h"
 #include "speech/Talk.h"
 #include "store/DataFile.h"
 #include "store/Items.h"

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "app/OpMode.h"
+#include "design/DesignPort.h"
 #include "files/Chooser.h"
 #include "files/FrmLunch.h"
 #include "files/frmDISK.h"

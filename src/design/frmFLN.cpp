@@ -5,11 +5,13 @@
 #include <QPushButton>
 
 #include "app/OpMode.h"
+#include "design/DesignPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
 #include "platform/Twips.h"
 #include "speech/Talk.h"
 #include "store/Widths.h"
+#include "views/ViewsPort.h"
 #include "views/frmSHEET.h"
 
 namespace vok {

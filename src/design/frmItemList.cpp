@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "design/DesignPort.h"
 #include "design/ItemList.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/Redisplay.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/Beep.h"
+#include "speech/ProgressPort.h"
 #include "speech/Talk.h"
 #include "speech/frmAGENT.h"
 #include "store/DataFile.h"

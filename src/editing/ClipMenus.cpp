@@ -6,6 +6,7 @@
 #include "editing/Paste.h"
 #include "editing/frmDISPclip.h"
 #include "mainwindow/EditSteps.h"
+#include "views/ViewsPort.h"
 
 namespace vok {
 

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "editing/EditingPort.h"
 #include "editing/frmMSSG.h"
 
 namespace vok {

@@ -1,6 +1,7 @@
 #include "editing/FormulaKeys.h"
 
 #include "editing/Totals.h"
+#include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "speech/Talk.h"
 

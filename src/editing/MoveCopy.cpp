@@ -12,6 +12,7 @@
 #include "store/RecordOps.h"
 #include "store/Restructure.h"
 #include "store/Rewrite.h"
+#include "views/ViewsPort.h"
 
 namespace vok {
 namespace {

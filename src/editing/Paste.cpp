@@ -12,8 +12,10 @@
 #include <string>
 
 #include "editing/ClipFile.h"
+#include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "platform/FdWrite.h"
+#include "speech/ProgressPort.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/RecordOps.h"

@@ -8,7 +8,9 @@
 
 #include "app/OpMode.h"
 #include "editing/ClipFile.h"
+#include "files/FilesPort.h"
 #include "platform/Beep.h"
+#include "speech/ProgressPort.h"
 #include "speech/Talk.h"
 #include "speech/TextForms.h"
 #include "speech/frmAGENT.h"

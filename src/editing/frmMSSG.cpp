@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/OpMode.h"
+#include "editing/EditingPort.h"
 #include "editing/MoveCopy.h"
 #include "editing/PointStatus.h"
 #include "mainwindow/RangeMarks.h"

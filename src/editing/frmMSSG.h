@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "app/Program.h"
+#include "editing/EditingPort.h"
 
 class QLabel;
 class QLineEdit;

@@ -19,6 +19,7 @@
 
 #include "editing/MDIForm1.h"
 #include "editing/Paste.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
 #include "platform/Twips.h"

@@ -33,18 +33,34 @@ class OutputSession {
   virtual void close() = 0;
 };
 
-// The output-file window, asked for the name of a new data file (opMode
-// names the command); for the conversion ("CVVOKF") source is the text file
-// to convert. The modes whose run belongs to the window that asked (the
-// string extraction "srch", the condition extraction "MSRCH", the sorts into
-// a file "narabekaef" and "MSORTF") pass run: 実行 calls it once the name
-// passed its checks, and the run writes the layout file and the records.
+// The commands that ask the output-file window for a new data file's name.
+enum class OutputMode {
+  SaveAs,               // the open file under another name
+  Conversion,           // a text file converted into a data file
+  RandomExtraction,     // records drawn at random
+  RecordBlock,          // the marked block of records
+  StringExtraction,     // the records holding a string
+  ConditionExtraction,  // the records meeting an item-condition table
+  SortToFile,           // the single-key sort into a new file
+  MultiSortToFile,      // the multi-key sort into a new file
+};
+
+// The output-file window, asked for the name of a new data file by the
+// command of mode (its texts and defaults follow the mode); for the
+// conversion source is the text file to convert. The window checks the
+// name and that no whole-file operation runs, then calls run; ｷｬﾝｾﾙ closes
+// it and calls cancel. A request without a run only beeps at 実行.
 struct OutputFileRequest {
+  OutputMode mode = OutputMode::SaveAs;
   QString source;
   std::function<void(OutputSession&)> run;
-  // Called after ｷｬﾝｾﾙ has closed the window (the asking window takes the
-  // focus back).
-  std::function<void()> cancelled;
+  // The run writes the output file itself: before it the window checks the
+  // target, writes the last edit, shows the path as its caption and locks
+  // its controls.
+  bool runWrites = false;
+  // What the asking command put in place goes back (opMode, the range, the
+  // view), and the asking window takes the focus back.
+  std::function<void()> cancel;
 };
 
 // The word-processor editor, showing text (the collected records of a

@@ -1,7 +1,9 @@
 #include "files/FilesWindows.h"
 
 #include "files/Dialog.h"
+#include "files/FilesPort.h"
 #include "files/FrmWord.h"
+#include "files/OutputRun.h"
 #include "files/formHOZON.h"
 #include "files/frmDISK.h"
 #include "files/frmIE.h"
@@ -16,7 +18,11 @@ class FilesWindows : public FilesPort {
  public:
   explicit FilesWindows(Program& p) : p_(p) {}
   void showChooser(const ChooserRequest& r) override { frmDISK::instance(p_)->open(r); }
-  void showOutputFile(const OutputFileRequest& r) override { formHOZON::instance(p_)->open(r); }
+  void showOutputFile(const OutputFileRequest& r) override {
+    // The save under another name is this subsystem's own command: the
+    // main window asks for it by its mode alone.
+    formHOZON::instance(p_)->open(r.mode == OutputMode::SaveAs && !r.run ? saveAsRequest(p_) : r);
+  }
 
   void showWordEditor(const WordEditorRequest& r) override {
     // The running text stands for one item a record, nothing else.

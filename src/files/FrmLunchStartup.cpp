@@ -8,6 +8,7 @@
 #include "files/FrmLunch.h"
 #include "files/OpenFile.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "mainwindow/SpeechSettingsFile.h"
 #include "platform/Clipboard.h"

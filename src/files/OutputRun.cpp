@@ -1,11 +1,15 @@
 #include "files/OutputRun.h"
 
+#include <QApplication>
 #include <QFileInfo>
 
 #include <cmath>
 
 #include "app/OpMode.h"
+#include "files/FilesPort.h"
 #include "files/OutputTarget.h"
+#include "files/frmDISK.h"
+#include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "speech/SharedRoutines.h"
 #include "speech/Talk.h"
@@ -19,54 +23,12 @@
 
 namespace vok {
 
-std::mt19937_64& randomExtractionEngine() {
-  static std::mt19937_64 engine{std::random_device{}()};
-  return engine;
-}
-
 namespace {
 
 const QString kAskTail = QStringLiteral("\n<<<<<元のﾌｧｲﾙで作業しますか>>>>?");
 
 QString captionOf(const QString& out, int64_t records) {
   return out + u':' + numText(static_cast<long long>(records));
-}
-
-// The records a mode writes, in order; false after a refusal that the user
-// heard (nothing is open then).
-bool planRecords(Program& p, const QString& mode, std::vector<int64_t>& recs, bool& contiguous, int64_t& first,
-                 int64_t& last) {
-  RecordStore& s = p.store;
-  const int64_t count = s.recordCount();
-  contiguous = true;
-  first = 1;
-  last = count;
-  if (mode == OpMode::rtenki) {
-    first = std::max<int64_t>(1, std::min(s.rangeFirstREC, s.rangeLastREC));
-    last = std::min(count, std::max(s.rangeFirstREC, s.rangeLastREC));
-    return true;
-  }
-  if (mode != OpMode::RND) return true;
-  if (s.rangeMode == 2) {
-    first = std::max<int64_t>(1, std::min(s.rangeFirstREC, s.rangeLastREC));
-    last = std::min(count, std::max(s.rangeFirstREC, s.rangeLastREC));
-  } else if (s.rangeMode != 0) {
-    p.msgOK(QStringLiteral("範囲指定が無効です、記録範囲しか指定できません"), QStringLiteral("範囲指定無効"));
-    return false;
-  }
-  // The count as a whole number, halves to the even one.
-  const double n = std::nearbyint(p.dblParm[0]);
-  const int64_t pool = std::max<int64_t>(0, last - first + 1);
-  if (!(n >= 1) || n > static_cast<double>(pool)) {
-    beep();
-    p.msgOK(QStringLiteral("抽出する記録数は1から") + numText(static_cast<long long>(pool)) +
-                QStringLiteral("までです。"),
-            QStringLiteral("抽出数の誤り"));
-    return false;
-  }
-  contiguous = false;
-  recs = drawRecords(first, last, static_cast<int64_t>(n), randomExtractionEngine());
-  return true;
 }
 
 // The window closed after a refusal, the view as it was.
@@ -79,15 +41,16 @@ OutputEnd refusedAndClosed(Program& p, OutputSession& s) {
 
 }  // namespace
 
-OutputEnd runOutputMode(Program& p, OutputSession& s) {
+OutputEnd runRecordOutput(Program& p, OutputSession& s, const std::function<bool(OutputRecords&)>& plan) {
   const QString mode = p.opMode;
   const QString out = s.outputPath();
-  if (!mayStartWholeFileOp(p)) return OutputEnd::Kept;
   saveREC(p);  // the output holds the last edit
-  std::vector<int64_t> recs;
-  bool contiguous = true;
-  int64_t first = 1, last = 0;
-  if (!planRecords(p, mode, recs, contiguous, first, last)) return refusedAndClosed(p, s);
+  OutputRecords planned;
+  planned.last = p.store.recordCount();
+  if (!plan(planned)) return refusedAndClosed(p, s);
+  const std::vector<int64_t>& recs = planned.recs;
+  const bool contiguous = planned.contiguous;
+  const int64_t first = planned.first, last = planned.last;
 
   s.setCaption(out);
   lockHOZON(p);
@@ -127,6 +90,24 @@ OutputEnd runOutputMode(Program& p, OutputSession& s) {
   }
   s.setCaption(captionOf(out, w.records()));
   return askAndSwitch(p, s, mode);
+}
+
+OutputEnd runSaveAs(Program& p, OutputSession& s) {
+  return runRecordOutput(p, s, [](OutputRecords&) { return true; });
+}
+
+OutputFileRequest saveAsRequest(Program& p) {
+  OutputFileRequest r;
+  r.mode = OutputMode::SaveAs;
+  r.run = [&p](OutputSession& s) { runSaveAs(p, s); };
+  r.cancel = [&p] { outputCancelled(p, false); };
+  return r;
+}
+
+void outputCancelled(Program& p, bool clearRange) {
+  p.opMode.clear();
+  if (clearRange) restructure::clearRange(p.store);
+  p.dispREC(p.store.curItem);
 }
 
 OutputEnd askAndSwitch(Program& p, OutputSession& s, const QString& mode) {
@@ -212,10 +193,9 @@ OutputEnd runConversion(Program& p, OutputSession& s, const QString& source, QSt
   if (p.msgVar[0].toInt() == 1) return OutputEnd::Refused;
 
   RecordStore& st = p.store;
-  const int keptTalk = p.talkLevel;
-  bool opened = readKfile(p, st.dataPath) && openDataFileSteps(p);
-  p.talkLevel = 0;
+  const bool opened = readKfile(p, st.dataPath) && openDataFileSteps(p);
   if (opened) {
+    SpeechOff quiet(p);
     p.mainWindow->fileOpened();
     p.opMode.clear();
     loadWIN(p, st.curREC);
@@ -224,7 +204,6 @@ OutputEnd runConversion(Program& p, OutputSession& s, const QString& source, QSt
     p.dispItemInfo();
     p.setTitle();
   }
-  p.talkLevel = keptTalk;
   if (!opened) {
     s.close();
     p.opMode.clear();
@@ -235,6 +214,42 @@ OutputEnd runConversion(Program& p, OutputSession& s, const QString& source, QSt
                              "ﾌｧｲﾙデザインの変更操作をして､項目の区切り幅などを設定して下さい。"),
           QStringLiteral("作業終了ﾒｯｾ-ｼﾞ"));
   return OutputEnd::Switched;
+}
+
+OutputFileRequest conversionRequest(Program& p, const QString& source) {
+  OutputFileRequest r;
+  r.mode = OutputMode::Conversion;
+  r.source = source;
+  r.run = [&p, source](OutputSession& s) {
+    QString result;
+    const OutputEnd end = runConversion(p, s, source, &result);
+    if (end == OutputEnd::Switched) {
+      if (frmDISK* d = p.win.disk) d->unload();
+    } else if (end == OutputEnd::Failed) {
+      // The designer's name box when the designer stands, else the window's.
+      if (result == QLatin1String("er"))
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (w->objectName() == QLatin1String("frmDESIGN") && w->isVisible())
+            if (auto* t = w->findChild<QWidget*>(QStringLiteral("Text3"))) {
+              t->setFocus();
+              return;
+            }
+      s.allowRetry();
+    }
+  };
+  r.cancel = [&p] {
+    p.opMode.clear();
+    if (!p.store.dataPath.trimmed().isEmpty()) {
+      if (frmDISK* d = p.win.disk) d->unload();
+      p.dispItemInfo();
+      p.dispREC(p.store.curItem);
+      p.setTitle();
+    } else if (frmDISK* d = p.win.disk) {
+      d->toggleAllFiles();  // back to the data files
+      d->activateWindow();
+    }
+  };
+  return r;
 }
 
 }  // namespace vok

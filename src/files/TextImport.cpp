@@ -1,5 +1,6 @@
 #include "files/TextImport.h"
 
+#include "speech/Talk.h"
 #include "store/TextConvert.h"
 
 namespace vok {
@@ -22,12 +23,12 @@ ImportResult textImport(Program& p, const QString& source) {
 
   // The new file comes up without the status fields' usual speech: the
   // closing message says what matters.
-  const int keptTalk = p.talkLevel;
   p.noChangeTalk = 1;
-  p.talkLevel = 0;
-  const ImportResult r = openImported(p, newPath);
+  const ImportResult r = [&] {
+    SpeechOff quiet(p);
+    return openImported(p, newPath);
+  }();
   p.noChangeTalk = 0;
-  p.talkLevel = keptTalk;
   if (r != ImportResult::Opened) return r;
   p.msgOK(p.store.dataPath +
               QStringLiteral("というvokｶﾙｸﾌｧｲﾙが作成されました｡次にこのﾌｧｲﾙが表示されますが、項目区切りは不適切なものです｡"

@@ -11,10 +11,9 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "app/OpMode.h"
-#include "files/OutputRun.h"
+#include "files/FilesPort.h"
 #include "files/OutputTarget.h"
-#include "files/frmDISK.h"
+#include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "platform/FileLists.h"
 #include "platform/Paths.h"
@@ -88,16 +87,14 @@ QString nameTail(const QString& text) {
   return slash < 0 ? u'/' + t : t.mid(slash);
 }
 
-bool modeHasRun(const QString& m) {
-  return m != OpMode::RND && m != OpMode::saveas && m != OpMode::rtenki && m != OpMode::CVVOKF;
-}
 
 }  // namespace
 
 // The window as a run started from 実行 sees it.
 class formHOZON::Session : public OutputSession {
  public:
-  Session(formHOZON& w, QString path) : w_(w), path_(std::move(path)) {}
+  explicit Session(formHOZON& w) : w_(w) {}
+  void setPath(const QString& path) { path_ = path; }
   QString outputPath() const override { return path_; }
   void setCaption(const QString& text) override {
     if (w_.loaded_) w_.setWindowTitle(text);
@@ -130,7 +127,7 @@ formHOZON* formHOZON::instance(Program& p) {
   return w;
 }
 
-formHOZON::formHOZON(Program& p) : QWidget(nullptr), p_(p) {
+formHOZON::formHOZON(Program& p) : QWidget(nullptr), session_(std::make_unique<Session>(*this)), p_(p) {
   setObjectName(QStringLiteral("formHOZON"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   build();
@@ -229,7 +226,6 @@ void formHOZON::open(const OutputFileRequest& r) {
   request_ = r;
   if (!loaded_) {
     loaded_ = true;
-    loadMode_ = p_.opMode;
     load();
   }
   Command1->setEnabled(true);
@@ -242,14 +238,15 @@ void formHOZON::open(const OutputFileRequest& r) {
 
 void formHOZON::load() {
   focusListNo = 1;
-  const int keptTalk = p_.talkLevel;
-  p_.talkLevel = 0;
+  const OutputMode mode = request_.mode;
+  const QString doc = p_.store.dataPath.trimmed();
+  // The window fills its boxes in silence.
+  SpeechOff quietSpeech(p_);
   quiet_ = true;
   setWindowTitle(kCaption);
   RichTextBox1->setReadOnly(false);
   for (QWidget* w : std::initializer_list<QWidget*>{Command1, Command2, Command3, Drive1, Dir1, File1, List1})
     w->setEnabled(true);
-  const QString doc = p_.store.dataPath.trimmed();
   QString folder = doc.isEmpty() ? QDir::currentPath() : folderOf(doc);
   if (folder.isEmpty() || !Dir1->setPath(folder)) Dir1->setPath(QDir::currentPath());
   Drive1->rememberFolder(Dir1->path());
@@ -259,10 +256,9 @@ void formHOZON::load() {
   }
   File1->setFolder(Dir1->path());
   setName(withSlash(Dir1->path()));
-  const QString mode = p_.opMode;
-  if (mode == OpMode::saveas && !doc.isEmpty()) {
+  if (mode == OutputMode::SaveAs && !doc.isEmpty()) {
     Label2->setText(QStringLiteral("同名の既存ファイルがある場合、出力記録は既存記録の後に追加されます"));
-  } else if (mode == OpMode::CVVOKF) {
+  } else if (mode == OutputMode::Conversion) {
     QString src = fileNameOf(request_.source);
     const int dot = src.indexOf(u'.');
     if (dot >= 0) src = src.left(dot);
@@ -272,8 +268,7 @@ void formHOZON::load() {
     Label2->setText(QStringLiteral("既存ﾌｧｲﾙ指定の場合、出力記録は既存記録の後に追加されます"));
   }
   quiet_ = false;
-  p_.talkLevel = keptTalk;
-  focusListNo = mode == OpMode::saveas && !doc.isEmpty() ? 1 : 0;
+  focusListNo = mode == OutputMode::SaveAs && !doc.isEmpty() ? 1 : 0;
 }
 
 void formHOZON::unload() {
@@ -357,13 +352,10 @@ QList<QWidget*> formHOZON::controlsLockedWhileWriting() const {
 void formHOZON::folderChanged() {
   File1->setFolder(Dir1->path());
   Drive1->rememberFolder(Dir1->path());
-  const QString mode = p_.opMode;
-  if (mode == OpMode::CVVOKF) {
+  if (request_.mode == OutputMode::Conversion) {
     const QString tail = nameTail(RichTextBox1->text());
-    const int kept = p_.talkLevel;
-    p_.talkLevel = 0;
+    SpeechOff quiet(p_);
     setName(withoutSlash(Dir1->path()) + (tail == QLatin1String("/") ? QString() : tail));
-    p_.talkLevel = kept;
   } else {
     setName(withSlash(Dir1->path()));
   }
@@ -387,27 +379,25 @@ void formHOZON::driveChanged() {
     return;
   }
   folderChanged();
-  if (p_.opMode != OpMode::saveas && File1->count() > 0) {
+  if (request_.mode != OutputMode::SaveAs && File1->count() > 0) {
     File1->setCurrentRow(0);
     setName(withSlash(Dir1->path()) + File1->item(0)->text());
   }
 }
 
 void formHOZON::listChosen() {
-  if (p_.opMode == OpMode::CVVOKF || !List1->currentItem()) return;
-  const int kept = p_.talkLevel;
-  p_.talkLevel = 0;
+  if (request_.mode == OutputMode::Conversion || !List1->currentItem()) return;
+  SpeechOff quiet(p_);
   setName(withSlash(Dir1->path()) + List1->currentItem()->text().trimmed());
-  p_.talkLevel = kept;
 }
 
 void formHOZON::createFolder() {
   const QString tail = nameTail(RichTextBox1->text());
   makeFolder(p_);
-  const int kept = p_.talkLevel;
-  p_.talkLevel = 0;
-  setName(withoutSlash(Dir1->path()) + (tail == QLatin1String("/") ? QStringLiteral("/") : tail));
-  p_.talkLevel = kept;
+  {
+    SpeechOff quiet(p_);
+    setName(withoutSlash(Dir1->path()) + (tail == QLatin1String("/") ? QStringLiteral("/") : tail));
+  }
   RichTextBox1->setFocus();
   RichTextBox1->end(false);
 }
@@ -557,89 +547,31 @@ void formHOZON::Command1_Click() {
       break;
   }
   const QString out = QDir::cleanPath(resolveAgainst(withSlash(Dir1->path()), name));
-  sessions_.push_back(std::make_unique<Session>(*this, out));
-  Session& session = *sessions_.back();
-  const QString mode = p_.opMode;
-  if (mode == OpMode::CVVOKF) {
-    QString result;
-    const OutputEnd end = runConversion(p_, session, request_.source, &result);
-    if (end == OutputEnd::Switched) {
-      if (frmDISK* d = p_.win.disk) d->unload();
-    } else if (end == OutputEnd::Failed) {
-      focusAfterFailure(result);
-    }
-    return;
-  }
-  if (!modeHasRun(mode)) {
-    runOutputMode(p_, session);
-    return;
-  }
-  // The asking window's own run.
   if (!request_.run) {
     beep();
     return;
   }
   if (!mayStartWholeFileOp(p_)) return;
-  if (!acceptTarget(p_, out)) {
-    RichTextBox1->setFocus();
-    return;
+  if (request_.runWrites) {
+    if (!acceptTarget(p_, out)) {
+      RichTextBox1->setFocus();
+      return;
+    }
+    saveREC(p_);
+    setWindowTitle(out);
+    lockHOZON(p_);
   }
-  saveREC(p_);
-  setWindowTitle(out);
-  lockHOZON(p_);
+  session_->setPath(out);
   // A copy: the run may ask for this window anew.
   const auto run = request_.run;
-  run(session);
-}
-
-void formHOZON::focusAfterFailure(const QString& result) {
-  if (result == QLatin1String("er")) {
-    // The designer's name box when the designer stands, else this one.
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == QLatin1String("frmDESIGN") && w->isVisible())
-        if (auto* t = w->findChild<QWidget*>(QStringLiteral("Text3"))) {
-          t->setFocus();
-          return;
-        }
-  }
-  if (loaded_) {
-    Command1->setEnabled(true);
-    Command2->setEnabled(true);
-    RichTextBox1->setFocus();
-  }
+  run(*session_);
 }
 
 void formHOZON::Command2_Click() {
   if (!loaded_) return;
-  const QString mode = p_.opMode;
   const OutputFileRequest r = request_;
   unload();
-  RecordStore& s = p_.store;
-  if (mode == OpMode::CVVOKF) {
-    p_.opMode.clear();
-    if (!s.dataPath.trimmed().isEmpty()) {
-      if (frmDISK* d = p_.win.disk) d->unload();
-      p_.dispItemInfo();
-      p_.dispREC(s.curItem);
-      p_.setTitle();
-    } else if (frmDISK* d = p_.win.disk) {
-      d->toggleAllFiles();  // back to the data files
-      d->activateWindow();
-    }
-  } else if (mode == OpMode::MSRCH || mode == OpMode::narabekaef || mode == OpMode::rtenki) {
-    p_.opMode.clear();
-    restructure::clearRange(s);
-    p_.dispREC(s.curItem);
-  } else if (mode == OpMode::saveas || mode == OpMode::MSORTF) {
-    p_.opMode.clear();
-    p_.dispREC(s.curItem);
-  } else if (mode == OpMode::RND) {
-    // Back to the main window: no extraction window asked for this one.
-    p_.opMode.clear();
-    p_.dispREC(s.curItem);
-    p_.mainWindow->focusInputBox();
-  }
-  if (r.cancelled) r.cancelled();
+  if (r.cancel) r.cancel();
 }
 
 }  // namespace vok

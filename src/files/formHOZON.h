@@ -68,9 +68,9 @@ class formHOZON : public QWidget, public FolderListWindow {
 
  private:
   class Session;
-  // Runs may keep their session across a pause: every session lives as long
-  // as the window.
-  std::vector<std::unique_ptr<Session>> sessions_;
+  // The one session, named anew at every 実行; a run may keep it across a
+  // pause, as it lives as long as the window.
+  std::unique_ptr<Session> session_;
   void build();
   void load();
   void activated();
@@ -83,7 +83,6 @@ class formHOZON : public QWidget, public FolderListWindow {
   void driveChanged();
   void listChosen();
   void createFolder();
-  void focusAfterFailure(const QString& result);
 
   Program& p_;
   SpeakingWindow* speaking_ = nullptr;
@@ -93,7 +92,6 @@ class formHOZON : public QWidget, public FolderListWindow {
   QString oldDrive_;
   QString oldText_;           // the name box as the change speech last saw it
   bool keyUpBusy_ = false;    // the caret-line speech runs
-  QString loadMode_;
 };
 
 }  // namespace vok

@@ -15,6 +15,8 @@
 #include "design/DesignPort.h"
 #include "files/Chooser.h"
 #include "files/CsvImport.h"
+#include "files/FilesPort.h"
+#include "files/OutputRun.h"
 #include "files/FrmLunch.h"
 #include "files/OpenFile.h"
 #include "mainwindow/Form1.h"
@@ -556,9 +558,7 @@ void frmDISK::handOver() {
     return;
   }
   SpeechOff quiet(p_);
-  OutputFileRequest r;
-  r.source = source;
-  p_.files->showOutputFile(r);
+  p_.files->showOutputFile(conversionRequest(p_, source));
 }
 
 void frmDISK::addReference() {

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "design/DesignPort.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
 #include "platform/Clock.h"
@@ -10,6 +12,7 @@
 #include "store/DataFile.h"
 #include "store/Rewrite.h"
 #include "store/TextHelpers.h"
+#include "views/ViewsPort.h"
 #include "views/frmSPITEM.h"
 
 namespace vok {

@@ -4,6 +4,8 @@
 #include <QWidget>
 
 #include "app/OpMode.h"
+#include "design/DesignPort.h"
+#include "files/FilesPort.h"
 #include "files/WordEdit.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/LinkOpen.h"
@@ -15,6 +17,7 @@
 #include "store/Backup.h"
 #include "store/DataFile.h"
 #include "store/Rewrite.h"
+#include "views/ViewsPort.h"
 
 namespace vok {
 namespace {
@@ -56,7 +59,7 @@ void saveAs(Program& p) {
   if (refuseWhenBusy(p)) return;
   saveREC(p);
   p.opMode = OpMode::saveas;
-  p.files->showOutputFile(OutputFileRequest{});
+  p.files->showOutputFile(OutputFileRequest{OutputMode::SaveAs, {}, {}, false, {}});
 }
 
 void importText(Program& p) {

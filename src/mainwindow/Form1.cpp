@@ -14,9 +14,10 @@
 #include <QWidget>
 #include <cmath>
 
-#include "app/Composition.h"
+#include "design/DesignPort.h"
 #include "mainwindow/CellEntry.h"
 #include "mainwindow/EntrySettings.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/RecordDeletion.h"
 #include "mainwindow/Form1HandOver.h"
 #include "mainwindow/InputKeys.h"
@@ -318,6 +319,9 @@ void Form1::buildMenus() {
     // An entry whose command is not built yet is refused with a beep.
     if (!(m.flags & kMenuSubmenu) && (!parent.isEmpty() || (m.flags & kMenuTopCommand)))
       connect(a, &QAction::triggered, this, [] { beep(); });
+    else
+      submenus_.insert(name);
+    if (m.flags & kMenuNoCommand) withoutCommand_.insert(name);
     actions_.insert(name, a);
     menuOrder_ << name;
   }
@@ -340,9 +344,21 @@ void Form1::describeWindow() {
 
 void Form1::setCommand(const QString& name, std::function<void()> command) {
   QAction* a = menuAction(name);
-  if (!a) return;
+  if (!a || submenus_.contains(name) || withoutCommand_.contains(name)) {
+    qWarning("Form1::setCommand: no entry %s takes a command", qPrintable(name));
+    refused_ << name;
+    return;
+  }
   QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
   connect(a, &QAction::triggered, this, [command = std::move(command)] { command(); });
+  commands_.insert(name);
+}
+
+Form1::Wiring Form1::menuWiring(const QString& name) const {
+  if (submenus_.contains(name)) return Wiring::Menu;
+  if (commands_.contains(name)) return Wiring::Command;
+  if (withoutCommand_.contains(name)) return Wiring::LeftWithoutCommand;
+  return Wiring::NotBuilt;
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "app/Program.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/MenuCommands.h"
 #include "mainwindow/Status.h"
 
@@ -84,8 +85,17 @@ class Form1 : public QMainWindow, public MenuCommands {
   QMenu* menu(const QString& name) const { return menus_.value(name); }
   // Names of every menu entry in the order of the tree (separators omitted).
   const QStringList& menuNames() const { return menuOrder_; }
-  // Connects a menu entry to a command (replacing any earlier one).
+  // Connects a menu entry to a command (replacing any earlier one). A name
+  // the menu tree does not hold, or an entry the design leaves without a
+  // command, is refused: nothing is connected, and the name is kept in
+  // refusedCommands() (a misspelt name would leave its entry beeping).
   void setCommand(const QString& name, std::function<void()> command) override;
+  const QStringList& refusedCommands() const { return refused_; }
+  // How an entry is wired: a menu that opens entries, an entry with a
+  // command, one the design leaves without a command, or one whose window is
+  // not built yet. The last two beep when chosen.
+  enum class Wiring { Menu, Command, LeftWithoutCommand, NotBuilt };
+  Wiring menuWiring(const QString& name) const;
 
   // Status, labels and title (the main-window port calls these).
   void dispItemInfo(int64_t rec, int item, const QString& boxText);
@@ -170,6 +180,8 @@ class Form1 : public QMainWindow, public MenuCommands {
   QHash<QString, QAction*> actions_;
   QHash<QString, QMenu*> menus_;
   QStringList menuOrder_;
+  QSet<QString> submenus_, withoutCommand_, commands_;  // by entry name
+  QStringList refused_;
   QSet<QKeyCombination> shortcutKeys_;
   bool firstActivation_ = false;
   bool autoCommitting_ = false;  // a commit at the item width is under way

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "app/OpMode.h"
+#include "design/DesignPort.h"
+#include "editing/EditingPort.h"
 #include "editing/FormulaKeys.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/RangeMarks.h"
@@ -22,6 +24,7 @@
 #include "store/RecordOps.h"
 #include "store/Rewrite.h"
 #include "store/TextHelpers.h"
+#include "views/ViewsPort.h"
 
 namespace vok {
 namespace {

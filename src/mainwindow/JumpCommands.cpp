@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "app/OpMode.h"
+#include "editing/EditingPort.h"
 #include "mainwindow/EditSteps.h"
 #include "mainwindow/RangeMarks.h"
 #include "mainwindow/Redisplay.h"
 #include "mainwindow/Status.h"
 #include "platform/Beep.h"
+#include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "store/Jump.h"
 #include "store/Rewrite.h"
@@ -42,11 +44,11 @@ void toRecord(Program& p, int64_t rec) {
   if (cursorMoveRefused(p)) return;
   RecordStore& s = p.store;
   commitBox(p, false);
+  // The record is written before the window's top moves.
   saveREC(p);
   s.idAuto = 0;
-  s.curREC = rec;
   if (rec == 1) s.winTop = 1;
-  loadWIN(p, s.curREC);
+  moveToRecord(p, rec, RecordRule::WithNewRecord, SaveFirst::No);
   cellRedisplay(p);
 }
 
@@ -73,9 +75,7 @@ JumpEnd jumpToRecord(Program& p, const QString& answer) {
     rangeOp(p);
     return JumpEnd::PointSet;
   }
-  saveREC(p);
-  s.curREC = rec;
-  loadWIN(p, s.curREC);
+  moveToRecord(p, rec, RecordRule::Existing, SaveFirst::Yes);
   s.idAuto = 0;
   return JumpEnd::Moved;
 }
@@ -113,10 +113,10 @@ void toNewRecord(Program& p) {
     commitBox(p, false);
     p.clearInputBox(false);
   }
+  // Written first: the new record follows the one just written.
   saveREC(p);
   s.idAuto = 0;
-  s.curREC = s.recordCount() + 1;
-  loadWIN(p, s.curREC);
+  moveToRecord(p, s.recordCount() + 1, RecordRule::WithNewRecord, SaveFirst::No);
   p.dispREC(s.curItem);
   p.dispItemInfo(s.curREC, s.curItem, QString());
   focusInputBox(p);
@@ -129,10 +129,9 @@ void toHome(Program& p) {
   commitBox(p, false);
   saveREC(p);
   s.idAuto = 0;
-  s.curREC = 1;
   s.curItem = firstItem(p);
   s.winTop = 1;
-  loadWIN(p, s.curREC);
+  moveToRecord(p, 1, RecordRule::Existing, SaveFirst::No);
   p.dispREC(s.curItem);
   p.dispItemInfo(s.curREC, s.curItem, QString());
 }

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "files/FilesPort.h"
 #include "platform/Beep.h"
 #include "platform/Paths.h"
 #include "platform/ProgramStart.h"

@@ -1,6 +1,7 @@
 #include "mainwindow/MainWindowEvents.h"
 
 #include "mainwindow/Form1.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 
 namespace vok {

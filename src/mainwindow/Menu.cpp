@@ -4,7 +4,7 @@ namespace vok {
 
 namespace {
 constexpr unsigned H = kMenuHidden, D = kMenuDisabled, C = kMenuChecked, S = kMenuSeparator,
-                   T = kMenuTopCommand, U = kMenuSubmenu;
+                   T = kMenuTopCommand, U = kMenuSubmenu, N = kMenuNoCommand;
 }
 
 const std::vector<MenuEntry>& mainMenuTree() {
@@ -63,8 +63,8 @@ const std::vector<MenuEntry>& mainMenuTree() {
       // Clip operations
       {"", "mnuclp", "ｸﾘｯﾌﾟ操作(&Y)", "", 0},
       {"mnuclp", "mnuClip", "指定範囲をクリップファイルに新規作成", "", 0},
-      {"mnuclp", "mnuClipAp", "現在行または指定範囲をｸﾘｯﾌﾟﾌｧｲﾙに追加", "", H},
-      {"mnuclp", "mnuClclear", "クリップファイルクリア", "", H},
+      {"mnuclp", "mnuClipAp", "現在行または指定範囲をｸﾘｯﾌﾟﾌｧｲﾙに追加", "", H | N},
+      {"mnuclp", "mnuClclear", "クリップファイルクリア", "", H | N},
       {"mnuclp", "mnuCd", "ｸﾘｯﾌﾟﾌｧｲﾙ表示", "", 0},
       {"mnuclp", "", "-", "", S},
       {"mnuclp", "mnuIPASTE", "ｸﾘｯﾌﾟﾌｧｲﾙはりつけ･挿入(&I)", "Ctrl+Y", 0},
@@ -110,8 +110,8 @@ const std::vector<MenuEntry>& mainMenuTree() {
       {"mnuEDIT", "menuRKILL", "記録の削除(記録範囲指定直後Del）", "Ctrl+K", 0},
       {"mnuEDIT", "mnDELSP", "空白行の削除", "", 0},
       {"mnuEDIT", "mnuKILLITEM", "項目の削除(項目範囲指定直後+Del)", "", 0},
-      {"mnuEDIT", "mnuMREC", "記録移動(記録範囲直後、ﾎﾟｲﾝﾀ指定､CR)", "", 0},
-      {"mnuEDIT", "mnuMITEM", "項目移動(項目範囲直後、ﾎﾟｲﾝﾀ指定､CR)", "", 0},
+      {"mnuEDIT", "mnuMREC", "記録移動(記録範囲直後、ﾎﾟｲﾝﾀ指定､CR)", "", N},
+      {"mnuEDIT", "mnuMITEM", "項目移動(項目範囲直後、ﾎﾟｲﾝﾀ指定､CR)", "", N},
       {"mnuEDIT", "mnuZDEL", "範囲ﾃﾞｰﾀ消去(範囲指定直後､Del,&D)", "", 0},
 
       // Edit 2
@@ -176,7 +176,7 @@ const std::vector<MenuEntry>& mainMenuTree() {
       {"mnuSTAT", "mnuKAI", "カイ自乗検定", "", 0},
       {"mnuSTAT", "mnunm", "n×mカイ二乗検定", "", 0},
       {"mnuSTAT", "mnuU", "U検定", "", 0},
-      {"mnuSTAT", "mnuBi", "2項分布における選択回数確率", "", H | D},
+      {"mnuSTAT", "mnuBi", "2項分布における選択回数確率", "", H | D | N},
       {"mnuSTAT", "", "-", "", S},
       {"mnuSTAT", "mnuKEKKA", "KEKKAファイル表示・編集", "", 0},
 
@@ -204,7 +204,7 @@ const std::vector<MenuEntry>& mainMenuTree() {
       {"mnuOTHER", "", "-", "", S},
       {"mnuOTHER", "mnuSORTF", "並べかえﾌｧｲﾙ作成(&S)", "", 0},
       {"mnuOTHER", "mnuMSORTF", "多重並べかえﾌｧｲﾙ作成(&N)", "", 0},
-      {"mnuOTHER", "mnuRCcon", "行を項目に変換出力", "", 0},
+      {"mnuOTHER", "mnuRCcon", "行を項目に変換出力", "", N},
       {"mnuOTHER", "", "-", "", S},
       {"mnuOTHER", "mnuRND", "ﾗﾝﾀﾞﾑ抽出ﾌｧｲﾙ作成", "", 0},
 

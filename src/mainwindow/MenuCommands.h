@@ -9,6 +9,8 @@ class QAction;
 
 namespace vok {
 
+struct Program;
+
 class MenuCommands {
  public:
   virtual ~MenuCommands() = default;
@@ -17,5 +19,11 @@ class MenuCommands {
   // The entry itself (checks, enabled state), or nullptr.
   virtual QAction* menuAction(const QString& name) const = 0;
 };
+
+// Hangs every subsystem's commands on the main window's menu entries; an
+// entry left without a command beeps. The main window calls it once its
+// menus are built; the composition root (root/Composition.cpp), which
+// knows every subsystem, defines it.
+void wireMainMenus(MenuCommands& m, Program& p);
 
 }  // namespace vok

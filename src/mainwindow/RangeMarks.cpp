@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "app/OpMode.h"
+#include "editing/EditingPort.h"
 #include "mainwindow/Redisplay.h"
+#include "views/ViewsPort.h"
 
 namespace vok {
 namespace {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/Program.h"
+#include "views/ViewsPort.h"
 
 namespace vok {
 

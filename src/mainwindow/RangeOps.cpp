@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/OpMode.h"
+#include "editing/EditingPort.h"
 #include "mainwindow/RangeMarks.h"
 #include "mainwindow/Redisplay.h"
 #include "mainwindow/Status.h"

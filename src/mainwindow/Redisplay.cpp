@@ -6,9 +6,7 @@
 #include <QWidget>
 
 #include "mainwindow/Form1.h"
-#include "views/FrmGR.h"
-#include "views/frmKOJIND.h"
-#include "views/frmSHEET.h"
+#include "views/ViewsPort.h"
 
 namespace vok {
 
@@ -36,28 +34,13 @@ void dispFocusStep(Program& p, bool enableMain) {
 }
 
 void dispREC(Program& p, int item) {
-  RecordStore& s = p.store;
-  if (p.dispMode == 0) {
-    if (s.curREC == 0) s.curREC = 1;
-    frmSHEET* sheet = frmSHEET::instance(p);
-    // A sheet the user closed comes back: it is the view of the file.
-    if (sheet->wasShown() && !sheet->isVisible()) {
-      sheet->placeUnder(mainWindow(p));
-      sheet->show();
-    }
-    sheet->drawSheet(item);
-    if (p.opMode == OpMode::chfln) return;
-    dispFocusStep(p, true);
-  } else if (p.dispMode == 1) {
-    if (s.curREC == 0) s.curREC = 1;
-    frmKOJIND::instance(p)->drawCard();
-    dispFocusStep(p, false);
-  } else {
-    if (s.curREC == 0) s.curREC = 1;
-    FrmGR::instance(p)->dispGrid();
-    if (p.opMode == OpMode::chfln) return;
-    dispFocusStep(p, true);
-  }
+  if (p.store.curREC == 0) p.store.curREC = 1;
+  p.views->drawView(p, item);
+  // The card view leaves the main window's enabled state alone; the others
+  // keep the focus where it is while a width change runs.
+  if (p.dispMode == 1) return dispFocusStep(p, false);
+  if (p.opMode == OpMode::chfln) return;
+  dispFocusStep(p, true);
 }
 
 }  // namespace vok

@@ -1,4 +1,5 @@
 #include "mainwindow/StatusFields.h"
+#include "app/OpMode.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -140,7 +141,7 @@ bool StatusFields::justificationEvent(QEvent* e) {
       if (windowSwitch(e)) break;
       if (p_.opMode.isEmpty()) {
         talkS(p_, &f_, QStringLiteral("さゆう配置") + kTextBoxWord);
-      } else if (p_.opMode == QLatin1String("chfln")) {
+      } else if (p_.opMode == OpMode::chfln) {
         // The width window is open: its box takes the keys.
         WidthWindowRequest r;
         r.item = p_.store.curItem;

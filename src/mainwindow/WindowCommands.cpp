@@ -1,3 +1,4 @@
+#include "design/DesignPort.h"
 #include "mainwindow/WindowCommands.h"
 
 

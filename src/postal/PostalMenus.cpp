@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "postal/FrmHAGAKItate.h"
+#include "postal/PostalPort.h"
 #include "postal/frmHAGAKI.h"
 #include "postal/frmTEL.h"
 #include "postal/frmZIPtoAD.h"

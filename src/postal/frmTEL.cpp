@@ -14,6 +14,7 @@
 #include <QSerialPort>
 #include <map>
 
+#include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "platform/PolledSerialPort.h"
 #include "speech/SpeakingWindow.h"

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "mainwindow/Status.h"
+#include "postal/PostalPort.h"
 #include "speech/Talk.h"
 #include "store/Cursor.h"
 #include "store/DataFile.h"

@@ -1,6 +1,7 @@
 #include "printing/PrintingState.h"
 
 #include "platform/Beep.h"
+#include "printing/PrintPort.h"
 #include "store/Rewrite.h"
 
 namespace vok {

@@ -4,6 +4,7 @@
 
 #include "app/OpMode.h"
 #include "mainwindow/Status.h"
+#include "postal/PostalPort.h"
 #include "printing/AddressLabels.h"
 #include "printing/PrintingState.h"
 #include "speech/Talk.h"

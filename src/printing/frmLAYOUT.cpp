@@ -12,7 +12,9 @@
 #include <QPushButton>
 
 #include "app/OpMode.h"
+#include "files/FilesPort.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "platform/Printer.h"
 #include "platform/Twips.h"

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <array>
 
+#include "mainwindow/MainWindowPort.h"
 #include "platform/Twips.h"
 #include "speech/SpeakingDialog.h"
 #include "speech/SpeakingWindow.h"

@@ -4,6 +4,8 @@
 
 #include "platform/Beep.h"
 #include "platform/Twips.h"
+#include "speech/DialogPort.h"
+#include "speech/ProgressPort.h"
 #include "speech/Talk.h"
 #include "speech/frmDOE.h"
 #include "store/TextHelpers.h"

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "files/FilesPort.h"
 #include "platform/Beep.h"
 #include "speech/FolderListWindow.h"
 #include "speech/Talk.h"

@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <cmath>
 
+#include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"

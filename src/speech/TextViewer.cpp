@@ -11,6 +11,7 @@
 #include <new>
 
 #include "app/OpMode.h"
+#include "mainwindow/MainWindowPort.h"
 #include "platform/Codec.h"
 #include "platform/Printer.h"
 #include "platform/Twips.h"

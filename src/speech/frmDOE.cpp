@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "platform/Twips.h"
+#include "printing/PrintPort.h"
 #include "speech/SpeakingDialog.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"

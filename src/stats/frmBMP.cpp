@@ -20,6 +20,7 @@
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
+#include "stats/StatsPort.h"
 
 namespace vok {
 namespace {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <string>
 
+#include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "platform/Paths.h"
 #include "store/DataFile.h"

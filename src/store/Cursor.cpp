@@ -2,17 +2,19 @@
 #include "app/OpMode.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "design/DesignPort.h"
+#include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "store/DataFile.h"
 #include "store/TextHelpers.h"
+#include "views/ViewsPort.h"
 
 namespace vok {
 namespace {
-
-bool inMode(const Program& p, const char* mode) { return p.opMode == QLatin1String(mode); }
 
 bool anyEntryItem(const RecordStore& s) {
   for (int i = 0; i <= s.layout.itemCount && i < kMaxItems; ++i)
@@ -57,6 +59,16 @@ QString writeIdIntoRow(Program& p) {
 }
 
 }  // namespace
+
+int64_t moveToRecord(Program& p, int64_t rec, RecordRule rule, SaveFirst save) {
+  RecordStore& s = p.store;
+  const int64_t count = s.recordCount();
+  const int64_t last = rule == RecordRule::WithNewRecord ? count + 1 : std::max<int64_t>(count, 1);
+  if (save == SaveFirst::Yes) saveREC(p);
+  s.curREC = std::clamp<int64_t>(rec, 1, last);
+  loadWIN(p, s.curREC);
+  return s.curREC;
+}
 
 QString singleText(double v) {
   float f = static_cast<float>(v);
@@ -131,10 +143,10 @@ void nextItem(Program& p) {
       return;
     }
   }
-  if (inMode(p, "HTYU")) return;
+  if (p.opMode == OpMode::HTYU) return;
   p.dispItemInfo(s.curREC, s.curItem, QString());
   p.dispREC(s.curItem);
-  if (!inMode(p, "moveitem")) p.clearInputBox(true);
+  if (p.opMode != OpMode::moveitem) p.clearInputBox(true);
 }
 
 void prevItem(Program& p) {
@@ -150,17 +162,17 @@ void prevItem(Program& p) {
     s.curItem = s.layout.itemCount;
     prevREC(p, s.curItem);
   }
-  if (inMode(p, "HTYU")) return;
+  if (p.opMode == OpMode::HTYU) return;
   p.clearInputBox(false);
   p.dispREC(s.curItem);
   p.dispItemInfo(s.curREC, s.curItem, QString());
-  if (!inMode(p, "moveitem")) p.clearInputBox(true);
+  if (p.opMode != OpMode::moveitem) p.clearInputBox(true);
 }
 
 void nextREC(Program& p, int item) {
   RecordStore& s = p.store;
   if (widthPendingRefuses(p)) return;
-  if (!inMode(p, "HTYU")) saveREC(p);
+  if (p.opMode != OpMode::HTYU) saveREC(p);
   int64_t count = s.recordCount();
   // Never more than one past the last record: the new record is written
   // before the cursor may go further.
@@ -173,7 +185,7 @@ void nextREC(Program& p, int item) {
     if (k >= 1 && k <= 300) s.recBuf(static_cast<int>(k)) = s.blankREC;
   }
   s.curREC += 1;
-  if (inMode(p, "HTYU")) return;
+  if (p.opMode == OpMode::HTYU) return;
   loadWIN(p, s.curREC);
   if (s.idAuto != 0) {
     s.idNext += 1;
@@ -187,7 +199,7 @@ void nextREC(Program& p, int item) {
   }
   p.dispREC(item);
   p.dispItemInfo(s.curREC, s.curItem, QString());
-  if (!inMode(p, "moverecord")) p.clearInputBox(true);
+  if (p.opMode != OpMode::moverecord) p.clearInputBox(true);
 }
 
 void prevREC(Program& p, int item) {
@@ -199,7 +211,7 @@ void prevREC(Program& p, int item) {
   }
   // Cells committed into this record must not wait for a later move down:
   // the window is refilled from the file, so write the record now.
-  if (!inMode(p, "HTYU")) saveREC(p);
+  if (p.opMode != OpMode::HTYU) saveREC(p);
   int64_t count = s.recordCount();
   if (s.curREC > count) {
     Bytes& row = s.curRow();
@@ -214,12 +226,12 @@ void prevREC(Program& p, int item) {
       s.idNext -= 1;
       putAutoID(p);
     }
-    if (inMode(p, "HTYU")) return;
+    if (p.opMode == OpMode::HTYU) return;
     scrollWINup(p);
   }
   p.dispREC(s.curItem);
   p.dispItemInfo(s.curREC, s.curItem, QString());
-  if (!inMode(p, "moverecord") && !inMode(p, "HTYU")) p.clearInputBox(true);
+  if (p.opMode != OpMode::moverecord && p.opMode != OpMode::HTYU) p.clearInputBox(true);
 }
 
 void putAutoID(Program& p) {

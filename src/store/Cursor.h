@@ -10,6 +10,19 @@
 
 namespace vok {
 
+// Which records a cursor move may reach.
+enum class RecordRule {
+  Existing,       // 1 to the last record (a file without records: its record 1)
+  WithNewRecord,  // 1 to the new record after the last
+};
+// Whether the record the cursor leaves is written first.
+enum class SaveFirst { No, Yes };
+
+// Moves the cursor to record rec kept inside rule, writing the current
+// record first when asked, and loads the record window around it. The view
+// is not drawn. Returns the record moved to.
+int64_t moveToRecord(Program& p, int64_t rec, RecordRule rule, SaveFirst save);
+
 // Next item; after the last (entry) item, item 0 of the next record.
 void nextItem(Program& p);
 // Previous item; before item 0, the last item of the previous record.

@@ -11,6 +11,7 @@
 #include "store/RestructureCommon.h"
 #include "store/Rewrite.h"
 #include "store/TextHelpers.h"
+#include "views/ViewsPort.h"
 
 namespace vok {
 namespace {

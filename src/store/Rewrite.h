@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "app/Program.h"
+#include "speech/ProgressPort.h"
 
 namespace vok {
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/Beep.h"
+#include "speech/ProgressPort.h"
 #include "speech/Talk.h"
 #include "store/LayoutFile.h"
 #include "store/RestructureCommon.h"

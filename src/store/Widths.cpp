@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "speech/Talk.h"
 #include "store/DataFile.h"

@@ -30,6 +30,7 @@
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "views/GridPopup.h"
+#include "views/ViewsPort.h"
 #include "views/frmHANI.h"
 #include "views/frmKOJIND.h"
 #include "views/frmSHEET.h"

@@ -9,6 +9,7 @@
 
 #include "app/Program.h"
 #include "views/GridLogic.h"
+#include "views/ViewsPort.h"
 
 class QAction;
 class QFrame;

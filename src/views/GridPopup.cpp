@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/OpMode.h"
+#include "design/DesignPort.h"
 #include "editing/Paste.h"
 #include "mainwindow/EditSteps.h"
 #include "mainwindow/EntrySettings.h"
@@ -19,6 +20,7 @@
 #include "store/Restructure.h"
 #include "store/Rewrite.h"
 #include "store/TextHelpers.h"
+#include "views/ViewsPort.h"
 #include "views/frmHANI.h"
 
 namespace vok {

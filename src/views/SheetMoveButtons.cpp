@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/OpMode.h"
+#include "editing/EditingPort.h"
 #include "mainwindow/EditSteps.h"
 #include "mainwindow/JumpCommands.h"
 #include "mainwindow/Redisplay.h"
@@ -14,6 +15,7 @@
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/Rewrite.h"
+#include "views/ViewsPort.h"
 #include "views/frmHANI.h"
 #include "views/frmSHEET.h"
 #include "store/TextHelpers.h"

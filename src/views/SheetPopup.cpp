@@ -5,12 +5,14 @@
 #include <functional>
 
 #include "app/OpMode.h"
+#include "design/DesignPort.h"
 #include "editing/ClipboardCopies.h"
 #include "mainwindow/CellCommands.h"
 #include "mainwindow/EditMenus.h"
 #include "mainwindow/EditSteps.h"
 #include "mainwindow/RangeMarks.h"
 #include "platform/Beep.h"
+#include "postal/PostalPort.h"
 #include "speech/Talk.h"
 #include "store/DataFile.h"
 #include "store/Restructure.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/OpMode.h"
+#include "editing/EditingPort.h"
 #include "mainwindow/RangeMarks.h"
 #include "platform/Beep.h"
 #include "store/DataFile.h"

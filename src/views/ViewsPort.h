@@ -6,6 +6,8 @@
 
 namespace vok {
 
+struct Program;
+
 // The range window: its caption and colour, which boxes are usable, the
 // proposed range, and the question it shows (empty: its own "どこから？").
 struct RangeWindowRequest {
@@ -29,6 +31,11 @@ struct MarkRequest {
 class ViewsPort {
  public:
   virtual ~ViewsPort() = default;
+  // The view of dispMode drawn anew from the record window, aligned to item
+  // (the sheet comes back if the user closed it). Every port draws the real
+  // view unless it says otherwise: the views are the document's face, also
+  // for a test that records the other requests.
+  virtual void drawView(Program& p, int item);
   virtual void showRangeWindow(const RangeWindowRequest& r) = 0;
   // The range window's entry box takes the focus (while a range is marked).
   virtual void focusRangeWindow() = 0;

@@ -1,11 +1,31 @@
 #include "views/ViewsWindows.h"
 
+#include "mainwindow/Redisplay.h"
 #include "views/FrmGR.h"
+#include "views/ViewsPort.h"
 #include "views/frmHANI.h"
+#include "views/frmKOJIND.h"
 #include "views/frmSHEET.h"
 #include "views/frmSPITEM.h"
 
 namespace vok {
+
+void ViewsPort::drawView(Program& p, int item) {
+  if (p.dispMode == 0) {
+    frmSHEET* sheet = frmSHEET::instance(p);
+    // A sheet the user closed comes back: it is the view of the file.
+    if (sheet->wasShown() && !sheet->isVisible()) {
+      sheet->placeUnder(mainWindow(p));
+      sheet->show();
+    }
+    sheet->drawSheet(item);
+  } else if (p.dispMode == 1) {
+    frmKOJIND::instance(p)->drawCard();
+  } else {
+    FrmGR::instance(p)->dispGrid();
+  }
+}
+
 namespace {
 
 // The views' windows. The marks are drawn on the sheet, or over the grid

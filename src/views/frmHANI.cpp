@@ -20,6 +20,7 @@
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
 #include "views/RangeWindow.h"
+#include "views/ViewsPort.h"
 #include "views/frmSHEET.h"
 
 namespace vok {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "app/Program.h"
+#include "views/ViewsPort.h"
 
 class QLabel;
 class QLineEdit;

@@ -36,6 +36,7 @@
 #include "store/TextHelpers.h"
 #include "views/FrmGR.h"
 #include "views/GridLogic.h"
+#include "views/ViewsPort.h"
 #include "views/frmSHEET.h"
 
 namespace vok {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "store/Items.h"
+#include "views/ViewsPort.h"
 
 namespace vok {
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Program.h"
+#include "views/ViewsPort.h"
 
 namespace vok {
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "datatools/CodeReplace.h"
+#include "speech/DialogPort.h"
 #include "store/restructure_fixture.h"
 
 namespace vok::test {

@@ -14,6 +14,9 @@
 #include "datatools/Form7.h"
 #include "datatools/WindowSlots.h"
 #include "editing/Condition.h"
+#include "files/FilesPort.h"
+#include "platform/EventPump.h"
+#include "speech/DialogPort.h"
 #include "store/restructure_fixture.h"
 
 using namespace vok;

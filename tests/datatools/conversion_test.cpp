@@ -11,6 +11,7 @@
 #include "datatools/DataWindows.h"
 #include "datatools/frmEOCR.h"
 #include "datatools/WindowSlots.h"
+#include "speech/DialogPort.h"
 #include "store/restructure_fixture.h"
 
 using namespace vok;

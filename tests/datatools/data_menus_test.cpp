@@ -7,6 +7,7 @@
 #include "datatools/DataMenus.h"
 #include "datatools/FrmBROCK.h"
 #include "datatools/GetFileNo.h"
+#include "speech/DialogPort.h"
 #include "store/restructure_fixture.h"
 
 namespace vok::test {

@@ -8,7 +8,11 @@
 
 #include "app/OpMode.h"
 #include "datatools/frmMSORT.h"
+#include "design/DesignPort.h"
+#include "files/FilesPort.h"
 #include "mainwindow/form1_fixture_test.h"
+#include "platform/EventPump.h"
+#include "speech/DialogPort.h"
 #include "store/DataFile.h"
 
 namespace vok::test {

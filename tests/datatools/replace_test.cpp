@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "datatools/Replace.h"
+#include "speech/DialogPort.h"
 #include "store/restructure_fixture.h"
 
 namespace vok::test {

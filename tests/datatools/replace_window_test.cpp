@@ -9,6 +9,7 @@
 #include "datatools/Replace.h"
 #include "datatools/frmREPLACE.h"
 #include "mainwindow/form1_fixture_test.h"
+#include "speech/DialogPort.h"
 
 namespace vok::test {
 namespace {

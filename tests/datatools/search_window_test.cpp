@@ -11,6 +11,7 @@
 #include "datatools/DataWindows.h"
 #include "datatools/frmSRCH.h"
 #include "mainwindow/form1_fixture_test.h"
+#include "speech/DialogPort.h"
 
 namespace vok::test {
 namespace {

@@ -8,6 +8,10 @@
 
 #include "app/OpMode.h"
 #include "datatools/SortCommands.h"
+#include "files/FilesPort.h"
+#include "platform/EventPump.h"
+#include "speech/DialogPort.h"
+#include "speech/ProgressPort.h"
 #include "store/restructure_fixture.h"
 
 using namespace vok;

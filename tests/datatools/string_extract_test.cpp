@@ -13,6 +13,9 @@
 #include "datatools/Form2.h"
 #include "datatools/StringExtract.h"
 #include "datatools/WindowSlots.h"
+#include "files/FilesPort.h"
+#include "platform/EventPump.h"
+#include "speech/DialogPort.h"
 #include "store/restructure_fixture.h"
 
 using namespace vok;

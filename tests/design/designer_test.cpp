@@ -9,10 +9,12 @@
 #include <QScrollBar>
 
 #include "design/DesignWindows.h"
+#include "design/DesignPort.h"
 #include "design/frmDESIGN.h"
 #include "files/FrmLunch.h"
 #include "mainwindow/form1_fixture_test.h"
 #include "platform/FileLists.h"
+#include "speech/DialogPort.h"
 #include "store/LayoutFile.h"
 
 namespace vok::test {

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "design/DesignWindows.h"
+#include "design/DesignPort.h"
 #include "design/ItemList.h"
 #include "design/frmItemList.h"
 #include "mainwindow/form1_fixture_test.h"

@@ -2,6 +2,8 @@
 // confirmations on either speech route.
 #include "ClipFixture.h"
 #include "editing/ClipboardCopies.h"
+#include "platform/EventPump.h"
+#include "speech/ProgressPort.h"
 #include "speech/frmAGENT.h"
 
 using namespace vok;

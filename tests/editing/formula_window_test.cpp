@@ -5,6 +5,7 @@
 #include <QTableWidget>
 
 #include "editing/FormulaFile.h"
+#include "design/DesignPort.h"
 #include "editing/frmFOMULA.h"
 #include "mainwindow/form1_fixture_test.h"
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "ClipFixture.h"
+#include "speech/ProgressPort.h"
 
 using namespace vok;
 using vok::test::clipBytes;

@@ -17,6 +17,7 @@
 #include "TestSupport.h"
 #include "app/OpMode.h"
 #include "design/frmItemList.h"
+#include "files/FilesPort.h"
 #include "files/FrmLunch.h"
 #include "files/OpenFile.h"
 #include "files/frmDISK.h"

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "StartFixture.h"
+#include "speech/DialogPort.h"
 #include "store/LayoutFile.h"
 
 namespace vok::test {

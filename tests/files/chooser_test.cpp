@@ -4,7 +4,9 @@
 #include <QStorageInfo>
 
 #include "ChooserFixture.h"
+#include "design/DesignPort.h"
 #include "files/Chooser.h"
+#include "speech/DialogPort.h"
 #include "store/TextConvert.h"
 
 namespace vok::test {

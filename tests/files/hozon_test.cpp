@@ -11,9 +11,13 @@
 #include <QTest>
 
 #include "app/OpMode.h"
+#include "datatools/RecordOutput.h"
 #include "files/ExportWindows.h"
+#include "files/FilesPort.h"
+#include "files/OutputRun.h"
 #include "files/formHOZON.h"
 #include "platform/Clock.h"
+#include "platform/EventPump.h"
 #include "platform/FileLists.h"
 #include "platform/SpeechEngine.h"
 #include "store/restructure_fixture.h"
@@ -41,10 +45,34 @@ struct HozonTest : ::testing::Test {
   }
   Program& p() { return doc->p; }
   QString folder() const { return doc->dir.path(); }
+  // The window asked as the command of mode asks for it; r's own run and
+  // cancel stand in for the command's.
   void open(const QString& mode, OutputFileRequest r = {}) {
     p().opMode = mode;
+    OutputFileRequest asked = r;
+    if (mode == OpMode::saveas) asked = saveAsRequest(p());
+    if (mode == OpMode::CVVOKF) asked = conversionRequest(p(), r.source);
+    if (mode == OpMode::RND) asked = randomExtractionRequest(p());
+    if (mode == OpMode::rtenki) asked = recordBlockRequest(p());
+    const std::pair<QString, OutputMode> modes[] = {
+        {OpMode::srch, OutputMode::StringExtraction},  {OpMode::MSRCH, OutputMode::ConditionExtraction},
+        {OpMode::narabekaef, OutputMode::SortToFile}, {OpMode::MSORTF, OutputMode::MultiSortToFile}};
+    for (const auto& [m, om] : modes)
+      if (mode == m) {
+        asked.mode = om;
+        asked.runWrites = true;  // these windows write their output themselves
+      }
+    if (r.run) asked.run = r.run;
+    if (r.cancel) {
+      // The command's own cancel first, then the test's.
+      const auto own = asked.cancel;
+      asked.cancel = [own, theirs = r.cancel] {
+        if (own) own();
+        theirs();
+      };
+    }
     w = formHOZON::instance(p());
-    w->open(r);
+    w->open(asked);
     QApplication::processEvents();
   }
   QString spokenLast() const { return engine->spoken.isEmpty() ? QString() : engine->spoken.last(); }
@@ -135,7 +163,7 @@ TEST_F(HozonTest, RefusalsBeforeTheRun) {
 TEST_F(HozonTest, CancelOfTheRandomExtractionGoesBackToTheMainWindow) {
   int cancelled = 0;
   OutputFileRequest r;
-  r.cancelled = [&] { ++cancelled; };
+  r.cancel = [&] { ++cancelled; };
   open(OpMode::RND, r);
   QTest::keyClick(w->RichTextBox1, Qt::Key_Escape);
   EXPECT_FALSE(w->loaded());

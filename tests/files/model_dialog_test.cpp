@@ -7,6 +7,7 @@
 #include "ImportFixture.h"
 #include "ModalAnswers.h"
 #include "files/Dialog.h"
+#include "files/FilesPort.h"
 #include "files/FilesWindows.h"
 #include "files/ModelFiles.h"
 #include "files/frmIE.h"

@@ -8,8 +8,12 @@
 #include <set>
 
 #include "app/OpMode.h"
+#include "datatools/RecordOutput.h"
+#include "files/FilesPort.h"
 #include "files/OutputRun.h"
 #include "files/OutputTarget.h"
+#include "speech/DialogPort.h"
+#include "speech/ProgressPort.h"
 #include "store/restructure_fixture.h"
 
 namespace vok::test {
@@ -81,7 +85,9 @@ struct OutputFixture : Doc {
   std::string rec(int n) const { return file().substr(static_cast<size_t>(n - 1) * 256, 254); }
   OutputEnd run(const QString& mode, FakeSession& s) {
     p.opMode = mode;
-    return runOutputMode(p, s);
+    if (mode == OpMode::RND) return runRandomExtraction(p, s);
+    if (mode == OpMode::rtenki) return runRecordBlock(p, s);
+    return runSaveAs(p, s);
   }
 };
 
@@ -150,7 +156,7 @@ TEST(OutputModes, SaveAsAppendsToACompatibleFileKeepingItsLayout) {
   t.yncAnswers = {6};
   FakeSession s(target);
   t.p.opMode = OpMode::saveas;
-  EXPECT_EQ(runOutputMode(t.p, s), OutputEnd::Stayed);
+  EXPECT_EQ(runSaveAs(t.p, s), OutputEnd::Stayed);
   EXPECT_EQ(readBytes(target), five + open);
   EXPECT_EQ(readBytes(kFileName(target)), layout);
   EXPECT_EQ(t.file(), open);

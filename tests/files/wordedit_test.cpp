@@ -12,9 +12,12 @@
 #include <QTest>
 
 #include "files/FilesWindows.h"
+#include "files/FilesPort.h"
 #include "files/FrmWord.h"
 #include "files/WordEdit.h"
+#include "platform/EventPump.h"
 #include "platform/SpeechEngine.h"
+#include "speech/ProgressPort.h"
 #include "store/TextHelpers.h"
 #include "store/restructure_fixture.h"
 

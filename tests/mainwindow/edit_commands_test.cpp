@@ -7,6 +7,7 @@
 #include "mainwindow/EditMenus.h"
 #include "mainwindow/JumpCommands.h"
 #include "platform/Clipboard.h"
+#include "speech/DialogPort.h"
 
 namespace vok::test {
 namespace {

@@ -10,6 +10,7 @@
 #include "design/Form5.h"
 #include "mainwindow/EntrySettings.h"
 #include "platform/Clock.h"
+#include "speech/DialogPort.h"
 #include "views/ViewsWindows.h"
 #include "views/frmSPITEM.h"
 

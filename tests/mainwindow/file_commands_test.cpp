@@ -19,7 +19,9 @@
 #include "platform/DesktopLauncher.h"
 #include "platform/ProgramStart.h"
 #include "platform/WriteProtect.h"
+#include "speech/DialogPort.h"
 #include "speech/MenuSpeech.h"
+#include "speech/ProgressPort.h"
 #include "speech/TextViewer.h"
 #include "store/restructure_fixture.h"
 

@@ -4,6 +4,7 @@
 #include "form1_fixture_test.h"
 
 #include "mainwindow/CellEntry.h"
+#include "speech/DialogPort.h"
 #include "speech/Readings.h"
 #include "speech/TypingSpeech.h"
 

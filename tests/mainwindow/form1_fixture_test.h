@@ -20,6 +20,7 @@
 #include "platform/Beep.h"
 #include "platform/Clock.h"
 #include "platform/SpeechEngine.h"
+#include "speech/DialogPort.h"
 #include "store/Items.h"
 #include "store/LayoutFile.h"
 #include "editing/frmMSSG.h"

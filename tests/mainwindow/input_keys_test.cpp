@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "design/DesignPort.h"
 #include "store/Items.h"
 
 using namespace vok;

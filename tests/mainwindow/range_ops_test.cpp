@@ -7,6 +7,7 @@
 
 #include "TestSupport.h"
 #include "app/OpMode.h"
+#include "editing/EditingPort.h"
 #include "mainwindow/RangeOps.h"
 #include "store/restructure_fixture.h"
 

@@ -4,6 +4,7 @@
 // window on the range so marked.
 #include "keys_fixture_test.h"
 
+#include "speech/DialogPort.h"
 #include "views/frmSHEET.h"
 
 using namespace vok;

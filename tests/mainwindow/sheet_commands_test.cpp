@@ -6,6 +6,7 @@
 
 #include "keys_fixture_test.h"
 
+#include "speech/DialogPort.h"
 #include "views/GridPopup.h"
 #include "views/frmGrid.h"
 

@@ -10,6 +10,7 @@
 #include "platform/Clipboard.h"
 #include "postal/PostalMenus.h"
 #include "postal/FrmHAGAKItate.h"
+#include "postal/PostalPort.h"
 #include "postal/frmHAGAKI.h"
 
 namespace vok::test {

@@ -13,6 +13,7 @@
 
 #include "PostalFixture.h"
 #include "platform/Clock.h"
+#include "postal/PostalPort.h"
 #include "postal/PostcardFile.h"
 #include "printing/AddressLabels.h"
 #include "speech/Talk.h"

@@ -14,6 +14,7 @@
 #include "PostalFixture.h"
 #include "platform/Clock.h"
 #include "platform/PlainMessage.h"
+#include "postal/PostalPort.h"
 #include "postal/PostcardFile.h"
 #include "printing/AddressLabels.h"
 

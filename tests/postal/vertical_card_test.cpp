@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "postal/VerticalPostcard.h"
+#include "store/TextHelpers.h"
 
 using namespace vok;
 

@@ -10,6 +10,7 @@
 #include "mainwindow/form1_fixture_test.h"
 #include "postal/AddressItem.h"
 #include "postal/PostalMenus.h"
+#include "postal/PostalPort.h"
 #include "postal/frmZIPedit.h"
 #include "postal/frmZIPtoAD.h"
 #include "postal_fixture.h"

@@ -18,6 +18,7 @@
 #include <map>
 
 #include "PrintFixture.h"
+#include "files/FilesPort.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Twips.h"

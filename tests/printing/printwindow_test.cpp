@@ -12,6 +12,7 @@
 
 #include "PrintFixture.h"
 #include "app/OpMode.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/MenuCommands.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"

@@ -7,6 +7,7 @@
 
 #include "PrintFixture.h"
 #include "app/OpMode.h"
+#include "postal/PostalPort.h"
 #include "printing/SearchPrint.h"
 
 using namespace vok;

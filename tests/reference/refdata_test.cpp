@@ -5,6 +5,8 @@
 
 #include "editing/ClipFile.h"
 #include "platform/Beep.h"
+#include "platform/EventPump.h"
+#include "speech/ProgressPort.h"
 
 using namespace vok;
 using namespace vok::test;

@@ -15,7 +15,9 @@
 #include "editing/RefData.h"
 #include "editing/frmREF.h"
 #include "files/Chooser.h"
+#include "files/FilesPort.h"
 #include "mainwindow/form1_fixture_test.h"
+#include "speech/DialogPort.h"
 
 using namespace vok;
 

@@ -2,7 +2,9 @@
 #include <QTest>
 
 #include "SpeechFixture.h"
+#include "printing/PrintPort.h"
 #include "speech/MessageBoxes.h"
+#include "speech/ProgressPort.h"
 #include "speech/frmDOE.h"
 
 namespace vok::test {

@@ -9,6 +9,7 @@
 #include <QTextEdit>
 
 #include "SpeechFixture.h"
+#include "speech/DialogPort.h"
 #include "speech/FolderListWindow.h"
 #include "speech/SharedRoutines.h"
 #include "speech/Talk.h"

@@ -8,6 +8,7 @@
 
 #include "editing/ClipFile.h"
 #include "restructure_fixture.h"
+#include "speech/ProgressPort.h"
 #include "store/RecordOps.h"
 
 using namespace vok;

@@ -10,6 +10,7 @@
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/LayoutFile.h"
+#include "views/ViewsPort.h"
 
 using namespace vok;
 using vok::test::readBytes;
@@ -296,5 +297,42 @@ TEST(ParseRange, TakesTheFirstEntryOffTheList) {
     EXPECT_EQ(a, c.a) << c.list;
     EXPECT_EQ(b, c.b) << c.list;
     EXPECT_EQ(list, QString::fromLatin1(c.rest)) << c.list;
+  }
+}
+
+// One move to a record by a named rule: the target kept inside the rule,
+// the record left written only when asked, the window loaded around it.
+TEST(CursorMoves, MoveToRecordKeepsItsRuleAndWritesWhenAsked) {
+  struct Case {
+    const char* what;
+    int records;
+    int64_t target;
+    RecordRule rule;
+    int64_t want;
+  } cases[] = {
+      {"inside", 3, 2, RecordRule::Existing, 2},
+      {"past the last", 3, 9, RecordRule::Existing, 3},
+      {"below 1", 3, 0, RecordRule::Existing, 1},
+      {"no records: record 1", 0, 5, RecordRule::Existing, 1},
+      {"the new record", 3, 4, RecordRule::WithNewRecord, 4},
+      {"past the new record", 3, 9, RecordRule::WithNewRecord, 4},
+      {"no records: the new record 1", 0, 5, RecordRule::WithNewRecord, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> recs;
+    for (int k = 1; k <= c.records; ++k) recs.push_back("000" + std::to_string(k) + "r" + std::to_string(k));
+    CursorDoc d({4, 6}, recs);
+    EXPECT_EQ(moveToRecord(d.p, c.target, c.rule, SaveFirst::No), c.want) << c.what;
+    EXPECT_EQ(d.p.store.curREC, c.want) << c.what;
+    if (c.want <= c.records) EXPECT_EQ(d.item(0), "000" + std::to_string(c.want)) << c.what;
+  }
+
+  // The record left reaches the file only with SaveFirst::Yes.
+  for (SaveFirst save : {SaveFirst::No, SaveFirst::Yes}) {
+    CursorDoc d({4, 6}, {"0001alpha", "0002beta"});
+    d.type("EDIT");
+    moveToRecord(d.p, 2, RecordRule::Existing, save);
+    EXPECT_EQ(d.file().substr(0, 4), save == SaveFirst::Yes ? "EDIT" : "0001");
+    EXPECT_EQ(d.item(0), "0002");
   }
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "restructure_fixture.h"
+#include "platform/EventPump.h"
 #include "store/MultiSort.h"
 #include "store/Sort.h"
 

@@ -9,7 +9,9 @@
 
 #include "editing/ClipFile.h"
 #include "mainwindow/RecordDeletion.h"
+#include "platform/EventPump.h"
 #include "restructure_fixture.h"
+#include "speech/ProgressPort.h"
 #include "store/Backup.h"
 #include "store/Extract.h"
 #include "store/RangeErase.h"

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "restructure_fixture.h"
+#include "platform/EventPump.h"
 #include "store/Sort.h"
 
 using namespace vok;

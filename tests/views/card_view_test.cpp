@@ -14,6 +14,7 @@
 #include "app/OpMode.h"
 #include "editing/ClipFile.h"
 #include "platform/Clipboard.h"
+#include "speech/DialogPort.h"
 #include "store/Items.h"
 #include "views/CardLogic.h"
 #include "views/GridLogic.h"

@@ -11,9 +11,11 @@
 #include <QTest>
 
 #include "SheetFixture.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/RangeMarks.h"
 #include "store/Items.h"
 #include "views/FrmGR.h"
+#include "views/ViewsPort.h"
 #include "views/ViewsWindows.h"
 
 namespace vok::test {

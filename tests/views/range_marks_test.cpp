@@ -6,6 +6,7 @@
 #include "app/OpMode.h"
 #include "mainwindow/RangeMarks.h"
 #include "store/restructure_fixture.h"
+#include "views/ViewsPort.h"
 #include "views/frmSHEETDraw.h"
 
 namespace vok::test {

@@ -19,6 +19,7 @@
 #include "editing/EditingWindows.h"
 #include "editing/frmMSSG.h"
 #include "platform/Twips.h"
+#include "views/ViewsPort.h"
 #include "views/ViewsWindows.h"
 #include "views/frmHANI.h"
 #include "views/frmSHEET.h"

@@ -10,8 +10,5 @@ namespace vok {
 // Installs the real windows behind every port (the running program and
 // the window tests).
 void installWindowPorts(Program& p);
-// Hangs every subsystem's commands on the main window's menu entries; an
-// entry left without a command beeps.
-void wireMainMenus(MenuCommands& m, Program& p);
 
 }  // namespace vok

@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "app/Composition.h"
+#include "root/Composition.h"
 #include "app/Program.h"
 #include "files/FrmLunchStartup.h"
 #include "mainwindow/EndOnSignal.h"

@@ -1,4 +1,4 @@
-#include "app/Composition.h"
+#include "root/Composition.h"
 
 #include "datatools/ConversionMenus.h"
 #include "datatools/DataMenus.h"
