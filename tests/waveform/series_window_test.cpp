@@ -100,6 +100,27 @@ TEST_F(SeriesWindow, TheFourierEntryShowsTheSpectrumUnderTheGraph) {
   EXPECT_EQ(h->frameGeometry().top(), w->frameGeometry().bottom() + 1);
 }
 
+TEST_F(SeriesWindow, TheSpectrumIsReadUnderTheMouse) {
+  openSine();
+  FrmFrir* w = open();
+  ASSERT_NE(w, nullptr);
+  w->mnuFrir->trigger();
+  frmHOKAN* h = w->resultWindow();
+  ASSERT_NE(h, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(h));
+  h->Label1->setText(QStringLiteral("1"));
+  h->Label2->setText(QStringLiteral("30"));
+  // x 150 px = 2250 twips: index 2250 / 60 = 37; 8 samples without a rate.
+  QTest::mouseMove(h->Picture1, QPoint(150 + h->Picture1->borderPx(), 20));
+  EXPECT_TRUE(h->Label5->isVisible());
+  EXPECT_EQ(h->Text1->text(), QStringLiteral(" 37"));
+  EXPECT_FALSE(h->Text2->text().isEmpty());
+  // A step of 0 reads no frequency.
+  h->Label2->setText(QStringLiteral("0"));
+  QTest::mouseMove(h->Picture1, QPoint(160 + h->Picture1->borderPx(), 20));
+  EXPECT_TRUE(h->Text1->text().isEmpty());
+}
+
 TEST_F(SeriesWindow, TheResultWindowsMagnificationLimits) {
   openSine();
   FrmFrir* w = open();
