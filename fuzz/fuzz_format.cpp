@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "datatools/FormatPattern.h"
+#include "store/FormatPattern.h"
 #include "platform/Codec.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "datatools/DataToolsPort.h"
 #include "design/DesignPort.h"
 #include "editing/EditingPort.h"
 #include "files/FilesPort.h"

@@ -33,6 +33,8 @@ class FilesPort;
 class NoFiles;
 class PrintPort;
 class NoPrinting;
+class DataToolsPort;
+class NoDataTools;
 class PostalPort;
 class NoPostal;
 class StatsPort;
@@ -142,6 +144,8 @@ struct Program {
 
   // Shared answer slots.
   QString opMode;
+  // What the cluster analysis reads: "raw" items or a distance "mat"rix.
+  QString clusInput;
   std::array<QVariant, 31> msgVar{};
   // Shared real slots; dblParm[0] is the random extraction's record count.
   std::array<double, 10> dblParm{};
@@ -177,6 +181,7 @@ struct Program {
   Port<EditingPort, NoEditing> editing;
   Port<FilesPort, NoFiles> files;
   Port<PrintPort, NoPrinting> printing;
+  Port<DataToolsPort, NoDataTools> dataTools;
   Port<PostalPort, NoPostal> postal;
   Port<StatsPort, NoStats> stats;
   Port<EventPump, NoEventPump> events;

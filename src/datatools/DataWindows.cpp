@@ -31,6 +31,19 @@ void showFrmSRCH(Program& p) {
   else mnuSEARCH_Click(p);
 }
 
+namespace {
+class DataToolWindows : public DataToolsPort {
+ public:
+  explicit DataToolWindows(Program& p) : p_(p) {}
+  void showSearchFromView() override { searchFromView(p_); }
+
+ private:
+  Program& p_;
+};
+}  // namespace
+
+void installDataToolWindows(Program& p) { p.dataTools.install(std::make_unique<DataToolWindows>(p)); }
+
 void showFrmREPLACE(Program& p) { mnuREPLACE_Click(p); }
 
 void showFrmFRIWAKE(Program& p) { mnuFIWAKE_Click(p); }

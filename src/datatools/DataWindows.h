@@ -24,6 +24,9 @@ void showFrmEOCR(Program& p);
 // String search "frmSRCH".
 void showFrmSRCH(Program& p);
 
+// The data tools' port: what the views open of them.
+void installDataToolWindows(Program& p);
+
 // Replace "frmREPLACE".
 void showFrmREPLACE(Program& p);
 

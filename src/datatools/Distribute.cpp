@@ -19,23 +19,40 @@ namespace {
 
 const QString kTargetTitle = QStringLiteral("出力ファイルの誤り");
 
-// One output file of the run, written through a buffer.
+// One output file of the run. It is written beside its target (with its
+// layout copy, for data output) and takes the target's place only when the
+// whole run has succeeded; until then the older file stays as it was.
 struct Output {
   QString path;
-  RecFile f;
-  std::string buf;
-  bool direct = false;  // data output behind a partial record: block by block
-  int64_t next = 1;     // the next record number in direct mode
+  std::unique_ptr<FileRewrite> rw;
+  std::string tail;  // bytes behind the last whole record of an older file
 
-  bool write(std::string_view bytes, int recLen) {
-    if (direct) return f.writeBlock(next++, recLen, bytes);
-    buf.append(bytes);
-    return buf.size() < (1u << 20) || drain();
-  }
-  bool drain() {
-    const bool ok = buf.empty() || f.append(buf);
-    buf.clear();
-    return ok;
+  // Added output starts with what the older file holds: its whole records
+  // (data) or all of it (text); a partial record goes behind the new ones.
+  bool copyOlder(int recLen, bool text, int& err) {
+    QFile in(path);
+    if (!in.exists()) return true;
+    if (!in.open(QIODevice::ReadOnly)) {
+      err = EACCES;
+      return false;
+    }
+    const int64_t size = in.size();
+    const int64_t whole = text ? size : size / recLen * recLen;
+    int64_t done = 0;
+    while (done < whole) {
+      const QByteArray chunk = in.read(std::min<int64_t>(whole - done, 1 << 20));
+      if (chunk.isEmpty()) {
+        err = EIO;
+        return false;
+      }
+      if (!rw->append(std::string_view(chunk.constData(), static_cast<size_t>(chunk.size())))) {
+        err = rw->error();
+        return false;
+      }
+      done += chunk.size();
+    }
+    tail = in.readAll().toStdString();
+    return true;
   }
 };
 
@@ -59,21 +76,6 @@ DistributeOutcome refused(Program& p, DistributeOutcome::Kind kind, int pair, co
   o.title = title;
   p.msgOK(message, title);
   return o;
-}
-
-// Copies the open file's layout file to kpath; replaced only when complete.
-bool copyLayout(const QString& from, const QString& kpath, int& err) {
-  QFile in(from);
-  if (!in.open(QIODevice::ReadOnly)) {
-    err = ENOENT;
-    return false;
-  }
-  const QByteArray bytes = in.readAll();
-  FileRewrite rw(kpath, QString());
-  const bool ok = rw.begin() && rw.append(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))) &&
-                  rw.commit();
-  if (!ok) err = rw.error();
-  return ok;
 }
 
 }  // namespace
@@ -144,29 +146,21 @@ DistributeOutcome distribute(Program& p, const DistributeRequest& r,
   BusyScope busy(p);
   const int recLen = s.recLen;
 
+  QByteArray layoutBytes;
+  if (!r.text) {
+    QFile in(docLayout);
+    if (!in.open(QIODevice::ReadOnly)) return failed(p, kFileName(targets.front()), ENOENT);
+    layoutBytes = in.readAll();
+  }
   std::vector<std::unique_ptr<Output>> outs;
   for (int i = 0; i < inUse; ++i) {
     auto o = std::make_unique<Output>();
     o->path = targets[static_cast<size_t>(i)];
-    const std::string path = o->path.toStdString();
+    o->rw = std::make_unique<FileRewrite>(o->path, r.text ? QString() : kFileName(o->path));
+    if (!r.text) o->rw->setLayout(std::string_view(layoutBytes.constData(), static_cast<size_t>(layoutBytes.size())));
+    if (!o->rw->begin()) return failed(p, o->path, o->rw->error());
     int err = 0;
-    if (!r.text && !copyLayout(docLayout, kFileName(o->path), err)) return failed(p, kFileName(o->path), err);
-    bool ok;
-    if (r.text) {
-      ok = r.append ? o->f.open(path) : o->f.create(path);
-    } else if (r.append) {
-      ok = o->f.open(path);
-      if (ok) {
-        const int64_t size = o->f.size();
-        o->next = size / recLen + 1;
-        // Bytes that are no whole record stay behind the records added.
-        o->direct = size % recLen != 0;
-      }
-    } else {
-      QFile::remove(o->path);
-      ok = o->f.create(path);
-    }
-    if (!ok || !o->f.writable()) return failed(p, o->path, ok ? EACCES : errno);
+    if (r.append && !o->copyOlder(recLen, r.text, err)) return failed(p, o->path, err);
     outs.push_back(std::move(o));
   }
 
@@ -215,22 +209,17 @@ DistributeOutcome distribute(Program& p, const DistributeRequest& r,
       }
       if (holds == r.exclude) continue;
       Output& o = *outs[static_cast<size_t>(i)];
-      if (!o.write(r.text ? std::string_view(distributeLine(L, record)) : record, recLen)) {
-        const int err = errno;
-        for (auto& other : outs) other->drain();
-        return failed(p, o.path, err);
-      }
+      if (!o.rw->append(r.text ? std::string_view(distributeLine(L, record)) : record))
+        return failed(p, o.path, o.rw->error());
       ++out.counts[static_cast<size_t>(i)];
     }
     if (step && (rec % 256 == 0 || rec == n)) step(rec, n, out.counts);
   }
-  if (rd.failed()) {
-    const int err = errno;
-    for (auto& o : outs) o->drain();
-    return failed(p, doc, err, QStringLiteral("編集中のファイルを読めませんでした。"));
-  }
+  if (rd.failed()) return failed(p, doc, errno, QStringLiteral("編集中のファイルを読めませんでした。"));
+  // Complete: each output takes its target's place. What was not put in
+  // place goes with its rewrite.
   for (auto& o : outs)
-    if (!o->drain() || !o->f.flush()) return failed(p, o->path, errno);
+    if (!o->rw->append(o->tail) || !o->rw->commit()) return failed(p, o->path, o->rw->error());
   return out;
 }
 

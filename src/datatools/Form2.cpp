@@ -14,10 +14,12 @@
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "datatools/WindowSlots.h"
+#include "datatools/frmSRCH.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
 #include "store/DataFile.h"
+#include "store/Items.h"
 #include "store/Rewrite.h"
 #include "store/TextHelpers.h"
 
@@ -122,7 +124,10 @@ Form2::Form2(Program& p) : QWidget(nullptr), p_(p) {
   speaking_->firstActivation = [this] {
     talkActive(p_, QStringLiteral("検索文字列を含む記録の抽出フォームが開かれました。"));
   };
-  speaking_->focused = [this](QWidget* w) { speakControl(w); };
+  speaking_->focused = [this](QWidget* w) {
+    if (w == Text1 && speakFound()) return;
+    speakControl(w);
+  };
   speaking_->describeControl = [this](QWidget* w) {
     if (w == Text1)
       talkS(Text1->text() + p_.talkTouten + QStringLiteral("記録抽出検索文字列") + kTextBoxWord);
@@ -132,6 +137,15 @@ Form2::Form2(Program& p) : QWidget(nullptr), p_(p) {
   speaking_->keyPress = [this](QWidget* w, QKeyEvent* e) { return keyPress(w, e); };
   speaking_->keyRelease = [this](QWidget* w, QKeyEvent* e) { keyRelease(w, e); };
   speaking_->watchAll();
+
+  run_.pass = [this] { return searchOnce(); };
+  run_.open = [this] { return loaded_; };
+  run_.paused = [this](PassEnd why) { paused(why); };
+  run_.endOfFile = [this](ExtractionRun::Reached r) { endOfFile(r == ExtractionRun::Reached::Extract); };
+  run_.advanced = [this] {
+    if (Check1->isChecked()) p_.store.curItem = 0;
+  };
+  run_.again = [this] { runPass(); };
 }
 
 Form2::~Form2() {
@@ -177,16 +191,16 @@ void Form2::unload() {
   if (!loaded_) return;
   loaded_ = false;
   closeOutput();
-  if (session_) {
-    OutputSession* s = session_;
-    session_ = nullptr;
+  if (run_.session) {
+    OutputSession* s = run_.session;
+    run_.session = nullptr;
     s->close();
   }
   hide();
   speaking_->reset();
 }
 
-void Form2::closeOutput() { x_.out.close(); }
+void Form2::closeOutput() { run_.x.out.close(); }
 
 MatchOptions Form2::options() const {
   MatchOptions o;
@@ -217,21 +231,13 @@ void Form2::startWork(OutputSession& s) {
     s.allowRetry();
     return;
   }
-  RecordStore& st = p_.store;
-  // The pass reads the file: the last edit goes there first.
-  saveREC(p_);
-  if (!openExtractOutput(p_, x_, s.outputPath())) {
+  if (!run_.start(s, false)) {
     s.allowRetry();
     return;
   }
-  session_ = &s;
-  showCaption(true);
   Command1->setEnabled(false);
   Command2->setEnabled(true);
-  x_.savREC = st.curREC;
-  x_.savItem = st.curItem;
-  st.curREC = 1;
-  if (Check1->isChecked()) st.curItem = 0;
+  if (Check1->isChecked()) p_.store.curItem = 0;
   {
     SpeechOff quiet(p_);
     Command4->setEnabled(true);
@@ -239,12 +245,6 @@ void Form2::startWork(OutputSession& s) {
   }
   firstPass_ = true;
   runPass();
-}
-
-void Form2::showCaption(bool blankLed) {
-  if (!session_) return;
-  const long long n = static_cast<long long>(outputCount(p_, x_));
-  session_->setCaption(x_.outPath + QStringLiteral(":") + (blankLed ? numText(n) : QString::number(n)));
 }
 
 void Form2::showFound() {
@@ -259,6 +259,10 @@ void Form2::runPass() {
   // No second pass can start inside this one.
   Command3->setEnabled(false);
   Command4->setEnabled(false);
+  run_.runPass();
+}
+
+PassEnd Form2::searchOnce() {
   const bool automatic = Check4->isChecked();
   const QString needle = matchForm(Text1->text(), Check3->isChecked());
   const MatchOptions o = options();
@@ -267,28 +271,15 @@ void Form2::runPass() {
   h.hit = [this, automatic] {
     if (!automatic || !firstPass_) showFound();
   };
-  h.written = [this] { showCaption(true); };
-  const PassEnd end = searchPass(p_, x_, needle, o, automatic, h);
-  if (!loaded_) return;  // closed while the pass let the events run
-  switch (end) {
-    case PassEnd::Hit:
-      Label2->setText(kInstruction);
-      pause();
-      break;
-    case PassEnd::Stopped: {
-      const bool ask = endPending_;
-      showStopped(p_);
-      pause();
-      if (ask) askEnd();
-      break;
-    }
-    case PassEnd::WriteFailed:
-      pause();
-      break;
-    case PassEnd::EndOfFile:
-      endOfFile(false);
-      break;
-  }
+  h.written = [this] { run_.showCaption(true); };
+  return searchPass(p_, run_.x, needle, o, automatic, h);
+}
+
+void Form2::paused(PassEnd why) {
+  if (why == PassEnd::Hit) Label2->setText(kInstruction);
+  const bool ask = why == PassEnd::Stopped && endPending_;
+  pause();
+  if (ask) askEnd();
 }
 
 void Form2::pause() {
@@ -309,20 +300,7 @@ void Form2::step(bool write) {
   if (state_ != State::Paused) return;
   Label2->setText(kInstruction);
   firstPass_ = false;
-  switch (takeFound(p_, x_, write)) {
-    case Advance::WriteFailed:
-      return;
-    case Advance::EndOfFile:
-      endOfFile(write);
-      return;
-    case Advance::Next:
-      if (write) showCaption(false);
-      if (Check1->isChecked()) p_.store.curItem = 0;
-      break;
-    case Advance::Stay:
-      break;
-  }
-  runPass();
+  run_.step(write);
 }
 
 void Form2::finish() {
@@ -345,7 +323,7 @@ void Form2::finish() {
 void Form2::askEnd() {
   endPending_ = false;
   int ans = 0;
-  while (ans == 0) ans = p_.msgYNC(endMessage(p_, x_, Check1->isChecked()));
+  while (ans == 0) ans = p_.msgYNC(endMessage(p_, run_.x, Check1->isChecked()));
   if (ans == 2) {
     // The work goes on; no stop is left waiting for the next pass.
     p_.msgVar[0] = 0;
@@ -358,7 +336,7 @@ void Form2::askEnd() {
 
 void Form2::endOfFile(bool viaExtract) {
   Label2->setText(kDefaultStatus);
-  const QString message = endMessage(p_, x_, Check1->isChecked());
+  const QString message = endMessage(p_, run_.x, Check1->isChecked());
   if (viaExtract) talkActive(p_, message + QStringLiteral("検索置換の終了"));
   int ans = 0;
   while (ans == 0) ans = firstPass_ ? p_.msgYNC2(message) : p_.msgYNC(message);
@@ -379,17 +357,14 @@ void Form2::act(int answer) {
 void Form2::stay() {
   RecordStore& st = p_.store;
   unload();
-  st.curREC = x_.savREC;
-  st.curItem = x_.savItem;
+  run_.restoreCursor();
   loadWIN(p_, st.curREC);
   p_.dispREC(st.curItem);
   p_.mainWindow->focusInputBox();
 }
 
 void Form2::goToOutput() {
-  const QString path = x_.outPath;
-  closeOutput();
-  if (!switchToOutput(p_, path)) {
+  if (!run_.goToOutput()) {
     // The source stays open: the user is back where the work started.
     stay();
     return;
@@ -402,10 +377,10 @@ void Form2::toIdle() {
   state_ = State::Idle;
   endPending_ = false;
   p_.msgVar[0] = 0;
-  if (session_) {
+  if (run_.session) {
     // The next search asks for its output file again.
-    OutputSession* s = session_;
-    session_ = nullptr;
+    OutputSession* s = run_.session;
+    run_.session = nullptr;
     s->close();
   }
   Command3->setEnabled(false);
@@ -416,6 +391,22 @@ void Form2::toIdle() {
 }
 
 void Form2::talkS(const QString& kind) { vok::talkS(p_, this, kind); }
+
+bool Form2::speakFound() {
+  // A hit of the search window not yet heard (it found with speech off) is
+  // told when the search box gets the focus.
+  frmSRCH* srch = frmSRCH::existing(p_);
+  if (!srch || !srch->srchFocusFlag) return false;
+  const RecordStore& s = p_.store;
+  waitSec(0.3);
+  if (p_.talkLevel != 0)
+    talkMain(p_, QStringLiteral("見つかりました、ぎょう") + numText(static_cast<long long>(s.curREC)) +
+                     QStringLiteral("項目") + numText(static_cast<long long>(s.curItem)) + QStringLiteral(" ") +
+                     getItem1(p_, s.curItem));
+  waitSec(0.5);
+  srch->srchFocusFlag = false;
+  return true;
+}
 
 void Form2::speakControl(QWidget* w) {
   if (w == Text1) {

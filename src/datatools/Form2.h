@@ -8,6 +8,7 @@
 #include "app/Program.h"
 #include "datatools/StringExtract.h"
 #include "files/FilesPort.h"
+#include "datatools/ExtractionRun.h"
 
 class QCheckBox;
 class QLabel;
@@ -42,7 +43,7 @@ class Form2 : public QWidget {
   void unload();
   bool isLoaded() const { return loaded_; }
   State state() const { return state_; }
-  const StringExtraction& work() const { return x_; }
+  const StringExtraction& work() const { return run_.x; }
 
   // The run behind the output-file window's 実行: opens the output file,
   // writes its layout file and runs the first pass.
@@ -79,10 +80,11 @@ class Form2 : public QWidget {
   void finish();
   MatchOptions options() const;
   void runPass();
+  PassEnd searchOnce();
   void showFound();
   void pause();
-  void showCaption(bool blankLed);
   void endOfFile(bool viaExtract);
+  void paused(PassEnd why);
   // The end dialog of "終了(ESC)" while no pass runs.
   void askEnd();
   void act(int answer);
@@ -91,6 +93,7 @@ class Form2 : public QWidget {
   void toIdle();
   void closeOutput();
   void speakControl(QWidget* w);
+  bool speakFound();
   bool keyPress(QWidget* w, QKeyEvent* e);
   void keyRelease(QWidget* w, QKeyEvent* e);
   void talkS(const QString& kind);
@@ -99,8 +102,7 @@ class Form2 : public QWidget {
   SpeakingWindow* speaking_ = nullptr;
   bool loaded_ = false;
   State state_ = State::Idle;
-  StringExtraction x_;
-  OutputSession* session_ = nullptr;
+  ExtractionRun run_{p_};
   bool firstPass_ = false;
   bool endPending_ = false;  // 終了 pressed during a pass: asked when it stops
 };

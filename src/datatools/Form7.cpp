@@ -180,6 +180,12 @@ Form7::Form7(Program& p) : QWidget(nullptr), p_(p) {
   speaking_->keyPress = [this](QWidget* w, QKeyEvent* e) { return keyPress(w, e); };
   speaking_->keyRelease = [this](QWidget* w, QKeyEvent* e) { keyRelease(w, e); };
   speaking_->watchAll();
+
+  run_.pass = [this] { return testOnce(); };
+  run_.open = [this] { return loaded_; };
+  run_.paused = [this](PassEnd why) { paused(why); };
+  run_.endOfFile = [this](ExtractionRun::Reached r) { endOfFile(r == ExtractionRun::Reached::Pass && fromSearch_); };
+  run_.again = [this] { runPass(false); };
 }
 
 QString Form7::header(int col) const {
@@ -227,7 +233,7 @@ void Form7::open() {
 void Form7::unload() {
   if (!loaded_) return;
   loaded_ = false;
-  x_.out.close();
+  run_.x.out.close();
   closeSession();
   p_.opMode.clear();
   hide();
@@ -235,9 +241,9 @@ void Form7::unload() {
 }
 
 void Form7::closeSession() {
-  if (!session_) return;
-  OutputSession* s = session_;
-  session_ = nullptr;
+  if (!run_.session) return;
+  OutputSession* s = run_.session;
+  run_.session = nullptr;
   s->close();
 }
 
@@ -499,26 +505,13 @@ void Form7::startRun(OutputSession& s) {
     s.allowRetry();
     return;
   }
-  RecordStore& st = p_.store;
-  saveREC(p_);
-  if (!openExtractOutput(p_, x_, s.outputPath(), true)) {
+  if (!run_.start(s, true)) {
     s.allowRetry();
     return;
   }
-  session_ = &s;
   workStarted_ = true;
-  showCaption(true);
-  x_.savREC = st.curREC;
-  x_.savItem = st.curItem;
-  st.curREC = 1;
   stopReq_ = false;
   runPass(true);
-}
-
-void Form7::showCaption(bool blankLed) {
-  if (!session_) return;
-  const long long n = static_cast<long long>(outputCount(p_, x_));
-  session_->setCaption(x_.outPath + QStringLiteral(":") + (blankLed ? numText(n) : QString::number(n)));
 }
 
 void Form7::runPass(bool fromSearch) {
@@ -529,7 +522,12 @@ void Form7::runPass(bool fromSearch) {
   Command3->setEnabled(false);
   Command4->setEnabled(false);
   Command2->setEnabled(true);
+  run_.runPass();
+}
+
+PassEnd Form7::testOnce() {
   const bool automatic = Check2->isChecked();
+  const bool fromSearch = fromSearch_;
   const RecordTest test = [this](const Bytes& rec) {
     // The table and the options as they stand now: they may be edited while
     // the pass runs or waits.
@@ -551,30 +549,19 @@ void Form7::runPass(bool fromSearch) {
     p_.dispREC(p_.store.curItem);
     p_.dispItemInfo();
   };
-  h.written = [this] { showCaption(true); };
-  const PassEnd end = extractPass(p_, x_, test, automatic, h);
-  if (!loaded_) return;
-  switch (end) {
-    case PassEnd::Hit:
-      if (fromSearch) Label1->setText(kInstruction);
-      Label9->setText(numText(static_cast<long long>(p_.store.curREC)));
-      pause();
-      break;
-    case PassEnd::Stopped: {
-      const bool ask = endPending_;
-      stopReq_ = false;
-      showStopped(p_);
-      pause();
-      if (ask) finish();
-      break;
-    }
-    case PassEnd::WriteFailed:
-      pause();
-      break;
-    case PassEnd::EndOfFile:
-      endOfFile(fromSearch);
-      break;
+  h.written = [this] { run_.showCaption(true); };
+  return extractPass(p_, run_.x, test, automatic, h);
+}
+
+void Form7::paused(PassEnd why) {
+  if (why == PassEnd::Hit) {
+    if (fromSearch_) Label1->setText(kInstruction);
+    Label9->setText(numText(static_cast<long long>(p_.store.curREC)));
   }
+  const bool ask = why == PassEnd::Stopped && endPending_;
+  if (why == PassEnd::Stopped) stopReq_ = false;
+  pause();
+  if (ask) finish();
 }
 
 void Form7::pause() {
@@ -593,25 +580,13 @@ void Form7::skip() { step(false); }
 
 void Form7::step(bool write) {
   if (state_ != State::Paused) return;
-  switch (takeFound(p_, x_, write)) {
-    case Advance::WriteFailed:
-      return;
-    case Advance::EndOfFile:
-      endOfFile(false);
-      return;
-    case Advance::Next:
-      if (write) showCaption(false);
-      break;
-    case Advance::Stay:
-      break;
-  }
-  runPass(false);
+  run_.step(write);
 }
 
 QString Form7::endText(bool soFar) const {
-  const QString result = x_.workCnt == 0 ? QStringLiteral("該当ありませんでした!")
-                                         : numText(static_cast<long long>(x_.workCnt)) + QStringLiteral("件あり、") +
-                                               numText(static_cast<long long>(x_.extCount)) + QStringLiteral("記録抽出しました");
+  const QString result = run_.x.workCnt == 0 ? QStringLiteral("該当ありませんでした!")
+                                         : numText(static_cast<long long>(run_.x.workCnt)) + QStringLiteral("件あり、") +
+                                               numText(static_cast<long long>(run_.x.extCount)) + QStringLiteral("記録抽出しました");
   return (soFar ? QStringLiteral("現在まで、") : QString()) + QStringLiteral("指定条件に合致する記録\n終了しました!\n") + result +
          QStringLiteral("\n元のﾌｧｲﾙで作業しますか、抽出ﾌｧｲﾙにいきますか。元のﾌｧｲﾙの場合　はい　、抽出ﾌｧｲﾙの場合 いいえ "
                         "再検索の場合「ｷｬﾝｾﾙ」を押して下さい。\n<<<<<元のﾌｧｲﾙで作業しますか>>>>?");
@@ -633,7 +608,7 @@ void Form7::finish() {
   state_ = State::EndDialog;
   const int ans = p_.msgYNC2(endText(true));
   const bool fromSearch = fromSearch_;
-  x_.out.close();
+  run_.x.out.close();
   if (ans == 6)
     stay(fromSearch);
   else if (ans == 7)
@@ -651,7 +626,7 @@ void Form7::endOfFile(bool fromSearch) {
     state_ = State::Paused;
     return;
   }
-  x_.out.close();
+  run_.x.out.close();
   act(ans, fromSearch);
 }
 
@@ -665,19 +640,15 @@ void Form7::act(int answer, bool fromSearch) {
 }
 
 void Form7::stay(bool fromSearch) {
-  RecordStore& st = p_.store;
   unload();
   if (fromSearch) closeForm2(p_);
-  st.curREC = x_.savREC;
-  st.curItem = x_.savItem;
+  run_.restoreCursor();
   SpeechOff quiet(p_);
   p_.refreshALL(0);
 }
 
 void Form7::goToOutput() {
-  const QString path = x_.outPath;
-  x_.out.close();
-  if (!switchToOutput(p_, path)) {
+  if (!run_.goToOutput()) {
     stay(false);
     return;
   }

@@ -10,6 +10,7 @@
 #include "datatools/CondTable.h"
 #include "datatools/StringExtract.h"
 #include "files/FilesPort.h"
+#include "datatools/ExtractionRun.h"
 
 class QCheckBox;
 class QLabel;
@@ -43,7 +44,7 @@ class Form7 : public QWidget {
   void unload();
   bool isLoaded() const { return loaded_; }
   State state() const { return state_; }
-  const StringExtraction& work() const { return x_; }
+  const StringExtraction& work() const { return run_.x; }
   int condLastRow() const { return condLastRow_; }
   bool insertMode() const { return insMode_; }
 
@@ -100,8 +101,9 @@ class Form7 : public QWidget {
   void step(bool write);  // 抽出 (write) or SKIP
   void finish();
   void runPass(bool fromSearch);
+  PassEnd testOnce();
+  void paused(PassEnd why);
   void pause();
-  void showCaption(bool blankLed);
   QString endText(bool soFar) const;
   void endOfFile(bool fromSearch);
   void act(int answer, bool fromSearch);
@@ -124,8 +126,7 @@ class Form7 : public QWidget {
   QString lastText_;  // the editor's text as last heard
   int condLastRow_ = 1;
   int curRow_ = 0, curCol_ = 1;
-  StringExtraction x_;
-  OutputSession* session_ = nullptr;
+  ExtractionRun run_{p_};
   bool workStarted_ = false;  // an output file was opened since the load
   bool stopReq_ = false;
   bool endPending_ = false;

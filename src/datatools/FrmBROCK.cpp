@@ -63,6 +63,10 @@ FrmBROCK* FrmBROCK::instance(Program& p) {
   return static_cast<FrmBROCK*>(slot.data());
 }
 
+FrmBROCK* FrmBROCK::existing(Program& p) {
+  return static_cast<FrmBROCK*>(dataWindowSlot(p, "FrmBROCK").data());
+}
+
 FrmBROCK::FrmBROCK(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("FrmBROCK"));
   setWindowTitle(kCaption);
@@ -211,6 +215,10 @@ void FrmBROCK::execute() {
   }
   // The print window reads the boxes itself; this window stays for it.
   if (p_.opMode == OpMode::PRINT) {
+    if (handBackTo) {
+      handBackTo->activateWindow();
+      handBackTo->setFocus(Qt::OtherFocusReason);
+    }
   } else if (p_.opMode == OpMode::BTYU) {
     const ExtractEnd end = extractBlock(p_, rec, item);
     if (end != ExtractEnd::Cancelled && end != ExtractEnd::Failed) unload();

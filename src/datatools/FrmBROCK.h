@@ -3,6 +3,7 @@
 // as texts ("10-15/80-100/3"), checked and handed to the command that asked:
 // the block extraction, the print window, or a graph window (modal; the
 // texts come back in msgVar(0) and msgVar(1), both "" when cancelled).
+#include <QPointer>
 #include <QWidget>
 
 #include "app/Program.h"
@@ -18,6 +19,8 @@ class SpeakingWindow;
 class FrmBROCK : public QWidget {
  public:
   static FrmBROCK* instance(Program& p);
+  // The instance when it exists, without creating it.
+  static FrmBROCK* existing(Program& p);
   explicit FrmBROCK(Program& p);
   ~FrmBROCK() override;
 
@@ -31,6 +34,9 @@ class FrmBROCK : public QWidget {
   void cancel();
 
   static const QString kBlockInstructions;
+  // The window that asked in "PRINT" mode: it gets the focus back after a
+  // successful check.
+  QPointer<QWidget> handBackTo;
 
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "app/Program.h"
-#include "datatools/FormatPattern.h"
+#include "store/FormatPattern.h"
 
 namespace vok {
 

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "app/Program.h"
-#include "datatools/FormatPattern.h"
+#include "store/FormatPattern.h"
 
 class QComboBox;
 class QLabel;

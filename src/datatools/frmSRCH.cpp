@@ -581,7 +581,8 @@ SearchOpening prepareSearchOpening(Program& p) {
   return o;
 }
 
-void mnuSEARCH_Click(Program& p) {
+namespace {
+void openSearch(Program& p, bool fromView) {
   if (refuseWhenBusy(p)) return;
   if (frmSRCH* w = frmSRCH::existing(p); w && w->searching()) {
     beep();
@@ -591,10 +592,23 @@ void mnuSEARCH_Click(Program& p) {
   if (o.refused) return;
   {
     SpeechOff quiet(p);
+    if (fromView) p.views->hideRangeMarks();
     p.store.rangeMode = 0;
     p.refreshALL(0);
   }
   frmSRCH::instance(p)->openSearch(o.backward);
+}
+}  // namespace
+
+void mnuSEARCH_Click(Program& p) { openSearch(p, false); }
+
+void searchFromView(Program& p) {
+  // Nothing to search in a file without records.
+  if (p.store.recordCount() == 0) {
+    beep();
+    return;
+  }
+  openSearch(p, true);
 }
 
 }  // namespace vok

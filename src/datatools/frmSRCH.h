@@ -100,6 +100,9 @@ class frmSRCH : public SpeakingDialog {
 // "検索" of the main window: refuses the untouched new record, writes a new
 // record with data, then opens the search window.
 void mnuSEARCH_Click(Program& p);
+// The same from a view's pop-up menu: a file without records beeps, and the
+// view's range marks are hidden too.
+void searchFromView(Program& p);
 
 // What the menu decides before the window opens: refused (the untouched new
 // record, told to the user), or the direction Check4 starts with.

@@ -152,7 +152,7 @@ void frmTIE::reject() { cancel(); }
 void frmTIE::speak(QWidget* w) {
   QString t;
   if (w == Combo1) t = Combo1->currentText() + QStringLiteral(" 項目名ｺﾝﾎﾞﾎﾞｯｸｽ");
-  else if (w == Option1) t = QStringLiteral("現イメージのままま　ｵﾌﾟｼｮﾝﾎﾞﾀﾝ");
+  else if (w == Option1) t = QStringLiteral("現イメージのまま　ｵﾌﾟｼｮﾝﾎﾞﾀﾝ");
   else if (w == Option2) t = QStringLiteral("半角スペースを入れて連ねる　ｵﾌﾟｼｮﾝﾎﾞﾀﾝ");
   else if (w == Option3) t = QStringLiteral("そのままｽﾍﾟｰｽなど入れないで連ねる　ｵﾌﾟｼｮﾝﾎﾞﾀﾝ");
   if (!t.isEmpty()) {

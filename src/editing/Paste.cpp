@@ -16,6 +16,7 @@
 #include "platform/Beep.h"
 #include "platform/FdWrite.h"
 #include "speech/ProgressPort.h"
+#include "speech/Talk.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/RecordOps.h"
@@ -71,8 +72,9 @@ Bytes numLine(int64_t n) {
 class UndoWriter {
  public:
   ~UndoWriter() { close(); }
-  bool begin(const Program& p, int64_t first) {
-    const QByteArray path = QFile::encodeName(pasteUndoPath(p));
+  bool begin(const Program& p, int64_t first) { return begin(p, first, pasteUndoPath(p)); }
+  bool begin(const Program& p, int64_t first, const QString& file) {
+    const QByteArray path = QFile::encodeName(file);
     fd_ = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd_ < 0) return fail();
     Bytes head = numLine(first) + numLine(p.store.recLen) + "\"" + pathLine(p) + "\"\r\n\"" + layoutLine(p) + "\"\r\n";
@@ -87,6 +89,13 @@ class UndoWriter {
   void close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+  }
+  // Flushed to disk and closed: false on an error.
+  bool sync() {
+    const bool ok = fd_ >= 0 && ::fsync(fd_) == 0;
+    if (!ok) fail();
+    close();
+    return ok;
   }
   int error() const { return err_; }
 
@@ -211,6 +220,104 @@ void refuseDamagedClip(Program& p) {
           QStringLiteral("ｸﾘｯﾌﾟﾌｧｲﾙ不良"));
 }
 
+// The inserting paste as one rewrite of the data file: the records before
+// the cursor, the clip's rows on blank records, the records from the cursor
+// on. A stop, a failure or a kill leaves the old file whole; the undo file
+// replaces the last one only just before the new data file is put in place.
+void insertRows(Program& p, const ClipBlock& clip) {
+  RecordStore& s = p.store;
+  BusyScope busy(p);
+  s.idAuto = 0;
+  s.recLen = 256 * s.recClass;
+  const size_t text = static_cast<size_t>(s.recLen - 2);
+  const size_t width = std::min(undoWidth(p), text);
+  const int64_t n = s.recordCount();
+  const int64_t split = std::clamp<int64_t>(s.curREC - 1, 0, n);
+  const int startItem = s.curItem;
+  const int itemCount = s.layout.itemCount;
+  const QString undoPath = pasteUndoPath(p);
+  const QString undoWork = undoPath + QStringLiteral(".work");
+
+  enum class End { Done, Stopped, Failed } end = End::Done;
+  int err = 0;
+  FileRewrite rw(s.dataPath, QString());
+  UndoWriter undo;
+  showProgress(p, QStringLiteral("挿入張り付け作業中"));
+  StepProgress progress(p, n + clip.rows);
+  int64_t done = 0;
+  Bytes out;
+  const auto failed = [&](int e) {
+    end = End::Failed;
+    err = e ? e : EIO;
+    return false;
+  };
+  const auto step = [&] {
+    if (progress.step(++done)) return true;
+    end = End::Stopped;
+    return false;
+  };
+  const auto copy = [&](int64_t a, int64_t b) {
+    if (a > b) return true;
+    RecordReader rd(s.file1, s.recLen, a);
+    for (int64_t r = a; r <= b; ++r) {
+      if (!step()) return false;
+      const char* rec = rd.next();
+      if (!rec) return failed(EIO);
+      out.clear();
+      restructure::appendRecord(out, std::string_view(rec, text), text);
+      if (!rw.append(out)) return failed(rw.error());
+    }
+    return true;
+  };
+  const auto clipRows = [&] {
+    const Bytes blankUndo(width, ' ');
+    for (int64_t i = 1; i <= clip.rows; ++i) {
+      if (!step()) return false;
+      out = s.blankREC;
+      out.resize(std::max(out.size(), text), ' ');
+      // Cells right of the last item are dropped; each row starts with its
+      // own first cell.
+      const size_t base = static_cast<size_t>(i - 1) * static_cast<size_t>(clip.cols);
+      for (int j = 0; j < clip.cols && startItem + j <= itemCount; ++j)
+        storeItemBytes(p, out, startItem + j, clip.cells[base + static_cast<size_t>(j)]);
+      out.resize(text);
+      out += "\r\n";
+      if (!rw.append(out)) return failed(rw.error());
+      if (!undo.add(blankUndo)) return failed(undo.error());
+    }
+    return true;
+  };
+  bool ok = (undo.begin(p, split + 1, undoWork) || failed(undo.error())) && (rw.begin() || failed(rw.error())) &&
+            copy(1, split) && clipRows() && copy(split + 1, n) &&
+            (appendTail(rw, s.file1, s.recLen) || failed(rw.error()));
+  if (ok) ok = undo.sync() || failed(undo.error());
+  // The last paste's undo file is kept aside until the new data file is in
+  // place, and comes back when it does not get there.
+  const QString undoOld = undoPath + QStringLiteral(".old");
+  QFile::remove(undoOld);
+  const bool hadUndo = QFile::exists(undoPath);
+  if (ok && hadUndo) ok = QFile::rename(undoPath, undoOld) || failed(EIO);
+  if (ok && !QFile::rename(undoWork, undoPath)) {
+    if (hadUndo) QFile::rename(undoOld, undoPath);
+    ok = failed(EIO);
+  }
+  if (ok && !rw.commit()) {
+    QFile::remove(undoPath);
+    if (hadUndo) QFile::rename(undoOld, undoPath);
+    ok = failed(rw.error());
+  }
+  undo.close();
+  QFile::remove(undoWork);
+  QFile::remove(undoOld);
+  if (!ok) rw.abandon();
+  closeProgress(p);
+  if (ok) reopenFile1(p);
+  if (end == End::Failed) reportRewriteFailure(p, err);
+  finish(p);
+  p.views->gridLayout();
+  if (ok) talkActive(p, numText(static_cast<long long>(clip.rows)) + QStringLiteral("業挿入されました。"));
+}
+
 void paste(Program& p, PasteKind kind) {
   if (!mayStartWholeFileOp(p)) return;
   if (!checkWritable(p)) return;
@@ -236,10 +343,8 @@ void paste(Program& p, PasteKind kind) {
   // records are read.
   saveREC(p);
   if (kind == PasteKind::Insert) {
-    // A stopped or failed insertion leaves the file as it was: then nothing
-    // is pasted and the undo file keeps the last paste.
-    int64_t n = clip.rows;
-    if (!insRECs(p, n)) return;
+    insertRows(p, clip);
+    return;
   }
 
   BusyScope busy(p);

@@ -32,6 +32,8 @@
 #include "store/LayoutFile.h"
 #include "store/TextConvert.h"
 #include "store/TextHelpers.h"
+#include "views/FrmGR.h"
+#include "views/frmKOJIND.h"
 #include "views/frmSHEET.h"
 
 namespace vok {
@@ -336,8 +338,11 @@ void frmDISK::unload() {
 }
 
 void frmDISK::setMainEnabled(bool on) {
+  // Every window of the document: the chooser may replace it.
   if (p_.win.form1) p_.win.form1->setEnabled(on);
   if (p_.win.sheet) p_.win.sheet->setEnabled(on);
+  if (p_.win.card) p_.win.card->setEnabled(on);
+  if (p_.win.grid) p_.win.grid->setEnabled(on);
 }
 
 void frmDISK::showMain() {

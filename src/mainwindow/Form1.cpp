@@ -1,6 +1,7 @@
 #include "mainwindow/Form1.h"
 #include "app/OpMode.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QSet>
 #include <QWidget>
 #include <cmath>
 
@@ -88,6 +90,7 @@ Form1::Form1(Program& p, QWidget* parent) : QMainWindow(parent), p_(p) {
   speaking->describeWindow = [this] { describeWindow(); };
   speaking->watchAll();
   buildMenus();
+  releaseClashingAccessKeys();
   wireMainMenus(*this, p_);
   loadStep();
   // Whatever way the program ends, the record the cursor stands on reaches
@@ -317,7 +320,7 @@ void Form1::buildMenus() {
     if (m.flags & kMenuDisabled) a->setEnabled(false);
     if (m.flags & kMenuHidden) a->setVisible(false);
     // An entry whose command is not built yet is refused with a beep.
-    if (!(m.flags & kMenuSubmenu) && (!parent.isEmpty() || (m.flags & kMenuTopCommand)))
+    if (!(m.flags & (kMenuSubmenu | kMenuNoCommand)) && (!parent.isEmpty() || (m.flags & kMenuTopCommand)))
       connect(a, &QAction::triggered, this, [] { beep(); });
     else
       submenus_.insert(name);
@@ -335,6 +338,19 @@ void Form1::buildMenus() {
   connect(repeat, &QAction::triggered, this, [this] { talkRepeat(p_); });
   addAction(repeat);
   shortcutKeys_.insert(repeat->shortcut()[0]);
+}
+
+void Form1::releaseClashingAccessKeys() {
+  // A button and a menu title on one access key would share Alt+letter (the
+  // first press only moving the focus to the button): the menu keeps it, as
+  // the key chart tells the user, and the button its Ctrl key.
+  QSet<QKeyCombination> titles;
+  for (QAction* a : menuBar()->actions())
+    if (const QKeySequence k = QKeySequence::mnemonic(a->text()); a->isVisible() && !k.isEmpty())
+      titles.insert(k[0]);
+  for (QAbstractButton* b : findChildren<QAbstractButton*>())
+    if (const QKeySequence k = QKeySequence::mnemonic(b->text()); !k.isEmpty() && titles.contains(k[0]))
+      b->setShortcut(QKeySequence());
 }
 
 void Form1::describeWindow() {

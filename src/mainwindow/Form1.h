@@ -146,6 +146,7 @@ class Form1 : public QMainWindow, public MenuCommands {
  private:
   void buildControls();
   void buildMenus();
+  void releaseClashingAccessKeys();
   void describeWindow();
   void setLimitLabel(const LimitLabel& l);
   void loadStep();

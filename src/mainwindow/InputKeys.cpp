@@ -32,7 +32,7 @@ namespace {
 // Platform key codes.
 constexpr int kShiftKey = 16, kCtrlKey = 17, kAltKey = 18, kEsc = 27, kSpace = 32, kPageUp = 33, kPageDown = 34,
               kEnd = 35, kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kInsert = 45, kDelete = 46, kD = 68,
-              kE = 69, kF = 70, kG = 71, kQ = 81, kR = 82, kS = 83, kT = 84, kW = 87, kF12 = 123;
+              kE = 69, kF = 70, kG = 71, kM = 77, kN = 78, kQ = 81, kR = 82, kS = 83, kT = 84, kW = 87, kF12 = 123;
 
 bool isArrow(int key) { return key >= kLeft && key <= kDown; }
 
@@ -400,9 +400,31 @@ std::optional<QString> speechKeyText(Form1& f, Program& p, int key, int sh) {
   return std::nullopt;
 }
 
+// The speech keys with Ctrl or Alt only speak (on their release): the box
+// must not take them as typing or as an editing key (Alt+G would type "g").
+bool isBoxSpeechKey(int key, int sh) {
+  struct Key {
+    int key, sh;
+  };
+  static constexpr Key keys[] = {{kS, 3}, {kD, 3},      {kE, 3}, {kPageDown, 3}, {kR, 3}, {kPageUp, 2},
+                                 {kW, 3}, {kPageUp, 3}, {kQ, 3}, {kG, 4},        {kN, 4}, {kM, 4}};
+  for (const Key& k : keys)
+    if (k.key == key && k.sh == sh) return true;
+  return false;
+}
+
+bool keyDownCommand(Form1& f, Program& p, QKeyEvent* e);
+
 }  // namespace
 
 bool inputBoxKeyDown(Form1& f, Program& p, QKeyEvent* e) {
+  const bool taken = keyDownCommand(f, p, e);
+  return taken || isBoxSpeechKey(vbKeyCode(e), vbShift(e));
+}
+
+namespace {
+
+bool keyDownCommand(Form1& f, Program& p, QKeyEvent* e) {
   RecordStore& s = p.store;
   Keys k{f, p, s, f.txtinputbox, vbKeyCode(e), vbShift(e)};
   const int key = k.key, sh = k.sh;
@@ -461,6 +483,8 @@ bool inputBoxKeyDown(Form1& f, Program& p, QKeyEvent* e) {
   s.rangeFirstItem = s.rangeLastItem = 0;
   return k.command() || key == kEsc;
 }
+
+}  // namespace
 
 void inputBoxKeyUp(Form1& f, Program& p, QKeyEvent* e) {
   if (e->isAutoRepeat()) return;

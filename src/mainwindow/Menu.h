@@ -13,7 +13,7 @@ enum MenuFlag : unsigned {
   kMenuSeparator = 8,
   kMenuTopCommand = 16,  // a top-level entry without a submenu: a command itself
   kMenuSubmenu = 32,     // an entry that opens a submenu
-  kMenuNoCommand = 64,   // an entry the design leaves without a command
+  kMenuNoCommand = 64,   // chosen, it does nothing (and does not beep)
 };
 
 struct MenuEntry {

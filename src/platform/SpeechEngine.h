@@ -24,6 +24,9 @@ class SpeechEngine {
   // Empty while the engine can speak; otherwise what is missing, in words
   // the user can act on.
   virtual QString failure() const = 0;
+  // False while the engine is still starting (or has failed): what is said
+  // meanwhile goes another way.
+  virtual bool ready() const { return failure().isEmpty(); }
 };
 
 // A speed or pitch tag taken off the front of a text.
@@ -53,14 +56,17 @@ class RecordingSpeechEngine : public SpeechEngine {
   void stop() override;
   void speak(const QString& text) override;
   QString failure() const override { return failureText; }
+  bool ready() const override { return failureText.isEmpty() && !starting; }
 
   // Every call in order: "load Genie genie.acs", "unload Genie",
   // "language 1041", "show", "hide", "stop", "speak <text>".
   QStringList calls;
   // The texts given to speak, in order, with their tags.
   QStringList spoken;
-  // Set by a test to play an engine that can not speak.
+  // Set by a test to play an engine that can not speak, or one that is
+  // still starting.
   QString failureText;
+  bool starting = false;
   void clear() {
     calls.clear();
     spoken.clear();

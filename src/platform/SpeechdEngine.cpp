@@ -3,8 +3,13 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTextToSpeech>
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <mutex>
 
 namespace vok {
 
@@ -54,80 +59,169 @@ void CharacterWidget::paintEvent(QPaintEvent*) {
   g.drawText(QRect(88, 8, width() - 96, height() - 16), Qt::TextWordWrap, text_);
 }
 
-SpeechdEngine::SpeechdEngine(const QString& engineName) {
+// What the window thread and the engine's thread share. The engine object
+// lives in the engine's thread and is only touched there.
+struct SpeechdEngine::Shared {
+  QThread thread;
+  QObject* home = nullptr;       // in the engine's thread: the target of calls
+  QTextToSpeech* tts = nullptr;  // made and used in the engine's thread
+  QObject mainSide;              // in the window thread: news from the engine
+  std::function<void()> onQuiet;  // the window thread: speech has ended
+
+  mutable std::mutex m;
+  QString error;  // guarded by m
+  VoicePreset preset;    // guarded by m
+  bool japanese = false;  // guarded by m
+  std::atomic<bool> started{false}, speaking{false};
+  std::atomic<int> begun{0};
+
+  void fail(const QString& why) {
+    const std::lock_guard<std::mutex> lock(m);
+    if (!error.isEmpty()) return;
+    error = QString::fromUtf8(kNoServer);
+    if (!why.isEmpty()) error += QStringLiteral(" (") + why + QStringLiteral(")");
+  }
+  template <class F>
+  void run(F f) {
+    QMetaObject::invokeMethod(home, std::move(f), Qt::QueuedConnection);
+  }
+
+  // In the engine's thread: connecting and listing the voices may take long.
+  void start(const QString& engineName) {
+    tts = new QTextToSpeech(engineName, home);
+    // The engine starts with a voice for the default locale; where it has
+    // none (a "C" locale, say), a Japanese and then an English one will do.
+    for (const QLocale& l : {QLocale(QLocale::Japanese, QLocale::Japan),
+                             QLocale(QLocale::English, QLocale::UnitedStates)}) {
+      if (tts->state() != QTextToSpeech::Error ||
+          tts->errorReason() != QTextToSpeech::ErrorReason::Configuration)
+        break;
+      delete tts;
+      const QLocale saved;
+      QLocale::setDefault(l);
+      tts = new QTextToSpeech(engineName, home);
+      QLocale::setDefault(saved);
+    }
+    if (tts->state() == QTextToSpeech::Error) fail(tts->errorString());
+    QObject::connect(tts, &QTextToSpeech::errorOccurred, tts,
+                     [this](QTextToSpeech::ErrorReason, const QString& why) { fail(why); });
+    QObject::connect(tts, &QTextToSpeech::stateChanged, tts, [this](QTextToSpeech::State st) {
+      speaking = st == QTextToSpeech::Speaking;
+      if (speaking) ++begun;
+      if (st == QTextToSpeech::Ready)
+        QMetaObject::invokeMethod(&mainSide, [this] { if (onQuiet) onQuiet(); }, Qt::QueuedConnection);
+    });
+    applyVoice();
+    started = true;
+  }
+
+  // In the engine's thread: the language and the character's voice.
+  void applyVoice() {
+    if (!tts || tts->state() == QTextToSpeech::Error) return;
+    VoicePreset want;
+    bool ja = false;
+    {
+      const std::lock_guard<std::mutex> lock(m);
+      want = preset;
+      ja = japanese;
+    }
+    if (ja) {
+      const QList<QLocale> locales = tts->availableLocales();
+      for (const QLocale& l : locales) {
+        if (l.language() == QLocale::Japanese) {
+          tts->setLocale(l);
+          break;
+        }
+      }
+    }
+    if (want.gender == VoicePreset::Gender::Any) return;
+    const QVoice::Gender g = want.gender == VoicePreset::Gender::Male ? QVoice::Male : QVoice::Female;
+    const QList<QVoice> voices = tts->availableVoices();
+    for (const QVoice& v : voices) {
+      if (v.gender() == g) {
+        tts->setVoice(v);
+        return;
+      }
+    }
+  }
+};
+
+SpeechdEngine::SpeechdEngine(const QString& engineName) : s_(std::make_shared<Shared>()) {
+  s_->onQuiet = [this] {
+    if (character_) character_->setSpeech(QString());
+  };
   if (!QTextToSpeech::availableEngines().contains(engineName)) {
-    fail(QStringLiteral("Qt Text to Speech has no \"%1\" engine").arg(engineName));
+    s_->fail(QStringLiteral("Qt Text to Speech has no \"%1\" engine").arg(engineName));
+    s_->started = true;
     return;
   }
-  tts_ = new QTextToSpeech(engineName);
-  // The engine starts with a voice for the default locale; where it has
-  // none (a "C" locale, say), a Japanese and then an English one will do.
-  for (const QLocale& l : {QLocale(QLocale::Japanese, QLocale::Japan),
-                           QLocale(QLocale::English, QLocale::UnitedStates)}) {
-    if (tts_->state() != QTextToSpeech::Error ||
-        tts_->errorReason() != QTextToSpeech::ErrorReason::Configuration)
-      break;
-    delete tts_;
-    const QLocale saved;
-    QLocale::setDefault(l);
-    tts_ = new QTextToSpeech(engineName);
-    QLocale::setDefault(saved);
+  s_->home = new QObject;
+  s_->home->moveToThread(&s_->thread);
+  // The engine object goes with its thread.
+  QObject::connect(&s_->thread, &QThread::finished, s_->home, &QObject::deleteLater);
+  s_->thread.setObjectName(QStringLiteral("speechd"));
+  s_->thread.start();
+  Shared* sh = s_.get();
+  sh->run([sh, engineName] { sh->start(engineName); });
+}
+
+SpeechdEngine::~SpeechdEngine() {
+  s_->onQuiet = nullptr;
+  if (!s_->home) return;
+  s_->thread.quit();
+  // A start that still lists the server's voices is not waited for at the
+  // end of the program: its thread and what it shares are left to the end
+  // of the process.
+  if (!s_->thread.wait(2000)) new std::shared_ptr<Shared>(s_);
+}
+
+QString SpeechdEngine::failure() const {
+  const std::lock_guard<std::mutex> lock(s_->m);
+  return s_->error;
+}
+
+bool SpeechdEngine::ready() const { return s_->started && failure().isEmpty(); }
+
+bool SpeechdEngine::waitStarted(int ms) const {
+  QElapsedTimer t;
+  t.start();
+  while (!s_->started && t.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(5);
   }
-  if (tts_->state() == QTextToSpeech::Error) fail(tts_->errorString());
-  QObject::connect(tts_, &QTextToSpeech::errorOccurred, tts_,
-                   [this](QTextToSpeech::ErrorReason, const QString& why) { fail(why); });
-  QObject::connect(tts_, &QTextToSpeech::stateChanged, tts_, [this](QTextToSpeech::State s) {
-    if (s == QTextToSpeech::Ready && character_) character_->setSpeech(QString());
-  });
+  return s_->started;
 }
 
-void SpeechdEngine::fail(const QString& why) {
-  if (!error_.isEmpty()) return;
-  error_ = QString::fromUtf8(kNoServer);
-  if (!why.isEmpty()) error_ += QStringLiteral(" (") + why + QStringLiteral(")");
-}
+bool SpeechdEngine::speaking() const { return s_->speaking; }
 
-SpeechdEngine::~SpeechdEngine() { delete tts_; }
+int SpeechdEngine::utterancesBegun() const { return s_->begun; }
 
-QString SpeechdEngine::failure() const { return error_; }
-
-bool SpeechdEngine::speaking() const { return tts_ && tts_->state() == QTextToSpeech::Speaking; }
+QTextToSpeech* SpeechdEngine::tts() const { return s_->started ? s_->tts : nullptr; }
 
 void SpeechdEngine::load(const QString&, const QString& file) {
-  preset_ = voicePresetFor(file);
-  loaded_ = true;
+  {
+    const std::lock_guard<std::mutex> lock(s_->m);
+    s_->preset = voicePresetFor(file);
+  }
   applyVoice();
 }
 
-void SpeechdEngine::unload(const QString&) {
-  loaded_ = false;
-  hide();
-}
+void SpeechdEngine::unload(const QString&) { hide(); }
 
 void SpeechdEngine::setLanguage(int languageId) {
-  if (!tts_ || languageId != 1041) return;
-  const QLocale ja(QLocale::Japanese, QLocale::Japan);
-  const QList<QLocale> locales = tts_->availableLocales();
-  for (const QLocale& l : locales) {
-    if (l.language() == QLocale::Japanese) {
-      tts_->setLocale(l);
-      break;
-    }
+  if (languageId != 1041) return;
+  {
+    const std::lock_guard<std::mutex> lock(s_->m);
+    s_->japanese = true;
   }
   applyVoice();
 }
 
 void SpeechdEngine::applyVoice() {
-  if (!tts_ || preset_.gender == VoicePreset::Gender::Any) return;
-  const QVoice::Gender want =
-      preset_.gender == VoicePreset::Gender::Male ? QVoice::Male : QVoice::Female;
-  const QList<QVoice> voices = tts_->availableVoices();
-  for (const QVoice& v : voices) {
-    if (v.gender() == want) {
-      tts_->setVoice(v);
-      return;
-    }
-  }
+  // Before the start has ended, the start itself applies what was asked.
+  if (!s_->started || !s_->home) return;
+  Shared* sh = s_.get();
+  sh->run([sh] { sh->applyVoice(); });
 }
 
 void SpeechdEngine::show() {
@@ -140,22 +234,35 @@ void SpeechdEngine::hide() {
 }
 
 void SpeechdEngine::stop() {
-  if (tts_ && tts_->state() != QTextToSpeech::Error) tts_->stop();
   if (character_) character_->setSpeech(QString());
+  if (!ready()) return;
+  Shared* sh = s_.get();
+  sh->run([sh] {
+    if (sh->tts && sh->tts->state() != QTextToSpeech::Error) sh->tts->stop();
+  });
 }
 
 void SpeechdEngine::speak(const QString& text) {
   const SpeechTags t = parseSpeechTags(text);
   if (character_) character_->setSpeech(t.body);
-  if (!tts_ || tts_->state() == QTextToSpeech::Error) {
-    fail(QString());
-    return;
+  if (!ready()) return;
+  double pitch = 0;
+  {
+    const std::lock_guard<std::mutex> lock(s_->m);
+    pitch = s_->preset.pitch;
   }
   // A tag holds for its own announcement only: without one the character
   // speaks at its own speed and pitch.
-  tts_->setRate(t.rate.value_or(0.0));
-  tts_->setPitch(std::clamp(t.pitch.value_or(0.0) + preset_.pitch, -1.0, 1.0));
-  tts_->say(t.body);
+  const double rate = t.rate.value_or(0.0);
+  pitch = std::clamp(t.pitch.value_or(0.0) + pitch, -1.0, 1.0);
+  Shared* sh = s_.get();
+  const QString body = t.body;
+  sh->run([sh, rate, pitch, body] {
+    if (!sh->tts || sh->tts->state() == QTextToSpeech::Error) return;
+    sh->tts->setRate(rate);
+    sh->tts->setPitch(pitch);
+    sh->tts->say(body);
+  });
 }
 
 }  // namespace vok

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <QThread>
 
 #include "platform/SpeechEngine.h"
 
@@ -26,6 +27,9 @@ class CharacterWidget : public QWidget {
   QString text_;
 };
 
+// The server is reached from a thread of its own: connecting and listing
+// its voices (thousands on some systems) never holds up the windows. Until
+// the engine has started, ready() is false and speak() says nothing.
 class SpeechdEngine : public SpeechEngine {
  public:
   // engineName: the Qt Text to Speech plugin ("speechd").
@@ -39,19 +43,23 @@ class SpeechdEngine : public SpeechEngine {
   void stop() override;
   void speak(const QString& text) override;
   QString failure() const override;
+  bool ready() const override;
 
-  // For the test that drives the server: true while something is spoken.
+  // For tests and measurements: waits (letting events in) until the start
+  // has ended; false when it has not within ms.
+  bool waitStarted(int ms) const;
+  // For the test that drives the server: true while something is spoken;
+  // how many announcements have begun to be spoken.
   bool speaking() const;
-  QTextToSpeech* tts() const { return tts_; }
+  int utterancesBegun() const;
+  // The engine object, in the engine's thread (null until started).
+  QTextToSpeech* tts() const;
 
  private:
+  struct Shared;
   void applyVoice();
-  void fail(const QString& why);
-  QTextToSpeech* tts_ = nullptr;
+  std::shared_ptr<Shared> s_;
   std::unique_ptr<CharacterWidget> character_;
-  VoicePreset preset_;
-  bool loaded_ = false;
-  QString error_;
 };
 
 }  // namespace vok

@@ -1,12 +1,20 @@
 #pragma once
 // The printer document as lower subsystems reach it: the progress window's
-// stop during a print run ends the document.
+// stop during a print run ends the document; the card view prints its
+// record through it.
+#include <cstdint>
+
+#include "platform/Beep.h"
+
 namespace vok {
 
 class PrintPort {
  public:
   virtual ~PrintPort() = default;
   virtual void endDoc() = 0;
+  // Record cards of firstREC..lastREC, the name and value columns in
+  // sheet characters (refused with a beep without the printing subsystem).
+  virtual void printCard(int64_t, int64_t, double, double) { beep(); }
 };
 
 class NoPrinting : public PrintPort {

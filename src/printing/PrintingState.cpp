@@ -2,6 +2,7 @@
 
 #include "platform/Beep.h"
 #include "printing/PrintPort.h"
+#include "printing/RecordCard.h"
 #include "store/Rewrite.h"
 
 namespace vok {
@@ -51,6 +52,16 @@ class PrintDocument : public PrintPort {
  public:
   explicit PrintDocument(Program& p) : p_(p) {}
   void endDoc() override { endPrintDoc(p_); }
+  void printCard(int64_t firstREC, int64_t lastREC, double nameWidth, double valueWidth) override {
+    if (refuseWhilePrinting(p_)) return;
+    PrintRunScope run(p_);
+    CardParams c;
+    c.firstREC = firstREC;
+    c.lastREC = lastREC;
+    c.nameWidth = nameWidth;
+    c.valueWidth = valueWidth;
+    vok::printCard(p_, c);
+  }
 
  private:
   Program& p_;

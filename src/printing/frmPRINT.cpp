@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 #include "app/OpMode.h"
+#include "datatools/FrmBROCK.h"
 #include "platform/Beep.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
@@ -140,6 +141,7 @@ void frmPRINT::execute() {
     PrintRunScope run(p_);
     lastOutcome = runDataList(p_, params());
   }
+  unloadBlocks();
   running_ = false;
   // "中止(ESC)" during the run has closed the window and redisplayed.
   if (!loaded_) return;
@@ -151,6 +153,7 @@ void frmPRINT::cancel() {
   if (!loaded_) return;
   if (running_) p_.msgVar[0] = 1;  // the run prints nothing more
   if (!p_.opMode.isEmpty()) endPrintDoc(p_);
+  unloadBlocks();
   unload();
   RecordStore& s = p_.store;
   loadWIN(p_, s.curREC);
@@ -221,12 +224,21 @@ void frmPRINT::checkClicked(QCheckBox* c) {
 }
 
 void frmPRINT::optionClicked(QRadioButton* o) {
-  // The block window that would take the instruction is not there yet:
-  // a beep; "実行(CR)" then apologises.
-  if (o == Option3) {
-    p_.workText = blockPrintInstruction(p_);
-    beep();
+  if (o != Option3) {
+    unloadBlocks();
+    return;
   }
+  // The block window takes the instruction and the focus; "実行(CR)" then
+  // apologises.
+  p_.workText = blockPrintInstruction(p_);
+  FrmBROCK* b = FrmBROCK::instance(p_);
+  b->Label1->setText(p_.workText);
+  b->handBackTo = this;
+  b->open();
+}
+
+void frmPRINT::unloadBlocks() {
+  if (FrmBROCK* b = FrmBROCK::existing(p_)) b->unload();
 }
 
 }  // namespace vok

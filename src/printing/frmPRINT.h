@@ -60,6 +60,7 @@ class frmPRINT : public QWidget {
   void speakFocus(QWidget* w, bool describing);
   void checkClicked(QCheckBox* c);
   void optionClicked(QRadioButton* o);
+  void unloadBlocks();
   void unload();
 
   Program& p_;

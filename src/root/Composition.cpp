@@ -2,6 +2,7 @@
 
 #include "datatools/ConversionMenus.h"
 #include "datatools/DataMenus.h"
+#include "datatools/DataWindows.h"
 #include "datatools/ReformatMenus.h"
 #include "datatools/SortCommands.h"
 #include "design/DesignWindows.h"
@@ -27,6 +28,7 @@
 #include "printing/PrintingState.h"
 #include "speech/MessageBoxes.h"
 #include "speech/ReadingMenu.h"
+#include "stats/StatsMenus.h"
 #include "stats/StatsPort.h"
 #include "views/ViewsWindows.h"
 
@@ -40,6 +42,7 @@ void installWindowPorts(Program& p) {
   installEditingWindows(p);
   installFilesWindows(p);
   installPrinting(p);
+  installDataToolWindows(p);
   installPostalWindows(p);
   installStatsWindows(p);
 }
@@ -66,6 +69,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireWindowMenus(m, p);
   wireReferenceMenus(m, p);
   wirePostalMenus(m, p);
+  wireStatsMenus(m, p);
 }
 
 }  // namespace vok

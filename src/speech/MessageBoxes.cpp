@@ -178,10 +178,7 @@ frmCMSG::frmCMSG(Program& p, const QString& text, bool noEnabled, bool cancelEna
   watch(cmdNO);
   watch(Command1);
   cmdYES->setFocus();
-  // The question is spoken as soon as the box is made for it.
-  if (talkGuard(p_))
-    talkMain(p_, kCmsgCaption + message_ +
-                     QStringLiteral("。はい､はＹ、いいえ、はＮ、ｷｬﾝｾﾙ　わ　esc　を　叩きます"));
+  speaking_->openingNamesFocus = true;
 }
 
 void frmCMSG::answer(int code) {
@@ -204,7 +201,14 @@ void frmCMSG::keyPressEvent(QKeyEvent* e) {
 }
 
 void frmCMSG::onActivated() {
+  opening_ = true;
   if (!cmdYES->hasFocus()) cmdYES->setFocus();
+  opening_ = false;
+  // One announcement: the question, its keys and the focused button.
+  if (talkGuard(p_))
+    talkMain(p_, kCmsgCaption + message_ +
+                     QStringLiteral("。はい､はＹ、いいえ、はＮ、ｷｬﾝｾﾙ　わ　esc　を　叩きます") + p_.talkTouten +
+                     QStringLiteral("[はい](Y)ｺﾏﾝﾄﾞぼたん"));
 }
 
 bool frmCMSG::onKeyPress(QWidget* w, QKeyEvent* e) {
@@ -222,6 +226,7 @@ bool frmCMSG::onKeyPress(QWidget* w, QKeyEvent* e) {
 }
 
 void frmCMSG::onFocus(QWidget* w) {
+  if (opening_) return;
   if (w == cmdYES) {
     waitBeforeSpeaking(p_);
     talkS(p_, this, p_.talkKuten + message_ + QStringLiteral("?[はい](Y)") + p_.talkTouten +

@@ -69,6 +69,7 @@ class frmCMSG : public SpeakingDialog {
  private:
   void answer(int code);
   QString message_;
+  bool opening_ = false;  // the opening names the focused button itself
 };
 
 // The one-line input box; the answer goes to tinResult ("" on cancel).

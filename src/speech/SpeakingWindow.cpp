@@ -1,6 +1,9 @@
 #include "speech/SpeakingWindow.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
+#include <QShortcutEvent>
+#include <QPushButton>
 #include <QWidget>
 
 #include "speech/CellSpeech.h"
@@ -13,6 +16,13 @@ Qt::KeyboardModifiers plainMods(const QKeyEvent* e) {
 }
 bool isCellKey(const QKeyEvent* e) {
   return plainMods(e) == Qt::AltModifier && (e->key() == Qt::Key_N || e->key() == Qt::Key_M);
+}
+// A usable button of the window whose access key is the letter.
+bool hasAccessKey(const QWidget* window, int key) {
+  const QKeySequence wanted(Qt::ALT | static_cast<Qt::Key>(key));
+  for (const QAbstractButton* b : window->findChildren<QAbstractButton*>())
+    if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == wanted) return true;
+  return false;
 }
 }  // namespace
 
@@ -45,6 +55,19 @@ void SpeakingWindow::reset() {
   pendingFocus_ = nullptr;
 }
 
+bool SpeakingWindow::pressFocusedButton(QWidget* w, const QKeyEvent* k) {
+  // Enter presses the focused command button in every window, as Space
+  // does, not only in dialogs; windows that give Enter another meaning take
+  // it in their keyPress first.
+  const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+  const Qt::KeyboardModifiers m = plainMods(k);
+  auto* b = qobject_cast<QPushButton*>(w);
+  if (!enter || m != Qt::NoModifier || !b || !b->isEnabled()) return false;
+  if (k->isAutoRepeat()) return true;
+  b->click();
+  return true;
+}
+
 bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
   auto* w = qobject_cast<QWidget*>(o);
   if (!w) return false;
@@ -61,11 +84,22 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       }
       return false;
     case QEvent::ShortcutOverride: {
-      // The window's own keys win over menu shortcuts and editing keys.
+      // The window's own keys win over menu shortcuts and editing keys; a
+      // cell key that is also a button's access key goes on to the button,
+      // which speaks the cell as it is pressed (below).
       auto* k = static_cast<QKeyEvent*>(e);
-      if ((describeWindow && isWindowDescribeKey(k)) || (cellKeys && isCellKey(k))) {
+      if ((describeWindow && isWindowDescribeKey(k)) ||
+          (cellKeys && isCellKey(k) && !hasAccessKey(window_, k->key()))) {
         k->accept();
         return true;
+      }
+      return false;
+    }
+    case QEvent::Shortcut: {
+      const QKeySequence& seq = static_cast<QShortcutEvent*>(e)->key();
+      if (cellKeys && seq.count() == 1 && seq[0].keyboardModifiers() == Qt::AltModifier) {
+        if (seq[0].key() == Qt::Key_N) talkCell(p_);
+        if (seq[0].key() == Qt::Key_M) talkLine(p_);
       }
       return false;
     }
@@ -82,7 +116,8 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
           talkLine(p_);
         return true;
       }
-      return keyPress ? keyPress(w, k) : false;
+      if (keyPress && keyPress(w, k)) return true;
+      return pressFocusedButton(w, k);
     }
     case QEvent::KeyRelease: {
       auto* k = static_cast<QKeyEvent*>(e);

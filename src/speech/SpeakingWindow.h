@@ -3,6 +3,7 @@
 // key (Shift+Ctrl+A), the cell keys (Alt+N, Alt+M), the describe keys of a
 // control (Shift+PageDown, Shift+Ctrl+S), the announcement of a control
 // once each time it gets the focus, and the first-activation announcement.
+// Enter presses the focused command button, in dialogs and windows alike.
 // A window sets the hooks it needs and keeps only its texts.
 #include <QObject>
 #include <QPointer>
@@ -59,6 +60,7 @@ class SpeakingWindow : public QObject {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
+  bool pressFocusedButton(QWidget* w, const QKeyEvent* k);
   Program& p_;
   QWidget* window_;
   bool activated_ = false;

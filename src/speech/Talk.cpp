@@ -90,6 +90,12 @@ void talkMain(Program& p, QString& text) {
     putAnnouncement(p, text);
     return;
   }
+  // While the character's engine starts, or when it can not speak, the
+  // announcement goes by the clipboard.
+  if (const std::optional<QString> notice = agentNotReady(p)) {
+    putAnnouncement(p, *notice + text);
+    return;
+  }
   if (text.size() > kCharRouteMax) text = text.left(kCharRouteMax) + QStringLiteral(" 以下省略");
   // Blanking the box first stops a running speech and makes a text equal to
   // the previous one speak again.

@@ -143,6 +143,18 @@ frmAGENT* agentWindow(Program& p, bool create) {
   return static_cast<frmAGENT*>(p.agentWindow.get());
 }
 
+std::optional<QString> agentNotReady(Program& p) {
+  frmAGENT* a = agentWindow(p, true);
+  if (a->engine_->ready()) return std::nullopt;
+  if (!a->engine_->failure().isEmpty()) {
+    a->reportFailure();
+    return QString();
+  }
+  if (a->startTold_) return QString();
+  a->startTold_ = true;
+  return QStringLiteral("音声合成サーバーの準備中です。準備ができるまでクリップボードで読み上げます。");
+}
+
 void agentSetText(Program& p, const QString& text) { agentWindow(p, true)->setText1(text); }
 
 void loadAgent(Program& p) { agentWindow(p, true); }

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "app/Program.h"
 
@@ -47,6 +48,8 @@ class frmAGENT : public QWidget {
   void loadCharacter(const QString& file);
   void speak(const QString& text);
   void reportFailure();
+  friend std::optional<QString> agentNotReady(Program& p);
+  bool startTold_ = false;
 
   Program& p_;
   std::shared_ptr<SpeechEngine> engine_;
@@ -57,6 +60,11 @@ class frmAGENT : public QWidget {
 // The window while it is loaded; create: load it (without showing it) when
 // it is not.
 frmAGENT* agentWindow(Program& p, bool create);
+// Loads the window when needed and tells whether its engine can not speak
+// yet (still starting) or at all: then the text to put before the
+// announcement that goes by the clipboard instead (the first time a notice
+// of the start, else ""); nullopt while the engine speaks.
+std::optional<QString> agentNotReady(Program& p);
 // Sets Text1 (loading the window when needed): the character route's output.
 void agentSetText(Program& p, const QString& text);
 // Loads the window and its character; the window itself stays invisible.

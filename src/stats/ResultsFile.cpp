@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
-#include <cstdio>
 
 #include "platform/Clock.h"
 #include "platform/Codec.h"
@@ -23,19 +21,6 @@ QString resultsFilePath(const QString& folder) {
   QString f = folder;
   if (f.endsWith(u'/')) f.chop(1);
   return f + QStringLiteral("/KEKKA.TXT");
-}
-
-QString numText7(float v) {
-  double d = v;
-  if (d == 0) d = 0;
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.7G", d);
-  QString t = QString::fromLatin1(buf);
-  if (t.startsWith(QLatin1String("0.")))
-    t.remove(0, 1);
-  else if (t.startsWith(QLatin1String("-0.")))
-    t.remove(1, 1);
-  return (std::signbit(d) ? QString() : QStringLiteral(" ")) + t;
 }
 
 ResultsFile::~ResultsFile() {
@@ -99,7 +84,7 @@ void ResultsFile::print(std::initializer_list<Item> items) {
         put(textToSjis(numText(it.value) + u' '));
         break;
       case Item::Single:
-        put(textToSjis(numText7(static_cast<float>(it.value)) + u' '));
+        put(textToSjis(numText(static_cast<double>(static_cast<float>(it.value)), 7) + u' '));
         break;
       case Item::Semi:
         open = true;
@@ -123,6 +108,12 @@ void ResultsFile::head(const QString& title, const QString& dataPath) {
   line(title);
   line(QStringLiteral("ﾌｧｲﾙ名:") + dataPath);
   dateTimeLine();
+}
+
+void ResultsFile::trailer(int64_t first, int64_t last) {
+  line(QStringLiteral("9999"));
+  print({text(QStringLiteral("RECORD")), num(static_cast<double>(first)), text(QStringLiteral("-")),
+         num(static_cast<double>(last))});
 }
 
 bool ResultsFile::close() {

@@ -6,6 +6,7 @@
 // The run owns it: it is closed when the run ends, and nothing else writes
 // into it.
 #include <QString>
+#include <cstdint>
 #include <initializer_list>
 
 #include "app/Program.h"
@@ -15,10 +16,6 @@ namespace vok {
 // The results file in folder: one trailing "/" of the folder dropped, then
 // "/KEKKA.TXT" ("/" gives "/KEKKA.TXT").
 QString resultsFilePath(const QString& folder);
-
-// The number text of a single-precision value: a leading blank unless
-// negative, at most 7 significant digits (the double form is numText).
-QString numText7(float v);
 
 class ResultsFile {
  public:
@@ -56,6 +53,12 @@ class ResultsFile {
   // The head of a report block: title, "ﾌｧｲﾙ名:" and the data file, date
   // and time.
   void head(const QString& title, const QString& dataPath);
+  // The stock lines of a block: the stop line "強制終了!!"; the trailer
+  // "9999" and "RECORD first - last"; the refusal of a pair without a
+  // value.
+  void stopLine() { line(QStringLiteral("強制終了!!")); }
+  void trailer(int64_t first, int64_t last);
+  void cannotCalc() { line(QStringLiteral("cannot culc. for N<=1 or SD=0")); }
   // Writes what is left and closes; false when a write failed (reported).
   bool close();
 

@@ -244,12 +244,12 @@ QString numText(long long n) {
   return n < 0 ? QString::number(n) : QStringLiteral(" ") + QString::number(n);
 }
 
-// Up to 15 significant digits without trailing zeros, exponent form below
-// 1E-4 and from 1E15 on, no "0" before the point of a fraction.
-QString numText(double v) {
+// Up to digits significant digits without trailing zeros, exponent form
+// below 1E-4 and from 10^digits on, no "0" before the point of a fraction.
+QString numText(double v, int digits) {
   if (v == 0) v = 0;  // no "-0"
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.15G", v);
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.*G", digits, v);
   QString t = QString::fromLatin1(buf);
   if (t.startsWith(QLatin1String("0.")))
     t.remove(0, 1);
@@ -261,6 +261,23 @@ QString numText(double v) {
 namespace {
 bool isValBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 bool isValDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// "&H" and "&O" numbers: the hexadecimal or octal digits from i on (blanks
+// skipped as elsewhere), a whole number that never turns negative.
+double radixVal(QStringView text, qsizetype i, int radix) {
+  double v = 0;
+  for (; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (isValBlank(c)) continue;
+    int d = -1;
+    if (isValDigit(c)) d = c.unicode() - u'0';
+    else if (c >= u'a' && c <= u'f') d = c.unicode() - u'a' + 10;
+    else if (c >= u'A' && c <= u'F') d = c.unicode() - u'A' + 10;
+    if (d < 0 || d >= radix) break;
+    v = v * radix + d;
+  }
+  return v;
+}
 }  // namespace
 
 double Val(QStringView text, bool* overflow) {
@@ -272,6 +289,10 @@ double Val(QStringView text, bool* overflow) {
   };
   std::string s;
   skip();
+  if (i + 1 < n && text[i] == u'&') {
+    const QChar k = text[i + 1].toUpper();
+    if (k == u'H' || k == u'O') return radixVal(text, i + 2, k == u'H' ? 16 : 8);
+  }
   if (i < n && (text[i] == u'+' || text[i] == u'-')) {
     if (text[i] == u'-') s += '-';
     ++i;

@@ -45,13 +45,16 @@ void waitSec(double seconds);
 // then an optional sign, digits, one decimal point and an exponent ("E" or
 // "D", either case, an optional sign and digits) are taken up to the first
 // other character; a text without a leading number reads 0 ("12,500" reads
-// 12, "abc" 0, "6." 6). A number beyond the double-precision range reads as
-// an infinity of its sign and sets *overflow (when given); one too small to
-// hold reads 0.
+// 12, "abc" 0, "6." 6). "&H" and "&O" begin a hexadecimal or octal whole
+// number ("&H1F" reads 31, "&O17" 15). A number beyond the double-precision
+// range reads as an infinity of its sign and sets *overflow (when given);
+// one too small to hold reads 0.
 double Val(QStringView text, bool* overflow = nullptr);
 
 // Number as the platform prints it: a leading blank when not negative.
+// A double keeps up to digits significant digits: 15 for a double-precision
+// value, 7 for a single-precision one.
 QString numText(long long n);
-QString numText(double v);
+QString numText(double v, int digits = 15);
 
 }  // namespace vok

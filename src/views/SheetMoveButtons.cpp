@@ -283,6 +283,12 @@ void buildSheetButtons(frmSHEET& sheet, Program& p) {
     const int n = d.n;
     QObject::connect(c, &QPushButton::clicked, &sheet, [&sheet, &p, n] { sheetButtonClick(sheet, p, n); });
   }
+  // The view buttons follow, where nothing covers them.
+  x += 60;
+  for (QPushButton* b : {sheet.Command1, sheet.Command2, sheet.Command3}) {
+    b->setGeometry(twipsToPx(x), 0, twipsToPx(900), twipsToPx(kH));
+    x += 960;
+  }
   // At start every button may be used.
   frmSHEET::Buttons all;
   all.confirm = all.clear = true;

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "app/OpMode.h"
+#include "datatools/DataToolsPort.h"
 #include "editing/ClipFile.h"
 #include "editing/EditingPort.h"
 #include "editing/Paste.h"
@@ -154,7 +155,7 @@ frmKOJIND::frmKOJIND(Program& p) : QWidget(nullptr), p_(p) {
       {&Command1, "表示", "表示法を変更します。項目×記録の集計表ﾀｲﾌﾟの表示になります。", &frmKOJIND::toGrid},
       {&Command3, "文字大↑", "表示ﾌｫﾝﾄが大きくなります。", &frmKOJIND::fontLarger},
       {&Command4, "↓文字小", "表示ﾌｫﾝﾄが小さくなります。", &frmKOJIND::fontSmaller},
-      {&Command2, "印刷", "現在表示されている記録をﾌﾟﾘﾝﾄｱｳﾄします。複数記録の印刷はﾒﾆｭｰの｢ﾌｧｲﾙ｣「印刷」を実行してください。", nullptr}};
+      {&Command2, "印刷", "現在表示されている記録をﾌﾟﾘﾝﾄｱｳﾄします。複数記録の印刷はﾒﾆｭｰの｢ﾌｧｲﾙ｣「印刷」を実行してください。", &frmKOJIND::printRecord}};
   int top = 720;
   for (const Button& b : buttons) {
     *b.b = new QPushButton(QString::fromUtf8(b.caption), this);
@@ -162,10 +163,7 @@ frmKOJIND::frmKOJIND(Program& p) : QWidget(nullptr), p_(p) {
     (*b.b)->setGeometry(tw(11400, top, 1100, 375));
     top += 420;
     auto run = b.run;
-    if (run)
-      QObject::connect(*b.b, &QPushButton::clicked, this, [this, run] { (this->*run)(); });
-    else
-      QObject::connect(*b.b, &QPushButton::clicked, this, [] { beep(); });  // printing comes with its window
+    QObject::connect(*b.b, &QPushButton::clicked, this, [this, run] { (this->*run)(); });
   }
 
   mnuPOP = new QMenu(QStringLiteral("ポップアップメニュー"), this);
@@ -182,7 +180,7 @@ frmKOJIND::frmKOJIND(Program& p) : QWidget(nullptr), p_(p) {
                            {"mnuTOP", "先頭記録へ", &frmKOJIND::firstRecord, true},
                            {"mnuSRCH", "記録ｼﾞｬﾝﾌﾟ", &frmKOJIND::jump, true},
                            {"-", "", nullptr, true},
-                           {"mnusch", "検索", nullptr, true},
+                           {"mnusch", "検索", &frmKOJIND::search, true},
                            {"-", "", nullptr, true},
                            {"mnuEXT", "ﾃﾞｰﾀ消去", &frmKOJIND::eraseCells, true},
                            {"mnuKILL", "記録削除", &frmKOJIND::deleteRecord, true},
@@ -195,7 +193,7 @@ frmKOJIND::frmKOJIND(Program& p) : QWidget(nullptr), p_(p) {
                            {"-", "", nullptr, true},
                            {"mnuCC", "ｸﾘｯﾌﾟﾌｧｲﾙをｸﾘｯﾌﾟボードにｺﾋﾟｰ", &frmKOJIND::clipToClipboard, true},
                            {"-", "", nullptr, true},
-                           {"mnuPRINT", "ﾌﾟﾘﾝﾄ", nullptr, true},
+                           {"mnuPRINT", "ﾌﾟﾘﾝﾄ", &frmKOJIND::printRecord, true},
                            {"-", "", nullptr, true},
                            {"mnuBIG", "文字大", &frmKOJIND::fontLarger, true},
                            {"mnuSMALL", "文字小", &frmKOJIND::fontSmaller, true},
@@ -220,8 +218,6 @@ frmKOJIND::frmKOJIND(Program& p) : QWidget(nullptr), p_(p) {
       QObject::connect(a, &QAction::triggered, this, [this] { pasteIns(p_); });
     else if (QLatin1String(e.name) == QLatin1String("mnuTORI"))
       QObject::connect(a, &QAction::triggered, this, [this] { undoPaste(p_); });
-    else if (QLatin1String(e.name) != QLatin1String("mnuMIN"))
-      QObject::connect(a, &QAction::triggered, this, [] { beep(); });  // comes with its own window
   }
 
   timer_ = new QTimer(this);
@@ -568,6 +564,17 @@ void frmKOJIND::fontStepBy(bool larger) {
   Grid1->setFont(f);
   cardEditBox(p_.store.curItem);
   if (Txt->text().trimmed().isEmpty()) Txt->hide();
+}
+
+void frmKOJIND::search() { p_.dataTools->showSearchFromView(); }
+
+void frmKOJIND::printRecord() {
+  // The columns as the card shows them, in sheet characters.
+  const int charW = std::max(1, p_.charW);
+  const int64_t rec = p_.store.curREC;
+  p_.printing->printCard(rec, rec, pxToTwips(Grid1->columnWidth(1)) / charW,
+                         pxToTwips(Grid1->columnWidth(2)) / charW);
+  focusInputBox(p_);
 }
 
 void frmKOJIND::toGrid() {

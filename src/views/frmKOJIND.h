@@ -57,6 +57,8 @@ class frmKOJIND : public QWidget {
   void fontLarger();
   void fontSmaller();
   void toGrid();
+  void search();
+  void printRecord();
   void toSheet();
   // The record and clip file commands of the popup.
   void eraseCells();

@@ -110,7 +110,7 @@ frmSHEET::frmSHEET(Program& p) : QWidget(nullptr), p_(p) {
     bool shown = Command4->text() == QLatin1String("-");
     Command4->setText(shown ? QStringLiteral("+") : QStringLiteral("-"));
     Command4->setToolTip(shown ? QStringLiteral("行番号表示") : QStringLiteral("行番号非表示"));
-    p_.refreshALL(0);
+    p_.refreshALL(1);  // the marked range stays
     Picture3->setVisible(!shown);
     Picture4->setVisible(!shown);
   });
@@ -125,12 +125,10 @@ frmSHEET::frmSHEET(Program& p) : QWidget(nullptr), p_(p) {
       {&Command1, "文字大↑", "表示ﾌｫﾝﾄが大きくなります。"},
       {&Command2, "↓文字小", "表示ﾌｫﾝﾄが小さくなります。"},
       {&Command3, "表示", "表示法を変更します。ｸﾘｯｸで1記録のみを表示するｶｰﾄﾞﾀｲﾌﾟ表示になります。"}};
-  int buttonLeft = 400;
+  // Placed after the move buttons (buildSheetButtons).
   for (const ViewButton& b : viewButtons) {
     *b.button = new QPushButton(QString::fromUtf8(b.caption), Picture5);
     (*b.button)->setToolTip(QString::fromUtf8(b.tip));
-    (*b.button)->setGeometry(twipsToPx(buttonLeft), 0, twipsToPx(900), twipsToPx(kStripH));
-    buttonLeft += 960;
   }
   QObject::connect(Command1, &QPushButton::clicked, this, [this] { sheetFontStep(p_, *this, true); });
   QObject::connect(Command2, &QPushButton::clicked, this, [this] { sheetFontStep(p_, *this, false); });

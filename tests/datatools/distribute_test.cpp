@@ -8,6 +8,7 @@
 #include <map>
 
 #include "datatools/Distribute.h"
+#include "store/Rewrite.h"
 #include "store/TextHelpers.h"
 #include "store/restructure_fixture.h"
 
@@ -213,6 +214,33 @@ TEST(Distribute, TheRecordBeingTypedIsReadAndAFailedOpenIsReported) {
   ASSERT_EQ(d.messages.size(), 1u);
   EXPECT_EQ(d.messages[0].second, QStringLiteral("振り分けエラー"));
   EXPECT_FALSE(d.p.busy);
+}
+
+TEST(Distribute, AFailedRunKeepsTheOlderFilesAndLeavesNothingBehind) {
+  for (const bool append : {false, true}) {
+    for (const RewriteStep at : {RewriteStep::Create, RewriteStep::Write, RewriteStep::Flush, RewriteStep::RenameData}) {
+      SCOPED_TRACE(std::to_string(append) + " " + std::to_string(static_cast<int>(at)));
+      DistDoc d;
+      writeBytes(d.out + "/A.txt", d.recs({4}));
+      writeBytes(d.out + "/KA.txt", "old layout");
+      writeBytes(d.out + "/B.txt", d.recs({3}));
+      const QStringList before = d.outFiles();
+      DistributeRequest r = d.request({{"abc", "A"}, {"zz", "B"}});
+      r.append = append;
+      setRewriteFaultHook([at](RewriteStep s) { return s == at ? ENOSPC : 0; });
+      const DistributeOutcome o = distribute(d.p, r);
+      setRewriteFaultHook(nullptr);
+      EXPECT_EQ(o.kind, DistributeOutcome::Kind::Failed);
+      ASSERT_EQ(d.messages.size(), 1u);
+      EXPECT_EQ(d.messages[0].second, QStringLiteral("振り分けエラー"));
+      EXPECT_EQ(d.outFile("A.txt"), d.recs({4}));
+      EXPECT_EQ(d.outFile("KA.txt"), "old layout");
+      EXPECT_EQ(d.outFile("B.txt"), d.recs({3}));
+      // No work file is left (hidden ones included).
+      EXPECT_EQ(QDir(d.out).entryList(QDir::Files | QDir::Hidden), before);
+      EXPECT_FALSE(d.p.busy);
+    }
+  }
 }
 
 }  // namespace

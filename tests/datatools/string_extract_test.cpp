@@ -3,6 +3,7 @@
 // back byte for byte: automatic and one-by-one runs, the end dialog's three
 // answers, the stop by 終了 during a pass and what follows it, and the switch
 // to the output file when its layout cannot be read.
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,8 @@
 #include "files/FilesPort.h"
 #include "platform/EventPump.h"
 #include "speech/DialogPort.h"
+#include "datatools/frmSRCH.h"
+#include "platform/Clipboard.h"
 #include "store/restructure_fixture.h"
 
 using namespace vok;
@@ -154,6 +157,40 @@ TEST_F(StringExtraction, OneByOneWritesWhatIsExtractedAndNothingThatIsSkipped) {
   EXPECT_EQ(p.store.curItem, 0);
   EXPECT_EQ(p.store.recordCount(), 2);
   EXPECT_FALSE(w()->isLoaded());
+}
+
+TEST_F(StringExtraction, AltNSpeaksTheHitAndSkipsIt) {
+  start("tana", 1, true);
+  ASSERT_EQ(p.store.curREC, 1);
+  w()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w()));
+  p.talkLevel = 1;
+  p.talkOut = 0;
+  p.talkInterval = 0;
+  clipSetText(QString());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+  EXPECT_TRUE(clipText().value_or(QString()).startsWith(QStringLiteral("tanaka"))) << clipText().value_or(QString()).toStdString();
+  QTRY_COMPARE(p.store.curREC, 3);  // an access key presses its button a moment later
+  // Alt+M has no button here: it only speaks the record.
+  clipSetText(QString());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+  EXPECT_TRUE(clipText().value_or(QString()).contains(QStringLiteral("tanabe")));
+  EXPECT_EQ(p.store.curREC, 3);
+}
+
+TEST_F(StringExtraction, TheSearchBoxTellsAHitOfTheSearchWindowNotYetHeard) {
+  frmSRCH* srch = frmSRCH::instance(p);
+  srch->srchFocusFlag = true;  // found while speech was off
+  p.store.curREC = 2;
+  p.store.curItem = 1;
+  p.talkLevel = 1;
+  p.talkOut = 0;
+  p.talkInterval = 0;
+  showForm2(p);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w()));
+  QTRY_VERIFY(clipText().value_or(QString()).startsWith(QStringLiteral("見つかりました、ぎょう 2項目 1")));
+  EXPECT_FALSE(srch->srchFocusFlag);
+  delete srch;
 }
 
 TEST_F(StringExtraction, CancelAtTheEndGoesBackToIdleAndANewSearchStartsAtRecordOne) {

@@ -1,11 +1,15 @@
 // Pastes of the clip file over and between records, and their undo: every
 // record's bytes checked after each.
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QFileInfo>
 
 #include "ClipFixture.h"
 #include "speech/ProgressPort.h"
+#include "store/Rewrite.h"
 
 using namespace vok;
 using vok::test::clipBytes;
@@ -259,7 +263,59 @@ TEST(PasteIns, AStoppedInsertionWritesNothingAndKeepsTheUndoFile) {
   pasteIns(d.p);
   EXPECT_EQ(d.file(), before);
   EXPECT_EQ(test::readBytes(pasteUndoPath(d.p)), undo);
-  EXPECT_EQ(d.progress->shown.back(), QStringLiteral("行挿入中"));
+  EXPECT_EQ(d.progress->shown.back(), QStringLiteral("挿入張り付け作業中"));
+}
+
+TEST(PasteIns, AFailedRewriteLeavesTheFileAndTheLastUndoFile) {
+  for (const RewriteStep at : {RewriteStep::Create, RewriteStep::Write, RewriteStep::Flush, RewriteStep::RenameData}) {
+    SCOPED_TRACE(static_cast<int>(at));
+    Doc d({3, 3}, test::grid(10));
+    test::writeBytes(clipFilePath(d.p), clipBytes(2, 1, {"z1", "z2"}));
+    pasteOver(d.p);
+    const std::string before = d.file(), undo = test::readBytes(pasteUndoPath(d.p));
+    setCursor(d.p, 5, 0);
+    setRewriteFaultHook([at](RewriteStep s) { return s == at ? ENOSPC : 0; });
+    pasteIns(d.p);
+    setRewriteFaultHook(nullptr);
+    EXPECT_EQ(d.file(), before);
+    EXPECT_EQ(test::readBytes(pasteUndoPath(d.p)), undo);
+    EXPECT_EQ(d.messages.size(), 1u);
+    EXPECT_EQ(d.p.store.recordCount(), 10);
+    EXPECT_FALSE(QFileInfo::exists(pasteUndoPath(d.p) + QStringLiteral(".work")));
+  }
+}
+
+TEST(PasteIns, AKillLeavesTheOldFileOrTheWholePaste) {
+  // The whole paste, from the same operation run to its end.
+  Doc ref({3, 3}, test::grid(10));
+  test::writeBytes(clipFilePath(ref.p), clipBytes(2, 2, {"z1", "y1", "z2", "y2"}));
+  setCursor(ref.p, 5, 0);
+  pasteIns(ref.p);
+  const std::string pasted = ref.file();
+  for (const RewriteStep at : {RewriteStep::Write, RewriteStep::RenameData, RewriteStep::Finish}) {
+    SCOPED_TRACE(static_cast<int>(at));
+    Doc d({3, 3}, test::grid(10));
+    const std::string before = d.file();
+    test::writeBytes(clipFilePath(d.p), clipBytes(2, 2, {"z1", "y1", "z2", "y2"}));
+    setCursor(d.p, 5, 0);
+    fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      setRewriteFaultHook([at](RewriteStep s) {
+        if (s == at) raise(SIGKILL);
+        return 0;
+      });
+      pasteIns(d.p);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    recoverRewrite(d.data);
+    EXPECT_EQ(d.file(), at == RewriteStep::Finish ? pasted : before);
+    EXPECT_EQ(d.file().size() % static_cast<size_t>(d.p.store.recLen), 0u);
+  }
 }
 
 TEST(Paste, AQuoteInsideACellSurvivesACopyAndAPaste) {

@@ -8,6 +8,8 @@
 #include "files/Chooser.h"
 #include "speech/DialogPort.h"
 #include "store/TextConvert.h"
+#include "views/FrmGR.h"
+#include "views/frmKOJIND.h"
 
 namespace vok::test {
 namespace {
@@ -83,6 +85,20 @@ TEST_F(ChooserTest, ListsTheDataFilesAndText1FollowsTheHighlight) {
   key(d->List1, Qt::Key_Down);
   EXPECT_EQ(d->Text1->toPlainText(), dir + "/def.txt");
   EXPECT_EQ(lastSpoken(), "def.txt､ﾌｧｲﾙﾘｽﾄﾎﾞｯｸｽ");
+}
+
+TEST_F(ChooserTest, CardAndGridTakeNoInputWhileTheChooserIsOpen) {
+  openDocument(dir + "/abc.txt");
+  frmKOJIND* card = frmKOJIND::instance(p);
+  FrmGR* grid = FrmGR::instance(p);
+  readMenu();
+  EXPECT_FALSE(card->isEnabled());
+  EXPECT_FALSE(grid->isEnabled());
+  key(d->List1, Qt::Key_Escape);
+  EXPECT_TRUE(card->isEnabled());
+  EXPECT_TRUE(grid->isEnabled());
+  delete card;
+  delete grid;
 }
 
 TEST_F(ChooserTest, AllFilesAndBack) {

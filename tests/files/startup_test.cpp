@@ -276,6 +276,17 @@ TEST_F(StartWindow, LetterKeysOnTheButtonsChooseTheirCommand) {
   EXPECT_TRUE(w->choosers[0].fromStart);
 }
 
+TEST_F(StartWindow, EnterOnAButtonChoosesItsCommand) {
+  quiet();
+  RecordingWindows* w = installRecordingWindows(p);
+  start();
+  QTest::keyClick(lunch->Command2, Qt::Key_Return);
+  ASSERT_EQ(w->choosers.size(), 1u);
+  EXPECT_TRUE(w->choosers[0].fromStart);
+  QTest::keyClick(lunch->Command1, Qt::Key_Return);
+  EXPECT_EQ(w->designers.size(), 1u);
+}
+
 class OpenSequence : public StartTest {
  protected:
   void SetUp() override {

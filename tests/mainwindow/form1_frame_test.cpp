@@ -5,7 +5,10 @@
 #include "design/DesignWindows.h"
 #include "design/Form5.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QMenu>
+#include <QSet>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
@@ -139,6 +142,35 @@ TEST_F(Frame, MenuKeysReachTheirCommandsFromTheInputBox) {
   EXPECT_FALSE(f->lblSpeek->isVisible());
 }
 
+TEST_F(Frame, AltLettersOpenTheirMenusAndNoButtonSharesOne) {
+  open({4, 6}, {"0001alpha"});
+  QSet<QKeyCombination> titles;
+  for (QAction* a : f->menuBar()->actions()) {
+    const QKeySequence k = QKeySequence::mnemonic(a->text());
+    if (!a->isVisible() || k.isEmpty()) continue;
+    titles.insert(k[0]);
+    if (!a->menu()) continue;  // a title that is a command itself
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    box()->setFocus();
+    QTest::keyClick(box(), k[0].key(), Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a->menu()->isVisible(); }, 1000)) << a->text().toStdString();
+    // Not a button that took the key (or the focus) first.
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(QApplication::focusWidget()), nullptr) << a->text().toStdString();
+    a->menu()->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !a->menu()->isVisible(); }, 1000));
+  }
+  // The buttons keep the access keys no menu uses (and their Ctrl keys).
+  for (QAbstractButton* b : f->findChildren<QAbstractButton*>()) {
+    const QKeySequence k = QKeySequence::mnemonic(b->text());
+    if (k.isEmpty()) continue;
+    EXPECT_EQ(b->shortcut().isEmpty(), titles.contains(k[0])) << b->text().toStdString();
+  }
+  EXPECT_TRUE(f->Command2->shortcut().isEmpty());
+  EXPECT_TRUE(f->Command3->shortcut().isEmpty());
+  EXPECT_FALSE(f->Command1->shortcut().isEmpty());
+}
+
 TEST_F(Frame, MenuBarHoldsTheTreeWithHiddenEntriesOutOfSight) {
   open({4, 6}, {"0001alpha"});
   QStringList bar;
@@ -159,12 +191,18 @@ TEST_F(Frame, MenuBarHoldsTheTreeWithHiddenEntriesOutOfSight) {
   EXPECT_EQ(f->menuAction("mnuenddoc")->shortcut(), QKeySequence(QStringLiteral("Shift+Ctrl+F9")));
   EXPECT_EQ(f->menu("mnuVAR")->actions().size(), 3);
 
-  // Entries without a command can be chosen, change nothing and beep.
+  // Entries left without a command do nothing, silently; entries whose
+  // windows are not built yet change nothing and beep.
   const std::string before = file();
-  for (const char* name : {"mnuMREC", "mnuMITEM", "mnuRCcon", "mnuWhite"}) {
+  const struct {
+    const char* name;
+    int beeps;
+  } chosen[] = {{"mnuMREC", 0},    {"mnuMITEM", 0}, {"mnuRCcon", 0}, {"mnuClipAp", 0},
+                {"mnuClclear", 0}, {"mnuBi", 0},    {"mnuWhite", 1}};
+  for (const auto& c : chosen) {
     beeps = 0;
-    f->menuAction(QString::fromLatin1(name))->trigger();
-    EXPECT_EQ(beeps, 1) << name;
+    f->menuAction(QString::fromLatin1(c.name))->trigger();
+    EXPECT_EQ(beeps, c.beeps) << c.name;
   }
   EXPECT_EQ(file(), before);
   EXPECT_EQ(p.store.curREC, 1);

@@ -8,6 +8,7 @@
 
 #include "design/DesignPort.h"
 #include "store/Items.h"
+#include "store/TextHelpers.h"
 
 using namespace vok;
 using vok::test::KeysTest;
@@ -262,6 +263,35 @@ TEST_F(InputKeys, SpeechKeysOnRelease) {
   key(Qt::Key_N, Qt::AltModifier);
   EXPECT_EQ(spoken.last(), QStringLiteral("ブランク。ギョウ1 項目1氏名"));
   EXPECT_EQ(QApplication::focusWidget(), box());
+}
+
+TEST_F(InputKeys, SpeechKeysOnlySpeakAndNeverReachTheBox) {
+  open({8, 6}, {"", ""});
+  p.talkLevel = 1;
+  const Qt::KeyboardModifiers sc = Qt::ShiftModifier | Qt::ControlModifier;
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+  } keys[] = {{Qt::Key_S, sc},        {Qt::Key_D, sc},        {Qt::Key_E, sc},           {Qt::Key_R, sc},
+              {Qt::Key_W, sc},        {Qt::Key_Q, sc},        {Qt::Key_PageDown, sc},    {Qt::Key_PageUp, sc},
+              {Qt::Key_G, Qt::AltModifier}, {Qt::Key_N, Qt::AltModifier}, {Qt::Key_M, Qt::AltModifier},
+              {Qt::Key_PageDown, Qt::ShiftModifier}, {Qt::Key_PageUp, Qt::ShiftModifier}};
+  for (const QString& before : {QString(), QStringLiteral("ab")}) {
+    for (const auto& k : keys) {
+      at(1, 1, before);
+      box()->setCursorPosition(static_cast<int>(before.size()));
+      spoken.clear();
+      key(k.key, k.mods);
+      EXPECT_EQ(box()->text(), before) << k.key << " " << k.mods;
+      EXPECT_EQ(box()->cursorPosition(), before.size()) << k.key << " " << k.mods;
+      EXPECT_FALSE(spoken.isEmpty()) << k.key << " " << k.mods;
+    }
+  }
+  // Enter after Alt+G writes nothing into the cell.
+  at(1, 1);
+  key(Qt::Key_G, Qt::AltModifier);
+  key(Qt::Key_Return);
+  EXPECT_EQ(trimHalfBlanks(getItemC(p, 1)), QString());
 }
 
 TEST_F(InputKeys, ShiftReleasedAloneSpeaksTheBox) {

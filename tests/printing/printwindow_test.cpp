@@ -1,10 +1,12 @@
 // The data list window by real keys: its opening choices, Enter on a check
-// box and on an option, "中止(ESC)" before and during a run, the blocks'
-// apology, its speech; and the printing entries of the main window's menu.
+// box and on an option, "中止(ESC)" before and during a run, the block
+// window and the blocks' apology, its speech; and the printing entries of the main window's menu.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -13,6 +15,7 @@
 #include "PrintFixture.h"
 #include "app/OpMode.h"
 #include "mainwindow/MainWindowPort.h"
+#include "datatools/FrmBROCK.h"
 #include "mainwindow/MenuCommands.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
@@ -157,17 +160,49 @@ TEST(PrintWindow, TheProgressWindowsStopEndsTheListAndTheWindowCloses) {
   EXPECT_FALSE(t.w->isVisible());
 }
 
-TEST(PrintWindow, BlocksBeepThenApologiseAndPrintNothing) {
+TEST(PrintWindow, BlocksOpenTheBlockWindowThenApologiseAndPrintNothing) {
   Win t;
   t.open();
   t.key(Qt::Key_Down);
   ASSERT_TRUE(t.w->Option3->isChecked());
-  EXPECT_EQ(t.beeps, 1) << "the block window is not there yet";
-  t.key(Qt::Key_Return);
+  FrmBROCK* b = FrmBROCK::existing(t.p);
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(b->isVisible());
+  EXPECT_TRUE(b->Label1->text().startsWith(QStringLiteral("記録と項目の印字範囲を")));
+  EXPECT_EQ(t.beeps, 0);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+  EXPECT_EQ(Win::focus(), b->Text1);
+  // A sound block gives the print window the focus back; the block window stays.
+  b->Text1->setText(QStringLiteral("1-2"));
+  b->Text2->setText(QStringLiteral("0-1"));
+  b->execute();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(t.w));
+  EXPECT_TRUE(b->isVisible());
+  EXPECT_TRUE(t.messages.empty());
+  QTest::mouseClick(t.w->Command1, Qt::LeftButton);
   EXPECT_TRUE(t.shown(QStringLiteral("お詫び")));
   EXPECT_TRUE(t.rec->docs.empty());
   EXPECT_FALSE(t.w->isVisible());
+  EXPECT_FALSE(b->isVisible());
   EXPECT_EQ(t.w->lastOutcome, PrintOutcome::Refused);
+  delete b;
+}
+
+TEST(PrintWindow, AnotherOptionOrTheCancelClosesTheBlockWindow) {
+  Win t;
+  t.open();
+  t.w->Option3->click();
+  FrmBROCK* b = FrmBROCK::existing(t.p);
+  ASSERT_NE(b, nullptr);
+  ASSERT_TRUE(b->isVisible());
+  t.w->Option2->click();
+  EXPECT_FALSE(b->isVisible());
+  t.w->Option3->click();
+  ASSERT_TRUE(b->isVisible());
+  t.w->Command2->click();
+  EXPECT_FALSE(b->isVisible());
+  EXPECT_FALSE(t.w->isVisible());
+  delete b;
 }
 
 TEST(PrintWindow, NoPrinterIsSaidAndTheWindowCloses) {

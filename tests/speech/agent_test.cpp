@@ -1,5 +1,6 @@
 // The speaking character window and the speech tags.
 #include "SpeechFixture.h"
+#include "platform/Clipboard.h"
 #include "platform/SpeechEngine.h"
 #include "speech/Talk.h"
 #include "speech/frmAGENT.h"
@@ -69,7 +70,7 @@ TEST_F(AgentTest, OtherCharacterIsStillAddressedAsGenie) {
             (QStringList{"unload Genie", "load Genie Merlin.acs", "language 1041", "show"}));
 }
 
-TEST_F(AgentTest, AnEngineThatCanNotSpeakIsReportedOnceAndSpeechGoesOn) {
+TEST_F(AgentTest, AnEngineThatCanNotSpeakIsReportedOnceAndTheClipboardSpeaks) {
   engine->failureText = QStringLiteral("no speech server");
   talkMain(p, QStringLiteral("one"));
   talkMain(p, QStringLiteral("two"));
@@ -80,7 +81,25 @@ TEST_F(AgentTest, AnEngineThatCanNotSpeakIsReportedOnceAndSpeechGoesOn) {
   talkMain(p, QStringLiteral("three"));
   QCoreApplication::processEvents();
   EXPECT_EQ(tp.messages.size(), 1u);
-  EXPECT_EQ(engine->spoken, (QStringList{"one", "two", "three"}));
+  EXPECT_TRUE(engine->spoken.isEmpty());
+  EXPECT_TRUE(clipText().value_or(QString()).startsWith(QStringLiteral("three")));
+}
+
+TEST_F(AgentTest, WhileTheEngineStartsTheClipboardSpeaksAndSaysSoOnce) {
+  engine->starting = true;
+  talkMain(p, QStringLiteral("one"));
+  const QString first = clipText().value_or(QString());
+  EXPECT_TRUE(first.startsWith(QStringLiteral("音声合成サーバーの準備中です。"))) << first.toStdString();
+  EXPECT_TRUE(first.contains(QStringLiteral("one")));
+  talkMain(p, QStringLiteral("two"));
+  EXPECT_TRUE(clipText().value_or(QString()).startsWith(QStringLiteral("two")));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(tp.messages.empty());
+  EXPECT_TRUE(engine->spoken.isEmpty());
+  // Started: the character speaks.
+  engine->starting = false;
+  talkMain(p, QStringLiteral("three"));
+  EXPECT_EQ(engine->spoken, QStringList{"three"});
 }
 
 TEST(SpeechTags, ParsedOffAndMappedMonotonically) {

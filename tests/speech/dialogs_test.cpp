@@ -102,12 +102,13 @@ TEST_F(DialogTest, YesNoCancelSpeech) {
     QTest::keyClick(box->Command1, Qt::Key_S, Qt::ShiftModifier | Qt::ControlModifier);
     heard = engine->spoken;
     QTest::keyClick(box->Command1, Qt::Key_Escape);
-  }, [this] { return engine->spoken.size() >= 2; });  // the opening and the focused button heard first
+  }, [this] { return !engine->spoken.empty(); });  // the opening heard first
   EXPECT_EQ(p.msgYNC(QStringLiteral("消しますか")), 2);
   const QString caption = QStringLiteral("はい／いいえ／ｷｬﾝｾﾙ");
+  // The opening is one announcement: the question, its keys and the
+  // focused button.
   EXPECT_EQ(heard, (QStringList{
-                       caption + "消しますか。はい､はＹ、いいえ、はＮ、ｷｬﾝｾﾙ　わ　esc　を　叩きます",
-                       "消しますか?[はい](Y)､ｺﾏﾝﾄﾞぼたん",
+                       caption + "消しますか。はい､はＹ、いいえ、はＮ、ｷｬﾝｾﾙ　わ　esc　を　叩きます､[はい](Y)ｺﾏﾝﾄﾞぼたん",
                        caption + "。消しますか。はい､わＹ、いいえ、わＮ、ｷｬﾝｾﾙ　わ　esc　を　叩きます",
                        "はい(Y)消しますかはい(Y)ｺﾏﾝﾄﾞﾎﾞﾀﾝ",
                        "いいえ(N)ｺﾏﾝﾄﾞﾎﾞﾀﾝ",

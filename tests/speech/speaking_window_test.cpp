@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,6 +89,38 @@ TEST(SpeakingWindow, KeysOfTheWindowWinOverShortcutsAndEditing) {
   QTest::keyClick(s.ok, Qt::Key_PageDown, Qt::ShiftModifier);
   QTest::keyClick(s.ok, Qt::Key_S, Qt::ShiftModifier | Qt::ControlModifier);
   EXPECT_EQ(s.heard, (QStringList{"window", "describe QPushButton", "describe QPushButton"}));
+}
+
+TEST(SpeakingWindow, EnterPressesTheFocusedButtonUnlessTheWindowTakesIt) {
+  StandIn s;
+  int pressed = 0;
+  QObject::connect(s.ok, &QPushButton::clicked, [&pressed] { ++pressed; });
+  s.show();
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    int presses;
+  };
+  for (const Case c : {Case{Qt::Key_Return, Qt::NoModifier, 1}, Case{Qt::Key_Enter, Qt::KeypadModifier, 1},
+                       Case{Qt::Key_Return, Qt::ShiftModifier, 0}, Case{Qt::Key_Return, Qt::ControlModifier, 0}}) {
+    pressed = 0;
+    QTest::keyClick(s.ok, c.key, c.mods);
+    EXPECT_EQ(pressed, c.presses) << c.key << " " << c.mods;
+  }
+  // Enter in the edit box is the box's; a disabled button is not pressed.
+  pressed = 0;
+  QTest::keyClick(s.edit, Qt::Key_Return);
+  EXPECT_EQ(pressed, 0);
+  // A window that gives Enter a meaning of its own keeps it.
+  s.sw->keyPress = [&s](QWidget*, QKeyEvent* k) {
+    if (k->key() != Qt::Key_Return) return false;
+    s.heard << "own enter";
+    return true;
+  };
+  s.heard.clear();
+  QTest::keyClick(s.ok, Qt::Key_Return);
+  EXPECT_EQ(pressed, 0);
+  EXPECT_EQ(s.heard, QStringList{"own enter"});
 }
 
 }  // namespace

@@ -86,37 +86,36 @@ class SpeechServer {
   QByteArray previous_;
 };
 
-TEST(SpeechdEngine, SpeaksThroughTheServer) {
+TEST(SpeechdEngine, StartsWithoutHoldingUpTheWindowsThenSpeaksThroughTheServer) {
   SpeechServer server;
   const QString why = server.start();
   if (!why.isEmpty()) GTEST_SKIP() << "no speech server could be started: " << why.toStdString();
 
   SpeechdEngine engine;
-  if (!engine.failure().isEmpty())
-    GTEST_SKIP() << "the speech server offers no voice: " << engine.failure().toStdString();
-  QList<QTextToSpeech::State> states;
-  QObject::connect(engine.tts(), &QTextToSpeech::stateChanged,
-                   [&](QTextToSpeech::State s) { states << s; });
+  // Asked before the start has ended: applied when it has.
   engine.load(QStringLiteral("Genie"), QStringLiteral("genie.acs"));
   engine.setLanguage(1041);
-  EXPECT_EQ(engine.tts()->locale().language(), QLocale::Japanese);
+  ASSERT_TRUE(engine.waitStarted(30000));
+  if (!engine.failure().isEmpty())
+    GTEST_SKIP() << "the speech server offers no voice: " << engine.failure().toStdString();
+  EXPECT_TRUE(engine.ready());
   engine.stop();
   engine.speak(QStringLiteral("\\Spd=1500\\テスト"));
-  EXPECT_NEAR(engine.tts()->rate(), 0.4, 1e-9);  // the tag, not its text, reached the engine
   QElapsedTimer t;
   t.start();
-  while (t.elapsed() < 5000 && !(states.contains(QTextToSpeech::Speaking) &&
-                                 engine.tts()->state() == QTextToSpeech::Ready))
-    QTest::qWait(20);
+  while (t.elapsed() < 5000 && !(engine.utterancesBegun() > 0 && !engine.speaking())) QTest::qWait(20);
   EXPECT_TRUE(engine.failure().isEmpty()) << engine.failure().toStdString();
-  EXPECT_TRUE(states.contains(QTextToSpeech::Speaking));
-  EXPECT_EQ(engine.tts()->state(), QTextToSpeech::Ready);
+  EXPECT_EQ(engine.utterancesBegun(), 1);
+  EXPECT_FALSE(engine.speaking());
+  EXPECT_EQ(engine.tts()->locale().language(), QLocale::Japanese);
+  EXPECT_NEAR(engine.tts()->rate(), 0.4, 1e-9);  // the tag, not its text, reached the engine
   engine.unload(QStringLiteral("Genie"));
 }
 
 TEST(SpeechdEngine, MissingEngineIsReportedNotFatal) {
   SpeechdEngine engine(QStringLiteral("no-such-engine"));
   EXPECT_FALSE(engine.failure().isEmpty());
+  EXPECT_FALSE(engine.ready());
   engine.load(QStringLiteral("Genie"), QStringLiteral("genie.acs"));
   engine.setLanguage(1041);
   engine.stop();

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/OpMode.h"
-#include "datatools/FormatPattern.h"
+#include "store/FormatPattern.h"
 #include "platform/Clock.h"
 #include "stats/correlation/Pearson.h"
 #include "store/TextHelpers.h"

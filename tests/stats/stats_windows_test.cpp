@@ -206,5 +206,27 @@ TEST_F(StatsWindows, RunFromTheWindow) {
   EXPECT_TRUE(viewer->text().contains(QStringLiteral("RECORD 1 - 4")));
 }
 
+// 実行 in "CROS": the blocks appended to the chosen folder's file, the
+// progress spoken, the windows and the viewer closed, no report shown.
+TEST_F(StatsWindows, CrossTabulationFromTheWindow) {
+  p->opMode = OpMode::CROS;
+  frmRP* rp = frmRP::instance(*p);
+  rp->Grid1->item(1, 0)->setText(QStringLiteral("1"));
+  rp->Grid1->item(3, 0)->setText(QStringLiteral("1"));
+  frmOUTF::instance(*p)->setFolder(appFolder() + QStringLiteral("/out"));
+  rp->showWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(rp));
+  spoken.clear();
+  QTest::keyClick(rp->Command1, Qt::Key_Return);
+  const std::string report = readBytes(appFolder() + QStringLiteral("/out/KEKKA.TXT"));
+  EXPECT_EQ(report.find(sj("クロス集計\r\n")), 0u);
+  EXPECT_NE(report.find(sj("■ 1:item1× 3:氏名\r\n")), std::string::npos);
+  EXPECT_TRUE(spoken.contains(QStringLiteral("ｺｳﾓｸ 1と 3のｸﾛｽ終了")));
+  EXPECT_FALSE(rp->loaded());
+  EXPECT_FALSE(frmOUTF::existing(*p)->loaded());
+  EXPECT_TRUE(p->opMode.isEmpty());
+  EXPECT_FALSE(frmHelp::loaded(*p));
+}
+
 }  // namespace
 }  // namespace vok::test

@@ -9,9 +9,17 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <QCheckBox>
+#include <QMenu>
+
 #include "../editing/ClipBytes.h"
 #include "SheetFixture.h"
 #include "app/OpMode.h"
+#include "datatools/DataWindows.h"
+#include "datatools/frmSRCH.h"
+#include "platform/Printer.h"
+#include "printing/PrintingState.h"
+#include "printing/RecordCard.h"
 #include "editing/ClipFile.h"
 #include "platform/Clipboard.h"
 #include "speech/DialogPort.h"
@@ -262,6 +270,71 @@ TEST_F(CardWindowTest, ClipFileToClipboard) {
   writeBytes(clipFilePath(p), clipBytes(2, 3, {"a ", "b", "c", "d", "e ", "f"}));
   card->clipToClipboard();
   EXPECT_EQ(clipText().value_or(QString()), QStringLiteral("a bc\r\nde f\r\n"));
+}
+
+TEST_F(CardWindowTest, PrintButtonAndEntryPrintTheShownRecord) {
+  auto rec = std::make_shared<RecordingPrintBackend>();
+  setPrintBackend(p, rec);
+  installPrinting(p);
+  showCard(3);
+  moveCursor(2, 1);
+  dispREC(p, 1);
+  card->finishTurn();
+  // The card's columns as drawn: names 20 characters, values 55.
+  CardParams c;
+  c.nameWidth = 20;
+  c.valueWidth = 55;
+  const QString border = cardBorder(c, p.store.layout.itemCount);
+  QTest::mouseClick(card->Command2, Qt::LeftButton);
+  card->mnuPOP->findChild<QAction*>(QStringLiteral("mnuPRINT"))->trigger();
+  ASSERT_EQ(rec->docs.size(), 2u);
+  for (const auto& d : rec->docs) {
+    const QStringList t = d.texts();
+    ASSERT_GE(t.size(), 2);
+    EXPECT_TRUE(t[0].startsWith(QStringLiteral("記録 2/"))) << t[0].toStdString();
+    EXPECT_EQ(t[1], border);
+  }
+  EXPECT_EQ(beepCount(), 0);
+}
+
+TEST_F(CardWindowTest, SearchEntryOpensTheSearchWindow) {
+  installDataToolWindows(p);
+  showCard(3);
+  QAction* search = card->mnuPOP->findChild<QAction*>(QStringLiteral("mnusch"));
+  // On the last record the search goes towards the front, on the first
+  // towards the end; a marked range goes.
+  struct Case {
+    int64_t rec;
+    bool backward;
+  };
+  for (const Case c : {Case{3, true}, Case{1, false}}) {
+    moveCursor(c.rec, 1);
+    p.store.rangeMode = 2;
+    search->trigger();
+    frmSRCH* w = frmSRCH::existing(p);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->Check4->isChecked(), c.backward) << c.rec;
+    EXPECT_EQ(p.store.rangeMode, 0);
+    w->Command3_Click();
+  }
+  EXPECT_EQ(beepCount(), 0);
+  // The untouched new record is refused with its message.
+  moveCursor(4, 1);
+  search->trigger();
+  EXPECT_FALSE(frmSRCH::existing(p)->isVisible());
+  EXPECT_EQ(beepCount(), 1);
+  ASSERT_FALSE(tp.messages.empty());
+  EXPECT_EQ(tp.messages.back().first, QStringLiteral("新規ギョウから検索はできません"));
+  delete frmSRCH::existing(p);
+}
+
+TEST_F(CardWindowTest, SearchInAFileWithoutRecordsBeeps) {
+  installDataToolWindows(p);
+  showCard(0);
+  card->mnuPOP->findChild<QAction*>(QStringLiteral("mnusch"))->trigger();
+  EXPECT_EQ(frmSRCH::existing(p), nullptr);
+  EXPECT_EQ(beepCount(), 1);
 }
 
 TEST_F(CardWindowTest, Screenshot) {

@@ -1,5 +1,7 @@
 // The sheet's font and card buttons, and the card's edit box, on real
 // widgets.
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -83,6 +85,43 @@ TEST_F(SheetButtonsTest, CardButtonClearsARangeFirstThenShowsTheCard) {
   EXPECT_TRUE(p.win.card->isVisible());
   EXPECT_FALSE(sheet->isVisible());
   p.win.card->finishTurn();
+}
+
+TEST_F(SheetButtonsTest, EveryButtonIsInSightAndUncovered) {
+  showSheet(5);
+  const QList<QPushButton*> all = sheet->findChildren<QPushButton*>();
+  ASSERT_GE(all.size(), 21);
+  std::vector<std::pair<QPushButton*, QRect>> placed;
+  for (QPushButton* b : all) {
+    if (!b->isVisible()) continue;
+    placed.emplace_back(b, QRect(b->mapTo(sheet, QPoint(0, 0)), b->size()));
+  }
+  for (const auto& [b, r] : placed) {
+    SCOPED_TRACE(b->text().toStdString());
+    EXPECT_TRUE(sheet->rect().contains(r));
+    EXPECT_EQ(sheet->childAt(r.center()), b);
+    for (const auto& [other, o] : placed)
+      if (other != b) EXPECT_FALSE(r.intersects(o)) << other->text().toStdString();
+  }
+  const QString dir = QStringLiteral(VOK_ARTIFACT_DIR);
+  QDir().mkpath(dir);
+  ASSERT_TRUE(sheet->grab().toImage().save(dir + QStringLiteral("/sheet_buttons.png")));
+}
+
+TEST_F(SheetButtonsTest, RowNumberButtonKeepsTheMarkedRange) {
+  showSheet(5);
+  p.store.rangeMode = 2;
+  p.store.rangeFirstREC = 2;
+  p.store.rangeLastREC = 3;
+  p.store.rangeLastItem = 2;
+  for (const char* caption : {"+", "-"}) {
+    QTest::mouseClick(sheet->Command4, Qt::LeftButton);
+    EXPECT_EQ(sheet->Command4->text(), QString::fromLatin1(caption));
+    EXPECT_EQ(p.store.rangeMode, 2);
+    EXPECT_EQ(p.store.rangeFirstREC, 2);
+    EXPECT_EQ(p.store.rangeLastREC, 3);
+    EXPECT_EQ(p.opMode, QString());
+  }
 }
 
 TEST_F(SheetButtonsTest, CardEditBoxLiesOverTheCurrentValue) {

@@ -90,7 +90,10 @@ QString pairLine(int a, int b, int64_t n) {
 
 }  // namespace
 
-PearsonEnd pearsonBlock(Program& p, const PearsonRequest& r, ResultsFile& out, const PearsonHooks& hooks) {
+namespace {
+
+// The pairs' lines, without the stop line or the trailer.
+PearsonEnd pearsonBody(Program& p, const PearsonRequest& r, ResultsFile& out, const PearsonHooks& hooks) {
   const std::vector<int> list1 = groupList(r.marks, 1);
   const std::vector<int> list2 = r.betweenGroups ? groupList(r.marks, 2) : list1;
   // Every item that takes part is read once.
@@ -121,48 +124,31 @@ PearsonEnd pearsonBlock(Program& p, const PearsonRequest& r, ResultsFile& out, c
                    ResultsFile::text(QStringLiteral(",")), ResultsFile::num(static_cast<double>(pr.n)),
                    ResultsFile::text(QStringLiteral(",")), ResultsFile::num(pr.r)});
       } else {
-        out.line(QStringLiteral("cannot culc. for N<=1 or SD=0"));
+        out.cannotCalc();
       }
-      if (hooks.stop && hooks.stop()) {
-        out.line(QStringLiteral("強制終了!!"));
-        return PearsonEnd::Stopped;
-      }
+      if (hooks.stopped()) return PearsonEnd::Stopped;
       if (!out.ok()) return PearsonEnd::Failed;
     }
     out.print({});
   }
-  out.line(QStringLiteral("9999"));
-  out.print({ResultsFile::text(QStringLiteral("RECORD")), ResultsFile::num(static_cast<double>(r.first)),
-             ResultsFile::text(QStringLiteral("-")), ResultsFile::num(static_cast<double>(r.last))});
-  return out.ok() ? PearsonEnd::Done : PearsonEnd::Failed;
+  return PearsonEnd::Done;
 }
 
-}  // namespace vok
+}  // namespace
 
-#include "store/DataFile.h"
-
-namespace vok {
+PearsonEnd pearsonBlock(Program& p, const PearsonRequest& r, ResultsFile& out, const PearsonHooks& hooks) {
+  return endBlock(out, pearsonBody(p, r, out, hooks), {r.first, r.last}, true);
+}
 
 PearsonRun calcRp(Program& p, PearsonRequest r, const QString& folder, bool fresh, const PearsonHooks& hooks) {
-  RecordStore& s = p.store;
-  // A value just typed counts.
-  saveREC(p);
-  PearsonRun run;
-  run.path = resultsFilePath(folder);
-  if (s.rangeMode == 2) {
-    r.first = std::min(s.rangeFirstREC, s.rangeLastREC);
-    r.last = std::max(s.rangeFirstREC, s.rangeLastREC);
-  } else {
-    r.first = 1;
-    r.last = s.recordCount();
-  }
-  ResultsFile out(p);
-  if (!out.open(run.path, fresh)) return run;
-  out.head(QStringLiteral("ﾋﾟｱｿﾝ積率相関係数"), s.dataPath);
-  run.end = pearsonBlock(p, r, out, hooks);
-  if (!out.close()) run.end = PearsonEnd::Failed;
-  if (run.end == PearsonEnd::Done) s.outPath = run.path;
-  return run;
+  Analysis a;
+  a.title = QStringLiteral("ﾋﾟｱｿﾝ積率相関係数");
+  a.block = [&](ResultsFile& out, const RecordRange& range) {
+    r.first = range.first;
+    r.last = range.last;
+    return pearsonBody(p, r, out, hooks);
+  };
+  return runAnalysis(p, a, folder, fresh);
 }
 
 }  // namespace vok

@@ -3,10 +3,10 @@
 // records, written as one block of the results file.
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "app/Program.h"
+#include "stats/Analysis.h"
 #include "stats/ResultsFile.h"
 
 namespace vok {
@@ -20,14 +20,9 @@ struct PearsonRequest {
   int64_t first = 1, last = 0;
 };
 
-struct PearsonHooks {
-  // Before each pair, with its progress text (the event loop may run here).
-  std::function<void(const QString&)> progress;
-  // Asked after each pair: true ends the run with "強制終了!!".
-  std::function<bool()> stop;
-};
-
-enum class PearsonEnd { Done, Stopped, Failed };
+// The progress hook is called before each pair, the stop hook after it.
+using PearsonHooks = AnalysisHooks;
+using PearsonEnd = AnalysisEnd;
 
 // The item numbers of a group list, in item order, item 0 included (its
 // place counts in the progress texts, it is never paired).
@@ -52,18 +47,9 @@ std::vector<std::vector<double>> readColumns(Program& p, const std::vector<int>&
 // "9999" and the record range; a stop writes "強制終了!!" and ends.
 PearsonEnd pearsonBlock(Program& p, const PearsonRequest& r, ResultsFile& out, const PearsonHooks& hooks);
 
-}  // namespace vok
-
-namespace vok {
-
-// A whole run: the current record written first, the results file in
-// folder opened (anew when fresh), the head "ﾋﾟｱｿﾝ積率相関係数", the block,
-// the file closed. The record range is the marked records (rangeMode 2) or
-// the whole file. outPath is the results file after a normal end.
-struct PearsonRun {
-  PearsonEnd end = PearsonEnd::Failed;
-  QString path;
-};
+// A whole run through runAnalysis: the head "ﾋﾟｱｿﾝ積率相関係数", the block,
+// the marked records (rangeMode 2) or the whole file.
+using PearsonRun = AnalysisRun;
 PearsonRun calcRp(Program& p, PearsonRequest r, const QString& folder, bool fresh, const PearsonHooks& hooks);
 
 }  // namespace vok

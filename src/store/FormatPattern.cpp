@@ -1,4 +1,4 @@
-#include "datatools/FormatPattern.h"
+#include "store/FormatPattern.h"
 #include "store/TextHelpers.h"
 
 #include <array>
@@ -9,8 +9,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "store/Cursor.h"
 
 namespace vok {
 namespace {

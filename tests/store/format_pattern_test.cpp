@@ -4,7 +4,7 @@
 // written out here.
 #include <gtest/gtest.h>
 
-#include "datatools/FormatPattern.h"
+#include "store/FormatPattern.h"
 
 // Texts in failure messages as text.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

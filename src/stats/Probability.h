@@ -1,0 +1,12 @@
+#pragma once
+// The program's one probability module: the tails of the distributions the
+// statistics windows test against, computed by Boost.Math.
+
+namespace vok {
+
+// The probability that a chi-square variable with df degrees of freedom
+// exceeds x: the regularized upper incomplete gamma Q(df / 2, x / 2). 1 for
+// x <= 0 or df < 1 (nothing can be said), NaN for a NaN.
+double prbChi(double x, double df);
+
+}  // namespace vok

@@ -1,0 +1,55 @@
+#pragma once
+// The number and text routines of the statistics reports, shared by the
+// statistics windows: the numeric test of a cell, the value range of a
+// block, item lists typed by the user, report columns and number fields,
+// and the pre-marking of an item grid.
+#include <QString>
+
+#include "app/Program.h"
+
+namespace vok {
+
+class StatsWindow;
+
+// 0 when t (blanks trimmed) is a number, -1 when it is blank, else the
+// position (from 1) of its first offending character: "12abc", "000", "."
+// are numbers, "0..0" gives 3, "abc" and "-0" give 1.
+int isNum(const QString& t);
+
+// The largest and the smallest numeric cell of items firstItem..lastItem
+// in records firstRec..lastRec as "max[min" ("10[-2.5"); "error" when no
+// cell is numeric; "" when stopped ("BREAK" seen before a record, the event
+// loop running before each one).
+QString dataRange(Program& p, int firstItem, int lastItem, int64_t firstRec, int64_t lastRec);
+// The value before and after the "[" of a dataRange result. A text without
+// "[" (a stop or "error") reads as its leading value before and 0 after.
+double beforeBracket(const QString& s);
+double afterBracket(const QString& s);
+
+// Takes the first element off an item list such as "1-5/7/9-12": first and
+// last receive its ends (in order), list keeps the rest ("" at the end). An
+// element starting with "-" gives first = "error" and leaves the list.
+void parseItemList(QString& first, QString& last, QString& list);
+
+// s right-aligned in width characters; a longer s unchanged.
+QString padR(const QString& s, int width);
+// A pattern of "0" places that fits both numbers, width characters long:
+// (12.5, 3.25, 8) gives "00.00000", (100, 5, 6) "000.00".
+QString numToText(double x, double y, int width);
+// t right-justified in 12 characters (its last 12 when longer); t itself is
+// left holding 100 blanks and its former text.
+QString right12(QString& t);
+
+// The number field of w whole places and d decimals: (12.5, 3, 1) gives
+// " 12.5", (-0.25, 2, 3) " -.250", (0.04532, 0, 5) ".04532". The value is
+// rounded up at the (d + 1)-th decimal (the rounded value into *rounded
+// when given); a whole part longer than w becomes "%" and its last w
+// characters. The single-precision form keeps 7 digits of the value.
+QString fmtNum(double v, int w, int d, double* rounded = nullptr);
+QString fmtNum(float v, int w, int d, float* rounded = nullptr);
+
+// Marks "1" in the grid every item of the marked item range (any range
+// marked, a first item of 0 taken as 1), else every item from 1 on.
+void fillRPgrid(Program& p, StatsWindow& w);
+
+}  // namespace vok
