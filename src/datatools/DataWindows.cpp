@@ -1,5 +1,7 @@
 #include "datatools/DataWindows.h"
 
+#include "datatools/DataToolsPort.h"
+
 #include "datatools/Form2.h"
 #include "datatools/Form7.h"
 #include "datatools/FrmBROCK.h"

@@ -22,6 +22,7 @@
 #include "store/RecordOps.h"
 #include "store/RestructureCommon.h"
 #include "store/Rewrite.h"
+#include "views/ViewsPort.h"
 #include "store/TextHelpers.h"
 
 namespace vok {

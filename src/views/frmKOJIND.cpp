@@ -18,6 +18,7 @@
 #include "datatools/DataToolsPort.h"
 #include "editing/ClipFile.h"
 #include "editing/EditingPort.h"
+#include "printing/PrintPort.h"
 #include "editing/Paste.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/RangeMarks.h"

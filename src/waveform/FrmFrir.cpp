@@ -297,6 +297,8 @@ void FrmFrir::setBL() {
   vok::setBL(st_, Picture1->scaleHeight());
 }
 
+frmHOKAN* FrmFrir::resultWindow() const { return hokan_; }
+
 bool FrmFrir::dots() const { return Check1->isChecked(); }
 
 double FrmFrir::sampleRate() const { return Val(Text7->text()); }

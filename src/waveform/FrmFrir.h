@@ -53,7 +53,7 @@ class FrmFrir : public QWidget {
 
   SeriesState& state() { return st_; }
   const SeriesState& state() const { return st_; }
-  frmHOKAN* resultWindow() const { return hokan_; }
+  frmHOKAN* resultWindow() const;
   bool resultShown() const;
   bool dots() const;
   // The number in the sampling-frequency box.

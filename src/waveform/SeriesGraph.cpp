@@ -1,6 +1,6 @@
 #include "waveform/SeriesGraph.h"
 
-#include "datatools/FormatPattern.h"
+#include "store/FormatPattern.h"
 #include "platform/PictureCanvas.h"
 #include "store/TextHelpers.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "datatools/FormatPattern.h"
+#include "store/FormatPattern.h"
 #include "platform/PictureCanvas.h"
 #include "store/TextHelpers.h"
 
