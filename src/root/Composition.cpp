@@ -31,6 +31,7 @@
 #include "stats/StatsMenus.h"
 #include "stats/StatsPort.h"
 #include "views/ViewsWindows.h"
+#include "waveform/SeriesGraphMenus.h"
 
 namespace vok {
 
@@ -70,6 +71,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireReferenceMenus(m, p);
   wirePostalMenus(m, p);
   wireStatsMenus(m, p);
+  wireSeriesGraphMenus(m, p);
 }
 
 }  // namespace vok

@@ -16,8 +16,10 @@
 
 #include "platform/PictureBox.h"
 #include "speech/WindowRelease.h"
+#include "mainwindow/MenuCommands.h"
 #include "store/restructure_fixture.h"
 #include "waveform/FrmFrir.h"
+#include "waveform/SeriesGraphMenus.h"
 #include "waveform/frmHOKAN.h"
 
 namespace vok::test {
@@ -62,6 +64,27 @@ class SeriesWindow : public ::testing::Test {
   }
   static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 };
+
+// The main window's entries as the wiring leaves them.
+struct Entries : MenuCommands {
+  std::map<QString, std::function<void()>> commands;
+  void setCommand(const QString& name, std::function<void()> command) override { commands[name] = std::move(command); }
+  QAction* menuAction(const QString&) const override { return nullptr; }
+};
+
+TEST_F(SeriesWindow, TheMenuEntryOpensAFreshWindowEachTime) {
+  openSine();
+  Entries m;
+  wireSeriesGraphMenus(m, *p);
+  ASSERT_EQ(m.commands.count(QStringLiteral("mnuFR")), 1u);
+  m.commands[QStringLiteral("mnuFR")]();
+  FrmFrir* first = FrmFrir::existing(*p);
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->isVisible());
+  m.commands[QStringLiteral("mnuFR")]();
+  EXPECT_NE(FrmFrir::existing(*p), first);
+  EXPECT_TRUE(isUnloaded(first));
+}
 
 TEST_F(SeriesWindow, OpensOnTheCurrentItemFittedToTheHeight) {
   openSine();
