@@ -1,7 +1,6 @@
 #include "datatools/DataWindows.h"
 
 #include "datatools/DataToolsPort.h"
-
 #include "datatools/Form2.h"
 #include "datatools/Form7.h"
 #include "datatools/FrmBROCK.h"
@@ -38,6 +37,15 @@ class DataToolWindows : public DataToolsPort {
  public:
   explicit DataToolWindows(Program& p) : p_(p) {}
   void showSearchFromView() override { searchFromView(p_); }
+  void showPrintBlocks(const QString& instruction, QWidget* handBackTo) override {
+    FrmBROCK* b = FrmBROCK::instance(p_);
+    b->Label1->setText(instruction);
+    b->handBackTo = handBackTo;
+    b->open();
+  }
+  void closePrintBlocks() override {
+    if (FrmBROCK* b = FrmBROCK::existing(p_)) b->unload();
+  }
 
  private:
   Program& p_;

@@ -18,11 +18,11 @@
 #include "speech/ProgressPort.h"
 #include "speech/Talk.h"
 #include "store/DataFile.h"
+#include "views/ViewsPort.h"
 #include "store/Items.h"
 #include "store/RecordOps.h"
 #include "store/RestructureCommon.h"
 #include "store/Rewrite.h"
-#include "views/ViewsPort.h"
 #include "store/TextHelpers.h"
 
 namespace vok {

@@ -319,12 +319,14 @@ void Form1::buildMenus() {
     }
     if (m.flags & kMenuDisabled) a->setEnabled(false);
     if (m.flags & kMenuHidden) a->setVisible(false);
-    // An entry whose command is not built yet is refused with a beep.
-    if (!(m.flags & (kMenuSubmenu | kMenuNoCommand)) && (!parent.isEmpty() || (m.flags & kMenuTopCommand)))
+    // An entry whose command is not built yet is refused with a beep; one
+    // the design leaves without a command does nothing, silently.
+    if (m.flags & kMenuNoCommand)
+      withoutCommand_.insert(name);
+    else if (!(m.flags & kMenuSubmenu) && (!parent.isEmpty() || (m.flags & kMenuTopCommand)))
       connect(a, &QAction::triggered, this, [] { beep(); });
     else
       submenus_.insert(name);
-    if (m.flags & kMenuNoCommand) withoutCommand_.insert(name);
     actions_.insert(name, a);
     menuOrder_ << name;
   }

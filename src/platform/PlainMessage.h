@@ -1,11 +1,12 @@
 #pragma once
-// The plain system message box: OK only, not spoken by the program (a
-// screen reader reads it as any other window). Tests replace the box.
+// The plain system message boxes: not spoken by the program (a screen
+// reader reads them as any other window). Tests replace the boxes.
 #include <QString>
 #include <functional>
 
 namespace vok {
 
+// OK only.
 using PlainMessageBox = std::function<void(const QString& text, const QString& title)>;
 PlainMessageBox& plainMessageBox();
 inline void plainMessage(const QString& text, const QString& title) { plainMessageBox()(text, title); }
@@ -16,6 +17,15 @@ using PlainQuestionBox = std::function<int(const QString& text, const QString& t
 PlainQuestionBox& plainQuestionBox();
 inline int plainQuestion(const QString& text, const QString& title, bool defaultNo) {
   return plainQuestionBox()(text, title, defaultNo);
+}
+
+// Abort, Retry and Ignore with the question icon; closing the box without
+// a button answers Abort.
+enum class AbortRetryIgnore { Abort, Retry, Ignore };
+using PlainAbortRetryIgnoreBox = std::function<AbortRetryIgnore(const QString& text, const QString& title)>;
+PlainAbortRetryIgnoreBox& plainAbortRetryIgnoreBox();
+inline AbortRetryIgnore plainAbortRetryIgnore(const QString& text, const QString& title) {
+  return plainAbortRetryIgnoreBox()(text, title);
 }
 
 }  // namespace vok

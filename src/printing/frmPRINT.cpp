@@ -10,7 +10,7 @@
 #include <QRadioButton>
 
 #include "app/OpMode.h"
-#include "datatools/FrmBROCK.h"
+#include "datatools/DataToolsPort.h"
 #include "platform/Beep.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
@@ -231,14 +231,11 @@ void frmPRINT::optionClicked(QRadioButton* o) {
   // The block window takes the instruction and the focus; "実行(CR)" then
   // apologises.
   p_.workText = blockPrintInstruction(p_);
-  FrmBROCK* b = FrmBROCK::instance(p_);
-  b->Label1->setText(p_.workText);
-  b->handBackTo = this;
-  b->open();
+  p_.dataTools->showPrintBlocks(p_.workText, this);
 }
 
 void frmPRINT::unloadBlocks() {
-  if (FrmBROCK* b = FrmBROCK::existing(p_)) b->unload();
+  p_.dataTools->closePrintBlocks();
 }
 
 }  // namespace vok

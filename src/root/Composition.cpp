@@ -32,6 +32,7 @@
 #include "stats/StatsPort.h"
 #include "views/ViewsWindows.h"
 #include "waveform/SeriesGraphMenus.h"
+#include "waveform/WaveformWindows.h"
 
 namespace vok {
 
@@ -72,6 +73,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wirePostalMenus(m, p);
   wireStatsMenus(m, p);
   wireSeriesGraphMenus(m, p);
+  wireWaveformViewerMenus(m, p);
 }
 
 }  // namespace vok

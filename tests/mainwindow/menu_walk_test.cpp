@@ -41,7 +41,8 @@ TEST_F(MenuWalk, EveryEntryIsWiredLeftWithoutCommandOrBeepsAsNotBuilt) {
   }
   RecordProperty("notBuilt", notBuilt.join(QLatin1Char(' ')).toStdString());
 
-  // What has no command only beeps: the file, the cursor and the box stay.
+  // What is not built only beeps, what has no command by design does
+  // nothing: the file, the cursor and the box stay.
   const std::string before = file();
   for (const QString& name : f->menuNames()) {
     const Wiring w = f->menuWiring(name);
@@ -52,7 +53,7 @@ TEST_F(MenuWalk, EveryEntryIsWiredLeftWithoutCommandOrBeepsAsNotBuilt) {
     beeps = 0;
     a->trigger();
     a->setEnabled(enabled);
-    EXPECT_EQ(beeps, 1) << name.toStdString();
+    EXPECT_EQ(beeps, w == Wiring::NotBuilt ? 1 : 0) << name.toStdString();
   }
   EXPECT_EQ(file(), before);
   EXPECT_EQ(p.store.curREC, 1);
