@@ -35,7 +35,8 @@ using ComplexBuffer = std::unique_ptr<fftw_complex, FftwFree>;
 // same samples always give the same amplitudes. The plans live as long as
 // the program; each run executes one on buffers of its own.
 fftw_plan planFor(int64_t n) {
-  static std::map<int64_t, fftw_plan> plans;
+  // Never destroyed, so the plans stay reachable to the very end.
+  static auto& plans = *new std::map<int64_t, fftw_plan>;
   auto it = plans.find(n);
   if (it != plans.end()) return it->second;
   RealBuffer in(fftw_alloc_real(static_cast<size_t>(n)));
