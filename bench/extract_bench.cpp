@@ -7,7 +7,7 @@
 // - the continuous upper-case conversion of one item against GNU awk
 //   upper-casing the same byte columns into a new file.
 // Each pair's outputs are compared once.
-//   extract_bench [records (1000000)]
+//   extract_bench [records (1000000)] [runs (3)]
 #include <unistd.h>
 
 #include <QGuiApplication>
@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,8 +78,9 @@ bool openDoc(vok::Program& p, const std::string& path) {
 
 int main(int argc, char** argv) {
   const int64_t records = argc > 1 ? std::atoll(argv[1]) : 1000000;
-  if (records < 1) {
-    std::fprintf(stderr, "usage: extract_bench [records]\n");
+  const int runs = argc > 2 ? std::atoi(argv[2]) : bench::kMinRuns;
+  if (records < 1 || runs < 1) {
+    std::fprintf(stderr, "usage: extract_bench [records] [runs]\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -110,73 +112,106 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // An extraction pass into ourOut beside a reference command writing
+  // refOut (timed as it is and with a sync of its output), each side runs
+  // times; the first run compares the two outputs.
+  auto extractionRuns = [&](const std::string& refCmd, const std::function<void(vok::StringExtraction&)>& pass,
+                            std::vector<double>& ours, std::vector<double>& ref, std::vector<double>& refSynced) {
+    for (int run = 0; run < runs; ++run) {
+      const auto [plain, synced] = bench::timeCommandSynced(refCmd + " > '" + refOut + "'", refOut);
+      ref.push_back(plain);
+      refSynced.push_back(synced);
+      std::filesystem::remove(ourOut);
+      vok::StringExtraction x;
+      const auto t = std::chrono::steady_clock::now();
+      if (!vok::openExtractOutput(p, x, QString::fromStdString(ourOut))) return false;
+      p.store.curREC = 1;
+      pass(x);
+      x.out.close();
+      ours.push_back(bench::secondsSince(t));
+      if (run == 0 && bench::readAll(ourOut) != bench::readAll(refOut)) return false;
+    }
+    return true;
+  };
+
   // 1. The automatic string extraction, every item, case told apart, as
   // grep -F matches bytes.
   {
-    const double ref = bench::timeCommand("LC_ALL=C grep -F 'tanaka' '" + path + "' > '" + refOut + "'");
-    std::filesystem::remove(ourOut);
-    vok::StringExtraction x;
-    t0 = std::chrono::steady_clock::now();
-    if (!vok::openExtractOutput(p, x, QString::fromStdString(ourOut))) return 1;
-    p.store.curREC = 1;
-    p.store.curItem = 0;
-    vok::MatchOptions o;
-    o.allItems = true;
-    o.caseSensitive = true;
-    vok::searchPass(p, x, QStringLiteral("tanaka"), o, true, {});
-    x.out.close();
-    const double ours = bench::secondsSince(t0);
-    if (bench::readAll(ourOut) != bench::readAll(refOut)) {
+    std::vector<double> ours, ref, refSynced;
+    const bool same = extractionRuns(
+        "LC_ALL=C grep -F 'tanaka' '" + path + "'",
+        [&](vok::StringExtraction& x) {
+          p.store.curItem = 0;
+          vok::MatchOptions o;
+          o.allItems = true;
+          o.caseSensitive = true;
+          vok::searchPass(p, x, QStringLiteral("tanaka"), o, true, {});
+        },
+        ours, ref, refSynced);
+    if (!same) {
       std::fprintf(stderr, "the string extraction and grep -F wrote different records\n");
       cleanup();
       return 1;
     }
-    bench::report("string extraction, automatic, all items:", ours, "LC_ALL=C grep -F tanaka FILE > OUT:", ref);
+    bench::compare("string extraction (grep -F)", "automatic, all items:", ours, "LC_ALL=C grep -F tanaka FILE > OUT:", ref,
+                   1.5);
+    bench::compare("string extraction (grep -F + sync)", "automatic, all items:", ours,
+                   "LC_ALL=C grep -F tanaka FILE > OUT; sync OUT:", refSynced, 1.5);
   }
 
   // 2. The condition extraction: item 2 greater than 50000.
   {
-    const double ref = bench::timeCommand("LC_ALL=C gawk 'substr($0,21,8)+0 > 50000' '" + path + "' > '" + refOut + "'");
-    std::filesystem::remove(ourOut);
+    std::vector<double> ours, ref, refSynced;
     std::vector<vok::CondRow> rows = {{QStringLiteral("N"), QStringLiteral("2"), QStringLiteral(">"), QStringLiteral("50000")}};
     if (!vok::checkCondTable(rows, 2, false).isEmpty()) return 1;
-    vok::StringExtraction x;
-    t0 = std::chrono::steady_clock::now();
-    if (!vok::openExtractOutput(p, x, QString::fromStdString(ourOut))) return 1;
-    p.store.curREC = 1;
     const vok::CondOptions o;
-    const vok::RecordTest test = [&](const vok::Bytes& rec) { return vok::testRecord(p, rec, p.store.curREC, rows, o); };
-    vok::extractPass(p, x, test, true, {});
-    x.out.close();
-    const double ours = bench::secondsSince(t0);
-    if (bench::readAll(ourOut) != bench::readAll(refOut)) {
+    const bool same = extractionRuns(
+        "LC_ALL=C gawk 'substr($0,21,8)+0 > 50000' '" + path + "'",
+        [&](vok::StringExtraction& x) {
+          const vok::RecordTest test = [&](const vok::Bytes& rec) {
+            return vok::testRecord(p, rec, p.store.curREC, rows, o);
+          };
+          vok::extractPass(p, x, test, true, {});
+        },
+        ours, ref, refSynced);
+    if (!same) {
       std::fprintf(stderr, "the condition extraction and gawk selected different records\n");
       cleanup();
       return 1;
     }
-    bench::report("condition extraction, automatic, one numeric row:", ours,
-           "LC_ALL=C gawk 'substr($0,21,8)+0 > 50000' FILE > OUT:", ref);
+    bench::compare("condition extraction (gawk + sync)", "automatic, one numeric row:", ours,
+                   "LC_ALL=C gawk 'substr($0,21,8)+0 > 50000' FILE > OUT; sync:", refSynced, 1.5);
   }
 
-  // 3. The continuous upper-case conversion of item 1, in place.
+  // 3. The continuous upper-case conversion of item 1, in place, each run on
+  // the file as it was generated.
   {
-    const double ref = bench::timeCommand(
-        "LC_ALL=C gawk '{ print substr($0,1,10) toupper(substr($0,11,10)) substr($0,21) }' '" + path + "' > '" + refOut +
-        "'");
-    p.store.curREC = 1;
-    p.store.curItem = 1;
-    vok::ConvertOptions o;
-    o.upper = true;
-    t0 = std::chrono::steady_clock::now();
-    const vok::ConvertEnd end = vok::runConversion(p, o, false, true);
-    const double ours = bench::secondsSince(t0);
-    if (end != vok::ConvertEnd::Completed || bench::readAll(path) != bench::readAll(refOut)) {
-      std::fprintf(stderr, "the conversion and gawk gave different files\n");
-      cleanup();
-      return 1;
+    const std::string pristine = path + ".orig";
+    bench::copyFile(path, pristine);
+    std::vector<double> ours, ref;
+    for (int run = 0; run < runs; ++run) {
+      ref.push_back(bench::timeCommand(
+          "LC_ALL=C gawk '{ print substr($0,1,10) toupper(substr($0,11,10)) substr($0,21) }' '" + pristine + "' > '" +
+          refOut + "'"));
+      bench::copyFile(pristine, path);
+      if (!openDoc(p, path)) return 1;
+      p.store.curREC = 1;
+      p.store.curItem = 1;
+      vok::ConvertOptions o;
+      o.upper = true;
+      t0 = std::chrono::steady_clock::now();
+      const vok::ConvertEnd end = vok::runConversion(p, o, false, true);
+      ours.push_back(bench::secondsSince(t0));
+      if (end != vok::ConvertEnd::Completed || (run == 0 && bench::readAll(path) != bench::readAll(refOut))) {
+        std::fprintf(stderr, "the conversion and gawk gave different files\n");
+        std::filesystem::remove(pristine);
+        cleanup();
+        return 1;
+      }
     }
-    bench::report("conversion to upper case of one item, continuous:", ours,
-           "LC_ALL=C gawk (toupper of the same columns) FILE > OUT:", ref);
+    std::filesystem::remove(pristine);
+    bench::compare("conversion of an item, in place (gawk)", "upper case of one item, continuous:", ours,
+                   "LC_ALL=C gawk (toupper of the same columns) FILE > OUT:", ref, 1.5);
   }
 
   p.store.file1.close();

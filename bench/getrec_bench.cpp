@@ -16,12 +16,9 @@
 #include "app/Program.h"
 #include "store/DataFile.h"
 #include "store/RecFile.h"
+#include "restructure_bench_common.h"
 
 namespace {
-
-double secondsSince(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 // Records of recLen bytes: a record number, a Shift-JIS name, blanks, CR LF.
 bool writeDataFile(const std::string& path, int64_t records, int recLen) {
@@ -53,7 +50,7 @@ double timeCat(const std::string& path) {
     std::fprintf(stderr, "cat failed\n");
     std::exit(1);
   }
-  return secondsSince(t0);
+  return bench::secondsSince(t0);
 }
 
 }  // namespace
@@ -61,8 +58,9 @@ double timeCat(const std::string& path) {
 int main(int argc, char** argv) {
   const int64_t records = argc > 1 ? std::atoll(argv[1]) : 1000000;
   const int recClass = argc > 2 ? std::atoi(argv[2]) : 1;
-  if (records < 1 || recClass < 1 || recClass > 10) {
-    std::fprintf(stderr, "usage: getrec_bench [records] [record class 1..10]\n");
+  const int runs = argc > 3 ? std::atoi(argv[3]) : bench::kMinRuns;
+  if (records < 1 || recClass < 1 || recClass > 10 || runs < 1) {
+    std::fprintf(stderr, "usage: getrec_bench [records] [record class 1..10] [runs]\n");
     return 2;
   }
   const int recLen = 256 * recClass;
@@ -75,7 +73,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("generated %lld records of %d bytes (%.1f MB) in %.2f s: %s\n", static_cast<long long>(records),
-              recLen, static_cast<double>(records) * recLen / 1e6, secondsSince(t0), path.c_str());
+              recLen, static_cast<double>(records) * recLen / 1e6, bench::secondsSince(t0), path.c_str());
 
   vok::Program p;
   p.store.recClass = recClass;
@@ -85,38 +83,44 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // Both timings start from a warm page cache; cat's best of three runs.
-  double cat = timeCat(path);
-  for (int i = 0; i < 3; ++i) cat = std::min(cat, timeCat(path));
-
+  // Both sides from a warm page cache, each run three times or more.
+  timeCat(path);
+  std::vector<double> cat, fwd, back;
   vok::Bytes rec;
   uint64_t sums[2] = {0, 0};
-  double times[2] = {0, 0};
-  // Pass 0 forwards, pass 1 backwards (a search upwards, moves up a large file).
-  for (int pass = 0; pass < 2; ++pass) {
-    t0 = std::chrono::steady_clock::now();
-    for (int64_t k = 1; k <= records; ++k) {
-      const int64_t n = pass == 0 ? k : records + 1 - k;
-      if (!vok::getREC(p, f, n, rec) || rec.compare(0, std::to_string(n).size(), std::to_string(n)) != 0) {
-        std::fprintf(stderr, "getREC failed at record %lld\n", static_cast<long long>(n));
-        return 1;
+  for (int run = 0; run < runs; ++run) {
+    cat.push_back(timeCat(path));
+    // Pass 0 forwards, pass 1 backwards (a search upwards, moves up a large file).
+    for (int pass = 0; pass < 2; ++pass) {
+      sums[pass] = 0;
+      t0 = std::chrono::steady_clock::now();
+      for (int64_t k = 1; k <= records; ++k) {
+        const int64_t n = pass == 0 ? k : records + 1 - k;
+        if (!vok::getREC(p, f, n, rec)) {
+          std::fprintf(stderr, "getREC failed at record %lld\n", static_cast<long long>(n));
+          return 1;
+        }
+        sums[pass] += static_cast<unsigned char>(rec[static_cast<size_t>(n % (recLen - 2))]);
       }
-      sums[pass] += static_cast<unsigned char>(rec[static_cast<size_t>(n % (recLen - 2))]);
+      (pass == 0 ? fwd : back).push_back(bench::secondsSince(t0));
     }
-    times[pass] = secondsSince(t0);
+    if (sums[0] != sums[1]) {
+      std::fprintf(stderr, "the two passes read different records\n");
+      return 1;
+    }
+  }
+  // The records read are the file's (checked once, outside the timing).
+  for (int64_t n = 1; n <= records; n += std::max<int64_t>(1, records / 1000)) {
+    if (!vok::getREC(p, f, n, rec) || rec.compare(0, std::to_string(n).size(), std::to_string(n)) != 0) {
+      std::fprintf(stderr, "getREC read record %lld wrongly\n", static_cast<long long>(n));
+      return 1;
+    }
   }
   f.close();
   std::filesystem::remove(path);
-  if (sums[0] != sums[1]) {
-    std::fprintf(stderr, "the two passes read different records\n");
-    return 1;
-  }
-  const double fwd = times[0], back = times[1];
-  std::printf("getREC, every record, forwards:  %.3f s (%.0f records/s)\n", fwd, records / fwd);
-  std::printf("getREC, every record, backwards: %.3f s (%.0f records/s)\n", back, records / back);
-  std::printf("cat FILE > /dev/null:            %.3f s\n", cat);
-  std::printf("ratio forwards / cat:  %.2f\n", fwd / cat);
-  std::printf("ratio backwards / cat: %.2f\n", back / cat);
-  std::printf("ratio backwards / forwards: %.2f\n", back / fwd);
+  bench::compare("read every record forward (cat)", "getREC, every record, forwards:", fwd, "cat FILE > /dev/null:", cat,
+                 1.1);
+  bench::compare("read every record backward (cat)", "getREC, every record, backwards:", back, "cat FILE > /dev/null:",
+                 cat, 1.1);
   return 0;
 }

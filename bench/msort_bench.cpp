@@ -2,13 +2,13 @@
 // (the name ascending, the key number descending, the ID ascending) and
 // times it beside GNU sort (LC_ALL=C, the same three key columns and
 // directions, -s) on a copy of the same file, in the same run.
-//   msort_bench [records (1000000)] [runs (1)]
+//   msort_bench [records (1000000)] [runs (3)]
 #include "restructure_bench_common.h"
 #include "store/MultiSort.h"
 
 int main(int argc, char** argv) {
   const int64_t records = argc > 1 ? std::atoll(argv[1]) : 1000000;
-  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
+  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : bench::kMinRuns;
   if (records < 2) {
     std::fprintf(stderr, "usage: msort_bench [records >= 2] [runs]\n");
     return 2;
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   const std::string gnu = "LC_ALL=C sort -s -t '|' -k1.19,1.58 -k1.9,1.18r -k1.1,1.8 -T " + dir + " -o " + dir +
                           "/sorted.txt " + dir + "/copy.txt";
 
-  std::vector<double> ours, theirs;
+  std::vector<double> ours, theirs, theirsSynced;
   for (int r = 0; r < runs; ++r) {
     bench::copyFile(orig, data);
     bench::copyFile(orig, dir + "/copy.txt");
@@ -43,14 +43,16 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "the sorted file has another size\n");
       return 1;
     }
-    theirs.push_back(bench::timeCommand(gnu));
+    const auto [plain, synced] = bench::timeCommandSynced(gnu, dir + "/sorted.txt");
+    theirs.push_back(plain);
+    theirsSynced.push_back(synced);
   }
   std::filesystem::remove_all(dir);
-  const double o = bench::median(ours), g = bench::median(theirs);
-  std::printf("%lld records by three keys (one descending), median of %d:\n", static_cast<long long>(records), runs);
-  std::printf("  multi-key sort in place:  %8.2f s\n", o);
-  std::printf("  GNU sort, LC_ALL=C, -s:   %8.2f s\n", g);
-  std::printf("ratio multi-key sort / GNU sort: %.2f\n", o / g);
-  std::printf("(ours writes the sorted file beside the old one, flushes it to disk and renames it over.)\n");
+  // Ours writes the sorted file beside the old one, flushes it to disk and
+  // renames it over; GNU sort is timed with a sync of its output too.
+  std::printf("GNU sort: median %.3f s, with sync of its output %.3f s\n\n", bench::median(theirs),
+              bench::median(theirsSynced));
+  bench::compare("multi-key sort, three keys (sort -s + sync)", "multi-key sort in place:", ours,
+                 "LC_ALL=C sort -s (three keys) -o OUT; sync OUT:", theirsSynced, 1.0);
   return 0;
 }

@@ -69,8 +69,9 @@ bool generate(const std::string& path, int64_t records) {
 
 int main(int argc, char** argv) {
   const int64_t records = argc > 1 ? std::atoll(argv[1]) : 1000000;
-  if (records < 1) {
-    std::fprintf(stderr, "usage: replace_bench [records]\n");
+  const int runs = argc > 2 ? std::atoi(argv[2]) : bench::kMinRuns;
+  if (records < 1 || runs < 1) {
+    std::fprintf(stderr, "usage: replace_bench [records] [runs]\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -116,47 +117,62 @@ int main(int argc, char** argv) {
       script += "; if (index(l, \"" + name + "\")) printf \"%s\\r\\n\", l > \"" + ref + "/" + name + ".txt\"";
     }
     script += " }";
-    const double theirs = bench::timeCommand("LC_ALL=C gawk '" + script + "' '" + path + "'");
-    t0 = std::chrono::steady_clock::now();
-    const vok::DistributeOutcome o = vok::distribute(p, r);
-    const double ours = bench::secondsSince(t0);
-    if (o.kind != vok::DistributeOutcome::Kind::Done) {
-      std::fprintf(stderr, "the distribution failed: %s\n", o.message.toStdString().c_str());
-      cleanup();
-      return 1;
+    std::vector<double> ours, theirs;
+    for (int run = 0; run < runs; ++run) {
+      theirs.push_back(bench::timeCommand("LC_ALL=C gawk '" + script + "' '" + path + "'"));
+      std::filesystem::remove_all(out);
+      std::filesystem::create_directories(out);
+      t0 = std::chrono::steady_clock::now();
+      const vok::DistributeOutcome o = vok::distribute(p, r);
+      ours.push_back(bench::secondsSince(t0));
+      if (o.kind != vok::DistributeOutcome::Kind::Done) {
+        std::fprintf(stderr, "the distribution failed: %s\n", o.message.toStdString().c_str());
+        cleanup();
+        return 1;
+      }
+      for (int k = 0; run == 0 && k < 5; ++k) {
+        const std::string f = std::string("/") + kNames[k] + ".txt";
+        if (bench::readAll(out + f) != bench::readAll(ref + f)) {
+          std::fprintf(stderr, "the distribution and gawk wrote different lines into %s\n", f.c_str());
+          cleanup();
+          return 1;
+        }
+      }
     }
-    for (int k = 0; k < 5; ++k) {
-      const std::string f = std::string("/") + kNames[k] + ".txt";
-      if (bench::readAll(out + f) != bench::readAll(ref + f)) {
-        std::fprintf(stderr, "the distribution and gawk wrote different lines into %s\n", f.c_str());
+    bench::compare("distribution into five files (gawk)", "distribution into five text files:", ours,
+                   "LC_ALL=C gawk (the same lines into five files):", theirs, 1.0);
+  }
+
+  // 2. The continuous replace over all items but the ID, in place, each
+  // run on the file as it was generated.
+  {
+    const std::string pristine = dir + "/pristine.txt";
+    bench::copyFile(path, pristine);
+    std::vector<double> ours, theirs;
+    int64_t count = 0;
+    for (int run = 0; run < runs; ++run) {
+      bench::copyFile(pristine, copy);
+      theirs.push_back(bench::timeCommand("LC_ALL=C sed -i 's/abc/xyz/g' '" + copy + "'"));
+      bench::copyFile(pristine, path);
+      if (!bench::openDocument(p, path)) return 1;
+      vok::ReplaceOptions o;
+      o.allItems = true;
+      o.caseSensitive = true;
+      o.continuous = true;
+      p.store.curREC = 1;
+      p.store.curItem = 1;
+      t0 = std::chrono::steady_clock::now();
+      const vok::ReplaceEnd end = vok::replaceRun(p, QStringLiteral("abc"), QStringLiteral("xyz"), o, count);
+      ours.push_back(bench::secondsSince(t0));
+      if (end != vok::ReplaceEnd::Done || (run == 0 && bench::readAll(path) != bench::readAll(copy))) {
+        std::fprintf(stderr, "the replace and sed gave different files\n");
         cleanup();
         return 1;
       }
     }
-    bench::report("distribution into five text files:", ours, "LC_ALL=C gawk (the same lines into five files):", theirs);
-  }
-
-  // 2. The continuous replace over all items but the ID, in place.
-  {
-    bench::copyFile(path, copy);
-    const double theirs = bench::timeCommand("LC_ALL=C sed -i 's/abc/xyz/g' '" + copy + "'");
-    vok::ReplaceOptions o;
-    o.allItems = true;
-    o.caseSensitive = true;
-    o.continuous = true;
-    p.store.curREC = 1;
-    p.store.curItem = 1;
-    int64_t count = 0;
-    t0 = std::chrono::steady_clock::now();
-    const vok::ReplaceEnd end = vok::replaceRun(p, QStringLiteral("abc"), QStringLiteral("xyz"), o, count);
-    const double ours = bench::secondsSince(t0);
-    if (end != vok::ReplaceEnd::Done || bench::readAll(path) != bench::readAll(copy)) {
-      std::fprintf(stderr, "the replace and sed gave different files\n");
-      cleanup();
-      return 1;
-    }
     std::printf("%lld cells changed\n", static_cast<long long>(count));
-    bench::report("continuous replace, all items:", ours, "LC_ALL=C sed -i 's/abc/xyz/g' COPY:", theirs);
+    bench::compare("continuous replace, in place (sed -i)", "continuous replace, all items:", ours,
+                   "LC_ALL=C sed -i 's/abc/xyz/g' COPY:", theirs, 1.5);
   }
   cleanup();
   return 0;

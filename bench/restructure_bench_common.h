@@ -14,6 +14,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Program.h"
@@ -50,6 +51,42 @@ inline std::string readAll(const std::string& path) {
 // One figure of ours beside the reference's, and their ratio.
 inline void report(const char* ours, double o, const char* theirs, double t) {
   std::printf("%-58s %8.3f s\n%-58s %8.3f s\nratio: %.2f\n\n", ours, o, theirs, t, o / t);
+}
+
+// Each side runs at least this often in one run of a benchmark.
+constexpr int kMinRuns = 3;
+
+inline double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+// Both sides' times (min and median), the ratio of the medians and whether
+// it meets the goal; a line "SUMMARY<tab>what<tab>ours<tab>ref<tab>ratio
+// <tab>goal" lets bench/run gather one table of every benchmark.
+inline void compare(const char* what, const char* ours, const std::vector<double>& o, const char* theirs,
+                    const std::vector<double>& t, double goal) {
+  const double mo = median(o), mt = median(t), r = mo / mt;
+  std::printf("%s\n  %-56s min %7.3f s  median %7.3f s (%zu runs)\n  %-56s min %7.3f s  median %7.3f s (%zu runs)\n"
+              "  ratio of medians %.2f (goal <= %.2f: %s)\n\n",
+              what, ours, minimum(o), mo, o.size(), theirs, minimum(t), mt, t.size(), r, goal,
+              r <= goal ? "met" : "not met");
+  std::printf("SUMMARY\t%s\t%.3f\t%.3f\t%.2f\t%.2f\n\n", what, mo, mt, r, goal);
+  std::fflush(stdout);
+}
+
+// A reference command timed as it is and with its output flushed to disk
+// (sync FILE), for the passes of ours that flush theirs.
+inline std::pair<double, double> timeCommandSynced(const std::string& cmd, const std::string& out) {
+  auto t0 = std::chrono::steady_clock::now();
+  if (std::system(cmd.c_str()) != 0) {
+    std::fprintf(stderr, "failed: %s\n", cmd.c_str());
+    std::exit(1);
+  }
+  const double plain = secondsSince(t0);
+  const std::string sync = "sync '" + out + "'";
+  if (std::system(sync.c_str()) != 0) {
+    std::fprintf(stderr, "failed: %s\n", sync.c_str());
+    std::exit(1);
+  }
+  return {plain, secondsSince(t0)};
 }
 
 // Items of the generated file: an ID (8, L), a key number (10, R), a name in

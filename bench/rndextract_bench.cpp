@@ -25,7 +25,7 @@ struct Session : vok::OutputSession {
 int main(int argc, char** argv) {
   const int64_t records = argc > 1 ? std::atoll(argv[1]) : 1000000;
   const int64_t count = argc > 2 ? std::atoll(argv[2]) : 500000;
-  const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+  const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : bench::kMinRuns;
   const std::string dir = bench::workFolder("rndextract_bench");
   const std::string data = dir + "/data.txt";
   auto t0 = std::chrono::steady_clock::now();
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   std::printf("generated %lld records of 256 bytes in %.2f s (%s)\n", static_cast<long long>(records),
               bench::secondsSince(t0), dir.c_str());
 
-  std::vector<double> ours, shuf;
+  std::vector<double> ours, shuf, shufSynced;
   for (int r = 0; r < runs; ++r) {
     const std::string out = dir + "/out.txt";
     std::filesystem::remove(out);
@@ -59,15 +59,17 @@ int main(int argc, char** argv) {
       return 1;
     }
     p.store.file1.close();
-    shuf.push_back(bench::timeCommand("shuf -n " + std::to_string(count) + " '" + data + "' > '" + dir +
-                                      "/shuf.txt'"));
+    const auto [plain, synced] = bench::timeCommandSynced(
+        "shuf -n " + std::to_string(count) + " '" + data + "' > '" + dir + "/shuf.txt'", dir + "/shuf.txt");
+    shuf.push_back(plain);
+    shufSynced.push_back(synced);
   }
   std::filesystem::remove_all(dir);
-  const double o = bench::median(ours), c = bench::median(shuf);
-  std::printf("random extraction of %lld of %lld records (median of %d): %.3f s\n", static_cast<long long>(count),
-              static_cast<long long>(records), runs, o);
-  std::printf("shuf -n of the same (median of %d): %.3f s\n", runs, c);
-  std::printf("ratio extraction / shuf: %.2f\n", o / c);
-  std::printf("(the extraction flushes its new file to disk; shuf only writes.)\n");
+  // The extraction flushes its new file to disk; shuf is timed with a sync
+  // of its output too.
+  std::printf("shuf -n of the same: median %.3f s, with sync of its output %.3f s\n\n", bench::median(shuf),
+              bench::median(shufSynced));
+  bench::compare("random extraction of half (shuf -n + sync)", "random extraction into a new file:", ours,
+                 "shuf -n COUNT FILE > OUT; sync OUT:", shufSynced, 1.2);
   return 0;
 }

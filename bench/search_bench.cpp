@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
   const int64_t records = argc > 1 ? std::atoll(argv[1]) : 1000000;
-  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : bench::kMinRuns;
   const std::string dir = bench::workFolder("search_bench");
   const std::string data = dir + "/data.txt";
   auto t0 = std::chrono::steady_clock::now();
@@ -51,10 +51,9 @@ int main(int argc, char** argv) {
       grep.push_back(bench::timeCommand("LC_ALL=C grep " + std::string(m.grepFlags) + " zqzq '" + data +
                                         "' > /dev/null; true"));
     }
-    const double o = bench::median(ours), g = bench::median(grep);
-    std::printf("search, all items, %s, no hit (median of %d): %.3f s\n", m.name, runs, o);
-    std::printf("grep %s of the same text (median of %d): %.3f s\n", m.grepFlags, runs, g);
-    std::printf("ratio search / grep: %.2f\n", o / g);
+    const std::string what = std::string("search, ") + m.name + " (grep " + m.grepFlags + ")";
+    const std::string theirs = std::string("LC_ALL=C grep ") + m.grepFlags + " zqzq FILE:";
+    bench::compare(what.c_str(), "search, all items, no hit:", ours, theirs.c_str(), grep, 1.0);
   }
   std::filesystem::remove_all(dir);
   return 0;

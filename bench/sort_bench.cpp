@@ -59,7 +59,7 @@ Measure gnuSort(const std::string& dir, const char* memory) {
 
 int main(int argc, char** argv) {
   const int64_t records = argc > 1 ? std::atoll(argv[1]) : 4000000;
-  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
+  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : bench::kMinRuns;
   if (argc > 3) vok::setSortMemoryBudget(static_cast<size_t>(std::max(1, std::atoi(argv[3]))) << 20);
   if (records < 2) {
     std::fprintf(stderr, "usage: sort_bench [records >= 2] [runs]\n");
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     return bench::openDocument(p, data) ? 0 : 1;
   });
 
-  std::vector<double> ourT, gnuT, gnuBT, ourM, gnuM, gnuBM;
+  std::vector<double> ourT, gnuT, gnuBT, ourM, gnuM, gnuBM, gnuSyncedT;
   for (int r = 0; r < runs; ++r) {
     bench::copyFile(orig, data);  // unsorted again, not timed
     Measure o = inChild("qSort", [&] {
@@ -122,12 +122,15 @@ int main(int argc, char** argv) {
     bench::copyFile(orig, dir + "/copy.txt");
     Measure g = gnuSort(dir, nullptr);
     gnuT.push_back(g.seconds);
+    // Ours flushes its new file to disk: GNU sort's output is synced too.
+    gnuSyncedT.push_back(g.seconds + bench::timeCommand("sync '" + dir + "/sorted.txt'"));
     gnuM.push_back(g.peakMB);
     Measure gb = gnuSort(dir, budgetArg.c_str());
     gnuBT.push_back(gb.seconds);
     gnuBM.push_back(gb.peakMB);
   }
   std::filesystem::remove_all(dir);
+  bench::compare("single-key sort (sort + sync)", "qSort:", ourT, "LC_ALL=C sort -o OUT; sync OUT:", gnuSyncedT, 0.6);
   const double o = bench::median(ourT), g = bench::median(gnuT), gb = bench::median(gnuBT);
   const double om = bench::median(ourM), gm = bench::median(gnuM), gbm = bench::median(gnuBM);
   std::printf("%lld records by one key, median of %d; time, peak resident memory:\n", static_cast<long long>(records), runs);

@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
   const int64_t records = argc > 1 ? std::atoll(argv[1]) : 1000000;
-  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : bench::kMinRuns;
   const std::string dir = bench::workFolder("widths_bench");
   const std::string orig = dir + "/orig.txt", data = dir + "/data.txt";
   auto t0 = std::chrono::steady_clock::now();
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   std::printf("generated %lld records of 256 bytes in %.2f s (%s)\n", static_cast<long long>(records),
               bench::secondsSince(t0), dir.c_str());
 
-  std::vector<double> commit, split, cp;
+  std::vector<double> commit, split, cp, cpSynced;
   for (int r = 0; r < runs; ++r) {
     for (int op = 0; op < 2; ++op) {
       bench::copyFile(orig, data);  // the pair as it was, not timed
@@ -63,16 +63,18 @@ int main(int argc, char** argv) {
       }
     }
     std::filesystem::remove(dir + "/copy.txt");
-    cp.push_back(bench::timeCommand("cp '" + orig + "' '" + dir + "/copy.txt'"));
+    const auto [plain, synced] =
+        bench::timeCommandSynced("cp '" + orig + "' '" + dir + "/copy.txt'", dir + "/copy.txt");
+    cp.push_back(plain);
+    cpSynced.push_back(synced);
   }
   std::filesystem::remove_all(dir);
-  const double a = bench::median(commit), b = bench::median(split), c = bench::median(cp);
-  std::printf("width commit, %lld records (median of %d): %.3f s\n", static_cast<long long>(records), runs, a);
-  std::printf("split with automatic widths (median of %d): %.3f s\n", runs, b);
-  std::printf("cp of the same file (median of %d): %.3f s\n", runs, c);
-  std::printf("ratio commit / cp: %.2f\n", a / c);
-  std::printf("ratio split / cp: %.2f (the split rewrites the file, then the automatic widths read it once\n"
-              " and rewrite it again)\n",
-              b / c);
+  // Both rewrites flush the new file to disk before it takes the name.
+  std::printf("cp of the same file: median %.3f s, with sync of the copy %.3f s\n\n", bench::median(cp),
+              bench::median(cpSynced));
+  bench::compare("width commit (cp + sync)", "width commit, two items:", commit, "cp FILE COPY; sync COPY:", cpSynced,
+                 1.3);
+  bench::compare("split, automatic widths (cp + sync)", "split at a blank, widths fitted:", split,
+                 "cp FILE COPY; sync COPY:", cpSynced, 1.5);
   return 0;
 }

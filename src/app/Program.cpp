@@ -8,6 +8,7 @@
 #include "platform/EventPump.h"
 #include "postal/PostalPort.h"
 #include "printing/PrintPort.h"
+#include "scoring/ScoringPort.h"
 #include "speech/DialogPort.h"
 #include "speech/ProgressPort.h"
 #include "stats/StatsPort.h"

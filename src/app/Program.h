@@ -39,6 +39,8 @@ class PostalPort;
 class NoPostal;
 class StatsPort;
 class NoStats;
+class ScoringPort;
+class NoScoring;
 class EventPump;
 class NoEventPump;
 
@@ -184,6 +186,7 @@ struct Program {
   Port<DataToolsPort, NoDataTools> dataTools;
   Port<PostalPort, NoPostal> postal;
   Port<StatsPort, NoStats> stats;
+  Port<ScoringPort, NoScoring> scoring;
   Port<EventPump, NoEventPump> events;
   Windows win;
 

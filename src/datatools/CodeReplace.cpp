@@ -5,6 +5,7 @@
 #include "datatools/GetFileNo.h"
 #include "platform/Beep.h"
 #include "store/DataFile.h"
+#include "store/RecordWriter.h"
 #include "store/Items.h"
 #include "store/LayoutFile.h"
 #include "store/Rewrite.h"
@@ -93,7 +94,8 @@ void codeReplace(Program& p) {
   {
     BusyScope busy(p);
     Bytes& row = s.recBuf(0);
-    for (int64_t r = r1; r <= r2; ++r) {
+    RecordWriter out(p, s.file1);
+    for (int64_t r = r1; r <= r2 && !out.failed(); ++r) {
       if (!getREC(p, s.file1, r, row)) break;
       for (int j = i1; j <= i2; ++j) {
         QString c = trimHalfBlanks(getItem1(p, j));
@@ -103,7 +105,7 @@ void codeReplace(Program& p) {
         const Bytes before = row;
         setItem(p, *it, j);
         // Only a changed record is written.
-        if (row != before) putREC(p, s.file1, r, row);
+        if (row != before) out.put(r, row);
         break;
       }
     }

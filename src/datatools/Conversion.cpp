@@ -6,6 +6,7 @@
 #include "mainwindow/MainWindowPort.h"
 #include "speech/Talk.h"
 #include "store/DataFile.h"
+#include "store/RecordWriter.h"
 #include "store/Items.h"
 #include "store/Rewrite.h"
 #include "store/TextHelpers.h"
@@ -112,10 +113,12 @@ ConvertEnd runConversion(Program& p, const ConvertOptions& o, bool allItems, boo
   BusyScope busy(p);
   // A continuous run lets no event loop run, so nothing it would draw or
   // say on the way could be seen or heard: it shows the end only.
+  // A continuous run writes its changed records a block at a time.
+  RecordWriter out(p, s.file1);
   for (int64_t r = c.firstREC; r <= c.lastREC && r <= n; ++r) {
     s.curREC = r;
     s.curItem = c.firstItem;
-    s.recBuf(0) = getREC(p, r);
+    getREC(p, r, s.recBuf(0));
     if (!continuous) {
       loadWIN(p, r);
       p.dispItemInfo();
@@ -142,7 +145,7 @@ ConvertEnd runConversion(Program& p, const ConvertOptions& o, bool allItems, boo
         }
       }
       setItem(p, neu, i);
-      if (!putREC(p, r, s.recBuf(0))) {
+      if (!(continuous ? out.put(r, s.recBuf(0)) : putREC(p, r, s.recBuf(0)))) {
         // Told by the write; the cells after it are not touched.
         showCursor(p, r, i);
         return ConvertEnd::WriteFailed;
@@ -153,6 +156,10 @@ ConvertEnd runConversion(Program& p, const ConvertOptions& o, bool allItems, boo
         p.dispREC(i);
       }
     }
+  }
+  if (!out.flush()) {
+    showCursor(p, s.curREC, s.curItem);
+    return ConvertEnd::WriteFailed;
   }
   showCursor(p, keptREC, keptItem);
   p.msgOK(QStringLiteral("編集終わりました"), QStringLiteral("編集終わり確認"));

@@ -49,7 +49,8 @@ void ExtractionRun::step(bool write) {
 
 void ExtractionRun::showCaption(bool blankLed) {
   if (!session) return;
-  const long long n = static_cast<long long>(outputCount(p_, x));
+  // The records written so far, those still on their way to the file too.
+  const long long n = static_cast<long long>(x.outREC - 1);
   session->setCaption(x.outPath + QStringLiteral(":") + (blankLed ? numText(n) : QString::number(n)));
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/Codec.h"
 #include "store/DataFile.h"
+#include "store/RecordWriter.h"
 #include "store/Items.h"
 #include "store/Rewrite.h"
 
@@ -41,6 +42,7 @@ ReformatResult reformatRange(Program& p, FormatKind kind, const QString& pattern
   res.ran = true;
 
   Bytes& row = s.recBuf(0);  // the working record
+  RecordWriter written(p, s.file1);
   for (int64_t r = first; r <= last; ++r) {
     if (!getREC(p, s.file1, r, row)) break;
     bool changed = false;
@@ -70,8 +72,9 @@ ReformatResult reformatRange(Program& p, FormatKind kind, const QString& pattern
     Bytes rec = row.substr(0, text);
     rec.resize(text, ' ');
     rec += "\r\n";
-    if (!putREC(p, r, rec)) break;  // putREC has told the user
+    if (!written.put(r, rec)) break;  // the writer has told the user
   }
+  written.flush();
   const QString kept = reformatKeptMessage(res);
   if (!kept.isEmpty()) p.msgOK(kept, QStringLiteral("データフォーマットの取得"));
   return res;

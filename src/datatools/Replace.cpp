@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "platform/Beep.h"
+#include "platform/Codec.h"
 #include "speech/Talk.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
+#include "store/RecordWriter.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -28,6 +30,25 @@ Bytes replacedCell(const Bytes& cell, int width, bool right, const QString& find
     return fitJustify(b, width, right);
   }
   if (find.isEmpty()) return cell;
+  // ASCII by ASCII no longer than it, case counted: the cell never grows, so
+  // the replacements are made on its bytes, character by character.
+  const std::string fb = asciiNeedle(find), rb = asciiNeedle(rep);
+  if (caseSensitive && !fb.empty() && (rep.isEmpty() || !rb.empty()) && rb.size() <= fb.size()) {
+    Bytes out;
+    out.reserve(cell.size());
+    size_t i = 0;
+    while (i < cell.size()) {
+      if (cell.compare(i, fb.size(), fb) == 0) {
+        out += rb;
+        i += fb.size();
+        continue;
+      }
+      const size_t n = isLeadByte(static_cast<unsigned char>(cell[i])) && i + 1 < cell.size() ? 2 : 1;
+      out.append(cell, i, n);
+      i += n;
+    }
+    return fitJustify(out, width, right);
+  }
   // Characters, not bytes: a match never begins on a second byte.
   QString c = sjisToText(cell);
   qsizetype pos = 0;
@@ -132,22 +153,31 @@ ReplaceEnd replaceRun(Program& p, const QString& find, const QString& replacemen
   Bytes& row = s.recBuf(0);
   int64_t loaded = 0;
   bool dirty = false;
+  // A continuous run writes its changed records a block at a time; an
+  // answered hit is written at once.
+  RecordWriter out(p, s.file1);
   auto flush = [&] {
-    if (loaded && dirty) putREC(p, s.file1, loaded, row);
+    if (loaded && dirty) out.put(loaded, row);
     dirty = false;
   };
-  for (int64_t k = 0; k < total; ++k) {
+  for (int64_t k = 0; k < total && !out.failed(); ++k) {
     const auto [rec, item] = replaceCellAt(set, k);
     if (rec != loaded) {
       flush();
+      // Going back (a backward run, or the wrap to the first record) may
+      // reach a record still waiting in the writer.
+      if (rec < loaded) out.flush();
       if (!getREC(p, s.file1, rec, row)) break;
       loaded = rec;
     }
     if (!quick.empty() && !holdsWhole(itemBytes(p, row, item), quick, !o.caseSensitive)) continue;
-    QString c = trimHalfBlanks(itemText(p, row, item));
-    if (!o.caseSensitive) c = c.toUpper();
-    const bool hit = o.equals ? c == t : c.contains(t);
-    if (!hit) continue;
+    // With case counted, holding the ASCII text's bytes is holding the text.
+    if (!(o.caseSensitive && !o.equals && !quick.empty())) {
+      QString c = trimHalfBlanks(itemText(p, row, item));
+      if (!o.caseSensitive) c = c.toUpper();
+      const bool hit = o.equals ? c == t : c.contains(t);
+      if (!hit) continue;
+    }
     const Bytes old = itemBytes(p, row, item);
     const size_t i = static_cast<size_t>(item);
     const Bytes now = replacedCell(old, L.itemWidth[i], L.itemLR[i].toUpper() != QLatin1String("L"), find,
@@ -180,6 +210,7 @@ ReplaceEnd replaceRun(Program& p, const QString& find, const QString& replacemen
     ++count;
   }
   flush();
+  out.flush();
   if (total > 0) {
     s.curREC = set.startRec;
     s.curItem = set.startItem;

@@ -6,10 +6,12 @@
 
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
+#include "platform/EventPump.h"
 #include "speech/Talk.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/LayoutFile.h"
+#include "store/RecordWriter.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -63,12 +65,12 @@ int64_t outputCount(const Program& p, const StringExtraction& x) {
   return len <= 0 ? 0 : len / p.store.recLen;
 }
 
-bool writeFound(Program& p, StringExtraction& x) {
+bool writeFound(Program& p, StringExtraction& x, RecordWriter* w) {
   const int recLen = p.store.recLen;
   Bytes rec = x.found;
   rec.resize(static_cast<size_t>(recLen - 2), ' ');
   rec += "\r\n";
-  if (!putREC(p, x.out, x.outREC, rec)) return false;
+  if (!(w ? w->put(x.outREC, rec) : putREC(p, x.out, x.outREC, rec))) return false;
   ++x.outREC;
   ++x.extCount;
   x.found.clear();
@@ -96,29 +98,46 @@ void showStopped(Program& p) {
 PassEnd extractPass(Program& p, StringExtraction& x, const RecordTest& test, bool automatic, const PassHooks& h) {
   RecordStore& s = p.store;
   x.found.clear();
-  // The count is taken anew at each step: the file may grow meanwhile.
-  while (s.curREC <= s.recordCount()) {
-    p.processEvents();
+  // Found records go out a block at a time; a stop, a pause or the end
+  // writes what was gathered before the pass returns.
+  RecordWriter out(p, x.out);
+  bool putFailed = false;
+  auto finish = [&](PassEnd e) {
+    if (out.flush() && !putFailed) return e;
+    // Records counted as written that never reached the file are taken back.
+    const int64_t counted = out.lost() - (putFailed ? 1 : 0);
+    x.outREC -= counted;
+    x.extCount -= counted;
+    return PassEnd::WriteFailed;
+  };
+  // The count is taken anew when the pass reaches it: the file may grow
+  // meanwhile.
+  int64_t count = s.recordCount();
+  while (s.curREC <= count || (out.flush(), s.curREC <= (count = s.recordCount()))) {
+    p.events->poll();
     if (s.curREC % 10 == 0 && h.counter) h.counter(s.curREC);
     if (h.stop ? h.stop() : p.msgVar[0].toInt() == 1) {
       if (!h.stop) p.msgVar[0] = 0;
-      return PassEnd::Stopped;
+      return finish(PassEnd::Stopped);
     }
     Bytes& rec = s.recBuf(0);
-    rec = getREC(p, s.curREC);
+    getREC(p, s.curREC, rec);
     const int item = test(rec);
     if (item >= 0) {
       s.curItem = item;
       ++x.workCnt;
       x.found = rec;
       if (h.hit) h.hit();
-      if (!automatic) return PassEnd::Hit;
-      if (!writeFound(p, x)) return PassEnd::WriteFailed;
+      if (!automatic) return finish(PassEnd::Hit);
+      if (!writeFound(p, x, &out)) {
+        putFailed = true;
+        return finish(PassEnd::WriteFailed);
+      }
       if (h.written) h.written();
     }
     ++s.curREC;
   }
-  return PassEnd::EndOfFile;
+  return finish(PassEnd::EndOfFile);
 }
 
 PassEnd searchPass(Program& p, StringExtraction& x, const QString& needle, const MatchOptions& o, bool automatic,

@@ -10,6 +10,8 @@
 
 namespace vok {
 
+class RecordWriter;
+
 struct MatchOptions {
   bool allItems = false;       // every item from the start item on, else that item only
   bool equals = false;         // the item equals the string, else contains it
@@ -46,7 +48,7 @@ bool openExtractOutput(Program& p, StringExtraction& x, const QString& path, boo
 int64_t outputCount(const Program& p, const StringExtraction& x);
 // Writes the found record as record outREC (all its bytes but the last two,
 // then CR LF). False when the write failed (told); nothing is counted then.
-bool writeFound(Program& p, StringExtraction& x);
+bool writeFound(Program& p, StringExtraction& x, RecordWriter* w = nullptr);
 
 // The step of 抽出 (write) and SKIP after a pause: the record found is
 // written or dropped and the cursor goes to the next record. After a stop

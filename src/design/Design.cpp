@@ -16,6 +16,7 @@
 #include "store/LayoutFile.h"
 #include "store/RestructureCommon.h"
 #include "store/Rewrite.h"
+#include "store/RewritePass.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -280,31 +281,18 @@ CommitEnd commitOpenDesign(Program& p, const DesignTable& t) {
   saveREC(p);
   if (rewrite) {
     BusyScope busy(p);
-    FileRewrite rw(s.dataPath, restructure::layoutTarget(s.dataPath));
-    bool ok = rw.begin();
-    const int oldLen = 256 * fileClass;
-    {
-      RecordReader rd(s.file1, oldLen);
-      while (ok) {
-        const char* rec = rd.next();
-        if (!rec) {
-          ok = !rd.failed();
-          break;
-        }
-        ok = rw.append(rewriteRecord(std::string_view(rec, static_cast<size_t>(oldLen)), loaded, newL, newClass));
-      }
-    }
+    RewriteSpec spec;
+    spec.layout = &newL;
+    spec.memo = &newL.memo;
+    spec.newClass = newClass;
+    spec.oldLen = 256 * fileClass;
     // A partial record at the end is kept while the records keep their length.
-    if (ok && !classChanged) ok = appendTail(rw, s.file1, oldLen);
-    if (ok) {
-      rw.setLayout(formatLayout(newL.memo, newL, newL.itemCount));
-      ok = rw.commit();
-    }
-    if (!ok) {
-      reportRewriteFailure(p, rw.error() ? rw.error() : EIO);
-      return CommitEnd::Failed;
-    }
-    restructure::dropOtherLayoutSpelling(s.dataPath);
+    spec.keepTail = !classChanged;
+    const size_t oldLen = static_cast<size_t>(spec.oldLen);
+    const RewriteEnd end = rewriteFile1(p, spec, [&](const char* rec, Bytes& out) {
+      out = rewriteRecord(std::string_view(rec, oldLen), loaded, newL, newClass);
+    });
+    if (end != RewriteEnd::Done) return CommitEnd::Failed;
   } else {
     if (!writeLayoutTo(kFileName(s.dataPath), newL.memo, newL, newL.itemCount)) {
       beep();

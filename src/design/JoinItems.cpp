@@ -11,6 +11,7 @@
 #include "store/LayoutFile.h"
 #include "store/RestructureCommon.h"
 #include "store/Rewrite.h"
+#include "store/RewritePass.h"
 
 namespace vok {
 
@@ -77,52 +78,19 @@ JoinEnd joinItems(Program& p, int f, int l, const QString& name, JoinOption opti
 
   const size_t at = startOf(L, f), textLen = static_cast<size_t>(s.recLen - 2);
   const bool lastRun = l == L.itemCount;
-  FileRewrite rw(s.dataPath, restructure::layoutTarget(s.dataPath));
-  bool ok = rw.begin(), stopped = false;
-  {
-    RecordReader rd(s.file1, s.recLen);
-    Bytes out;
-    int64_t done = 0;
-    while (ok) {
-      // The events run now and then; the window's cancel asks to stop.
-      if ((done & 255) == 0) {
-        p.processEvents();
-        if (stop && stop()) {
-          stopped = true;
-          break;
-        }
-      }
-      const char* rec = rd.next();
-      if (!rec) {
-        ok = !rd.failed();
-        break;
-      }
-      ++done;
-      std::string_view r(rec, static_cast<size_t>(s.recLen));
-      out.assign(r.substr(0, at));
-      out += joinedBytes(L, r, f, l, option);
-      // After a run that ends the layout, the rest of the record is filler.
-      if (!lastRun) out.append(r.substr(at + static_cast<size_t>(width), textLen - at - static_cast<size_t>(width)));
-      shape::closeRecord(out, textLen);
-      ok = rw.append(out);
-    }
-  }
-  if (stopped) {
-    rw.abandon();
-    return JoinEnd::Stopped;
-  }
-  if (ok) {
-    ok = appendTail(rw, s.file1, s.recLen);
-    rw.setLayout(formatLayout(L.memo, newL, newL.itemCount));
-    ok = ok && rw.commit();
-  }
-  if (!ok) {
-    const int e = rw.error() ? rw.error() : EIO;
-    rw.abandon();
-    reportRewriteFailure(p, e);
-    return JoinEnd::Failed;
-  }
-  restructure::dropOtherLayoutSpelling(s.dataPath);
+  RewriteSpec spec;
+  spec.layout = &newL;
+  // The events run now and then; the window's cancel asks to stop.
+  spec.stop = stop ? stop : [] { return false; };
+  const RewriteEnd end = rewriteFile1(p, spec, [&](const char* rec, Bytes& out) {
+    std::string_view r(rec, static_cast<size_t>(s.recLen));
+    out.assign(r.substr(0, at));
+    out += joinedBytes(L, r, f, l, option);
+    // After a run that ends the layout, the rest of the record is filler.
+    if (!lastRun) out.append(r.substr(at + static_cast<size_t>(width), textLen - at - static_cast<size_t>(width)));
+  });
+  if (end == RewriteEnd::Stopped) return JoinEnd::Stopped;
+  if (end == RewriteEnd::Failed) return JoinEnd::Failed;
   SpeechOff quiet(p);
   // The layout counts as read anew.
   restructure::adoptLayout(p, newL, s.recClass, true);

@@ -14,8 +14,18 @@ inline std::string_view trimmed(std::string_view v) {
   return v.substr(a, v.find_last_not_of(' ') - a + 1);
 }
 
+// "R" in either case, blanks around it allowed (asked per cell of every
+// record, so without building a string).
 inline bool isRight(const ItemLayout& L, int i) {
-  return L.itemLR[static_cast<size_t>(i)].trimmed().toUpper() == QLatin1String("R");
+  const QString& m = L.itemLR[static_cast<size_t>(i)];
+  int marks = 0;
+  bool r = false;
+  for (QChar ch : m) {
+    if (ch.isSpace()) continue;
+    ++marks;
+    r = ch == u'R' || ch == u'r';
+  }
+  return marks == 1 && r;
 }
 
 // The preview of a width change is over: the file's shape is the layout's.

@@ -12,7 +12,7 @@
 #include "store/LayoutFile.h"
 #include "store/RestructureCommon.h"
 #include "store/Rewrite.h"
-#include "store/Widths.h"
+#include "store/RewritePass.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -22,7 +22,63 @@ using restructure::widthOf;
 
 namespace {
 
-// Trim of the platform: half-width blanks only.
+// The separators as Shift-JIS bytes, in their order; one that has no
+// Shift-JIS form can match nothing and is left empty.
+std::vector<Bytes> separatorBytes(const QStringList& seps) {
+  std::vector<Bytes> out;
+  for (const QString& t : seps) {
+    Bytes b = t.isEmpty() ? Bytes() : textToSjis(t);
+    out.push_back(!b.empty() && sjisToText(b) == t ? b : Bytes());
+  }
+  return out;
+}
+
+// splitDATA on the cell's bytes: the earliest separator at a character
+// boundary (the first of the list where two start together), both parts
+// without their half-width blanks at either end.
+void splitBytes(std::string_view cell, const std::vector<Bytes>& seps, SplitOption option, std::string_view& first,
+                std::string_view& second) {
+  size_t at = std::string_view::npos, len = 0;
+  for (size_t i = 0; i < cell.size() && at == std::string_view::npos;) {
+    for (const Bytes& sep : seps)
+      if (!sep.empty() && cell.substr(i, sep.size()) == sep) {
+        at = i;
+        len = sep.size();
+        break;
+      }
+    i += isLeadByte(static_cast<unsigned char>(cell[i])) && i + 1 < cell.size() ? 2 : 1;
+  }
+  if (at == std::string_view::npos) {
+    first = shape::trimmed(cell);
+    second = {};
+    return;
+  }
+  switch (option) {
+    case SplitOption::DropSeparator:
+      first = cell.substr(0, at);
+      second = cell.substr(at + len);
+      break;
+    case SplitOption::SeparatorToFirst:
+      first = cell.substr(0, at + len);
+      second = cell.substr(at + len);
+      break;
+    case SplitOption::SeparatorToSecond:
+      first = cell.substr(0, at);
+      second = cell.substr(at);
+      break;
+  }
+  first = shape::trimmed(first);
+  second = shape::trimmed(second);
+}
+
+// The text a part keeps in a cell of width w: all of it when it fits, else
+// what the cell shows of it, without the blanks the cut left.
+std::string_view keptInWidth(std::string_view part, int w, bool right, Bytes& scratch) {
+  if (part.size() <= static_cast<size_t>(std::max(w, 0))) return part;
+  scratch = fitJustify(part, w, right);
+  return shape::trimmed(scratch);
+}
+
 }  // namespace
 
 QStringList splitSeparators(const QString& c1, const QString& c2, const QString& c3) {
@@ -91,7 +147,7 @@ SplitEnd splitItem(Program& p, const SplitRequest& r) {
     return SplitEnd::Over;
   }
   saveREC(p);
-  SplitEnd end = SplitEnd::Done;
+  bool fitOver = false;
   {
     BusyScope busy(p);
     s.recLen = 256 * s.recClass;
@@ -114,51 +170,67 @@ SplitEnd splitItem(Program& p, const SplitRequest& r) {
     entry[b] = entry[a];
     newL.computeStarts();
 
-    const QStringList seps = splitSeparators(r.sep1, r.sep2, r.sep3);
+    const std::vector<Bytes> seps = separatorBytes(splitSeparators(r.sep1, r.sep2, r.sep3));
     const bool rightC = shape::isRight(L, c);
-    const size_t textLen = static_cast<size_t>(256 * newClass - 2);
-    FileRewrite rw(s.dataPath, restructure::layoutTarget(s.dataPath));
-    bool ok = rw.begin();
-    {
+    // With the automatic widths (and no operation under way; one under way
+    // keeps the widths as split) the parts' widths are measured first, so that the file is written once, already
+    // in its fitted shape; fitted widths past the record limit leave the
+    // split as it is, as the automatic widths would.
+    int W1 = W, W2 = W, fileClass = newClass;
+    bool fitted = false;
+    Bytes scratch;
+    std::string_view first, second;
+    if (r.autoFit && p.opMode.isEmpty()) {
+      int widest1 = 0, widest2 = 0;
       RecordReader rd(s.file1, s.recLen);
-      Bytes out;
-      QString first, second;
-      while (ok) {
-        const char* rec = rd.next();
-        if (!rec) {
-          ok = !rd.failed();
-          break;
-        }
-        out.clear();
-        for (int i = 0; i <= L.itemCount; ++i) {
-          std::string_view cell(rec + startOf(L, i), widthOf(L, i));
-          if (i != c) {
-            out += fitJustify(shape::trimmed(cell), L.itemWidth[static_cast<size_t>(i)], shape::isRight(L, i));
-            continue;
-          }
-          splitDATA(sjisToText(cell), seps, r.option, first, second);
-          out += fitJustify(textToSjis(trimHalfBlanks(first)), W, rightC);
-          out += fitJustify(textToSjis(trimHalfBlanks(second)), W, false);
-        }
-        shape::closeRecord(out, textLen);
-        ok = rw.append(out);
+      while (const char* rec = rd.next()) {
+        splitBytes(std::string_view(rec + startOf(L, c), widthOf(L, c)), seps, r.option, first, second);
+        widest1 = std::max(widest1, static_cast<int>(keptInWidth(first, W, rightC, scratch).size()));
+        widest2 = std::max(widest2, static_cast<int>(keptInWidth(second, W, false, scratch).size()));
+      }
+      if (rd.failed()) {
+        reportRewriteFailure(p, EIO);
+        return SplitEnd::Failed;
+      }
+      const int fitClass = recClassFor(L.totalWidth() - W + widest1 + 4 + widest2 + 4);
+      fitOver = fitClass > s.recClassMax;
+      if (!fitOver) {
+        fitted = true;
+        W1 = widest1 + 4;
+        W2 = widest2 + 4;
+        fileClass = fitClass;
+        newL.itemWidth[a] = W1;
+        newL.itemWidth[b] = W2;
+        newL.computeStarts();
       }
     }
-    if (ok) {
-      ok = appendTail(rw, s.file1, s.recLen);
-      rw.setLayout(formatLayout(L.memo, newL, newL.itemCount));
-      ok = ok && rw.commit();
-    }
-    if (!ok) {
-      const int e = rw.error() ? rw.error() : EIO;
-      rw.abandon();
-      reportRewriteFailure(p, e);
+    RewriteSpec spec;
+    spec.layout = &newL;
+    spec.newClass = fileClass;
+    const RewriteEnd done = rewriteFile1(p, spec, [&](const char* rec, Bytes& out) {
+      for (int i = 0; i <= L.itemCount; ++i) {
+        std::string_view cell(rec + startOf(L, i), widthOf(L, i));
+        if (i != c) {
+          out += fitJustify(shape::trimmed(cell), L.itemWidth[static_cast<size_t>(i)], shape::isRight(L, i));
+          continue;
+        }
+        splitBytes(cell, seps, r.option, first, second);
+        if (fitted) {
+          out += fitJustify(keptInWidth(first, W, rightC, scratch), W1, rightC);
+          out += fitJustify(keptInWidth(second, W, false, scratch), W2, false);
+        } else {
+          out += fitJustify(first, W, rightC);
+          out += fitJustify(second, W, false);
+        }
+      }
+    });
+    if (done != RewriteEnd::Done) {
       s.recLen = 256 * s.recClass;
       return SplitEnd::Failed;
     }
-    restructure::dropOtherLayoutSpelling(s.dataPath);
+    if (fitted) s.recClassSave = newClass;  // the class of the split before its fitting
     SpeechOff quiet(p);
-    restructure::adoptLayout(p, newL, newClass, true);
+    restructure::adoptLayout(p, newL, fileClass, true);
     s.entryItem = entry;
     reopenFile1(p);
     s.curItem = c;
@@ -171,13 +243,11 @@ SplitEnd splitItem(Program& p, const SplitRequest& r) {
     p.setTitle();
     p.noChangeTalk = 0;
   }
-  // An operation under way keeps its mode, and the widths stay as split.
-  if (r.autoFit && p.opMode.isEmpty()) {
-    int a = c, b = c + 1;
-    if (autoWidth(p, a, b, 4) == AutoWidthEnd::Over) p.dlgResult = QStringLiteral("over");
-    s.curItem = c;
+  if (fitOver) {
+    p.msgOK(QStringLiteral("1行2560byteの制限を越えました、項目幅は変更されません"), QStringLiteral("警告"));
+    p.dlgResult = QStringLiteral("over");
   }
-  return end;
+  return SplitEnd::Done;
 }
 
 }  // namespace vok

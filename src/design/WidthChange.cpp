@@ -11,6 +11,7 @@
 #include "store/LayoutFile.h"
 #include "store/RestructureCommon.h"
 #include "store/Rewrite.h"
+#include "store/RewritePass.h"
 
 namespace vok {
 
@@ -30,58 +31,24 @@ void reshapeRecord(const ItemLayout& newL, const std::vector<int>& oldWidths, st
                    Bytes& out) {
   out.clear();
   size_t at = 0;
+  Bytes cell;
   for (int i = 0; i <= newL.itemCount; ++i) {
     const size_t k = static_cast<size_t>(i);
     const size_t w0 = k < oldWidths.size() ? static_cast<size_t>(std::max(0, oldWidths[k])) : 0;
     std::string_view field = at < rec.size() ? rec.substr(at, w0) : std::string_view();
     at += w0;
-    Bytes cell(field);
-    cell.resize(w0, ' ');
-    out += fitJustify(cell, newL.itemWidth[k], isRight(newL, i));
+    if (field.size() < w0) {
+      // Short of its width at the end of the record: padded with blanks.
+      cell.assign(field);
+      cell.resize(w0, ' ');
+      field = cell;
+    }
+    out += fitJustify(field, newL.itemWidth[k], isRight(newL, i));
   }
   shape::closeRecord(out, static_cast<size_t>(256 * newClass - 2));
 }
 
 namespace {
-
-// Replaces data and layout: every record of file 1 (read at oldLen bytes)
-// through build. False when it failed (reported).
-template <class Build>
-bool rewriteFile(Program& p, const ItemLayout& newL, int oldLen, bool progress, Build build) {
-  RecordStore& s = p.store;
-  FileRewrite rw(s.dataPath, restructure::layoutTarget(s.dataPath));
-  bool ok = rw.begin();
-  {
-    RecordReader rd(s.file1, oldLen);
-    StepProgress steps(p, rd.count());
-    Bytes out;
-    int64_t done = 0;
-    while (ok) {
-      const char* rec = rd.next();
-      if (!rec) {
-        ok = !rd.failed();
-        break;
-      }
-      build(std::string_view(rec, static_cast<size_t>(oldLen)), out);
-      ok = rw.append(out);
-      // The rewrite cannot be stopped: the stop flag is not read.
-      if (progress) steps.step(++done);
-    }
-  }
-  if (ok) {
-    ok = appendTail(rw, s.file1, oldLen);
-    rw.setLayout(formatLayout(s.layout.memo, newL, newL.itemCount));
-    ok = ok && rw.commit();
-  }
-  if (!ok) {
-    const int e = rw.error() ? rw.error() : EIO;
-    rw.abandon();
-    reportRewriteFailure(p, e);
-    return false;
-  }
-  restructure::dropOtherLayoutSpelling(s.dataPath);
-  return true;
-}
 
 // After a rewrite: the file open again in its new shape, the working record
 // and the window rows read from it.
@@ -127,13 +94,17 @@ WidthEnd commitWidths(Program& p, const WidthSession& w) {
   }
   if (!checkWritable(p)) return WidthEnd::Refused;
   BusyScope busy(p);
+  RewriteSpec spec;
+  spec.layout = &newL;
+  spec.newClass = newClass;
+  spec.oldLen = 256 * w.openClass;
+  spec.progressMessage = QStringLiteral("データ書き換え中  中止不可");
+  spec.stoppable = false;
+  const size_t oldLen = static_cast<size_t>(spec.oldLen);
+  const bool ok = rewriteFile1(p, spec, [&](const char* rec, Bytes& out) {
+                    reshapeRecord(newL, w.openWidths, std::string_view(rec, oldLen), newClass, out);
+                  }) == RewriteEnd::Done;
   p.msgVar[0] = 0;
-  p.progress->showWithoutStop(QStringLiteral("データ書き換え中  中止不可"));
-  const bool ok = rewriteFile(p, newL, 256 * w.openClass, true, [&](std::string_view rec, Bytes& out) {
-    reshapeRecord(newL, w.openWidths, rec, newClass, out);
-  });
-  p.msgVar[0] = 0;
-  closeProgress(p);
   if (!ok) {
     restoreOpeningWidths(p, w);
     return WidthEnd::Failed;
@@ -170,16 +141,20 @@ WidthEnd revertToReadWidths(Program& p, WidthSession& w) {
   // Every item's text as the file holds it, trimmed and fitted again.
   std::vector<size_t> oldStart(w.openWidths.size() + 1, 0);
   for (size_t k = 0; k < w.openWidths.size(); ++k) oldStart[k + 1] = oldStart[k] + static_cast<size_t>(std::max(0, w.openWidths[k]));
-  const bool ok = rewriteFile(p, readL, 256 * w.openClass, false, [&](std::string_view rec, Bytes& out) {
-    out.clear();
-    for (int i = 0; i <= readL.itemCount; ++i) {
-      const size_t k = static_cast<size_t>(i);
-      const size_t a = std::min(oldStart[k], rec.size());
-      std::string_view field = rec.substr(a, std::min(oldStart[k + 1], rec.size()) - a);
-      out += fitJustify(shape::trimmed(field), readL.itemWidth[k], isRight(readL, i));
-    }
-    shape::closeRecord(out, static_cast<size_t>(256 * newClass - 2));
-  });
+  RewriteSpec spec;
+  spec.layout = &readL;
+  spec.newClass = newClass;
+  spec.oldLen = 256 * w.openClass;
+  const size_t oldLen = static_cast<size_t>(spec.oldLen);
+  const bool ok = rewriteFile1(p, spec, [&](const char* r, Bytes& out) {
+                    const std::string_view rec(r, oldLen);
+                    for (int i = 0; i <= readL.itemCount; ++i) {
+                      const size_t k = static_cast<size_t>(i);
+                      const size_t a = std::min(oldStart[k], rec.size());
+                      std::string_view field = rec.substr(a, std::min(oldStart[k + 1], rec.size()) - a);
+                      out += fitJustify(shape::trimmed(field), readL.itemWidth[k], isRight(readL, i));
+                    }
+                  }) == RewriteEnd::Done;
   if (!ok) return WidthEnd::Failed;  // memory keeps the pending steps over the unchanged file
   shape::endPreview(s);
   SpeechOff quiet(p);

@@ -1,8 +1,10 @@
 #include "editing/FormulaKeys.h"
 
+#include "app/OpMode.h"
 #include "editing/Totals.h"
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
+#include "scoring/ScoringPort.h"
 #include "speech/Talk.h"
 
 namespace vok {
@@ -48,12 +50,12 @@ void sumTateYoko(Program& p, int keyCode, int /*shift*/) {
     offerTotal(p, horizontalTotal(p, toClipboard), toClipboard);
   } else if (keyCode == 97) {
     offerTotal(p, verticalTotal(p, toClipboard), toClipboard);
+  } else if (keyCode == 98) {
+    p.scoring->showScoringBoard({OpMode::SIKISYORI});
   } else if (keyCode >= 99 && keyCode <= 105) {
     formulaKey(p, keyCode - 95);
   } else {
-    // 98 hands over to the scoring board's deviation values, which are not
-    // here yet; every other code is no key of this family.
-    beep();
+    beep();  // no key of this family
   }
 }
 

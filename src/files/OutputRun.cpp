@@ -1,8 +1,11 @@
 #include "files/OutputRun.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cmath>
 
 #include "app/OpMode.h"
@@ -74,9 +77,16 @@ OutputEnd runRecordOutput(Program& p, OutputSession& s, const std::function<bool
         }
       }
     } else {
-      Bytes rec;
+      // Each drawn record is read alone where it lies: a read-ahead block
+      // around a random record would be read for one record of it.
+      const size_t len = static_cast<size_t>(recordLength(p, st.file1));
+      Bytes rec(len, ' ');
       for (int64_t r : recs) {
-        if (!(ok = getREC(p, st.file1, r, rec) && w.append(rec))) break;
+        const off_t at = static_cast<off_t>((r - 1) * static_cast<int64_t>(len));
+        ssize_t got = -1;
+        while ((got = ::pread(st.file1.fd(), rec.data(), len, at)) < 0 && errno == EINTR) {
+        }
+        if (!(ok = got == static_cast<ssize_t>(len) && w.append(rec))) break;
       }
     }
     ok = ok && w.finish();

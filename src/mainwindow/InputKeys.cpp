@@ -115,7 +115,8 @@ struct Keys {
     p.callMode = keptCallMode;
     rangeReset(p);
     p.views->hideRangeMarks();
-    focusInputBox(p);
+    // Keypad 2 opened the scoring board, which keeps the focus.
+    if (key != 98) focusInputBox(p);
   }
 
   // Any other key after a range was marked clears it first.

@@ -8,6 +8,7 @@
 #include "store/RecordOps.h"
 #include "store/RestructureCommon.h"
 #include "store/Rewrite.h"
+#include "store/RewritePass.h"
 #include "store/TextHelpers.h"
 #include "views/ViewsPort.h"
 
@@ -131,23 +132,14 @@ void mnDELSP(Program& p) {
   const size_t len = restructure::startOf(L, hiItem) + restructure::widthOf(L, hiItem) - from;
   const size_t recLen = static_cast<size_t>(s.recLen);
 
-  showProgress(p, QStringLiteral("記録削除中"));
-  p.msgVar[0] = 0;
-  StepProgress progress(p, n);
-  FileRewrite rw(s.dataPath, QString());
-  bool ok = rw.begin(), stopped = false;
-  int64_t kept = 0;
-  RecordReader rd(s.file1, s.recLen);
-  for (int64_t i = 1; ok && i <= n; ++i) {
-    if (!progress.step(i, [&] { return QStringLiteral("行") + num(i) + "/" + num(n) + QStringLiteral("完了"); })) {
-      stopped = true;
-      break;
-    }
-    const char* rec = rd.next();
-    if (!rec) {
-      ok = false;
-      break;
-    }
+  RewriteSpec spec;
+  spec.progressMessage = QStringLiteral("記録削除中");
+  spec.progressLine = [&](int64_t i, int64_t total) {
+    return QStringLiteral("行") + num(i) + "/" + num(total) + QStringLiteral("完了");
+  };
+  int64_t kept = 0, i = 0;
+  const RewriteEnd end = rewriteFile1(p, spec, [&](const char* rec, Bytes& out) {
+    ++i;
     bool keep = i < s.rangeFirstREC || i > s.rangeLastREC;
     if (!keep) {
       if (byItems) {
@@ -157,27 +149,19 @@ void mnDELSP(Program& p) {
         keep = !t.empty() && t.front() != '\r';
       }
     }
-    if (keep) {
-      ok = rw.append(std::string_view(rec, recLen));
-      ++kept;
-    }
-  }
-  if (stopped) {
-    rw.abandon();
-  } else {
-    // Bytes at the end that are no whole record stay at the end.
-    ok = ok && appendTail(rw, s.file1, s.recLen) && rw.commit();
-    if (ok) {
-      reopenFile1(p);
-      p.msgVar[0] = 0;
-    } else {
-      reportRewriteFailure(p, rw.error());
-    }
+    if (!keep) return false;
+    out.assign(rec, recLen);
+    ++kept;
+    return true;
+  });
+  const bool ok = end == RewriteEnd::Done;
+  if (ok) {
+    reopenFile1(p);
+    p.msgVar[0] = 0;
   }
   restructure::clearRange(s);
-  closeProgress(p);
   // The cursor stays where it stood, within the records that remain.
-  if (ok && !stopped) s.curREC = std::clamp<int64_t>(s.curREC, 1, std::max<int64_t>(kept, 1));
+  if (ok) s.curREC = std::clamp<int64_t>(s.curREC, 1, std::max<int64_t>(kept, 1));
   p.setTitle();
   p.refreshALL(0);
   p.views->gridLayout();

@@ -99,6 +99,11 @@ int sjisFitLen(std::string_view bytes, int maxLen) {
   int i = 0;
   const int n = static_cast<int>(bytes.size());
   int limit = maxLen < n ? maxLen : n;
+  if (limit <= 0) return 0;
+  // A byte that can be no lead byte ends a character, whatever came before
+  // it: the cut after it is a boundary without walking the text (the blank
+  // padding of a cell makes this the rule).
+  if (!isLeadByte(static_cast<unsigned char>(bytes[static_cast<size_t>(limit - 1)]))) return limit;
   while (i < limit) {
     int step = isLeadByte(static_cast<unsigned char>(bytes[static_cast<size_t>(i)])) ? 2 : 1;
     if (i + step > limit) break;

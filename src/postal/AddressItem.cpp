@@ -11,6 +11,7 @@
 #include "store/LayoutFile.h"
 #include "store/RestructureCommon.h"
 #include "store/Rewrite.h"
+#include "store/RewritePass.h"
 
 namespace vok {
 namespace {
@@ -40,43 +41,22 @@ bool rewriteRecords(Program& p, const ItemLayout& newL, int changed, int from) {
   RecordStore& s = p.store;
   const ItemLayout& L = s.layout;
   const int oldLen = s.recLen, newClass = recClassFor(newL.totalWidth());
-  const size_t textLen = static_cast<size_t>(256 * newClass - 2);
   const size_t before = startOf(L, changed);  // bytes ahead of the item, in both shapes
   const size_t after = from < 0 ? before : startOf(L, from) + widthOf(L, from);
   const size_t oldEnd = static_cast<size_t>(L.totalWidth());
-  FileRewrite rw(s.dataPath, restructure::layoutTarget(s.dataPath));
-  bool ok = rw.begin();
-  {
-    RecordReader rd(s.file1, oldLen);
-    Bytes out;
-    while (ok) {
-      const char* rec = rd.next();
-      if (!rec) {
-        ok = !rd.failed();
-        break;
-      }
-      const std::string_view r(rec, static_cast<size_t>(oldLen));
-      out.assign(r.substr(0, before));
-      const std::string_view cell = from < 0 ? std::string_view() : shape::trimmed(r.substr(before, after - before));
-      out += fitJustify(cell, newL.itemWidth[static_cast<size_t>(changed)], isRight(newL, changed));
-      out.append(r.substr(after, oldEnd - after));
-      shape::closeRecord(out, textLen);
-      ok = rw.append(out);
-    }
-  }
-  if (ok) {
-    ok = appendTail(rw, s.file1, oldLen);
-    rw.setLayout(formatLayout(L.memo, newL, newL.itemCount));
-    ok = ok && rw.commit();
-  }
-  if (!ok) {
-    const int e = rw.error() ? rw.error() : EIO;
-    rw.abandon();
-    reportRewriteFailure(p, e);
-    return false;
-  }
-  restructure::dropOtherLayoutSpelling(s.dataPath);
-  return true;
+  RewriteSpec spec;
+  spec.layout = &newL;
+  spec.memo = &L.memo;
+  spec.newClass = newClass;
+  spec.oldLen = oldLen;
+  return rewriteFile1(p, spec, [&](const char* rec, Bytes& out) {
+           const std::string_view r(rec, static_cast<size_t>(oldLen));
+           out.assign(r.substr(0, before));
+           const std::string_view cell =
+               from < 0 ? std::string_view() : shape::trimmed(r.substr(before, after - before));
+           out += fitJustify(cell, newL.itemWidth[static_cast<size_t>(changed)], isRight(newL, changed));
+           out.append(r.substr(after, oldEnd - after));
+         }) == RewriteEnd::Done;
 }
 
 // The file open again in its new shape and the main window shown on it.

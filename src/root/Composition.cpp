@@ -26,6 +26,7 @@
 #include "postal/PostalMenus.h"
 #include "printing/PrintMenus.h"
 #include "printing/PrintingState.h"
+#include "scoring/ScoringMenus.h"
 #include "speech/MessageBoxes.h"
 #include "speech/ReadingMenu.h"
 #include "stats/StatsMenus.h"
@@ -47,6 +48,7 @@ void installWindowPorts(Program& p) {
   installDataToolWindows(p);
   installPostalWindows(p);
   installStatsWindows(p);
+  installScoringWindows(p);
 }
 
 void wireMainMenus(MenuCommands& m, Program& p) {
@@ -74,6 +76,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireStatsMenus(m, p);
   wireSeriesGraphMenus(m, p);
   wireWaveformViewerMenus(m, p);
+  wireScoringMenus(m, p);
 }
 
 }  // namespace vok

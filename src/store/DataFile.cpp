@@ -76,9 +76,13 @@ bool getREC(Program& p, const RecFile& f, int64_t recNo, Bytes& out) {
 
 Bytes getREC(Program& p, int64_t recNo) {
   Bytes out;
+  getREC(p, recNo, out);
+  return out;
+}
+
+void getREC(Program& p, int64_t recNo, Bytes& out) {
   if (!getREC(p, p.store.file1, recNo, out)) out.assign(static_cast<size_t>(p.store.fileRecLen()), ' ');
   if (p.store.previewReshapes()) out = previewShape(p.store, out);
-  return out;
 }
 
 bool putREC(Program& p, RecFile& f, int64_t recNo, std::string_view text) {
@@ -90,7 +94,13 @@ bool putREC(Program& p, RecFile& f, int64_t recNo, std::string_view text) {
   int recLen = blockLen(p, f);
   bool ok = !writeProtected(f) && f.writeBlock(recNo, recLen, text);
   if (ok) return true;
-  bool readOnly = writeProtected(f) || errno == EACCES || errno == EROFS || errno == EPERM;
+  tellWriteFailure(p, writeProtected(f) || errno == EACCES || errno == EROFS || errno == EPERM);
+  return false;
+}
+
+int recordLength(Program& p, const RecFile& f) { return blockLen(p, f); }
+
+void tellWriteFailure(Program& p, bool readOnly) {
   if (readOnly) {
     if (!p.readOnlyShown) {
       p.msgOK(QStringLiteral("注意！！このﾌｧｲﾙは書き込み禁止ﾌｧｲﾙに設定されています。解除は｢ﾌｧｲﾙ(F)｣-｢書き込み禁止設定/解除｣を選ぶか、ReadOnly表示ラベルをｸﾘｯｸしてください。"),
@@ -100,7 +110,6 @@ bool putREC(Program& p, RecFile& f, int64_t recNo, std::string_view text) {
   } else {
     p.msgOK(QStringLiteral("書き込み時にエラーが出ました。"), QStringLiteral("書き込みエラー"));
   }
-  return false;
 }
 
 bool putREC(Program& p, int64_t recNo, std::string_view text) { return putREC(p, p.store.file1, recNo, text); }

@@ -11,12 +11,19 @@ namespace vok {
 bool getREC(Program& p, const RecFile& f, int64_t recNo, Bytes& out);
 // Record recNo of the current data file; a failed read gives blanks.
 Bytes getREC(Program& p, int64_t recNo);
+// The same into out, whose buffer a pass over the file reuses.
+void getREC(Program& p, int64_t recNo, Bytes& out);
 
 // Writes one block at recNo: byte i of text, 0x00 where text has none. A
 // failure is reported here (read-only warning once, or the write error) and
 // the record is not written. Returns whether it was written.
 bool putREC(Program& p, RecFile& f, int64_t recNo, std::string_view text);
 bool putREC(Program& p, int64_t recNo, std::string_view text);
+// The record length putREC writes on f.
+int recordLength(Program& p, const RecFile& f);
+// The report of a failed record write: the read-only warning (once) or the
+// write error.
+void tellWriteFailure(Program& p, bool readOnly);
 
 // Centres the window on record n and fills it from the file.
 void loadWIN(Program& p, int64_t n);

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <numeric>
 #include <string>
 
@@ -22,14 +23,23 @@ namespace {
 struct KeyColumn {
   size_t start = 0, width = 0;
   bool ascending = true;
-  std::vector<uint16_t> unit;
+  // width units a record; only the first len of them are ever read, so the
+  // array is not cleared (a million keys of a wide item would cost more to
+  // zero than to fill).
+  std::unique_ptr<uint16_t[]> unit;
+  size_t rows = 0;
   std::vector<uint32_t> len, lo, hi;
   std::vector<uint64_t> prefix;
 
+  void reserve(size_t count) {
+    unit.reset(new uint16_t[std::max<size_t>(1, count * width)]);
+    len.reserve(count);
+    lo.reserve(count);
+    hi.reserve(count);
+    prefix.reserve(count);
+  }
   void add(const char* rec) {
-    const size_t base = unit.size();
-    unit.resize(base + width, 0);
-    uint16_t* u = unit.data() + base;
+    uint16_t* u = unit.get() + rows++ * width;
     const size_t n = sortKeyUnits(std::string_view(rec + start, width), u, width);
     size_t a = 0, b = n;
     while (a < b && u[a] == u' ') ++a;
@@ -41,7 +51,7 @@ struct KeyColumn {
     for (size_t k = 0; k < 4; ++k) v = v << 16 | (k < n ? u[k] : 0);
     prefix.push_back(v);
   }
-  const uint16_t* at(uint32_t i) const { return unit.data() + static_cast<size_t>(i) * width; }
+  const uint16_t* at(uint32_t i) const { return unit.get() + static_cast<size_t>(i) * width; }
   // Sort order: true when record x comes before record y.
   bool before(uint32_t x, uint32_t y) const {
     if (prefix[x] != prefix[y]) return ascending ? prefix[x] < prefix[y] : prefix[x] > prefix[y];
@@ -76,7 +86,7 @@ struct KeyedRange {
       c.start = restructure::startOf(s.layout, k.item);
       c.width = restructure::widthOf(s.layout, k.item);
       c.ascending = k.ascending;
-      c.unit.reserve(static_cast<size_t>(count) * c.width);
+      c.reserve(static_cast<size_t>(count));
       keys.push_back(std::move(c));
     }
     const bool keep = static_cast<uint64_t>(count) * recLen <= sortMemoryBudget();

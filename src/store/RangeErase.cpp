@@ -5,6 +5,7 @@
 #include "editing/ClipFile.h"
 #include "platform/Beep.h"
 #include "store/DataFile.h"
+#include "store/RecordWriter.h"
 #include "store/RestructureCommon.h"
 #include "store/Rewrite.h"
 
@@ -43,6 +44,8 @@ void eraseRange(Program& p, int64_t& firstREC, int64_t& lastREC, int& firstItem,
     // The percentage is the record number over the block's last record.
     StepProgress progress(p, hi);
     Bytes rec;
+    // A stop writes the records blanked before it first.
+    RecordWriter out(p, s.file1);
     for (int64_t r = lo; r <= last; ++r) {
       if (!progress.step(r)) break;  // records already blanked stay blanked
       if (!getREC(p, s.file1, r, rec)) break;
@@ -51,8 +54,9 @@ void eraseRange(Program& p, int64_t& firstREC, int64_t& lastREC, int& firstItem,
         std::fill_n(rec.begin() + static_cast<std::ptrdiff_t>(restructure::startOf(L, i)), restructure::widthOf(L, i), ' ');
       rec.resize(text);
       rec += "\r\n";
-      if (!putREC(p, r, rec)) break;
+      if (!out.put(r, rec)) break;
     }
+    out.flush();
     closeProgress(p);
   }
   restructure::clearRange(s);

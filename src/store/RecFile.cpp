@@ -275,16 +275,38 @@ bool RecFile::writeBlock(int64_t recNo, int recLen, std::string_view text) {
     dropCache();
     return false;
   }
+  writtenThrough(off, block);
+  return true;
+}
+
+bool RecFile::writeRecords(int64_t firstRec, int recLen, std::string_view bytes) {
+  if (fd_ < 0 || firstRec < 1 || recLen <= 0 || bytes.size() % static_cast<size_t>(recLen) != 0) {
+    errno = EBADF;
+    return false;
+  }
+  if (!writable_) {
+    errno = EACCES;
+    return false;
+  }
+  const off_t off = static_cast<off_t>((firstRec - 1) * recLen);
+  if (!pwriteAll(fd_, bytes.data(), bytes.size(), off)) {
+    dropCache();
+    return false;
+  }
+  writtenThrough(off, bytes);
+  return true;
+}
+
+void RecFile::writtenThrough(int64_t off, std::string_view bytes) const {
   // The read-ahead stays valid: a block inside it is written into it too,
   // so that a pass that rewrites record after record reads each block once.
-  if (cacheOff_ >= 0) {
-    const int64_t end = cacheOff_ + static_cast<int64_t>(cache_.size());
-    if (off >= cacheOff_ && off + recLen <= end)
-      std::memcpy(cache_.data() + (off - cacheOff_), block.data(), block.size());
-    else if (off < end && off + recLen > cacheOff_)
-      dropCache();
-  }
-  return true;
+  if (cacheOff_ < 0) return;
+  const int64_t end = cacheOff_ + static_cast<int64_t>(cache_.size());
+  const int64_t len = static_cast<int64_t>(bytes.size());
+  if (off >= cacheOff_ && off + len <= end)
+    std::memcpy(cache_.data() + (off - cacheOff_), bytes.data(), bytes.size());
+  else if (off < end && off + len > cacheOff_)
+    dropCache();
 }
 
 bool RecFile::append(std::string_view bytes) {

@@ -50,6 +50,10 @@ class RecFile {
   // partial record at the end of the file that the block would cover moves
   // behind the block: bytes that are no whole record are never overwritten.
   bool writeBlock(int64_t recNo, int recLen, std::string_view text);
+  // Writes whole records (bytes.size() a multiple of recLen) from record
+  // firstRec on in one call; the caller keeps them off a partial record at
+  // the end. Returns false with errno set on failure.
+  bool writeRecords(int64_t firstRec, int recLen, std::string_view bytes);
   // Appends raw bytes at the end (sequential writers).
   bool append(std::string_view bytes);
   bool flush();  // fsync
@@ -68,6 +72,8 @@ class RecFile {
  private:
   void dropCache() const { cacheOff_ = -1; cache_.clear(); }
   bool fillCache(int64_t off, int64_t span) const;
+  // Bytes written at off also go into the read-ahead that holds them.
+  void writtenThrough(int64_t off, std::string_view bytes) const;
 
   int fd_ = -1;
   bool writable_ = false;

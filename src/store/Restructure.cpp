@@ -11,12 +11,12 @@
 #include "store/LayoutFile.h"
 #include "store/RestructureCommon.h"
 #include "store/Rewrite.h"
+#include "store/RewritePass.h"
 #include "store/TextHelpers.h"
 #include "views/ViewsPort.h"
 
 namespace vok {
 
-using restructure::appendRecord;
 using restructure::startOf;
 using restructure::widthOf;
 
@@ -27,59 +27,6 @@ void copyItem(ItemLayout& to, int j, const ItemLayout& from, int i) {
   to.itemName[a] = from.itemName[b];
   to.itemLR[a] = from.itemLR[b];
   to.itemWidth[a] = from.itemWidth[b];
-}
-
-// Writes every record of file 1 through build (old record -> new record
-// text appended to out) into a new pair with layout newL. progress may be
-// null (no stop). Returns 1 done, 0 stopped, -1 failed (reported).
-template <class Build>
-int rewriteItems(Program& p, const ItemLayout& newL, int newClass, StepProgress* progress, Build build) {
-  RecordStore& s = p.store;
-  s.recLen = 256 * s.recClass;
-  FileRewrite rw(s.dataPath, restructure::layoutTarget(s.dataPath));
-  if (!rw.begin()) {
-    reportRewriteFailure(p, rw.error());
-    return -1;
-  }
-  RecordReader rd(s.file1, s.recLen);
-  const size_t newText = static_cast<size_t>(256 * newClass - 2);
-  Bytes out;
-  int64_t r = 0;
-  while (true) {
-    if (progress && r < rd.count() && !progress->step(r + 1)) {
-      rw.abandon();
-      return 0;
-    }
-    const char* rec = rd.next();
-    if (!rec) break;
-    ++r;
-    out.clear();
-    build(rec, out);
-    if (out.size() > newText) out.resize(newText);
-    out.append(newText - out.size(), ' ');
-    out.append("\r\n", 2);
-    if (!rw.append(out)) break;
-  }
-  if (rd.failed() || r < rd.count() || rw.error()) {
-    int e = rw.error() ? rw.error() : EIO;
-    rw.abandon();
-    reportRewriteFailure(p, e);
-    return -1;
-  }
-  // Bytes at the end that are no whole record stay at the end.
-  if (!appendTail(rw, s.file1, s.recLen)) {
-    int e = rw.error() ? rw.error() : EIO;
-    rw.abandon();
-    reportRewriteFailure(p, e);
-    return -1;
-  }
-  rw.setLayout(formatLayout(s.layout.memo, newL, newL.itemCount));
-  if (!rw.commit()) {
-    reportRewriteFailure(p, rw.error());
-    return -1;
-  }
-  restructure::dropOtherLayoutSpelling(s.dataPath);
-  return 1;
 }
 
 // The common start of an item insertion or deletion: no other operation
@@ -135,12 +82,14 @@ void insItems(Program& p, int& first, int& last) {
 
   const size_t pos = startOf(L, first);
   const size_t text = static_cast<size_t>(s.recLen - 2);
-  int done = rewriteItems(p, newL, s.recClass, nullptr, [&](const char* rec, Bytes& out) {
+  RewriteSpec spec;
+  spec.layout = &newL;
+  const RewriteEnd done = rewriteFile1(p, spec, [&](const char* rec, Bytes& out) {
     out.append(rec, pos);
     out.append(static_cast<size_t>(n), ' ');
     out.append(rec + pos, text - pos - static_cast<size_t>(n));
   });
-  if (done != 1) return;
+  if (done != RewriteEnd::Done) return;
   // The entry marks stay with the item numbers.
   restructure::adoptLayout(p, newL, s.recClass, true);
   reopenFile1(p);
@@ -180,11 +129,14 @@ void killItems(Program& p, int& first, int& last) {
 
   const size_t a = startOf(L, first), b = startOf(L, hi) + widthOf(L, hi);
   const size_t oldText = static_cast<size_t>(s.recLen - 2);
-  int done = rewriteItems(p, newL, newClass, nullptr, [&](const char* rec, Bytes& out) {
+  RewriteSpec spec;
+  spec.layout = &newL;
+  spec.newClass = newClass;
+  const RewriteEnd done = rewriteFile1(p, spec, [&](const char* rec, Bytes& out) {
     out.append(rec, a);
     out.append(rec + b, oldText - b);
   });
-  if (done != 1) return;
+  if (done != RewriteEnd::Done) return;
   restructure::adoptLayout(p, newL, newClass, true);
   s.entryItem = entry;
   reopenFile1(p);
@@ -218,14 +170,13 @@ void moveItems(Program& p, int& first, int& last, int dest) {
   newL.computeStarts();
 
   p.opMode = OpMode::work;
-  showProgress(p, QStringLiteral("項目移動中"));
-  s.recLen = 256 * s.recClass;
-  StepProgress progress(p, s.recordCount());
-  int done = rewriteItems(p, newL, s.recClass, &progress, [&](const char* rec, Bytes& out) {
+  RewriteSpec spec;
+  spec.layout = &newL;
+  spec.progressMessage = QStringLiteral("項目移動中");
+  const RewriteEnd done = rewriteFile1(p, spec, [&](const char* rec, Bytes& out) {
     for (int i : order) out.append(rec + startOf(L, i), widthOf(L, i));
   });
-  closeProgress(p);
-  if (done == 1) {
+  if (done == RewriteEnd::Done) {
     restructure::adoptLayout(p, newL, s.recClass, true);
     reopenFile1(p);
     talkActive(p, numText(static_cast<long long>(hi - lo + 1)) + QStringLiteral("項目移動完了。"));

@@ -27,10 +27,7 @@ std::function<int(RewriteStep)>& faultHook() {
   return hook;
 }
 
-int faultAt(RewriteStep step) {
-  auto& h = faultHook();
-  return h ? h(step) : 0;
-}
+int faultAt(RewriteStep step) { return rewriteFault(step); }
 
 constexpr size_t kWriteBlock = 4 << 20;
 
@@ -111,6 +108,11 @@ std::string journalPathFor(const std::string& dataTarget) {
 }  // namespace
 
 void setRewriteFaultHook(std::function<int(RewriteStep)> hook) { faultHook() = std::move(hook); }
+
+int rewriteFault(RewriteStep step) {
+  auto& h = faultHook();
+  return h ? h(step) : 0;
+}
 
 // A target reached through a symbolic link is replaced where it lies, so
 // that the link keeps pointing at the new file.

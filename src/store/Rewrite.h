@@ -28,11 +28,14 @@ enum class RewriteStep {
   Journal,       // the commit record, before the first rename
   RenameData,    // the new data file takes the data file's name
   RenameLayout,  // the new layout file takes the layout file's name
-  Finish         // both renamed; old copies and the commit record go
+  Finish,        // both renamed; old copies and the commit record go
+  InPlace        // each block of records a pass writes into the file itself
 };
 // While set, the hook is asked before each step; a nonzero answer is taken
 // as the errno of a failure at that step. nullptr removes it.
 void setRewriteFaultHook(std::function<int(RewriteStep)> hook);
+// The hook's answer at step (0 without a hook).
+int rewriteFault(RewriteStep step);
 
 class FileRewrite {
  public:

@@ -10,6 +10,7 @@
 #include "store/Items.h"
 #include "store/RestructureCommon.h"
 #include "store/Rewrite.h"
+#include "store/RewritePass.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -76,38 +77,17 @@ AutoWidthEnd autoWidth(Program& p, int& first, int& last, int margin) {
   }
 
   // Every item of every record is justified again in its new width.
-  FileRewrite rw(s.dataPath, restructure::layoutTarget(s.dataPath));
-  bool ok = rw.begin();
-  {
-    RecordReader rd(s.file1, s.recLen);
-    const size_t text = static_cast<size_t>(256 * newClass - 2);
-    Bytes out;
-    while (ok) {
-      const char* rec = rd.next();
-      if (!rec) {
-        ok = !rd.failed();
-        break;
-      }
-      out.clear();
-      for (int i = 0; i <= L.itemCount; ++i) {
-        bool right = L.itemLR[static_cast<size_t>(i)] == QLatin1String("R");
-        out += fitJustify(trimmedItem(rec, startOf(L, i), widthOf(L, i)), newL.itemWidth[static_cast<size_t>(i)], right);
-      }
-      if (out.size() > text) out.resize(text);
-      out.append(text - out.size(), ' ');
-      out.append("\r\n", 2);
-      ok = rw.append(out);
-    }
-  }
   SpeechOff quiet(p);
-  if (ok) {
-    // Bytes at the end that are no whole record stay at the end.
-    ok = appendTail(rw, s.file1, s.recLen);
-    rw.setLayout(formatLayout(s.layout.memo, newL, newL.itemCount));
-    ok = ok && rw.commit();
-  }
-  if (!ok) {
-    reportRewriteFailure(p, rw.error() ? rw.error() : EIO);
+  RewriteSpec spec;
+  spec.layout = &newL;
+  spec.newClass = newClass;
+  const RewriteEnd done = rewriteFile1(p, spec, [&](const char* rec, Bytes& out) {
+    for (int i = 0; i <= L.itemCount; ++i) {
+      bool right = L.itemLR[static_cast<size_t>(i)] == QLatin1String("R");
+      out += fitJustify(trimmedItem(rec, startOf(L, i), widthOf(L, i)), newL.itemWidth[static_cast<size_t>(i)], right);
+    }
+  });
+  if (done != RewriteEnd::Done) {
     p.noChangeTalk = 0;
     return AutoWidthEnd::Refused;
   }
@@ -241,40 +221,14 @@ bool setItemJustification(Program& p, int item, const QString& mark) {
   const bool right = mark == QLatin1String("R");
   const size_t start = startOf(L, item), width = widthOf(L, item);
 
-  showProgress(p, QStringLiteral("左右配置変更中"));
-  FileRewrite rw(s.dataPath, restructure::layoutTarget(s.dataPath));
-  bool ok = rw.begin(), stopped = false;
-  {
-    RecordReader rd(s.file1, s.recLen);
-    StepProgress progress(p, rd.count());
-    Bytes out;
-    int64_t done = 0;
-    while (ok) {
-      const char* rec = rd.next();
-      if (!rec) {
-        ok = !rd.failed();
-        break;
-      }
-      out.assign(rec, static_cast<size_t>(s.recLen));
-      out.replace(start, width, fitJustify(trimmedItem(rec, start, width), static_cast<int>(width), right));
-      ok = rw.append(out);
-      if (ok && !progress.step(++done)) {
-        stopped = true;
-        break;
-      }
-    }
-  }
-  closeProgress(p);
-  if (stopped) return false;  // abandoned: the old pair stays
-  if (ok) {
-    rw.setLayout(formatLayout(s.layout.memo, newL, newL.itemCount));
-    ok = rw.commit();
-  }
-  if (!ok) {
-    reportRewriteFailure(p, rw.error() ? rw.error() : EIO);
-    return false;
-  }
-  restructure::dropOtherLayoutSpelling(s.dataPath);
+  RewriteSpec spec;
+  spec.layout = &newL;
+  spec.progressMessage = QStringLiteral("左右配置変更中");
+  const RewriteEnd done = rewriteFile1(p, spec, [&](const char* rec, Bytes& out) {
+    out.assign(rec, static_cast<size_t>(s.recLen));
+    out.replace(start, width, fitJustify(trimmedItem(rec, start, width), static_cast<int>(width), right));
+  });
+  if (done != RewriteEnd::Done) return false;  // the old pair stays
   s.layout.itemLR[static_cast<size_t>(item)] = mark;
   reopenFile1(p);
   loadWIN(p, s.curREC);

@@ -4,6 +4,7 @@
 // filling its item.
 #include "editing/Totals.h"
 #include "mainwindow/keys_fixture_test.h"
+#include "scoring/ScoringPort.h"
 
 using namespace vok;
 
@@ -168,12 +169,18 @@ TEST_F(FormulaKeys, UserFormulas) {
   EXPECT_EQ(box()->text(), QStringLiteral("x"));
 }
 
-TEST_F(FormulaKeys, DeviationValuesWaitForTheScoringBoard) {
+TEST_F(FormulaKeys, KeypadTwoOpensTheScoringBoardForStandardScores) {
+  struct Board : ScoringPort {
+    std::vector<QString> modes;
+    void showScoringBoard(const ScoringBoardRequest& r) override { modes.push_back(r.mode); }
+  };
+  auto* board = test::install(p.scoring, std::make_unique<Board>());
   openSheet();
   at(2, 1);
   pad(Qt::Key_2);
-  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(beeps, 0);
   EXPECT_TRUE(okcanAsked.empty());
+  EXPECT_EQ(board->modes, std::vector<QString>{QStringLiteral("SIKISYORI")});
 }
 
 }  // namespace

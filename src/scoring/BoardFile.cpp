@@ -1,0 +1,111 @@
+#include "scoring/BoardFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <cmath>
+
+#include "store/TextHelpers.h"
+
+namespace vok {
+namespace {
+
+std::function<bool()>& commitHook() {
+  static std::function<bool()> hook;
+  return hook;
+}
+
+QString trimmed(const QString& s) { return trimHalfBlanks(s); }
+
+}  // namespace
+
+std::vector<BoardQuestion> boardQuestions(const std::vector<BoardRow>& rows) {
+  std::vector<BoardQuestion> out;
+  for (const BoardRow& r : rows) {
+    BoardQuestion q{trimmed(r.item), trimmed(r.answer), trimmed(r.points)};
+    if (q.item.isEmpty() && q.answer.isEmpty() && q.points.isEmpty()) continue;
+    out.push_back(q);
+  }
+  return out;
+}
+
+Bytes boardFileBytes(const Board& b) {
+  Bytes out;
+  auto line = [&out](const QString& v) {
+    // A line break inside a value would split it into two lines.
+    QString t = trimmed(v);
+    t.replace(u'\r', u' ');
+    t.replace(u'\n', u' ');
+    out += textToSjis(trimmed(t));
+    out += "\r\n";
+  };
+  for (const QString* v : {&b.name, &b.raw, &b.bigZ, &b.z, &b.level}) line(*v);
+  for (const BoardQuestion& q : b.questions) {
+    line(q.item);
+    line(q.answer);
+    line(q.points);
+  }
+  return out;
+}
+
+int boardItemNumber(const QString& itemText) {
+  const double v = std::nearbyint(Val(trimmed(itemText)));
+  if (!(v >= -1 && v <= 2561)) return v < 0 ? -1 : 2561;
+  return static_cast<int>(v);
+}
+
+std::optional<Board> parseBoard(std::string_view bytes) {
+  // Lines end in CR LF (a lone CR or LF ends one too).
+  std::vector<QString> lines;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    size_t end = at;
+    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+    lines.push_back(trimmed(sjisToText(bytes.substr(at, end - at))));
+    if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ++end;
+    at = end + 1;
+  }
+  if (lines.size() < 5 || (lines.size() - 5) % 3 != 0) return std::nullopt;
+  Board b{lines[0], lines[1], lines[2], lines[3], lines[4], {}};
+  for (size_t k = 5; k < lines.size(); k += 3) {
+    const int n = boardItemNumber(lines[k]);
+    if (n < 0 || n > 2560) return std::nullopt;
+    b.questions.push_back({lines[k], lines[k + 1], lines[k + 2]});
+  }
+  return b;
+}
+
+std::optional<Board> readBoardFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray all = f.readAll();
+  if (f.error() != QFileDevice::NoError) return std::nullopt;
+  return parseBoard(std::string_view(all.constData(), static_cast<size_t>(all.size())));
+}
+
+bool writeBoardFile(const QString& path, const Board& b) {
+  QSaveFile f(path);
+  const Bytes bytes = boardFileBytes(b);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  if (f.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
+      (commitHook() && !commitHook()())) {
+    f.cancelWriting();
+    f.commit();
+    return false;
+  }
+  return f.commit();
+}
+
+void setBoardCommitHookForTest(std::function<bool()> hook) { commitHook() = std::move(hook); }
+
+bool isBoardDigits(const QString& digits) {
+  if (digits.size() != 3) return false;
+  for (const QChar c : digits)
+    if (c < u'0' || c > u'9') return false;
+  return true;
+}
+
+QString boardNameStem(const QString& folder, const QString& base) {
+  return folder + (folder.endsWith(u'/') ? QString() : QStringLiteral("/")) + base + u'.';
+}
+
+}  // namespace vok
