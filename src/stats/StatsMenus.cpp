@@ -21,10 +21,12 @@ namespace {
 
 // The entries whose windows are not built yet: each beeps through
 // notBuilt. Building a window replaces its name here with its command.
+// mnuFR and mnuGSR, the series graph and the waveform viewer, are wired by
+// the waveform folder above this one.
 const char* const kNotBuilt[] = {
     "mnuFREQ", "mnuDIST", "mnuSUII", "mnuRS",     "mnuRSR", "mnuRSK", "mnuFdsp",
     "mnu1",    "mnu2",    "mnu3",     "mnuProb", "mnuCt",     "mnuFprob", "mnuKD", "mnuBiN",
-    "mnuRttest", "mnuT",  "mnuKAI",   "mnunm",   "mnuKEKKA",  "mnuFR",
+    "mnuRttest", "mnuT",  "mnuKAI",   "mnunm",   "mnuKEKKA",
 };
 
 // The layout the cluster analysis expects of a distance matrix.
