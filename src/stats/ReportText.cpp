@@ -23,46 +23,27 @@ QString bare(double v, int digits = 15) {
 // point always present: "1.5E+20" gives "150000000000000000000.",
 // "-1E-05" gives "-.00001".
 QString plainDecimal(double v, int digits) {
-  QString t = bare(v, digits);
-  const qsizetype e = t.indexOf(u'E');
-  if (e >= 0) {
-    const bool neg = t.startsWith(u'-');
-    QString mant = t.mid(neg ? 1 : 0, e - (neg ? 1 : 0));
-    const int exp = t.mid(e + 1).toInt();
-    qsizetype dot = mant.indexOf(u'.');
-    if (dot < 0) dot = mant.size();
-    QString ds = mant;
-    ds.remove(u'.');
-    const qsizetype at = dot + exp;  // the point's place among the digits
-    if (at <= 0)
-      t = QStringLiteral(".") + QString(-at, u'0') + ds;
-    else if (at >= ds.size())
-      t = ds + QString(at - ds.size(), u'0') + u'.';
-    else
-      t = ds.left(at) + u'.' + ds.mid(at);
-    if (neg) t.prepend(u'-');
-  }
+  QString t = plainNumStr(bare(v, digits));
   if (!t.contains(u'.')) t += u'.';
   return t;
 }
 
-template <typename T>
-QString fmtNumOf(T v, int w, int d, T* rounded, int digits) {
+// T is the kind of the value, S the kind in which the rounding step 10^-d
+// is held (a single-precision step sits a little above 10^-d, which the
+// reports' fields depend on).
+template <typename T, typename S>
+QString fmtNumOf(T v, int w, int d, int digits) {
   w = std::max(w, 0);
   d = std::max(d, 0);
-  if (w == 0 && d == 0) {
-    if (rounded) *rounded = v;
-    return QStringLiteral(".");
-  }
+  if (w == 0 && d == 0) return QStringLiteral(".");
   QString t = plainDecimal(static_cast<double>(v), digits);
   const qsizetype dot = t.indexOf(u'.');
   const qsizetype next = dot + 1 + d;  // the (d + 1)-th decimal
   if (next < t.size() && t[next] >= u'5') {
-    const T step = static_cast<T>(std::pow(10.0, -d));
-    v = v > 0 ? static_cast<T>(v + step) : static_cast<T>(v - step);
+    const T step = static_cast<T>(static_cast<S>(std::pow(10.0, -d)));
+    if (v != 0) v = v > 0 ? static_cast<T>(v + step) : static_cast<T>(v - step);
     t = plainDecimal(static_cast<double>(v), digits);
   }
-  if (rounded) *rounded = v;
   const qsizetype p = t.indexOf(u'.');
   QString whole = t.left(p);
   QString frac = t.mid(p + 1).left(d);
@@ -199,8 +180,38 @@ QString right12(QString& t) {
   return t.right(12);
 }
 
-QString fmtNum(double v, int w, int d, double* rounded) { return fmtNumOf<double>(v, w, d, rounded, 15); }
-QString fmtNum(float v, int w, int d, float* rounded) { return fmtNumOf<float>(v, w, d, rounded, 7); }
+QString fmtNum(double v, int w, int d) { return fmtNumOf<double, float>(v, w, d, 15); }
+QString fmtNum(float v, int w, int d) { return fmtNumOf<float, float>(v, w, d, 7); }
+QString fmtNumDbl(double v, int w, int d) { return fmtNumOf<double, double>(v, w, d, 15); }
+
+QString plainNumStr(const QString& text) {
+  if (!text.contains(u'e') && !text.contains(u'E') && !text.contains(u'D') && !text.contains(u'd')) return text;
+  QString t = text.trimmed();
+  QString sign;
+  if (t.startsWith(u'+') || t.startsWith(u'-')) {
+    sign = t.left(1);
+    t.remove(0, 1);
+  }
+  qsizetype mark = t.indexOf(u'E');
+  if (mark < 0) mark = t.indexOf(u'D');
+  if (mark < 0) mark = t.indexOf(u'e');
+  if (mark < 0) mark = t.indexOf(u'd');
+  if (mark < 0) return text;  // a letter d or e that marks no exponent
+  const QString m = t.left(mark).trimmed();
+  const int e = std::abs(static_cast<int>(Val(t.mid(mark + 1))));
+  const bool left = t.mid(mark + 1).trimmed().startsWith(u'-');
+  const qsizetype dot = m.indexOf(u'.');
+  const QString I = (dot < 0 ? m : m.left(dot)).trimmed(), F = dot < 0 ? QString() : m.mid(dot + 1).trimmed();
+  // Zeros on both sides so that the point can move as far as the exponent
+  // says, whatever its size.
+  const QString Iz = QString(e, u'0') + I, Fz = F + QString(e, u'0');
+  QString r = left ? Iz.left(Iz.size() - e) + u'.' + Iz.right(e) + Fz : Iz + Fz.left(e) + u'.' + Fz.mid(e);
+  qsizetype a = 0;
+  while (a < r.size() && r[a] == u'0') ++a;
+  qsizetype b = r.size();
+  while (b > a && r[b - 1] == u'0') --b;
+  return sign + r.mid(a, b - a);
+}
 
 void fillRPgrid(Program& p, StatsWindow& w) {
   const RecordStore& s = p.store;

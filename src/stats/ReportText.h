@@ -41,12 +41,19 @@ QString numToText(double x, double y, int width);
 QString right12(QString& t);
 
 // The number field of w whole places and d decimals: (12.5, 3, 1) gives
-// " 12.5", (-0.25, 2, 3) " -.250", (0.04532, 0, 5) ".04532". The value is
-// rounded up at the (d + 1)-th decimal (the rounded value into *rounded
-// when given); a whole part longer than w becomes "%" and its last w
-// characters. The single-precision form keeps 7 digits of the value.
-QString fmtNum(double v, int w, int d, double* rounded = nullptr);
-QString fmtNum(float v, int w, int d, float* rounded = nullptr);
+// " 12.5", (-0.25, 2, 3) " -.250", (0.04532, 0, 5) ".04532". A (d + 1)-th
+// decimal of 5 or more moves the value away from 0 by 10^-d, held in
+// single precision, and the text is then cut after d decimals; a whole
+// part longer than w becomes "%" and its last w characters. The
+// single-precision value keeps 7 digits; fmtNumDbl holds the step in
+// double precision. The caller's value is never changed.
+QString fmtNum(double v, int w, int d);
+QString fmtNum(float v, int w, int d);
+QString fmtNumDbl(double v, int w, int d);
+// A number text with an exponent ("1.25E-03", "-4.5D+02") in plain decimal
+// digits without leading or trailing zeros (".00125", "-450."); any other
+// text unchanged.
+QString plainNumStr(const QString& text);
 
 // Marks "1" in the grid every item of the marked item range (any range
 // marked, a first item of 0 taken as 1), else every item from 1 on.

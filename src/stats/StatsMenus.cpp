@@ -12,6 +12,9 @@
 #include "speech/MenuSpeech.h"
 #include "stats/ReportText.h"
 #include "stats/correlation/frmRP.h"
+#include "stats/descriptive/frmCDMES.h"
+#include "stats/ResultsFile.h"
+#include "stats/frmOUTF.h"
 #include "stats/inference/frmBUNSAN2.h"
 #include "stats/inference/frmVanalysis.h"
 
@@ -20,10 +23,12 @@ namespace {
 
 // The entries whose windows are not built yet: each beeps through
 // notBuilt. Building a window replaces its name here with its command.
+// mnuFR and mnuGSR, the series graph and the waveform viewer, are wired by
+// the waveform folder above this one.
 const char* const kNotBuilt[] = {
-    "mnuFREQ", "mnuDIST", "mnuGMEAN", "mnuSUII", "mnuRS",     "mnuRSR", "mnuRSK", "mnuFdsp",
+    "mnuFREQ", "mnuDIST", "mnuSUII", "mnuRS",     "mnuRSR", "mnuRSK", "mnuFdsp",
     "mnu3",     "mnuProb", "mnuCt",     "mnuFprob", "mnuKD", "mnuBiN",
-    "mnuRttest", "mnuT",  "mnuKAI",   "mnunm",   "mnuKEKKA",  "mnuFR",
+    "mnuRttest", "mnuT",  "mnuKAI",   "mnunm",   "mnuKEKKA",
 };
 
 // The layout the cluster analysis expects of a distance matrix.
@@ -152,6 +157,15 @@ void mnuCLUS_Click(Program& p) {
   w->showWindow();
 }
 
+void mnuGMEAN_Click(Program& p) {
+  p.opMode.clear();
+  const WindowTexts t = groupMeansTexts(resultsFilePath(frmOUTF::folder(p)));
+  frmCDMES* w = frmCDMES::instance(p);
+  w->setWindowTitle(t.caption);
+  w->Label1->setText(t.label1);
+  w->showWindow();
+}
+
 void notBuilt(Program& /*p*/) { beep(); }
 
 void wireStatsMenus(MenuCommands& m, Program& p) {
@@ -165,6 +179,7 @@ void wireStatsMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnuFCTOR"), [&p] { mnuFCTOR_Click(p); });
   m.setCommand(QStringLiteral("mnuCROS"), [&p] { mnuCROS_Click(p); });
   m.setCommand(QStringLiteral("mnuCLUS"), [&p] { mnuCLUS_Click(p); });
+  m.setCommand(QStringLiteral("mnuGMEAN"), [&p] { mnuGMEAN_Click(p); });
   m.setCommand(QStringLiteral("mnu1"), [&p] { frmVanalysis::instance(p)->showWindow(); });
   m.setCommand(QStringLiteral("mnu2"), [&p] { frmBUNSAN2::instance(p)->showWindow(); });
 }

@@ -59,6 +59,8 @@ void mnuRP_Click(Program& p);
 void mnuFCTOR_Click(Program& p);
 void mnuCROS_Click(Program& p);
 void mnuCLUS_Click(Program& p);
+// The group means report's window.
+void mnuGMEAN_Click(Program& p);
 
 // An entry whose window is not built yet.
 void notBuilt(Program& p);

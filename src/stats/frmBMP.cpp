@@ -20,6 +20,7 @@
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
+#include "stats/ResultsFile.h"
 #include "stats/StatsPort.h"
 
 namespace vok {
@@ -43,10 +44,29 @@ std::map<const Program*, frmBMP*>& windows() {
   return w;
 }
 
+class ResultsFileSink : public ResultsSink {
+ public:
+  explicit ResultsFileSink(Program& p) : file(p) {}
+  void head(const QString& title, const QString& dataPath) override { file.head(title, dataPath); }
+  void line(const QString& text) override { file.line(text); }
+  bool close() override { return file.close(); }
+  ResultsFile file;
+};
+
 class StatsWindows : public StatsPort {
  public:
   explicit StatsWindows(Program& p) : p_(p) {}
   void showPictureSave(const PictureSaveRequest& r) override { frmBMP::saveFrom(p_, r.box, r.modal); }
+  // The tally window is not built yet.
+  std::optional<TallyChoice> openTally(const TallyRequest&) override {
+    beep();
+    return std::nullopt;
+  }
+  std::unique_ptr<ResultsSink> openResults(const QString& folder, bool fresh) override {
+    auto sink = std::make_unique<ResultsFileSink>(p_);
+    if (!sink->file.open(resultsFilePath(folder), fresh)) return nullptr;
+    return sink;
+  }
 
  private:
   Program& p_;

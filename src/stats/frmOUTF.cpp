@@ -15,6 +15,7 @@
 #include "speech/Talk.h"
 #include "stats/ResultsFile.h"
 #include "stats/correlation/frmRP.h"
+#include "stats/descriptive/frmCDMES.h"
 
 namespace vok {
 namespace {
@@ -173,9 +174,13 @@ void frmOUTF::folderChanged() {
   const QString& m = p_.opMode;
   if (m == OpMode::RP || m == OpMode::CROS || m == OpMode::FACTOR || m == OpMode::CLUS) {
     frmRP::instance(p_)->Label4->setText(path);
+  } else if (m != OpMode::UTEST && m != OpMode::BUNSAN) {
+    // The group statistics window and its series ("", "MLINE..."); "UTEST"
+    // and "BUNSAN" read the folder at their run.
+    frmCDMES::instance(p_)->Label1->setText(QStringLiteral("結果は") + path +
+                                            QStringLiteral("に追加出力されます.いいですね。？") + u'\r' +
+                                            QStringLiteral("KEKKA.TXTのﾃﾞﾚｸﾄは変更できます｡"));
   }
-  // "UTEST", "BUNSAN": their windows read the folder at their run. The
-  // group statistics window's label follows once that window exists.
 }
 
 void frmOUTF::driveChanged() {

@@ -198,7 +198,7 @@ TEST_F(Frame, MenuBarHoldsTheTreeWithHiddenEntriesOutOfSight) {
     const char* name;
     int beeps;
   } chosen[] = {{"mnuMREC", 0},    {"mnuMITEM", 0}, {"mnuRCcon", 0}, {"mnuClipAp", 0},
-                {"mnuClclear", 0}, {"mnuBi", 0},    {"mnuWhite", 1}};
+                {"mnuClclear", 0}, {"mnuBi", 0}};
   for (const auto& c : chosen) {
     beeps = 0;
     f->menuAction(QString::fromLatin1(c.name))->trigger();

@@ -81,6 +81,15 @@ TEST(ReportText, Columns) {
   for (const Case& c : cases) EXPECT_EQ(numToText(c.x, c.y, c.width), QString::fromUtf8(c.want)) << c.x << " " << c.y;
 }
 
+TEST(ReportText, PlainNumStr) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1.25E-03", ".00125"}, {"-4.5E-02", "-.045"}, {"1.5E+03", "1500."}, {"12.5", "12.5"},
+      {" 12.5 ", " 12.5 "},   {"1D+02", "100."},     {"1.5E-60", ".0000000000000000000000000000000000000000000000000000000000015"},
+      {"abc", "abc"},         {"", ""},
+  };
+  for (const auto& [in, want] : cases) EXPECT_EQ(plainNumStr(QString::fromUtf8(in)), QString::fromUtf8(want)) << in;
+}
+
 TEST(ReportText, FmtNum) {
   struct Case {
     double v;
@@ -92,13 +101,22 @@ TEST(ReportText, FmtNum) {
       {-0.25, 2, 3, " -.250"}, {7, 0, 0, "."},          {123456, 4, 0, "%3456."}, {2.5, 0, 1, "%.5"},
       {0.256, 2, 2, "  .26"},  {-0.256, 2, 2, " -.26"}, {9.96, 3, 1, " 10.0"},  {1e-5, 0, 5, ".00001"},
       {1.5e20, 3, 0, "%000."}, {12.34, -2, -1, "."},
+      // The factor analysis report's fields.
+      {12.3456, 6, 3, "    12.346"}, {-0.5, 3, 5, "  -.50000"}, {0, 3, 5, "  0.00000"}, {0.25, 3, 5, "   .25000"},
+      {1234.5, 3, 1, "%234.5"}, {1, 3, 0, "  1."}, {0.99995, 3, 4, "  1.0000"}, {-2.5, 2, 0, "-3."},
+      {5e-7, 3, 5, "   .00000"}, {0.123455, 3, 5, "   .12346"}, {-1e-20, 3, 5, "  -.00000"}, {1e-20, 3, 5, "   .00000"},
+      {150.25, 2, 3, "%50.250"}, {-0.0521, 2, 3, " -.052"},
   };
-  for (const Case& c : cases) EXPECT_EQ(fmtNum(c.v, c.w, c.d), QString::fromUtf8(c.want)) << c.v;
-  // The rounded value goes back to the caller; the single form keeps 7
-  // digits.
-  double r = 0;
-  fmtNum(0.256, 2, 2, &r);
-  EXPECT_DOUBLE_EQ(r, 0.266);
+  for (const Case& c : cases) {
+    const double v = c.v;
+    EXPECT_EQ(fmtNum(v, c.w, c.d), QString::fromUtf8(c.want)) << c.v;
+    EXPECT_EQ(v, c.v);
+  }
+  // The step of the single form lies above 10^-d; the double form's does
+  // not and leaves the value below the next place.
+  EXPECT_EQ(fmtNum(0.0019999999999, 0, 3), QStringLiteral(".003"));
+  EXPECT_EQ(fmtNumDbl(0.0019999999999, 0, 3), QStringLiteral(".002"));
+  // The single-precision value keeps 7 digits.
   EXPECT_EQ(fmtNum(-0.15275787f, 2, 3), QStringLiteral(" -.153"));
   EXPECT_EQ(fmtNum(1.0f / 3, 0, 9), QStringLiteral(".333333300"));
 }

@@ -92,7 +92,7 @@ class StatsMenusWindow : public ::testing::Test {
 TEST_F(StatsMenusWindow, EveryEntryWired) {
   for (const char* name : {"mnuFREQ", "mnuDIST", "mnuGMEAN", "mnuSUII", "mnuRS", "mnuRSR", "mnuRSK", "mnuFdsp", "mnuRP",
                            "mnuFCTOR", "mnuCLUS", "mnuCROS", "mnu1", "mnu2", "mnu3", "mnuProb", "mnuCt", "mnuFprob",
-                           "mnuKD", "mnuBiN", "mnuRttest", "mnuT", "mnuKAI", "mnunm", "mnuU", "mnuKEKKA", "mnuFR"})
+                           "mnuKD", "mnuBiN", "mnuRttest", "mnuT", "mnuKAI", "mnunm", "mnuU", "mnuKEKKA"})
     EXPECT_TRUE(menus.commands.count(QString::fromLatin1(name))) << name;
   // Not built yet: a beep and nothing else.
   for (const char* name : {"mnuFREQ", "mnuKEKKA", "mnuU"}) {
@@ -122,11 +122,15 @@ TEST_F(StatsMenusWindow, CorrelationModes) {
   choose("mnuFCTOR");
   EXPECT_EQ(p->opMode, OpMode::FACTOR);
   EXPECT_TRUE(rp()->Check2->isHidden());
-  // Its run is not built yet: 実行 beeps and the window stays.
+  // 実行 runs the factor analysis: one record is refused, and the window
+  // closes as after any run.
   const int before = d->beeps;
   rp()->run();
   EXPECT_EQ(d->beeps, before + 1);
-  EXPECT_TRUE(rp()->loaded());
+  ASSERT_FALSE(d->messages.empty());
+  EXPECT_EQ(d->messages.back().second, QStringLiteral("ﾃﾞｰﾀの見直し"));
+  EXPECT_FALSE(rp()->loaded());
+  EXPECT_TRUE(p->opMode.isEmpty());
 }
 
 TEST_F(StatsMenusWindow, CrossNeedsItems) {

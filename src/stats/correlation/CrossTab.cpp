@@ -222,7 +222,7 @@ QStringList crossBlock(const Program& p, int a, int b, const CrossTable& t) {
       const bool none = v.chi == 0 && v.phi == 0;
       x2 += (none ? QStringLiteral("     *") : fmtNum(v.chi, 3, 2)) + u'|';
       ph += fmtNum(v.phi, 2, 3) + u'|';
-      pr += (none ? QStringLiteral("     *") : fmtNum(v.p, 0, 5)) + u'|';
+      pr += (none ? QStringLiteral("     *") : fmtNumDbl(v.p, 0, 5)) + u'|';
       bar += QStringLiteral("------+");
     }
     L << x2 << ph << pr << bar;

@@ -12,6 +12,7 @@
 #include "speech/TextViewer.h"
 #include "stats/correlation/CrossTab.h"
 #include "stats/correlation/Pearson.h"
+#include "stats/multivariate/FactorAnalysis.h"
 #include "stats/frmOUTF.h"
 
 namespace vok {
@@ -94,8 +95,10 @@ void frmRP::execute() {
     runPearson();
   } else if (m == OpMode::CROS) {
     runCross();
-  } else if (m == OpMode::FACTOR || m == OpMode::CLUS) {
-    // Their runs are not built yet: the window stays as it is.
+  } else if (m == OpMode::FACTOR) {
+    runFactor();
+  } else if (m == OpMode::CLUS) {
+    // Its run is not built yet: the window stays as it is.
     beep();
   } else {
     // Another command has cleared the mode meanwhile: nothing to run.
@@ -115,6 +118,23 @@ void frmRP::runCross() {
   // The report is not shown: the results viewer opens it.
   p_.opMode.clear();
   p_.refreshALL(1);
+}
+
+void frmRP::runFactor() {
+  const AnalysisHooks hooks = beginRun(QStringLiteral("因子分析（主因子法）"));
+  const AnalysisRun result = factorAnalysis(p_, marks(), resultsFolder(), freshResults(), hooks);
+  endRun();
+  p_.opMode.clear();
+  frmHelp* shown = viewer();
+  if (result.end != AnalysisEnd::Done) {
+    // The report keeps what was written; the main window shows the file
+    // again.
+    if (shown) shown->unload();
+    p_.refreshALL(1);
+    return;
+  }
+  // The finished report is read back into the progress viewer.
+  if (shown) shown->loadFile(result.path);
 }
 
 void frmRP::runPearson() {

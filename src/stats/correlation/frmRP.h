@@ -35,6 +35,7 @@ class frmRP : public StatsWindow {
  private:
   void runPearson();
   void runCross();
+  void runFactor();
 };
 
 }  // namespace vok

@@ -1,0 +1,227 @@
+#include "stats/correlation/Spearman.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <numeric>
+
+#include "platform/Beep.h"
+#include "stats/Probability.h"
+#include "store/DataFile.h"
+#include "store/FormatPattern.h"
+#include "store/Items.h"
+#include "store/TextHelpers.h"
+
+namespace vok {
+
+std::vector<double> midRanks(const std::vector<double>& v, std::vector<int>* ties) {
+  const size_t n = v.size();
+  std::vector<size_t> order(n);
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return v[a] < v[b]; });
+  std::vector<double> rank(n);
+  if (ties) ties->clear();
+  for (size_t q = 0; q < n;) {
+    size_t end = q + 1;
+    while (end < n && v[order[end]] == v[order[q]]) ++end;
+    // Places q+1..end share their mean.
+    const double mid = (static_cast<double>(q + 1) + static_cast<double>(end)) / 2;
+    for (size_t k = q; k < end; ++k) rank[order[k]] = mid;
+    if (ties && end - q >= 2) ties->push_back(static_cast<int>(end - q));
+    q = end;
+  }
+  return rank;
+}
+
+namespace {
+
+double tieSum(const std::vector<int>& ties) {
+  double s = 0;
+  for (int t : ties) s += (static_cast<double>(t) * t * t - t) / 12;
+  return s;
+}
+
+}  // namespace
+
+RankSums rankSums(const std::vector<double>& x, const std::vector<double>& y) {
+  RankSums r;
+  r.r1 = midRanks(x, &r.tiesX);
+  r.r2 = midRanks(y, &r.tiesY);
+  for (size_t q = 0; q < r.r1.size() && q < r.r2.size(); ++q) r.D += (r.r1[q] - r.r2[q]) * (r.r1[q] - r.r2[q]);
+  r.Tx = tieSum(r.tiesX);
+  r.Ty = tieSum(r.tiesY);
+  const double n = static_cast<double>(std::min(x.size(), y.size()));
+  r.E = (n * n * n - n) / 6;
+  return r;
+}
+
+SpearmanPair spearmanPair(const std::vector<double>& x, const std::vector<double>& y, bool useZeros) {
+  SpearmanPair s;
+  std::vector<double> ux, uy;
+  for (size_t q = 0; q < x.size() && q < y.size(); ++q) {
+    const bool zero = x[q] == 0 || y[q] == 0;
+    if (zero) ++s.z;
+    if (zero && !useZeros) continue;
+    ux.push_back(x[q]);
+    uy.push_back(y[q]);
+  }
+  s.n = static_cast<int>(ux.size());
+  if (s.n < 2) {
+    s.refusal = QStringLiteral("Ｎ＜２のため計算不能");
+    return s;
+  }
+  const RankSums r = rankSums(ux, uy);
+  const double den = std::sqrt(r.E - 2 * r.Ty) * std::sqrt(r.E - 2 * r.Tx);
+  if (den == 0) {
+    s.refusal = QStringLiteral("lo is 0 include");
+    return s;
+  }
+  const double n = s.n;
+  s.rs1 = (r.E - r.D - r.Tx - r.Ty) / den;
+  s.rs2 = 1 - 6 * (r.D + r.Tx + r.Ty) / (n * n * n - n);
+  s.cr = (std::fabs(r.D - r.E) - 1) / std::sqrt(r.E * r.E / (n - 1));
+  // Every coefficient short of +-1 gets its t, negative ones included.
+  if (s.n >= 20 && std::fabs(s.rs1) < 1) {
+    s.hasT = true;
+    const double t = s.rs1 * std::sqrt(n - 2) / std::sqrt(1 - s.rs1 * s.rs1);
+    s.t = std::fabs(t);
+    s.p = prbTTwoSided(t, n - 2);
+  }
+  return s;
+}
+
+namespace {
+
+// A number through a pattern whose decimal point stays when no decimal
+// follows ("#####0.#####" gives "2." for 2).
+QString withPoint(double v, const QString& pattern) {
+  QString s = fmt(v, pattern);
+  if (pattern.contains(u'.') && !s.contains(u'.')) s += u'.';
+  return s;
+}
+
+QString rsField(double v) {
+  const QString s = fmt(v, QStringLiteral("0.0000"));
+  return s + QString(std::max<qsizetype>(0, 8 - s.size()), u' ');
+}
+
+}  // namespace
+
+QString spearmanEntry(int64_t i, int64_t k, const QString& idI, const QString& idK, const SpearmanPair& s) {
+  QString e = QStringLiteral("/記録") + fmt(static_cast<double>(i), QStringLiteral("00000")) + u'×' +
+              fmt(static_cast<double>(k), QStringLiteral("00000"));
+  if (!s.refusal.isEmpty()) return e + s.refusal + QStringLiteral("\r\n");
+  e += idI + idK + QStringLiteral("Rs(一致)=") + rsField(s.rs1) + QStringLiteral("  Rs(正確度)=") + rsField(s.rs2) +
+       QStringLiteral("  n=") + fmt(s.n, QStringLiteral("#####")) + u'(' + fmt(s.z, QStringLiteral("000")) + u')' +
+       QStringLiteral(" CR=") + withPoint(s.cr, QStringLiteral("#####0.#####"));
+  if (s.n < 20) return e;
+  if (s.hasT) {
+    return e + QStringLiteral(" t=") + withPoint(s.t, QStringLiteral("###0.#####")) + QStringLiteral(" p=") +
+           withPoint(s.p, QStringLiteral("0.########")) + QStringLiteral("\r\n");
+  }
+  return e + QStringLiteral(" t=----------") + QStringLiteral(" p=----------\r\n");
+}
+
+QString boundText(int64_t v) { return (v < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + QString::number(std::abs(v)); }
+
+namespace {
+
+const QString kReadError =
+    QStringLiteral("エラーが発生しました、数値以外のデータｃｆ.25％などが入っていないかなど確認してください");
+
+// The values of a record over items first..last, read as single precision;
+// false when one lies beyond it.
+bool recordValues(Program& p, int64_t rec, int first, int last, QString& id, std::vector<double>& out) {
+  const Bytes row = getREC(p, rec);
+  id = itemText(p, row, 0);
+  out.clear();
+  for (int i = first; i <= last; ++i) {
+    bool overflow = false;
+    const double v = Val(itemText(p, row, i), &overflow);
+    if (overflow || std::fabs(v) > FLT_MAX) return false;
+    out.push_back(static_cast<double>(static_cast<float>(v)));
+  }
+  return true;
+}
+
+QString recordList(int64_t from, int64_t to) {
+  QString s;
+  for (int64_t r = from; r <= to; ++r) s += u'/' + numText(static_cast<long long>(r)) + u' ';
+  return s;
+}
+
+}  // namespace
+
+RsrRun rsr(Program& p, const RsrRequest& r, const AnalysisHooks& hooks) {
+  RsrRun run;
+  for (size_t k = 0; k < 4; ++k) run.bounds[k] = static_cast<int64_t>(std::nearbyint(r.bounds[k]));
+  if (run.bounds[1] < run.bounds[0]) std::swap(run.bounds[0], run.bounds[1]);
+  if (run.bounds[3] < run.bounds[2]) std::swap(run.bounds[2], run.bounds[3]);
+  const int64_t count = p.store.recordCount();
+  for (int g = 0; g < 2; ++g) {
+    for (int k = 2 * g; k < 2 * g + 2; ++k) {
+      if (run.bounds[static_cast<size_t>(k)] < 1 || run.bounds[static_cast<size_t>(k)] > count) {
+        beep();
+        run.refused.push_back(k);
+        break;
+      }
+    }
+  }
+  if (!run.refused.empty()) return run;
+  const int64_t a = run.bounds[0], b = run.bounds[1], c = run.bounds[2], d = run.bounds[3];
+  const RecordStore& s = p.store;
+  const int firstItem = s.rangeMode == 3 ? std::min(s.rangeFirstItem, s.rangeLastItem) : 1;
+  const int lastItem = s.rangeMode == 3 ? std::max(s.rangeFirstItem, s.rangeLastItem) : s.layout.itemCount;
+
+  Analysis an;
+  an.title = QStringLiteral("ｽﾍﾟｱﾏﾝ順位関係数(記録間）");
+  an.trailer = false;
+  an.block = [&](ResultsFile& out, const RecordRange&) {
+    out.print({ResultsFile::text(QStringLiteral("/Access File(A) Name:") + s.dataPath + QStringLiteral("/項目:")),
+               ResultsFile::num(firstItem), ResultsFile::text(QStringLiteral(" ---- ")), ResultsFile::num(lastItem)});
+    out.line(QStringLiteral("/Access 記録 "));
+    out.line(recordList(a, b));
+    out.line(QStringLiteral("/Access another 記録 "));
+    out.line(recordList(c, d));
+    out.line(r.useZeros ? QStringLiteral("/Not Omissio 0") : QStringLiteral("/Omission 0 "));
+    QString idI, idK;
+    std::vector<double> x, y;
+    for (int64_t i = a; i <= b; ++i) {
+      if (!recordValues(p, i, firstItem, lastItem, idI, x)) {
+        p.msgOK(kReadError, QStringLiteral("エラー"));
+        return AnalysisEnd::Failed;
+      }
+      for (int64_t k = c; k <= d; ++k) {
+        if (hooks.pump) hooks.pump();
+        if (hooks.stopped()) {
+          beep();
+          return AnalysisEnd::Stopped;
+        }
+        if (hooks.tell)
+          hooks.tell(QStringLiteral("/記録 ") + QString::number(i) + u':' + QStringLiteral("/記録 ") + QString::number(k) +
+                         QStringLiteral("　計算中．．．"),
+                     QString());
+        // A value that cannot be held ends the run whichever group it is in.
+        if (!recordValues(p, k, firstItem, lastItem, idK, y)) {
+          p.msgOK(kReadError, QStringLiteral("エラー"));
+          return AnalysisEnd::Failed;
+        }
+        const QString e = spearmanEntry(i, k, idI, idK, spearmanPair(x, y, r.useZeros));
+        if (e.endsWith(QStringLiteral("\r\n"))) {
+          out.line(e.chopped(2));
+        } else {
+          out.print({ResultsFile::text(e), ResultsFile::semi()});
+        }
+        if (!out.ok()) return AnalysisEnd::Failed;
+      }
+    }
+    return AnalysisEnd::Done;
+  };
+  const AnalysisRun done = runAnalysis(p, an, r.folder, r.fresh);
+  run.end = done.end;
+  run.path = done.path;
+  if (run.end == AnalysisEnd::Done) p.opMode.clear();
+  return run;
+}
+
+}  // namespace vok

@@ -1,0 +1,145 @@
+#include "stats/descriptive/frmCDMES.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <map>
+
+#include "app/OpMode.h"
+#include "platform/Beep.h"
+#include "speech/SpeakingWindow.h"
+#include "speech/Talk.h"
+#include "speech/TextViewer.h"
+#include "stats/descriptive/FrmRepeat.h"
+#include "stats/descriptive/GroupMeans.h"
+#include "stats/frmOUTF.h"
+
+namespace vok {
+namespace {
+
+std::map<const Program*, frmCDMES*>& windows() {
+  static std::map<const Program*, frmCDMES*> w;
+  return w;
+}
+
+}  // namespace
+
+frmCDMES* frmCDMES::existing(Program& p) {
+  auto it = windows().find(&p);
+  return it == windows().end() ? nullptr : it->second;
+}
+
+frmCDMES* frmCDMES::instance(Program& p) {
+  frmCDMES* w = existing(p);
+  if (!w) {
+    w = new frmCDMES(p);
+    windows()[&p] = w;
+  }
+  return w;
+}
+
+frmCDMES::frmCDMES(Program& p) : QWidget(nullptr), p_(p) {
+  setObjectName(QStringLiteral("frmCDMES"));
+  setWindowTitle(QStringLiteral("Form6"));
+  Label1 = new QLabel(this);
+  Label1->setWordWrap(true);
+  Label1->setMinimumSize(265, 137);
+  Command3 = new QPushButton(QStringLiteral("実行(CR)"), this);
+  Command1 = new QPushButton(QStringLiteral("ﾃﾞﾚｸﾄﾘ変更"), this);
+  Command2 = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(ESC)"), this);
+  auto* lay = new QGridLayout(this);
+  lay->addWidget(Label1, 0, 0, 1, 3);
+  lay->addWidget(Command3, 1, 0);
+  lay->addWidget(Command1, 1, 1);
+  lay->addWidget(Command2, 1, 2);
+  setTabOrder(Command3, Command1);
+  setTabOrder(Command1, Command2);
+  connect(Command3, &QPushButton::clicked, this, [this] { run(); });
+  connect(Command1, &QPushButton::clicked, this, [this] { frmOUTF::showFor(p_); });
+  connect(Command2, &QPushButton::clicked, this, [this] { cancel(); });
+
+  speaking_ = new SpeakingWindow(p, this);
+  speaking_->describeWindow = [this] { talkS(p_, this, windowTitle() + p_.talkKuten + Label1->text()); };
+  speaking_->focused = [this](QWidget* w) {
+    if (qobject_cast<QPushButton*>(w)) talkS(p_, this, kButtonWord);
+  };
+  speaking_->describeControl = [this](QWidget* w) {
+    if (qobject_cast<QPushButton*>(w)) talkS(p_, this, kButtonWord);
+  };
+  speaking_->keyPress = [this](QWidget* w, QKeyEvent* k) {
+    if (k->key() == Qt::Key_Escape) {
+      Command2->click();
+      return true;
+    }
+    if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) return false;
+    // A focused button presses itself; elsewhere 実行 is the default.
+    auto* b = qobject_cast<QPushButton*>(w);
+    (b ? b : Command3)->click();
+    return true;
+  };
+  speaking_->watchAll();
+}
+
+frmCDMES::~frmCDMES() {
+  auto it = windows().find(&p_);
+  if (it != windows().end() && it->second == this) windows().erase(it);
+}
+
+void frmCDMES::showWindow() {
+  Command1->setEnabled(true);
+  show();
+  raise();
+  activateWindow();
+  Command3->setFocus();
+}
+
+void frmCDMES::unload() {
+  hide();
+  speaking_->reset();
+}
+
+void frmCDMES::run() {
+  const QString& m = p_.opMode;
+  if (m == OpMode::MLINE || m == OpMode::MLINE0 || m == OpMode::MLINE1 || m == OpMode::MLINE2 || m == OpMode::MLINE3) {
+    // The line graph series are not built yet.
+    beep();
+    return;
+  }
+  groupMeansReport();
+}
+
+void frmCDMES::cancel() {
+  unload();
+  frmOUTF::unloadIfLoaded(p_);
+  // A running series sees the stop and ends its own results file.
+  if (p_.opMode.contains(OpMode::MLINE)) p_.opMode = OpMode::BREAK;
+}
+
+void frmCDMES::groupMeansReport() {
+  GroupMeansRequest r = groupMeansRange(p_);
+  const std::optional<double> grpItem = askGroupItem(p_);
+  if (!grpItem) return;
+  r.grpItem = *grpItem;
+  r.folder = frmOUTF::folder(p_);
+  r.fresh = frmOUTF::fresh(p_);
+  AnalysisHooks hooks;
+  hooks.progress = [this](const QString& text) { talkS(p_, this, text); };
+  GroupMeansRun run = groupMeans(p_, r, hooks);
+  handOvers_ = std::move(run.handOvers);
+  if (run.end != AnalysisEnd::Done) return;
+  unload();
+  frmOUTF::unloadIfLoaded(p_);
+  if (p_.talkLevel == 0) return;
+  p_.dlgResult = run.summary;
+  FrmRepeat::showModal(p_);
+  frmHelp* v = frmHelp::instance(p_);
+  v->setWindowTitle(p_.store.outPath);
+  if (!v->loadFile(p_.store.outPath)) return;
+  talkS(p_, this,
+        p_.talkKuten + QStringLiteral("ｸﾞﾙｰﾌﾟ別集計終了！結果ﾌｧｲﾙが表示されています.矢印ｷｰ操作で範囲部が読まれます。escで終了します"));
+  if (v->isVisible()) v->hide();
+  v->exec();
+}
+
+}  // namespace vok

@@ -1,0 +1,134 @@
+// The group statistics window and the repeat window by real keys: the menu
+// entry's texts, the label the folder window writes, a report from Enter,
+// ｷｬﾝｾﾙ in the series modes, and the repeat window's interval.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/OpMode.h"
+#include "platform/Clock.h"
+#include "stats/ResultsFile.h"
+#include "stats/StatsMenus.h"
+#include "stats/descriptive/FrmRepeat.h"
+#include "stats/descriptive/frmCDMES.h"
+#include "stats/frmOUTF.h"
+#include "store/restructure_fixture.h"
+
+namespace vok::test {
+namespace {
+
+class GroupWindow : public ::testing::Test {
+ protected:
+  std::unique_ptr<Doc> d;
+  Program* p = nullptr;
+  QStringList spoken;
+  double now = 1000;
+  std::unique_ptr<QObject> guard = std::make_unique<QObject>();
+
+  void SetUp() override {
+    setClockForTest([this] { return now; });
+    d = std::make_unique<Doc>(std::vector<int>{3, 3, 3},
+                              std::vector<std::vector<std::string>>{{"1", "1", "4"}, {"2", "1", "6"}, {"3", "2", "9"}});
+    p = &d->p;
+    p->store.curItem = 2;
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, guard.get(), [this] {
+      const QString t = QGuiApplication::clipboard()->text();
+      if (!t.isEmpty()) spoken << t;
+    });
+  }
+  void TearDown() override {
+    guard.reset();
+    delete frmCDMES::existing(*p);
+    delete frmOUTF::existing(*p);
+    setClockForTest(nullptr);
+  }
+};
+
+TEST_F(GroupWindow, MenuTextsAndFolderLabel) {
+  p->opMode = OpMode::RP;
+  mnuGMEAN_Click(*p);
+  frmCDMES* w = frmCDMES::existing(*p);
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(p->opMode.isEmpty());
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("群別平均値の計算"));
+  EXPECT_TRUE(w->Label1->text().contains(resultsFilePath(frmOUTF::folder(*p)) + QStringLiteral("に追加出力されます.")));
+  QDir(d->dir.path()).mkdir(QStringLiteral("out"));
+  frmOUTF::instance(*p)->setFolder(d->dir.path() + QStringLiteral("/out"));
+  EXPECT_EQ(w->Label1->text(), QStringLiteral("結果は") + QDir(d->dir.path()).absolutePath() +
+                                   QStringLiteral("/out/KEKKA.TXTに追加出力されます.いいですね。？\rKEKKA.TXTのﾃﾞﾚｸﾄは変更できます｡"));
+}
+
+TEST_F(GroupWindow, ReportFromEnterWithSpeechOff) {
+  mnuGMEAN_Click(*p);
+  frmCDMES* w = frmCDMES::existing(*p);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  frmOUTF::instance(*p)->setFolder(d->dir.path());
+  d->tinAnswers = {QStringLiteral("1")};
+  QTest::keyClick(w->Command3, Qt::Key_Return);
+  const QString path = d->dir.path() + QStringLiteral("/KEKKA.TXT");
+  ASSERT_TRUE(QFile::exists(path));
+  EXPECT_NE(readBytes(path).find(sj("群分割ﾃﾞｰﾀ項目 1:item1")), std::string::npos);
+  EXPECT_EQ(p->store.outPath, path);
+  EXPECT_FALSE(w->isVisible());
+  ASSERT_EQ(w->handOvers().size(), 1u);
+  EXPECT_EQ(w->handOvers()[0].dblParm[0], 2);
+}
+
+TEST_F(GroupWindow, CancelStopsOnlyASeries) {
+  struct Case {
+    QString mode, after;
+  };
+  const Case cases[] = {{QString(), QString()}, {OpMode::MLINE, OpMode::BREAK}, {OpMode::MLINE2, OpMode::BREAK}, {OpMode::RP, OpMode::RP}};
+  for (const Case& c : cases) {
+    frmCDMES* w = frmCDMES::instance(*p);
+    w->showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    p->opMode = c.mode;
+    QTest::keyClick(w->Command3, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(p->opMode, c.after) << c.mode.toStdString();
+  }
+  // A series is not built yet: 実行 beeps.
+  frmCDMES* w = frmCDMES::instance(*p);
+  p->opMode = OpMode::MLINE0;
+  const int before = d->beeps;
+  w->run();
+  EXPECT_EQ(d->beeps, before + 1);
+}
+
+TEST_F(GroupWindow, RepeatWindowInterval) {
+  p->talkLevel = 1;
+  p->talkInterval = 5;
+  p->lastTalkTime = now;
+  p->dlgResult = QStringLiteral("ｸﾞﾙｰﾌﾟ 1のデータ数は、 2");
+  FrmRepeat w(*p);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  spoken.clear();
+  now += 3;
+  QTest::keyClick(w.Command1, Qt::Key_Return);
+  EXPECT_FALSE(spoken.contains(p->dlgResult));
+  now += 3;
+  QTest::keyClick(w.Command1, Qt::Key_Return);
+  EXPECT_EQ(spoken.count(p->dlgResult), 1);
+  // Interval 0: every press speaks.
+  p->talkInterval = 0;
+  for (int i = 0; i < 2; ++i) {
+    now += 0.5;
+    QTest::keyClick(w.Command1, Qt::Key_Return);
+  }
+  EXPECT_EQ(spoken.count(p->dlgResult), 3);
+  // Esc clears the summary and closes.
+  QTest::keyClick(w.Command1, Qt::Key_Escape);
+  EXPECT_TRUE(p->dlgResult.isEmpty());
+  EXPECT_FALSE(w.isVisible());
+}
+
+}  // namespace
+}  // namespace vok::test
