@@ -15,6 +15,8 @@
 #include "stats/descriptive/frmCDMES.h"
 #include "stats/ResultsFile.h"
 #include "stats/frmOUTF.h"
+#include "stats/inference/frmBUNSAN2.h"
+#include "stats/inference/frmVanalysis.h"
 
 namespace vok {
 namespace {
@@ -25,7 +27,7 @@ namespace {
 // the waveform folder above this one.
 const char* const kNotBuilt[] = {
     "mnuFREQ", "mnuDIST", "mnuSUII", "mnuRS",     "mnuRSR", "mnuRSK", "mnuFdsp",
-    "mnu1",    "mnu2",    "mnu3",     "mnuProb", "mnuCt",     "mnuFprob", "mnuKD", "mnuBiN",
+    "mnu3",     "mnuProb", "mnuCt",     "mnuFprob", "mnuKD", "mnuBiN",
     "mnuRttest", "mnuT",  "mnuKAI",   "mnunm",   "mnuKEKKA",
 };
 
@@ -178,6 +180,8 @@ void wireStatsMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnuCROS"), [&p] { mnuCROS_Click(p); });
   m.setCommand(QStringLiteral("mnuCLUS"), [&p] { mnuCLUS_Click(p); });
   m.setCommand(QStringLiteral("mnuGMEAN"), [&p] { mnuGMEAN_Click(p); });
+  m.setCommand(QStringLiteral("mnu1"), [&p] { frmVanalysis::instance(p)->showWindow(); });
+  m.setCommand(QStringLiteral("mnu2"), [&p] { frmBUNSAN2::instance(p)->showWindow(); });
 }
 
 }  // namespace vok
