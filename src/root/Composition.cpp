@@ -32,6 +32,7 @@
 #include "stats/StatsMenus.h"
 #include "stats/StatsPort.h"
 #include "views/ViewsWindows.h"
+#include "waveform/SeriesGraphMenus.h"
 #include "waveform/WaveformWindows.h"
 
 namespace vok {
@@ -73,6 +74,7 @@ void wireMainMenus(MenuCommands& m, Program& p) {
   wireReferenceMenus(m, p);
   wirePostalMenus(m, p);
   wireStatsMenus(m, p);
+  wireSeriesGraphMenus(m, p);
   wireWaveformViewerMenus(m, p);
   wireScoringMenus(m, p);
 }

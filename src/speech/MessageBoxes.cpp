@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "design/DesignPort.h"
 #include "platform/Beep.h"
 #include "platform/Twips.h"
 #include "speech/DialogPort.h"
@@ -296,6 +297,15 @@ void frmTin::accept() {
 void frmTin::reject() {
   p_.tinResult = QString();
   done(QDialog::Rejected);
+}
+
+bool frmTin::onKeyPress(QWidget* w, QKeyEvent* e) {
+  if (w != Text1 || e->key() != Qt::Key_L || e->modifiers() != Qt::ControlModifier) return false;
+  ItemListRequest r;
+  r.callerCode = 99;
+  r.target = Text1;
+  p_.design->showItemList(r);
+  return true;
 }
 
 void frmTin::onDescribeKey(QWidget* w) {

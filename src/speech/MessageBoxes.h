@@ -86,6 +86,8 @@ class frmTin : public SpeakingDialog {
 
  protected:
   void onDescribeKey(QWidget* w) override;
+  // Ctrl+L in the text: the item list, whose choice comes into the text.
+  bool onKeyPress(QWidget* w, QKeyEvent* e) override;
 };
 
 void msgOK(Program& p, const QString& text, const QString& title);

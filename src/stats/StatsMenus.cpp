@@ -18,16 +18,20 @@
 #include "stats/ResultsFile.h"
 #include "stats/frmKEKKA.h"
 #include "stats/frmOUTF.h"
+#include "stats/inference/frmBUNSAN2.h"
+#include "stats/inference/frmVanalysis.h"
 
 namespace vok {
 namespace {
 
 // The entries whose windows are not built yet: each beeps through
 // notBuilt. Building a window replaces its name here with its command.
+// mnuFR and mnuGSR, the series graph and the waveform viewer, are wired by
+// the waveform folder above this one.
 const char* const kNotBuilt[] = {
     "mnuSUII", "mnuRS",     "mnuRSR", "mnuRSK", "mnuFdsp",
-    "mnu1",    "mnu2",    "mnu3",     "mnuProb", "mnuCt",     "mnuFprob", "mnuKD", "mnuBiN",
-    "mnuRttest", "mnuT",  "mnuKAI",   "mnunm",   "mnuFR",
+    "mnu3",     "mnuProb", "mnuCt",     "mnuFprob", "mnuKD", "mnuBiN",
+    "mnuRttest", "mnuT",  "mnuKAI",   "mnunm",
 };
 
 // The layout the cluster analysis expects of a distance matrix.
@@ -190,6 +194,8 @@ void wireStatsMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnuCROS"), [&p] { mnuCROS_Click(p); });
   m.setCommand(QStringLiteral("mnuCLUS"), [&p] { mnuCLUS_Click(p); });
   m.setCommand(QStringLiteral("mnuGMEAN"), [&p] { mnuGMEAN_Click(p); });
+  m.setCommand(QStringLiteral("mnu1"), [&p] { frmVanalysis::instance(p)->showWindow(); });
+  m.setCommand(QStringLiteral("mnu2"), [&p] { frmBUNSAN2::instance(p)->showWindow(); });
 }
 
 }  // namespace vok

@@ -1,7 +1,9 @@
 // The speaking boxes, answered by real key events on the real windows.
+#include <QLineEdit>
 #include <QTest>
 
 #include "SpeechFixture.h"
+#include "design/DesignPort.h"
 #include "speech/MessageBoxes.h"
 #include "speech/Talk.h"
 
@@ -292,6 +294,23 @@ TEST_F(DialogTest, CellKeysAreTheWindowsOwnAndNotAnAnswer) {
     QTest::keyClick(t, Qt::Key_Return);
   });
   EXPECT_EQ(p.msgYNC(QStringLiteral("x")), 6);
+}
+
+// Ctrl+L in the text box asks for the item list with caller 99 and the
+// box as its target; the list's choice is the answer.
+TEST_F(DialogTest, InputBoxOpensTheItemList) {
+  RecordingWindows* lists = installRecordingWindows(p);
+  lists->onItemList = [](const ItemListRequest& r) { static_cast<QLineEdit*>(r.target)->setText(QStringLiteral("3")); };
+  QWidget* box = nullptr;
+  keys([&box](QWidget* t, QWidget* b) {
+    box = static_cast<frmTin*>(b)->Text1;
+    QTest::keyClick(t, Qt::Key_L, Qt::ControlModifier);
+    QTest::keyClick(t, Qt::Key_Return);
+  });
+  EXPECT_EQ(p.inputTin(QStringLiteral("項目"), QString(), QStringLiteral("1")), QStringLiteral("3"));
+  ASSERT_EQ(lists->itemLists.size(), 1u);
+  EXPECT_EQ(lists->itemLists[0].callerCode, 99);
+  EXPECT_EQ(lists->itemLists[0].target, box);
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ class StatsMenusWindow : public ::testing::Test {
 TEST_F(StatsMenusWindow, EveryEntryWired) {
   for (const char* name : {"mnuFREQ", "mnuDIST", "mnuGMEAN", "mnuSUII", "mnuRS", "mnuRSR", "mnuRSK", "mnuFdsp", "mnuRP",
                            "mnuFCTOR", "mnuCLUS", "mnuCROS", "mnu1", "mnu2", "mnu3", "mnuProb", "mnuCt", "mnuFprob",
-                           "mnuKD", "mnuBiN", "mnuRttest", "mnuT", "mnuKAI", "mnunm", "mnuU", "mnuKEKKA", "mnuFR"})
+                           "mnuKD", "mnuBiN", "mnuRttest", "mnuT", "mnuKAI", "mnunm", "mnuU", "mnuKEKKA"})
     EXPECT_TRUE(menus.commands.count(QString::fromLatin1(name))) << name;
   // Not built yet: a beep and nothing else.
   for (const char* name : {"mnuU"}) {

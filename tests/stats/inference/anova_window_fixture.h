@@ -1,0 +1,52 @@
+#pragma once
+// An analysis-of-variance window of type W over a data file: the main
+// window's redisplays recorded, a fixed clock for the block's head.
+#include <gtest/gtest.h>
+
+#include <QTableWidget>
+
+#include "platform/Clock.h"
+#include "speech/TextViewer.h"
+#include "stats/frmOUTF.h"
+#include "store/restructure_fixture.h"
+
+namespace vok::test {
+
+template <class W>
+class AnovaWindowTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<Doc> d;
+  RecordingMainWindow* main = nullptr;
+  W* w = nullptr;
+
+  // A new document of the given item widths and records, the window shown.
+  void open(std::vector<int> widths, const std::vector<std::vector<std::string>>& recs) {
+    close();
+    d = std::make_unique<Doc>(std::move(widths), recs);
+    main = install(d->p.mainWindow, std::make_unique<RecordingMainWindow>(d->p));
+    w = W::instance(d->p);
+    w->showWindow();
+    setLocalNowForTest([] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); });
+  }
+  void close() {
+    if (d) {
+      delete W::existing(d->p);
+      delete frmOUTF::existing(d->p);
+      if (frmHelp* h = frmHelp::loaded(d->p)) h->unload();
+    }
+    setLocalNowForTest(nullptr);
+  }
+  void TearDown() override { close(); }
+  void mark(int64_t r1, int64_t r2, int i1, int i2) {
+    RecordStore& s = d->p.store;
+    s.rangeMode = 1;
+    s.rangeFirstREC = r1;
+    s.rangeLastREC = r2;
+    s.rangeFirstItem = i1;
+    s.rangeLastItem = i2;
+  }
+  QString cell(int r, int c) const { return w->Grid1->item(r, c) ? w->Grid1->item(r, c)->text() : QString(); }
+  QString app() const { return d->p.appDir + QStringLiteral("KEKKA.TXT"); }
+};
+
+}  // namespace vok::test
