@@ -194,10 +194,12 @@ void frmHelp::find() {
   }
 }
 
-void frmHelp::printSelection() {
+void frmHelp::printSelection() { printSelectionOf(p_, *RichTextBox1); }
+
+void printSelectionOf(Program& p_, const QPlainTextEdit& box) {
   if (!checkPrinter(p_)) return;
-  const QTextCursor c = RichTextBox1->textCursor();
-  QString t = c.hasSelection() ? c.selectedText() : RichTextBox1->toPlainText();
+  const QTextCursor c = box.textCursor();
+  QString t = c.hasSelection() ? c.selectedText() : box.toPlainText();
   t.replace(QChar::ParagraphSeparator, u'\n');
   t.replace(QChar::LineSeparator, u'\n');
   if (t.endsWith(u'\n')) t.chop(1);

@@ -82,6 +82,10 @@ class frmHelp : public QDialog {
   bool unloaded_ = false;
 };
 
+// Prints the selection of box, or its whole text when nothing is selected;
+// a printer failure is reported.
+void printSelectionOf(Program& p, const QPlainTextEdit& box);
+
 // Loads the text file at path into the viewer, titled title, and shows it
 // modeless. False (and nothing shown) when the file cannot be read.
 bool showTextFile(Program& p, const QString& path, const QString& title);

@@ -6,6 +6,7 @@
 #include "app/OpMode.h"
 #include "stats/StatsWindow.h"
 #include "store/DataFile.h"
+#include "store/FormatPattern.h"
 #include "store/Items.h"
 #include "store/TextHelpers.h"
 
@@ -101,6 +102,8 @@ QString dataRange(Program& p, int firstItem, int lastItem, int64_t firstRec, int
   if (!any) return QStringLiteral("error");
   return bare(hi) + u'[' + bare(lo);
 }
+
+QString patterned(double v, const QString& pattern) { return formatNumber(v, pattern).value_or(QString()); }
 
 double beforeBracket(const QString& s) {
   const qsizetype k = s.indexOf(u'[');

@@ -55,6 +55,10 @@ QString fmtNumDbl(double v, int w, int d);
 // text unchanged.
 QString plainNumStr(const QString& text);
 
+// v through a number format pattern (store/FormatPattern.h); "" for a
+// pattern that cannot format.
+QString patterned(double v, const QString& pattern);
+
 // Marks "1" in the grid every item of the marked item range (any range
 // marked, a first item of 0 taken as 1), else every item from 1 on.
 void fillRPgrid(Program& p, StatsWindow& w);

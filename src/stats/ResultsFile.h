@@ -48,6 +48,11 @@ class ResultsFile {
   // writes an empty line.
   void print(std::initializer_list<Item> items);
   void line(const QString& t) { print({text(t)}); }
+  // A line of bytes as they stand (a cut double-byte character stays cut).
+  void lineBytes(const Bytes& b) {
+    put(b);
+    put("\r\n");
+  }
   // The date (mm-dd-yyyy) and, in the next zone, the time (hh:mm:ss).
   void dateTimeLine();
   // The head of a report block: title, "ﾌｧｲﾙ名:" and the data file, date

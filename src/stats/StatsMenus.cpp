@@ -13,7 +13,10 @@
 #include "stats/ReportText.h"
 #include "stats/correlation/frmRP.h"
 #include "stats/descriptive/frmCDMES.h"
+#include "stats/descriptive/frmDISP.h"
+#include "stats/descriptive/frmDIST.h"
 #include "stats/ResultsFile.h"
+#include "stats/frmKEKKA.h"
 #include "stats/frmOUTF.h"
 #include "stats/inference/frmBUNSAN2.h"
 #include "stats/inference/frmVanalysis.h"
@@ -26,9 +29,9 @@ namespace {
 // mnuFR and mnuGSR, the series graph and the waveform viewer, are wired by
 // the waveform folder above this one.
 const char* const kNotBuilt[] = {
-    "mnuFREQ", "mnuDIST", "mnuSUII", "mnuRS",     "mnuRSR", "mnuRSK", "mnuFdsp",
+    "mnuSUII", "mnuRS",     "mnuRSR", "mnuRSK", "mnuFdsp",
     "mnu3",     "mnuProb", "mnuCt",     "mnuFprob", "mnuKD", "mnuBiN",
-    "mnuRttest", "mnuT",  "mnuKAI",   "mnunm",   "mnuKEKKA",
+    "mnuRttest", "mnuT",  "mnuKAI",   "mnunm",
 };
 
 // The layout the cluster analysis expects of a distance matrix.
@@ -157,6 +160,14 @@ void mnuCLUS_Click(Program& p) {
   w->showWindow();
 }
 
+void mnuFREQ_Click(Program& p) {
+  frmDISP* w = frmDISP::instance(p);
+  const WindowTexts t = itemTallyTexts();
+  w->setWindowTitle(t.caption);
+  w->Label1->setText(t.label1);
+  w->showWindow();
+}
+
 void mnuGMEAN_Click(Program& p) {
   p.opMode.clear();
   const WindowTexts t = groupMeansTexts(resultsFilePath(frmOUTF::folder(p)));
@@ -175,6 +186,9 @@ void wireStatsMenus(MenuCommands& m, Program& p) {
     removeMenuSpeech();
     notBuilt(p);
   });
+  m.setCommand(QStringLiteral("mnuFREQ"), [&p] { mnuFREQ_Click(p); });
+  m.setCommand(QStringLiteral("mnuDIST"), [&p] { frmDIST::open(p); });
+  m.setCommand(QStringLiteral("mnuKEKKA"), [&p] { mnuKEKKA_Click(p); });
   m.setCommand(QStringLiteral("mnuRP"), [&p] { mnuRP_Click(p); });
   m.setCommand(QStringLiteral("mnuFCTOR"), [&p] { mnuFCTOR_Click(p); });
   m.setCommand(QStringLiteral("mnuCROS"), [&p] { mnuCROS_Click(p); });

@@ -55,6 +55,7 @@ CorrelationTexts clusterTexts(bool matrix);
 void applyCorrelationTexts(frmRP& w, const CorrelationTexts& t);
 
 // The entries that open the correlation window.
+void mnuFREQ_Click(Program& p);
 void mnuRP_Click(Program& p);
 void mnuFCTOR_Click(Program& p);
 void mnuCROS_Click(Program& p);

@@ -22,6 +22,7 @@
 #include "speech/TypingSpeech.h"
 #include "stats/ResultsFile.h"
 #include "stats/StatsPort.h"
+#include "stats/descriptive/frmDISP.h"
 
 namespace vok {
 namespace {
@@ -57,10 +58,13 @@ class StatsWindows : public StatsPort {
  public:
   explicit StatsWindows(Program& p) : p_(p) {}
   void showPictureSave(const PictureSaveRequest& r) override { frmBMP::saveFrom(p_, r.box, r.modal); }
-  // The tally window is not built yet.
-  std::optional<TallyChoice> openTally(const TallyRequest&) override {
-    beep();
-    return std::nullopt;
+  // The place-name counts borrow the tally window's folder and choice.
+  std::optional<TallyChoice> openTally(const TallyRequest& r) override {
+    frmDISP* w = frmDISP::instance(p_);
+    w->setWindowTitle(r.caption);
+    w->Label1->setText(r.label1);
+    if (r.show) w->showWindow();
+    return TallyChoice{w->resultsFolderPath(), w->freshResultsFile()};
   }
   std::unique_ptr<ResultsSink> openResults(const QString& folder, bool fresh) override {
     auto sink = std::make_unique<ResultsFileSink>(p_);

@@ -12,6 +12,8 @@
 #include "platform/PlainMessage.h"
 #include "stats/StatsMenus.h"
 #include "stats/correlation/frmRP.h"
+#include "stats/descriptive/frmDIST.h"
+#include "stats/descriptive/frmDISP.h"
 #include "stats/frmOUTF.h"
 #include "store/restructure_fixture.h"
 
@@ -78,6 +80,8 @@ class StatsMenusWindow : public ::testing::Test {
   void TearDown() override {
     plainQuestionBox() = saved;
     delete frmRP::existing(*p);
+    delete frmDISP::existing(*p);
+    delete frmDIST::existing(*p);
     delete frmOUTF::existing(*p);
   }
   void choose(const char* name) { menus.commands.at(QString::fromLatin1(name))(); }
@@ -95,12 +99,32 @@ TEST_F(StatsMenusWindow, EveryEntryWired) {
                            "mnuKD", "mnuBiN", "mnuRttest", "mnuT", "mnuKAI", "mnunm", "mnuU", "mnuKEKKA"})
     EXPECT_TRUE(menus.commands.count(QString::fromLatin1(name))) << name;
   // Not built yet: a beep and nothing else.
-  for (const char* name : {"mnuFREQ", "mnuKEKKA", "mnuU"}) {
+  for (const char* name : {"mnuU"}) {
     const int before = d->beeps;
     choose(name);
     EXPECT_EQ(d->beeps, before + 1) << name;
   }
   EXPECT_TRUE(p->opMode.isEmpty());
+}
+
+TEST_F(StatsMenusWindow, TallyAndDistribution) {
+  choose("mnuFREQ");
+  frmDISP* tally = frmDISP::existing(*p);
+  ASSERT_TRUE(tally);
+  EXPECT_EQ(tally->windowTitle(), itemTallyTexts().caption);
+  EXPECT_EQ(tally->Label1->text(), itemTallyTexts().label1);
+  EXPECT_TRUE(tally->isVisible());
+  // The distribution of the current item, computed as the window loads.
+  p->store.curItem = 2;
+  choose("mnuDIST");
+  frmDIST* dist = frmDIST::existing(*p);
+  ASSERT_TRUE(dist);
+  EXPECT_EQ(dist->item(), 2);
+  EXPECT_EQ(dist->distribution().n, 1);
+  EXPECT_TRUE(dist->isVisible());
+  // Chosen again, the same window comes to the front.
+  choose("mnuDIST");
+  EXPECT_EQ(frmDIST::existing(*p), dist);
 }
 
 TEST_F(StatsMenusWindow, CorrelationModes) {

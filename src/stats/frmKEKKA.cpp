@@ -1,0 +1,210 @@
+#include "stats/frmKEKKA.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <map>
+
+#include "platform/Beep.h"
+#include "platform/Codec.h"
+#include "speech/SpeakingWindow.h"
+#include "speech/TextViewer.h"
+#include "speech/TypingSpeech.h"
+
+namespace vok {
+namespace {
+
+std::map<const Program*, frmKEKKA*>& windows() {
+  static std::map<const Program*, frmKEKKA*> w;
+  return w;
+}
+
+}  // namespace
+
+frmKEKKA* frmKEKKA::existing(Program& p) {
+  auto it = windows().find(&p);
+  return it == windows().end() ? nullptr : it->second;
+}
+
+frmKEKKA* frmKEKKA::instance(Program& p) {
+  frmKEKKA* w = existing(p);
+  if (!w) {
+    w = new frmKEKKA(p);
+    windows()[&p] = w;
+  }
+  return w;
+}
+
+frmKEKKA::frmKEKKA(Program& p) : QWidget(nullptr), p_(p) {
+  setObjectName(QStringLiteral("frmKEKKA"));
+  setWindowTitle(QStringLiteral("KEKKA表示・編集"));
+  Text1 = new QLineEdit(this);
+  const auto button = [this](const QString& t, const QString& tip) {
+    auto* b = new QPushButton(t, this);
+    b->setAutoDefault(false);
+    b->setToolTip(tip);
+    return b;
+  };
+  Command1 = button(QStringLiteral("参照"), QStringLiteral("左欄ファイル名を参照によって入力します"));
+  Command2 = button(QStringLiteral("保存"), QStringLiteral("左欄ﾌｧｲﾙ名で指定した名前で保存します"));
+  Command3 = button(QStringLiteral("印刷"), {});
+  Command6 = button(QStringLiteral("終了(esc)"), {});
+  RichTextBox1 = new QPlainTextEdit(this);
+  RichTextBox1->setFont(QFont(QStringLiteral("ＭＳ ゴシック")));
+  RichTextBox1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Label4 = new QLabel(this);
+  Label4->hide();
+  auto* lay = new QGridLayout(this);
+  lay->addWidget(Command6, 0, 0);
+  lay->addWidget(Command3, 0, 1);
+  lay->addWidget(new QLabel(QStringLiteral("選択範囲がある場合は選択範囲を印刷"), this), 0, 2, 1, 2);
+  lay->addWidget(new QLabel(QStringLiteral("ファイル名"), this), 1, 0);
+  lay->addWidget(Text1, 1, 1, 1, 1);
+  lay->addWidget(Command1, 1, 2);
+  lay->addWidget(Command2, 1, 3);
+  lay->addWidget(Label4, 2, 0, 1, 4);
+  lay->addWidget(RichTextBox1, 3, 0, 1, 4);
+  resize(640, 600);
+  connect(Command1, &QPushButton::clicked, this, [this] { browse(); });
+  connect(Command2, &QPushButton::clicked, this, [this] { save(); });
+  connect(Command3, &QPushButton::clicked, this, [this] { print(); });
+  connect(Command6, &QPushButton::clicked, this, [this] { finish(); });
+  RichTextBox1->installEventFilter(this);
+  RichTextBox1->viewport()->installEventFilter(this);
+  auto* speaking = new SpeakingWindow(p, this);
+  speaking->keyPress = [this](QWidget*, QKeyEvent* k) {
+    if (k->key() != Qt::Key_Escape) return false;
+    finish();
+    return true;
+  };
+  speaking->watchAll();
+}
+
+frmKEKKA::~frmKEKKA() {
+  auto it = windows().find(&p_);
+  if (it != windows().end() && it->second == this) windows().erase(it);
+}
+
+bool frmKEKKA::openFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    p_.msgOK(path + QStringLiteral(" を開けません。"), QStringLiteral("ファイルエラー"));
+    return false;
+  }
+  const QByteArray bytes = f.readAll();
+  if (f.error() != QFileDevice::NoError) {
+    p_.msgOK(path + QStringLiteral(" を読めません。"), QStringLiteral("ファイルエラー"));
+    return false;
+  }
+  Text1->setText(path);
+  setText(sjisToText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
+  return true;
+}
+
+void frmKEKKA::setText(const QString& crlfText) {
+  QString t = crlfText;
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  t.replace(u'\r', u'\n');
+  RichTextBox1->setPlainText(t);
+}
+
+QString frmKEKKA::text() const { return toCrLf(RichTextBox1->toPlainText()); }
+
+void frmKEKKA::browse() {
+  const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("出力(KEKKA.TXT)フォルダの指定"), Text1->text(),
+                                                    QStringLiteral("KEKKA.TXT (KEKKA.TXT kekka.txt KEKKA.txt)"));
+  if (path.isEmpty()) return;
+  openFile(path);
+}
+
+bool frmKEKKA::save() {
+  const QString path = Text1->text().trimmed();
+  QSaveFile f(path);
+  const Bytes b = textToSjis(text());
+  bool ok = !path.isEmpty() && f.open(QIODevice::WriteOnly);
+  ok = ok && f.write(b.data(), static_cast<qint64>(b.size())) == static_cast<qint64>(b.size()) && f.commit();
+  if (!ok) {
+    beep();
+    p_.msgOK(path + QStringLiteral(" に保存できません。"), QStringLiteral("ファイルエラー"));
+  }
+  return ok;
+}
+
+void frmKEKKA::print() { printSelectionOf(p_, *RichTextBox1); }
+
+void frmKEKKA::finish() {
+  // Only what this window opened closes: a running report keeps its file.
+  p_.msgVar[0] = 0;
+  close();
+}
+
+QString frmKEKKA::getCLineString() const {
+  const QString t = text();
+  int p = crlfPos(RichTextBox1->toPlainText(), RichTextBox1->textCursor().position());
+  const int q = static_cast<int>(t.indexOf(u'\r', p)) + 1;  // the CR ending the line, from 1
+  int d = q - p;
+  if (d < 1) {
+    // The last line, or no CR: up to the end (a caret at the very start
+    // then gives the whole text).
+    if (p == 0) p = 1;
+    d = static_cast<int>(t.size()) - p + 1;
+  }
+  const QString after = t.mid(p, d);
+  QString before = t.left(p);
+  if (const int r = frmHelp::rinstrS(before, QStringLiteral("\r"), 1); r != 0) before = before.mid(r + 1);
+  if (before.startsWith(u'\r')) before.remove(0, 2);
+  if (before.startsWith(u'\n')) before.remove(0, 1);
+  return before + after;
+}
+
+bool frmKEKKA::plotsFactors() const {
+  const QString c = windowTitle();
+  return c.contains(QStringLiteral("criterion")) || c.contains(QStringLiteral("Non-iterated"));
+}
+
+bool frmKEKKA::eventFilter(QObject* o, QEvent* e) {
+  const bool click = o == RichTextBox1->viewport() && e->type() == QEvent::MouseButtonRelease;
+  const bool key = o == RichTextBox1 && e->type() == QEvent::KeyRelease;
+  if ((click || key) && plotsFactors() && credraw) credraw(*this);
+  return QWidget::eventFilter(o, e);
+}
+
+void frmKEKKA::closeEvent(QCloseEvent* e) {
+  hide();
+  e->accept();
+}
+
+void mnuKEKKA_Click(Program& p) {
+  const int level = p.talkLevel;
+  p.talkLevel = 0;
+  p.noChangeTalk = 1;
+  QString found;
+  const QDir dir(p.appDir);
+  for (const QString& name : dir.entryList(QDir::Files))
+    if (name.compare(QStringLiteral("KEKKA.TXT"), Qt::CaseInsensitive) == 0) found = dir.filePath(name);
+  frmKEKKA* w = frmKEKKA::instance(p);
+  if (!found.isEmpty() && w->openFile(found)) {
+    w->show();
+    w->raise();
+    w->RichTextBox1->setFocus();
+  } else if (p.msgOKCAN(QStringLiteral("vokカルクのあるフォルダにはKEKKA.TXTがありません。OKで別のフォルダを指定できます"),
+                        QStringLiteral("KEKKA.TXTない")) == 1) {
+    w->setText({});
+    w->show();
+    // The folder chooser is not built yet.
+    beep();
+  } else {
+    w->hide();
+  }
+  p.talkLevel = level;
+  p.noChangeTalk = 0;
+}
+
+}  // namespace vok

@@ -1,0 +1,70 @@
+#pragma once
+// The results viewer "KEKKA表示・編集": any text file (a results file, by
+// default) shown editable, saved under the name in its name box (CP932,
+// CR LF), printed (the selection, or the whole text), closed by 終了(esc).
+//
+// Other windows reuse it: frmKEKKA::instance(p), then openFile(path) to
+// show a file (false, after a message, when it cannot be read), or
+// setText() to show a text of their own, and show(). While the caption
+// holds "criterion" or "Non-iterated" (the factor loading table), a click
+// or a key in the text calls credraw, which marks the caret line's variable
+// in the factor plot.
+#include <QWidget>
+#include <functional>
+
+#include "app/Program.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace vok {
+
+class frmKEKKA : public QWidget {
+ public:
+  // The one window, created hidden on first use.
+  static frmKEKKA* instance(Program& p);
+  static frmKEKKA* existing(Program& p);
+  explicit frmKEKKA(Program& p);
+  ~frmKEKKA() override;
+
+  // Text1 = path and the file shown; a file that cannot be read is
+  // reported and the text left as it was.
+  bool openFile(const QString& path);
+  void setText(const QString& crlfText);
+  QString text() const;  // CR LF line ends
+  // 参照, 保存, 印刷, 終了(esc).
+  void browse();
+  bool save();
+  void print();
+  void finish();
+
+  // The line that holds the caret, with its CR LF (the whole text when it
+  // has no CR).
+  QString getCLineString() const;
+  // Redraws the factor plot with the caret line's variable marked; the
+  // factor plot installs it (nothing until then).
+  std::function<void(frmKEKKA&)> credraw;
+  // Whether the caption asks for credraw.
+  bool plotsFactors() const;
+
+  QLineEdit* Text1 = nullptr;
+  QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command6 = nullptr;
+  QPlainTextEdit* RichTextBox1 = nullptr;
+  QLabel* Label4 = nullptr;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  Program& p_;
+};
+
+// The results viewer menu entry: "KEKKA.TXT" of the program folder (found
+// whatever the case of its name) shown with speech silent meanwhile; when
+// there is none, the offer to choose another folder.
+void mnuKEKKA_Click(Program& p);
+
+}  // namespace vok

@@ -1,0 +1,160 @@
+// The distribution and tally windows: what the distribution window shows
+// and how its buttons and the graph/table switch behave; a tally run from
+// the window into the results file and the viewer.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "app/OpMode.h"
+#include "platform/Clock.h"
+#include "platform/PictureBox.h"
+#include "speech/TextViewer.h"
+#include "stats/descriptive/frmDISP.h"
+#include "stats/descriptive/frmDIST.h"
+#include "stats/StatsPort.h"
+#include "stats/frmOUTF.h"
+#include "store/restructure_fixture.h"
+
+namespace vok::test {
+namespace {
+
+struct Windows : ::testing::Test {
+  std::unique_ptr<Doc> d;
+  void open(std::vector<std::vector<std::string>> recs, int item = 1) {
+    d = std::make_unique<Doc>(std::vector<int>{3, 4, 4}, std::move(recs));
+    d->p.store.curItem = item;
+  }
+  void TearDown() override {
+    if (!d) return;
+    delete frmDIST::existing(d->p);
+    delete frmDISP::existing(d->p);
+    delete frmOUTF::existing(d->p);
+    delete frmHelp::loaded(d->p);
+  }
+};
+
+TEST_F(Windows, DistributionLabels) {
+  open({{"1", "1", "a"}, {"2", "2", ""}, {"3", "3", "x"}, {"4", "4", ""}, {"5", "5", ""}, {"6", "", ""}});
+  frmDIST* w = frmDIST::open(d->p);
+  EXPECT_EQ(w->lblN->text(), QStringLiteral(" 5"));
+  EXPECT_EQ(w->lblWIDTH->text(), QStringLiteral(" .2844445"));
+  EXPECT_EQ(w->lblMEAN->text(), QStringLiteral(" 3"));
+  EXPECT_EQ(w->lblTOTAL->text(), QStringLiteral(" 合計= 15"));
+  EXPECT_EQ(w->Label12->text(), QStringLiteral("= 1"));  // six records, five values
+  EXPECT_EQ(w->lblFST->text(), QStringLiteral("1"));
+  EXPECT_EQ(w->lblLST->text(), QStringLiteral("6"));
+  EXPECT_TRUE(w->lblITEM->text().startsWith(QStringLiteral("項目 1:")));
+
+  // The next item has no numbers: the message, the stars, every record
+  // excluded; after the last item comes item 0.
+  w->nextItem();
+  EXPECT_EQ(w->item(), 2);
+  ASSERT_FALSE(d->messages.empty());
+  EXPECT_EQ(d->messages.back().second, QStringLiteral("データ個数不足"));
+  EXPECT_EQ(w->lblN->text(), QStringLiteral("0"));
+  EXPECT_EQ(w->lblMEAN->text(), QStringLiteral(" *  "));
+  EXPECT_EQ(w->lblWIDTH->text(), QStringLiteral(" * "));
+  EXPECT_EQ(w->Label12->text(), QStringLiteral("= 6"));
+  w->nextItem();
+  EXPECT_EQ(w->item(), 0);
+  EXPECT_TRUE(w->lblITEM->text().startsWith(QStringLiteral("項目 :")));
+}
+
+TEST_F(Windows, EqualValuesAskForTheRange) {
+  open({{"1", "7", ""}, {"2", "7", ""}});
+  d->tinAnswers = {QString()};
+  frmDIST* w = frmDIST::open(d->p);
+  EXPECT_EQ(w->distribution().min, 6);
+  EXPECT_EQ(w->distribution().max, 7);
+  EXPECT_EQ(w->distribution().freq[15], 2);
+}
+
+TEST_F(Windows, ClassButtonsAndSwitch) {
+  open({{"1", "1", ""}, {"2", "2", ""}, {"3", "9", ""}});
+  frmDIST* w = frmDIST::open(d->p);
+  const auto classes = [&] { return w->distribution().classCount; };
+  // 減少 stops at 2 with a beep; 増加 at the most classes.
+  for (int i = 0; i < 13; ++i) w->fewerClasses();
+  EXPECT_EQ(classes(), 2);
+  int beeps = d->beeps;
+  w->fewerClasses();
+  EXPECT_EQ(classes(), 2);
+  EXPECT_EQ(d->beeps, beeps + 1);
+  while (classes() < kMaxClasses) w->moreClasses();
+  beeps = d->beeps;
+  w->moreClasses();
+  EXPECT_EQ(classes(), kMaxClasses);
+  EXPECT_EQ(d->beeps, beeps + 1);
+
+  // The switch decides by opMode alone.
+  struct Step {
+    const char* action;
+    const char* modeAfter;
+  };
+  const Step steps[] = {
+      {"switch", "TABLE"}, {"switch", ""}, {"switch", "TABLE"}, {"stretch", "TABLE"}, {"switch", ""},
+  };
+  for (const Step& s : steps) {
+    if (QByteArray(s.action) == "switch") w->switchView(); else w->stretch();
+    EXPECT_EQ(d->p.opMode, QString::fromLatin1(s.modeAfter)) << s.action;
+  }
+}
+
+TEST_F(Windows, TallyRun) {
+  open({{"1", "b", ""}, {"2", "a", ""}, {"3", "b", ""}});
+  setLocalNowForTest([] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); });
+  d->p.appDir = d->dir.path() + "/";
+  frmDISP* w = frmDISP::instance(d->p);
+  w->setMark(1, QStringLiteral("1"));
+  w->Command1->click();
+  setLocalNowForTest(nullptr);
+  const std::string file = readBytes(d->dir.path() + "/KEKKA.TXT");
+  EXPECT_NE(file.find("[a         ]         1       33.33%"), std::string::npos) << file;
+  EXPECT_NE(file.find("[b         ]         2       66.67%"), std::string::npos) << file;
+  frmHelp* v = frmHelp::loaded(d->p);
+  ASSERT_TRUE(v);
+  EXPECT_TRUE(v->text().contains(QStringLiteral("b") + QString(18, u' ') + QStringLiteral("2       66.67%"))) << v->text().toStdString();
+  EXPECT_FALSE(w->loaded());
+  EXPECT_TRUE(d->p.opMode.isEmpty());
+}
+
+TEST_F(Windows, TallyStoppedByTheViewersClose) {
+  open({{"1", "b", ""}, {"2", "a", ""}, {"3", "b", ""}});
+  d->p.appDir = d->dir.path() + "/";
+  d->p.opMode = QStringLiteral("X");
+  frmDISP* w = frmDISP::instance(d->p);
+  w->setMark(0, QStringLiteral("1"));
+  int pumps = 0;
+  d->events->step = [&] {
+    if (++pumps == 2)
+      if (frmHelp* v = frmHelp::loaded(d->p)) v->cancel();
+  };
+  w->Command1->click();
+  d->events->step = nullptr;
+  const std::string file = readBytes(d->dir.path() + "/KEKKA.TXT");
+  EXPECT_TRUE(file.ends_with(sj("強制終了!!\r\n"))) << file;
+  EXPECT_FALSE(w->loaded());
+  // The mode before the run comes back and the stop flag is cleared.
+  EXPECT_EQ(d->p.opMode, QStringLiteral("X"));
+  EXPECT_EQ(d->p.msgVar[0].toInt(), 0);
+}
+
+TEST_F(Windows, PlaceCountsBorrowTheTallyWindow) {
+  open({{"1", "a", ""}});
+  d->p.appDir = d->dir.path() + "/";
+  installStatsWindows(d->p);
+  const std::optional<TallyChoice> c = d->p.stats->openTally({QStringLiteral("集計"), QStringLiteral("府県別"), false});
+  ASSERT_TRUE(c);
+  EXPECT_EQ(resultsFilePath(c->folder), resultsFilePath(d->p.appDir));
+  EXPECT_FALSE(c->fresh);
+  frmDISP* w = frmDISP::existing(d->p);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("集計"));
+  EXPECT_EQ(w->Label1->text(), QStringLiteral("府県別"));
+  EXPECT_FALSE(w->isVisible());
+}
+
+}  // namespace
+}  // namespace vok::test

@@ -1,0 +1,106 @@
+// The results viewer: the caret line, save and read back, failures heard,
+// the menu entry with and without a results file, and the factor-plot link.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+#include "TestSupport.h"
+#include "stats/frmKEKKA.h"
+#include "store/restructure_fixture.h"
+
+namespace vok::test {
+namespace {
+
+struct Viewer : ::testing::Test {
+  Doc d{{3, 3}, {{"1", "a"}}};
+  frmKEKKA* w = frmKEKKA::instance(d.p);
+  void TearDown() override { delete frmKEKKA::existing(d.p); }
+  void caretAt(int lfPos) {
+    QTextCursor c = w->RichTextBox1->textCursor();
+    c.setPosition(lfPos);
+    w->RichTextBox1->setTextCursor(c);
+  }
+};
+
+TEST_F(Viewer, CaretLine) {
+  struct Case {
+    const char* text;
+    int caret;  // characters before the caret, a line end counting one
+    const char* line;
+  };
+  const Case cases[] = {
+      {"ab\r\ncd", 0, "ab\r"},
+      {"ab\r\ncd", 4, "cd"},
+      {"abcd", 0, "abcd"},
+      {"abcd", 2, "abcd"},
+  };
+  for (const Case& c : cases) {
+    w->setText(QString::fromUtf8(c.text));
+    caretAt(c.caret);
+    EXPECT_EQ(w->getCLineString().toStdString(), c.line) << c.text << " " << c.caret;
+  }
+}
+
+TEST_F(Viewer, SaveAndReadBack) {
+  const QString path = d.path(QStringLiteral("out.txt"));
+  w->setText(QStringLiteral("ﾃﾞｰﾀ頻度集計\r\n男女"));
+  w->Text1->setText(path);
+  ASSERT_TRUE(w->save());
+  EXPECT_EQ(readBytes(path), sj("ﾃﾞｰﾀ頻度集計\r\n男女"));
+  w->setText({});
+  ASSERT_TRUE(w->openFile(path));
+  EXPECT_EQ(w->text(), QStringLiteral("ﾃﾞｰﾀ頻度集計\r\n男女"));
+
+  // A target that cannot be written and a file that cannot be read are
+  // heard; the text stays.
+  const size_t before = d.messages.size();
+  w->Text1->setText(d.path(QStringLiteral("no/such/folder/x.txt")));
+  EXPECT_FALSE(w->save());
+  EXPECT_FALSE(w->openFile(d.path(QStringLiteral("missing.txt"))));
+  EXPECT_EQ(d.messages.size(), before + 2);
+  EXPECT_EQ(w->text(), QStringLiteral("ﾃﾞｰﾀ頻度集計\r\n男女"));
+}
+
+TEST_F(Viewer, MenuEntry) {
+  d.p.appDir = d.dir.path() + "/";
+  d.p.talkLevel = 2;
+  writeBytes(d.path(QStringLiteral("kekka.txt")), sj("結果\r\n"));
+  mnuKEKKA_Click(d.p);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->text(), QStringLiteral("結果\r\n"));
+  EXPECT_EQ(d.p.talkLevel, 2);
+  // Without a results file: the offer, and speech back as it was.
+  QFile::remove(d.path(QStringLiteral("kekka.txt")));
+  d.okcanAnswers = {2};
+  mnuKEKKA_Click(d.p);
+  ASSERT_EQ(d.okcanAsked.size(), 1u);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(d.p.talkLevel, 2);
+  EXPECT_EQ(d.p.noChangeTalk, 0);
+}
+
+TEST_F(Viewer, FactorPlotLink) {
+  int redraws = 0;
+  w->credraw = [&](frmKEKKA&) { ++redraws; };
+  const auto key = [&] {
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->RichTextBox1, &up);
+  };
+  for (const auto& [caption, calls] : std::vector<std::pair<QString, int>>{
+           {QStringLiteral("KEKKA表示・編集"), 0},
+           {QStringLiteral("Final Varimax criterion"), 1},
+           {QStringLiteral("Non-iterated estimates of factor loadings"), 1}}) {
+    redraws = 0;
+    w->setWindowTitle(caption);
+    key();
+    EXPECT_EQ(redraws, calls) << caption.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace vok::test
