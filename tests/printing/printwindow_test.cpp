@@ -15,6 +15,7 @@
 #include "PrintFixture.h"
 #include "app/OpMode.h"
 #include "mainwindow/MainWindowPort.h"
+#include "datatools/DataWindows.h"
 #include "datatools/FrmBROCK.h"
 #include "mainwindow/MenuCommands.h"
 #include "platform/Clipboard.h"
@@ -162,6 +163,7 @@ TEST(PrintWindow, TheProgressWindowsStopEndsTheListAndTheWindowCloses) {
 
 TEST(PrintWindow, BlocksOpenTheBlockWindowThenApologiseAndPrintNothing) {
   Win t;
+  installDataToolWindows(t.p);  // the block window is reached through the data tools port
   t.open();
   t.key(Qt::Key_Down);
   ASSERT_TRUE(t.w->Option3->isChecked());
@@ -190,6 +192,7 @@ TEST(PrintWindow, BlocksOpenTheBlockWindowThenApologiseAndPrintNothing) {
 
 TEST(PrintWindow, AnotherOptionOrTheCancelClosesTheBlockWindow) {
   Win t;
+  installDataToolWindows(t.p);  // the block window is reached through the data tools port
   t.open();
   t.w->Option3->click();
   FrmBROCK* b = FrmBROCK::existing(t.p);
