@@ -54,7 +54,9 @@ void classify(Distribution& d) {
     }
     // A value on a bound belongs to the upper class; the top bound itself
     // (x = upper) stays in the last class.
-    auto k = static_cast<int64_t>(std::floor((x - d.classStart) / d.classWidth)) + 1;
+    // Equal values leave no width: they all fall into the first class.
+    const double at = d.classWidth > 0 ? std::floor((x - d.classStart) / d.classWidth) : 0;
+    auto k = std::isfinite(at) ? static_cast<int64_t>(std::clamp<double>(at, 0, n)) + 1 : 1;
     k = std::clamp<int64_t>(k, 1, n);
     ++d.freq[static_cast<size_t>(k)];
   }
