@@ -77,8 +77,8 @@ FrmBunsan3::FrmBunsan3(Program& p) : QDialog(nullptr), p_(p) {
     return l;
   };
   const auto button = [this](const QString& text, QRect at) {
+    // Enter presses the focused button.
     auto* b = new QPushButton(text, this);
-    b->setAutoDefault(false);
     b->setGeometry(at);
     return b;
   };
