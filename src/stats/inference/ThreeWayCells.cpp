@@ -197,10 +197,11 @@ CrossedSums crossedSums(const CrossedCells& cells, const std::vector<double>& x)
   // Cell totals, and from them the margins, all from zero in each run.
   std::vector<double> t(static_cast<size_t>(nA * nB * nC), 0.0);
   CrossedSums s;
+  double q = 0;
   for (size_t r = 0; r < x.size(); ++r) {
     const auto& c = cells.codes[r];
     t[at(c[0] - 1, c[1] - 1, c[2] - 1)] += x[r];
-    s.q += x[r] * x[r];
+    q += x[r] * x[r];
   }
   std::vector<double> tA(static_cast<size_t>(nA), 0.0), tB(static_cast<size_t>(nB), 0.0), tC(static_cast<size_t>(nC), 0.0);
   std::vector<double> tAB(static_cast<size_t>(nA * nB), 0.0), tAC(static_cast<size_t>(nA * nC), 0.0),
@@ -224,7 +225,10 @@ CrossedSums crossedSums(const CrossedCells& cells, const std::vector<double>& x)
     for (double e : v) s2 += e * e;
     return s2;
   };
+  s.cells = static_cast<long long>(nA) * nB * nC;
+  s.dfABC = static_cast<long long>(nA - 1) * (nB - 1) * (nC - 1);
   s.ct = g * g / (nA * nB * nC * n);
+  s.st = q - s.ct;
   s.sa = sq(tA) / (nB * nC * n) - s.ct;
   s.sb = sq(tB) / (nA * nC * n) - s.ct;
   s.sc = sq(tC) / (nA * nB * n) - s.ct;
@@ -233,6 +237,17 @@ CrossedSums crossedSums(const CrossedCells& cells, const std::vector<double>& x)
   s.sbc = sq(tBC) / (nA * n) - s.ct - s.sb - s.sc;
   s.sabc = cellSq / n - s.ct - s.sa - s.sb - s.sc - s.sab - s.sbc - s.sac;
   return s;
+}
+
+AnovaTable crossedEffects(const CrossedCells& cells, const CrossedSums& s, std::optional<double>* ms) {
+  const long long a = cells.levelsA - 1, b = cells.levelsB - 1, c = cells.levelsC - 1;
+  return {threeWayHeadings(),
+          threeWayRow(QStringLiteral("主効果A"), s.sa, a, ms[0]),
+          threeWayRow(QStringLiteral("主効果B"), s.sb, b, ms[1]),
+          threeWayRow(QStringLiteral("主効果C"), s.sc, c, ms[2]),
+          threeWayRow(QStringLiteral("交互作用AB"), s.sab, a * b, ms[3]),
+          threeWayRow(QStringLiteral("交互作用AC"), s.sac, a * c, ms[4]),
+          threeWayRow(QStringLiteral("交互作用BC"), s.sbc, b * c, ms[5])};
 }
 
 AnovaRow threeWayRow(const QString& source, double ss, long long df, std::optional<double>& ms) {

@@ -52,12 +52,17 @@ CrossedCells crossedCells(const CrossedRequest& r, CrossedKind kind);
 
 // The sums of squares of a complete crossed design from the values of its
 // records (x[r] the value of record r, its cell cells.codes[r]): the
-// correction term, the squares of all values, the effects and the cells'
-// interaction ABC (with one value per cell, the error).
+// correction term, the total, the effects and the cells' interaction ABC
+// (with one value per cell, the error); the number of cells and the
+// degrees of freedom of ABC.
 struct CrossedSums {
-  double ct = 0, q = 0, sa = 0, sb = 0, sc = 0, sab = 0, sac = 0, sbc = 0, sabc = 0;
+  double ct = 0, st = 0, sa = 0, sb = 0, sc = 0, sab = 0, sac = 0, sbc = 0, sabc = 0;
+  long long cells = 0, dfABC = 0;
 };
 CrossedSums crossedSums(const CrossedCells& cells, const std::vector<double>& x);
+// The grid of a crossed design up to its two-way interactions: row 0 the
+// headings, rows 1 to 6 A, B, C, AB, AC and BC; ms[0..5] their mean squares.
+AnovaTable crossedEffects(const CrossedCells& cells, const CrossedSums& s, std::optional<double>* ms);
 // The first analysis item's values (cells already checked as numbers).
 std::vector<double> firstValues(const AnovaCells& values);
 

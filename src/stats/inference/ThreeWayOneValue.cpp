@@ -3,27 +3,16 @@
 namespace vok {
 
 ThreeWayResult threeWayOneValue(const CrossedRequest& r, bool subjects) {
-  ThreeWayResult res;
   const CrossedCells cells = crossedCells(r, subjects ? CrossedKind::Subjects : CrossedKind::Treatments);
-  if (cells.stop) {
-    res.stop = cells.stop;
-    return res;
-  }
+  if (cells.stop) return {cells.stop, {}};
   const CrossedSums s = crossedSums(cells, firstValues(r.values));
-  const long long a = cells.levelsA - 1, b = cells.levelsB - 1, c = cells.levelsC - 1;
-  const double st = s.q - s.ct;
-  const double se = st - s.sa - s.sb - s.sc - s.sab - s.sac - s.sbc;
+  const double se = s.st - s.sa - s.sb - s.sc - s.sab - s.sac - s.sbc;
+  ThreeWayResult res;
   std::optional<double> ms[8];
   AnovaTable& g = res.grid;
-  g = {threeWayHeadings(),
-       threeWayRow(QStringLiteral("主効果A"), s.sa, a, ms[0]),
-       threeWayRow(QStringLiteral("主効果B"), s.sb, b, ms[1]),
-       threeWayRow(QStringLiteral("主効果C"), s.sc, c, ms[2]),
-       threeWayRow(QStringLiteral("交互作用AB"), s.sab, a * b, ms[3]),
-       threeWayRow(QStringLiteral("交互作用AC"), s.sac, a * c, ms[4]),
-       threeWayRow(QStringLiteral("交互作用BC"), s.sbc, b * c, ms[5]),
-       threeWayRow(QStringLiteral("誤差"), se, a * b * c, ms[6]),
-       threeWayRow(QStringLiteral("全体"), st, (a + 1) * (b + 1) * (c + 1) - 1, ms[7])};
+  g = crossedEffects(cells, s, ms);
+  g.push_back(threeWayRow(QStringLiteral("誤差"), se, s.dfABC, ms[6]));
+  g.push_back(threeWayRow(QStringLiteral("全体"), s.st, s.cells - 1, ms[7]));
   const std::optional<double>& err = ms[6];
   if (subjects) {
     // C is the subjects: A and B against their interactions with them; C

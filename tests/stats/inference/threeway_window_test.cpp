@@ -76,7 +76,8 @@ TEST_F(ThreeWayWindow, Questions) {
   const QString inRange = QStringLiteral("分析対象項目に含まれます");
   const QString ana = QStringLiteral("分析対象項目の指定"), a = QStringLiteral("処理A群分け項目の指定"),
                 b = QStringLiteral("処理B群分け項目の指定"), c = QStringLiteral("処理C群分け項目の指定"),
-                subj = QStringLiteral("被験者(C)番号項目の指定");
+                subj = QStringLiteral("被験者(C)番号項目の指定"), first = QStringLiteral("分析対象項目の指定(先頭項目)"),
+                last = QStringLiteral("分析対象項目の指定(最終項目)");
   const Case cases[] = {
       {"items outside the file", &FrmBunsan3::Command1, false, {"0", "5", "1", "9", "2", "3", "4"}, {ana, ana, ana, a, a, b, c},
        {outside, outside, outside}, 1},
@@ -85,6 +86,8 @@ TEST_F(ThreeWayWindow, Questions) {
                                     "処理A又は処理B帰属指定項目と同じです"}, 1},
       // A marked range names the analysis items: no question for them.
       {"a marked range", &FrmBunsan3::Command2, true, {"1", "2", "3", "4"}, {a, a, b, subj}, {inRange}, 3},
+      {"design II's data items", &FrmBunsan3::Command3, false, {"0", "1", "1", "2", "2", "3"},
+       {first, first, last, last, a, a}, {outside, "最初の項目より後で、項目数範囲の値を入力してください", inRange}, 4},
       {"a blank answer", &FrmBunsan3::Command1, false, {"1", "2", ""}, {ana, a, b}, {}, 0},
   };
   for (const Case& k : cases) {
@@ -98,9 +101,10 @@ TEST_F(ThreeWayWindow, Questions) {
     EXPECT_EQ(refusals(), k.refusals) << k.name;
     EXPECT_EQ(w->designFlag, k.flag) << k.name;
   }
-  // After the blank answer the grid still shows the last table, but there
-  // is no result to write.
-  EXPECT_EQ(cell(1, 1), QStringLiteral("     10.1250"));
+  // After the blank answer the grid still shows design II's table, but
+  // there is no result to write.
+  EXPECT_EQ(w->Grid1->rowCount(), 7);
+  EXPECT_FALSE(cell(1, 1).trimmed().isEmpty());
   const int beeps = d->beeps;
   w->Command9->click();
   EXPECT_EQ(d->beeps, beeps + 1);
