@@ -105,7 +105,8 @@ CrossedCells crossedCells(const CrossedRequest& r, CrossedKind kind) {
     std::array<int, 3> code{};
     for (size_t f = 0; f < 3; ++f) {
       const double c = std::nearbyint(v[f]);
-      if (c > kMaxLevel) return stop(cellStop(tooManyLevels(static_cast<int>(f)) + u'(', tooManyTitle(static_cast<int>(f)), rec, r.grpItem[f]));
+      const int factor = static_cast<int>(f);
+      if (c > kMaxLevel) return stop(cellStop(tooManyLevels(factor) + u'(', tooManyTitle(factor), rec, r.grpItem[f]));
       if (c < 1) {
         if (subjects && f == 2) return stop(cellStop(subjectOutside, kSubjectTitle, rec, itemC));
         return stop(cellStop(codeOutsideStart(), kGroupTitle, rec, r.grpItem[f]));
