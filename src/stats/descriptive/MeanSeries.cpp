@@ -47,6 +47,17 @@ QString searchEntry(int item, const ItemStats& s) {
          numText(s.n);
 }
 
+std::optional<SearchRequest> handedSearch(const Program& p) {
+  if (!p.msgVar[0].isValid()) return std::nullopt;
+  SearchRequest s;
+  s.text = p.msgVar[0].toString();
+  s.cond.allItems = p.msgVar[1].toInt() != 0;
+  s.cond.equals = p.msgVar[2].toInt() == 1;
+  s.cond.caseSensitive = p.msgVar[3].toInt() == 1;
+  s.cond.item = p.srchItem;
+  return s;
+}
+
 bool recordMatches(const Program& p, const Bytes& row, const SearchRequest& s) {
   if (!s.cond.allItems) return searchCellMatches(itemText(p, row, s.cond.item), s.text, s.cond);
   for (int i = 0; i <= p.store.layout.itemCount; ++i)

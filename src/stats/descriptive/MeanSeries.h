@@ -10,6 +10,7 @@
 // stop writes "BREAK" into it (ending an open line of entries).
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "app/Program.h"
@@ -52,6 +53,9 @@ struct SearchRequest {
   QString text;
   SearchConditions cond;
 };
+// What the search window left in msgVar(0..3) and srchItem; nullopt when
+// it was closed without searching (msgVar(0) left without a value).
+std::optional<SearchRequest> handedSearch(const Program& p);
 // Whether record row matches: the first of the items tried that does.
 bool recordMatches(const Program& p, const Bytes& row, const SearchRequest& s);
 // The records of the range that match, over the items of the range.

@@ -182,15 +182,10 @@ void frmCDMES::meanSeries() {
     p_.msgVar[0] = QVariant();
     frmSRCH::instance(p_)->openParameters();
     p_.opMode = OpMode::MLINE3;
-    if (!p_.msgVar[0].isValid()) return;
-    SearchRequest s;
-    s.text = p_.msgVar[0].toString();
-    s.cond.allItems = p_.msgVar[1].toInt() != 0;
-    s.cond.equals = p_.msgVar[2].toInt() == 1;
-    s.cond.caseSensitive = p_.msgVar[3].toInt() == 1;
-    s.cond.item = p_.srchItem;
+    const std::optional<SearchRequest> s = handedSearch(p_);
+    if (!s) return;
     workStart();
-    meanSearch(p_, L, out, s);
+    meanSearch(p_, L, out, *s);
     workEnd();
   }
   line->copyToThumbnail(thumbnail);

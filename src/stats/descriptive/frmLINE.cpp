@@ -119,6 +119,12 @@ frmLINE::frmLINE(Program& p) : QWidget(nullptr), p_(p) {
     if (qobject_cast<QLineEdit*>(w)) talkS(p_, this, kTextBoxWord);
   };
   speaking_->keyPress = [this](QWidget* w, QKeyEvent* k) {
+    // F10 opens the menu bar from the keyboard.
+    if (k->key() == Qt::Key_F10 && k->modifiers() == Qt::NoModifier) {
+      menuBar->setFocus();
+      menuBar->setActiveAction(mnuMx);
+      return true;
+    }
     // A thumbnail is pressed by Space or Enter as well as by a click.
     const bool press = k->key() == Qt::Key_Space || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
     if (!press) return false;
@@ -403,20 +409,16 @@ void frmLINE::mnuKST_Click() {
   p_.msgVar[0] = QVariant();
   frmSRCH::instance(p_)->openParameters();
   p_.opMode = OpMode::MLINE;
-  if (!p_.msgVar[0].isValid()) return;
-  SearchRequest s;
-  s.text = p_.msgVar[0].toString().trimmed();
-  s.cond.allItems = p_.msgVar[1].toInt() == 1;
-  s.cond.equals = p_.msgVar[2].toInt() == 1;
-  s.cond.caseSensitive = p_.msgVar[3].toInt() == 1;
-  s.cond.item = p_.srchItem;
+  std::optional<SearchRequest> s = handedSearch(p_);
+  if (!s) return;
+  s->text = s->text.trimmed();
   workStart();
   graph.count = std::max(1, lastItem - firstItem + 1);
   LinePlot L = plot();
   for (int64_t r = firstRec; r <= lastRec; ++r) {
     if (r % 10 == 0) p_.processEvents();
     if (p_.opMode == OpMode::BREAK) break;
-    if (!recordMatches(p_, getREC(p_, r), s)) continue;
+    if (!recordMatches(p_, getREC(p_, r), *s)) continue;
     if (!drawRecLines(p_, L, 255, r, r, firstItem, lastItem)) break;
   }
   copyToThumbnail(2);
