@@ -258,6 +258,8 @@ void frmLINE::rescale() {
 }
 
 void frmLINE::overlayRedraw() {
+  // What was just typed is drawn too.
+  saveREC(p_);
   Picture1->cls();
   // The axes carry the overlay's own items, whatever a selection left.
   graph.count = std::max(1, lastItem - firstItem + 1);
@@ -344,6 +346,7 @@ void frmLINE::setDots(bool dots) {
   const int mode = dots ? 1 : 0;
   if (graph.p7 != mode) {
     graph.p7 = mode;
+    saveREC(p_);
     Picture1->cls();
     graph.count = std::max(1, lastItem - firstItem + 1);
     LinePlot L = plot();
@@ -385,6 +388,7 @@ void frmLINE::mnuKS_Click() {
   FrmBROCK::instance(p_)->open();
   const QString recs = p_.msgVar[0].toString().trimmed(), items = p_.msgVar[1].toString().trimmed();
   if (recs.isEmpty() && items.isEmpty()) return;
+  saveREC(p_);
   if (!selStarted) {
     Picture1->cls();
     selStarted = true;
@@ -412,6 +416,7 @@ void frmLINE::mnuKST_Click() {
   std::optional<SearchRequest> s = handedSearch(p_);
   if (!s) return;
   s->text = s->text.trimmed();
+  saveREC(p_);
   workStart();
   graph.count = std::max(1, lastItem - firstItem + 1);
   LinePlot L = plot();
