@@ -26,6 +26,8 @@ const QString kCaption = QStringLiteral("n×ｍカイ自乗検定");
 const QString kTotal = QStringLiteral("合計");
 const QString kRunError = QStringLiteral("シミレーション中にオーバフローなどのエラーが出ました");
 const QString kRate = QStringLiteral("##0.####%");
+// The most categories a side of the grid takes (the simulation takes 97).
+constexpr double kMaxCategories = 999;
 
 std::map<const Program*, frmRCkai*>& windows() {
   static std::map<const Program*, frmRCkai*> w;
@@ -208,7 +210,12 @@ void frmRCkai::yTitle() {
 
 void frmRCkai::resizeTable(bool across) {
   const double n = count(across ? Text1 : Text2);
-  if (n <= 0) return;  // the grid cannot take it
+  if (!(n > 0)) return;  // the grid cannot take it
+  if (n > kMaxCategories) {
+    // A slip of the keys must not make a grid of millions of cells.
+    beep();
+    return;
+  }
   // The totals are derived: cleared before they would become data cells.
   const int R = Grid1->rowCount() - 2, C = Grid1->columnCount() - 2;
   for (int c = 1; c <= C + 1; ++c) setCell(R + 1, c, {});

@@ -186,6 +186,12 @@ TEST_F(ChiWindows, NmGrowingTableKeepsItsTotals) {
   EXPECT_EQ(cell(w, 1, 3), QString());
   EXPECT_EQ(cell(w, 1, 4), QStringLiteral(" 30"));
   EXPECT_EQ(cell(w, 3, 4), QStringLiteral(" 100"));
+  // Counts the grid cannot take leave it as it is; a count too large for
+  // it is heard.
+  const int beeps = d->beeps;
+  for (const char* t : {"0", "-2", "x", "1000"}) w->Text2->setText(QString::fromLatin1(t));
+  EXPECT_EQ(w->Grid1->rowCount(), 4);
+  EXPECT_EQ(d->beeps, beeps + 1);
 }
 
 TEST_F(ChiWindows, NmSimulationRefusals) {
