@@ -10,15 +10,14 @@
 #include <QPushButton>
 #include <array>
 #include <cmath>
-#include <map>
 
 #include "platform/Beep.h"
-#include "platform/EventPump.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
 #include "stats/ReportText.h"
-#include "stats/correlation/TwipsControls.h"
+#include "stats/WindowOf.h"
+#include "stats/correlation/ChiWindowParts.h"
 #include "store/DataFile.h"
 #include "store/TextHelpers.h"
 
@@ -37,10 +36,6 @@ const std::array<const char16_t*, 4> kPhrase = {u"ｾﾙ　１　の　１の頻
 const std::array<const char16_t*, 4> kKeyPhrase = {u"ｾﾙ　１　の　１の頻度", u"ｾﾙ　2　の　1の頻度",
                                                    u"ｾﾙ　１　の　2の頻度", u"ｾﾙ　2　の　2の頻度"};
 
-std::map<const Program*, frmKAI*>& windows() {
-  static std::map<const Program*, frmKAI*> w;
-  return w;
-}
 
 // A frequency as typed: its leading number to the nearest whole one,
 // which must fit 32 bits.
@@ -57,19 +52,9 @@ QString percent(int64_t h, int64_t n) {
 
 }  // namespace
 
-frmKAI* frmKAI::existing(Program& p) {
-  auto it = windows().find(&p);
-  return it == windows().end() ? nullptr : it->second;
-}
+frmKAI* frmKAI::existing(Program& p) { return statsWindowOf<frmKAI>(p, false); }
 
-frmKAI* frmKAI::instance(Program& p) {
-  frmKAI* w = existing(p);
-  if (!w) {
-    w = new frmKAI(p);
-    windows()[&p] = w;
-  }
-  return w;
-}
+frmKAI* frmKAI::instance(Program& p) { return statsWindowOf<frmKAI>(p, true); }
 
 frmKAI::frmKAI(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("frmKAI"));
@@ -134,10 +119,7 @@ frmKAI::frmKAI(Program& p) : QWidget(nullptr), p_(p) {
   load();
 }
 
-frmKAI::~frmKAI() {
-  auto it = windows().find(&p_);
-  if (it != windows().end() && it->second == this) windows().erase(it);
-}
+frmKAI::~frmKAI() = default;
 
 void frmKAI::load() {
   {
@@ -296,14 +278,7 @@ void frmKAI::simulate() {
   Label17->setText(QStringLiteral("X2値が") + Label5->text().left(5) + QStringLiteral("以上の出現率"));
   LabelPacer pacer;
   SimulationHooks hooks;
-  hooks.before = [this](int64_t) {
-    p_.events->poll();
-    if (stopFlag == u"stop") {
-      stopFlag.clear();
-      return false;
-    }
-    return true;
-  };
+  hooks.before = untilStopped(p_, stopFlag);
   int64_t shown = 0;
   hooks.after = [&](int64_t k, int64_t h, bool) {
     if (!pacer.due()) return;

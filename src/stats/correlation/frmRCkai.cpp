@@ -10,13 +10,12 @@
 #include <QTableWidget>
 #include <array>
 #include <cmath>
-#include <map>
 
 #include "platform/Beep.h"
-#include "platform/EventPump.h"
 #include "speech/SpeakingWindow.h"
 #include "stats/ReportText.h"
-#include "stats/correlation/TwipsControls.h"
+#include "stats/WindowOf.h"
+#include "stats/correlation/ChiWindowParts.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -29,29 +28,15 @@ const QString kRate = QStringLiteral("##0.####%");
 // The most categories a side of the grid takes (the simulation takes 97).
 constexpr double kMaxCategories = 999;
 
-std::map<const Program*, frmRCkai*>& windows() {
-  static std::map<const Program*, frmRCkai*> w;
-  return w;
-}
 
 // A category count as typed: its leading number to the nearest whole one.
 double count(const QLineEdit* t) { return std::nearbyint(Val(t->text())); }
 
 }  // namespace
 
-frmRCkai* frmRCkai::existing(Program& p) {
-  auto it = windows().find(&p);
-  return it == windows().end() ? nullptr : it->second;
-}
+frmRCkai* frmRCkai::existing(Program& p) { return statsWindowOf<frmRCkai>(p, false); }
 
-frmRCkai* frmRCkai::instance(Program& p) {
-  frmRCkai* w = existing(p);
-  if (!w) {
-    w = new frmRCkai(p);
-    windows()[&p] = w;
-  }
-  return w;
-}
+frmRCkai* frmRCkai::instance(Program& p) { return statsWindowOf<frmRCkai>(p, true); }
 
 frmRCkai::frmRCkai(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("frmRCkai"));
@@ -133,10 +118,7 @@ frmRCkai::frmRCkai(Program& p) : QWidget(nullptr), p_(p) {
   load();
 }
 
-frmRCkai::~frmRCkai() {
-  auto it = windows().find(&p_);
-  if (it != windows().end() && it->second == this) windows().erase(it);
-}
+frmRCkai::~frmRCkai() = default;
 
 void frmRCkai::load() {
   const QSignalBlocker b1(Text1), b2(Text2), b4(Text4);
@@ -357,14 +339,7 @@ void frmRCkai::simulate() {
   LabelPacer pacer;
   int64_t lastExceeding = 0, atExceeding = 1;
   SimulationHooks hooks;
-  hooks.before = [this](int64_t) {
-    p_.events->poll();
-    if (stopFlag == u"stop") {
-      stopFlag.clear();
-      return false;
-    }
-    return true;
-  };
+  hooks.before = untilStopped(p_, stopFlag);
   hooks.after = [&](int64_t k, int64_t h, bool over) {
     if (over) atExceeding = k;
     if (!pacer.due()) return;

@@ -1,12 +1,31 @@
 #pragma once
-// Controls placed where a window's design puts them, in twips.
+// What the two chi-square windows share: controls placed where the
+// design puts them (in twips), and the stop request a run tests before
+// each table.
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
+#include <cstdint>
+#include <functional>
 
+#include "app/Program.h"
+#include "platform/EventPump.h"
 #include "platform/Twips.h"
 
 namespace vok {
+
+// Before each table: the event loop runs (the window stays usable), then a
+// stop request ends the run and is used up.
+inline std::function<bool(int64_t)> untilStopped(Program& p, QString& stopFlag) {
+  return [&p, &stopFlag](int64_t) {
+    p.events->poll();
+    if (stopFlag == u"stop") {
+      stopFlag.clear();
+      return false;
+    }
+    return true;
+  };
+}
 
 inline void placeTw(QWidget* w, int l, int t, int wd, int h) {
   w->setGeometry(twipsToPx(l), twipsToPx(t), twipsToPx(wd), twipsToPx(h));
