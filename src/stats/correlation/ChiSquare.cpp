@@ -130,7 +130,8 @@ double chi22(const Table22& t) {
   const double r1 = static_cast<double>(t.a + t.c), r2 = static_cast<double>(t.b + t.d);
   const double c1 = static_cast<double>(t.a + t.b), c2 = static_cast<double>(t.c + t.d);
   if (r1 <= 0 || r2 <= 0 || c1 <= 0 || c2 <= 0) return 0;
-  const auto dd = static_cast<double>(t.a * t.d - t.c * t.b);
+  const double dd =
+      static_cast<double>(t.a) * static_cast<double>(t.d) - static_cast<double>(t.c) * static_cast<double>(t.b);
   return static_cast<double>(t.n()) * dd * dd / (r1 * r2 * c1 * c2);
 }
 

@@ -127,7 +127,8 @@ void frmKAI::load() {
     for (QLineEdit* b : {Text1, Text2, Text3, Text4}) b->setText(QStringLiteral("0"));
   }
   Text5->setText(QStringLiteral("1000"));
-  for (QLabel* l : {Label1, Label2, Label3, Label4, Label5, Label13, Label6, Label7, Label12, Label19, Label20, Label14})
+  for (QLabel* l :
+       {Label1, Label2, Label3, Label4, Label5, Label13, Label6, Label7, Label12, Label19, Label20, Label14})
     l->clear();
   Label17->setText(QStringLiteral("X2が"));
   Command2->setEnabled(!running_);
@@ -269,7 +270,9 @@ void frmKAI::simulate() {
   const double x0 = chi22(*x);
   const double m = static_cast<double>(x->a + x->c) * static_cast<double>(x->b + x->d) *
                    static_cast<double>(x->a + x->b) * static_cast<double>(x->c + x->d);
-  Label6->setText(numText(std::fabs(static_cast<double>(x->a * x->d - x->b * x->c)) / std::sqrt(m)));
+  const double diff = static_cast<double>(x->a) * static_cast<double>(x->d) -
+                     static_cast<double>(x->b) * static_cast<double>(x->c);
+  Label6->setText(numText(std::fabs(diff) / std::sqrt(m)));
   Label5->setText(numText(x0));
   Label19->setText(numText(0LL));
   stopFlag.clear();

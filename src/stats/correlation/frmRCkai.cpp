@@ -214,7 +214,8 @@ void frmRCkai::resizeTable(bool across) {
 
 std::vector<std::vector<double>> frmRCkai::observed() const {
   const int R = Grid1->rowCount() - 2, C = Grid1->columnCount() - 2;
-  std::vector<std::vector<double>> t(static_cast<size_t>(std::max(R, 0)), std::vector<double>(static_cast<size_t>(std::max(C, 0))));
+  std::vector<std::vector<double>> t(static_cast<size_t>(std::max(R, 0)),
+                                     std::vector<double>(static_cast<size_t>(std::max(C, 0))));
   for (int r = 1; r <= R; ++r)
     for (int c = 1; c <= C; ++c) t[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)] = Val(cellText(r, c));
   return t;
