@@ -28,7 +28,6 @@ const QString kRate = QStringLiteral("##0.####%");
 // The most categories a side of the grid takes (the simulation takes 97).
 constexpr double kMaxCategories = 999;
 
-
 // A category count as typed: its leading number to the nearest whole one.
 double count(const QLineEdit* t) { return std::nearbyint(Val(t->text())); }
 
