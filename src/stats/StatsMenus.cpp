@@ -11,6 +11,8 @@
 #include "platform/PlainMessage.h"
 #include "speech/MenuSpeech.h"
 #include "stats/ReportText.h"
+#include "stats/correlation/frmKAI.h"
+#include "stats/correlation/frmRCkai.h"
 #include "stats/correlation/frmRP.h"
 #include "stats/descriptive/frmCDMES.h"
 #include "stats/descriptive/frmDISP.h"
@@ -32,7 +34,7 @@ namespace {
 const char* const kNotBuilt[] = {
     "mnuRS",     "mnuRSR", "mnuRSK", "mnuFdsp",
     "mnuProb", "mnuCt",     "mnuFprob", "mnuKD", "mnuBiN",
-    "mnuRttest", "mnuT",  "mnuKAI",   "mnunm",
+    "mnuRttest", "mnuT",
 };
 
 // The layout the cluster analysis expects of a distance matrix.
@@ -210,6 +212,8 @@ void wireStatsMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnu1"), [&p] { frmVanalysis::instance(p)->showWindow(); });
   m.setCommand(QStringLiteral("mnu2"), [&p] { frmBUNSAN2::instance(p)->showWindow(); });
   m.setCommand(QStringLiteral("mnu3"), [&p] { FrmBunsan3::instance(p)->showWindow(); });
+  m.setCommand(QStringLiteral("mnunm"), [&p] { frmRCkai::instance(p)->showWindow(); });
+  m.setCommand(QStringLiteral("mnuKAI"), [&p] { frmKAI::instance(p)->showWindow(); });
 }
 
 }  // namespace vok
