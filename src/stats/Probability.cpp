@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace vok {
 namespace {
@@ -25,12 +26,40 @@ double prbChi(double x, double df) {
   return boost::math::gamma_q(df / 2, x / 2, Quiet());
 }
 
-double prbTTwoSided(double t, double df) {
-  if (std::isnan(t) || std::isnan(df)) return std::numeric_limits<double>::quiet_NaN();
+double prbT(double& t, long long df) {
   if (df < 1) return 0;
+  t = std::fabs(t);
+  if (std::isnan(t)) return std::numeric_limits<double>::quiet_NaN();
   if (std::isinf(t)) return 0;
-  const boost::math::students_t_distribution<double, Quiet> dist(df);
-  return std::min(1.0, 2 * boost::math::cdf(boost::math::complement(dist, std::fabs(t))));
+  // The series takes (df - 2) / 2 terms; past the largest df the windows
+  // used to pass, the distribution's own tail gives the same value at once.
+  constexpr long long kSeriesLimit = 32767;
+  if (df > kSeriesLimit) {
+    const boost::math::students_t_distribution<double, Quiet> dist(static_cast<double>(df));
+    return std::min(1.0, 2 * boost::math::cdf(boost::math::complement(dist, t)));
+  }
+  const double twoOverPi = 2 / std::numbers::pi;
+  const double x = t / std::sqrt(static_cast<double>(df));
+  const double c = 1 / (x * x + 1);  // cos^2 of the angle
+  double p = 0, term = 0;
+  long long k = 0;
+  if (df % 2 == 1) {
+    p = 1 - std::atan(x) * twoOverPi;
+    if (df > 1) {
+      term = x * twoOverPi * c;
+      p -= term;
+    }
+  } else {
+    term = std::sqrt(c) * x;
+    p = 1 - term;
+    k = 1;
+  }
+  for (long long i = 1; i <= (df - 2) / 2; ++i) {
+    const double m = static_cast<double>(2 * i - k);
+    term = term * c * m / (m + 1);
+    p -= term;
+  }
+  return std::max(p, 0.0);
 }
 
 }  // namespace vok

@@ -9,9 +9,11 @@ namespace vok {
 // x <= 0 or df < 1 (nothing can be said), NaN for a NaN.
 double prbChi(double x, double df);
 
-// The two-sided tail of Student's t with df degrees of freedom: the
-// probability of a value at least |t| away from 0. 0 for df < 1 (as the
-// t probability window has it), NaN for a NaN.
-double prbTTwoSided(double t, double df);
+// The two-sided probability of Student's t with df degrees of freedom: the
+// probability of a value at least |t| away from 0, by the finite series in
+// the angle arctan(t / sqrt(df)). df < 1 gives 0 and leaves t as it is;
+// otherwise t becomes |t| in the caller's variable (callers print it after
+// the call). Never negative; 0 for an infinite t, NaN for a NaN.
+double prbT(double& t, long long df);
 
 }  // namespace vok

@@ -83,9 +83,8 @@ SpearmanPair spearmanPair(const std::vector<double>& x, const std::vector<double
   // Every coefficient short of +-1 gets its t, negative ones included.
   if (s.n >= 20 && std::fabs(s.rs1) < 1) {
     s.hasT = true;
-    const double t = s.rs1 * std::sqrt(n - 2) / std::sqrt(1 - s.rs1 * s.rs1);
-    s.t = std::fabs(t);
-    s.p = prbTTwoSided(t, n - 2);
+    s.t = s.rs1 * std::sqrt(n - 2) / std::sqrt(1 - s.rs1 * s.rs1);
+    s.p = prbT(s.t, s.n - 2);
   }
   return s;
 }
