@@ -62,4 +62,9 @@ double prbT(double& t, long long df) {
   return std::max(p, 0.0);
 }
 
+long long wholeDf(double df) {
+  if (std::isnan(df)) return 0;
+  return static_cast<long long>(std::nearbyint(std::clamp(df, -1e15, 1e15)));
+}
+
 }  // namespace vok

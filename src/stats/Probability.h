@@ -15,5 +15,9 @@ double prbChi(double x, double df);
 // otherwise t becomes |t| in the caller's variable (callers print it after
 // the call). Never negative; 0 for an infinite t, NaN for a NaN.
 double prbT(double& t, long long df);
+// Degrees of freedom typed or computed as a fraction, as prbT takes them:
+// the nearest whole number, halves to the even one (2.5 gives 2, 3.5 gives
+// 4); a NaN gives 0 and a magnitude past 1e15 stays there.
+long long wholeDf(double df);
 
 }  // namespace vok

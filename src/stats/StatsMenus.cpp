@@ -12,6 +12,7 @@
 #include "speech/MenuSpeech.h"
 #include "stats/ReportText.h"
 #include "stats/correlation/frmRP.h"
+#include "stats/correlation/frmT.h"
 #include "stats/descriptive/frmCDMES.h"
 #include "stats/descriptive/frmDISP.h"
 #include "stats/descriptive/frmDIST.h"
@@ -31,7 +32,7 @@ namespace {
 const char* const kNotBuilt[] = {
     "mnuSUII", "mnuRS",     "mnuRSR", "mnuRSK", "mnuFdsp",
     "mnu3",     "mnuProb", "mnuCt",     "mnuFprob", "mnuKD", "mnuBiN",
-    "mnuRttest", "mnuT",  "mnuKAI",   "mnunm",
+    "mnuRttest", "mnuKAI",   "mnunm",
 };
 
 // The layout the cluster analysis expects of a distance matrix.
@@ -196,6 +197,7 @@ void wireStatsMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnuGMEAN"), [&p] { mnuGMEAN_Click(p); });
   m.setCommand(QStringLiteral("mnu1"), [&p] { frmVanalysis::instance(p)->showWindow(); });
   m.setCommand(QStringLiteral("mnu2"), [&p] { frmBUNSAN2::instance(p)->showWindow(); });
+  m.setCommand(QStringLiteral("mnuT"), [&p] { frmT::instance(p)->showWindow(); });
 }
 
 }  // namespace vok
