@@ -91,14 +91,6 @@ SpearmanPair spearmanPair(const std::vector<double>& x, const std::vector<double
 
 namespace {
 
-// A number through a pattern whose decimal point stays when no decimal
-// follows ("#####0.#####" gives "2." for 2).
-QString withPoint(double v, const QString& pattern) {
-  QString s = fmt(v, pattern);
-  if (pattern.contains(u'.') && !s.contains(u'.')) s += u'.';
-  return s;
-}
-
 QString rsField(double v) {
   const QString s = fmt(v, QStringLiteral("0.0000"));
   return s + QString(std::max<qsizetype>(0, 8 - s.size()), u' ');
@@ -121,6 +113,18 @@ QString spearmanEntry(int64_t i, int64_t k, const QString& idI, const QString& i
   return e + QStringLiteral(" t=----------") + QStringLiteral(" p=----------\r\n");
 }
 
+QString withPoint(double v, const QString& pattern) {
+  QString s = fmt(v, pattern);
+  if (pattern.contains(u'.') && !s.contains(u'.')) s += u'.';
+  return s;
+}
+
+QString numberList(int64_t from, int64_t to) {
+  QString s;
+  for (int64_t r = from; r <= to; ++r) s += u'/' + numText(static_cast<long long>(r)) + u' ';
+  return s;
+}
+
 QString boundText(int64_t v) { return (v < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + QString::number(std::abs(v)); }
 
 namespace {
@@ -141,12 +145,6 @@ bool recordValues(Program& p, int64_t rec, int first, int last, QString& id, std
     out.push_back(static_cast<double>(static_cast<float>(v)));
   }
   return true;
-}
-
-QString recordList(int64_t from, int64_t to) {
-  QString s;
-  for (int64_t r = from; r <= to; ++r) s += u'/' + numText(static_cast<long long>(r)) + u' ';
-  return s;
 }
 
 }  // namespace
@@ -179,9 +177,9 @@ RsrRun rsr(Program& p, const RsrRequest& r, const AnalysisHooks& hooks) {
     out.print({ResultsFile::text(QStringLiteral("/Access File(A) Name:") + s.dataPath + QStringLiteral("/項目:")),
                ResultsFile::num(firstItem), ResultsFile::text(QStringLiteral(" ---- ")), ResultsFile::num(lastItem)});
     out.line(QStringLiteral("/Access 記録 "));
-    out.line(recordList(a, b));
+    out.line(numberList(a, b));
     out.line(QStringLiteral("/Access another 記録 "));
-    out.line(recordList(c, d));
+    out.line(numberList(c, d));
     out.line(r.useZeros ? QStringLiteral("/Not Omissio 0") : QStringLiteral("/Omission 0 "));
     QString idI, idK;
     std::vector<double> x, y;
