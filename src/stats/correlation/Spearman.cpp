@@ -125,6 +125,19 @@ QString numberList(int64_t from, int64_t to) {
   return s;
 }
 
+std::array<int64_t, 4> orderedBounds(const std::array<double, 4>& typed) {
+  std::array<int64_t, 4> b{};
+  for (size_t k = 0; k < 4; ++k) {
+    // Far beyond any record or item number: kept out of range without
+    // overflowing.
+    const double v = std::isnan(typed[k]) ? 0 : std::clamp(typed[k], -1e9, 1e9);
+    b[k] = static_cast<int64_t>(std::nearbyint(v));
+  }
+  if (b[1] < b[0]) std::swap(b[0], b[1]);
+  if (b[3] < b[2]) std::swap(b[2], b[3]);
+  return b;
+}
+
 QString boundText(int64_t v) { return (v < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + QString::number(std::abs(v)); }
 
 namespace {
@@ -151,9 +164,7 @@ bool recordValues(Program& p, int64_t rec, int first, int last, QString& id, std
 
 RsrRun rsr(Program& p, const RsrRequest& r, const AnalysisHooks& hooks) {
   RsrRun run;
-  for (size_t k = 0; k < 4; ++k) run.bounds[k] = static_cast<int64_t>(std::nearbyint(r.bounds[k]));
-  if (run.bounds[1] < run.bounds[0]) std::swap(run.bounds[0], run.bounds[1]);
-  if (run.bounds[3] < run.bounds[2]) std::swap(run.bounds[2], run.bounds[3]);
+  run.bounds = orderedBounds(r.bounds);
   const int64_t count = p.store.recordCount();
   for (int g = 0; g < 2; ++g) {
     for (int k = 2 * g; k < 2 * g + 2; ++k) {

@@ -66,14 +66,7 @@ void writePair(ResultsFile& out, const std::vector<double>& x, const std::vector
 
 RsItemsRun rsItems(Program& p, const RsItemsRequest& r, const AnalysisHooks& hooks) {
   RsItemsRun run;
-  for (size_t k = 0; k < 4; ++k) {
-    const double v = r.bounds[k];
-    // Far beyond any item number: kept out of range without overflowing.
-    run.bounds[k] = std::isnan(v) ? 0 : std::fabs(v) > 1e9 ? (v < 0 ? -1000000000 : 1000000000)
-                                                           : static_cast<int64_t>(std::nearbyint(v));
-  }
-  if (run.bounds[1] < run.bounds[0]) std::swap(run.bounds[0], run.bounds[1]);
-  if (run.bounds[3] < run.bounds[2]) std::swap(run.bounds[2], run.bounds[3]);
+  run.bounds = orderedBounds(r.bounds);
   const int itemCount = p.store.layout.itemCount;
   const int64_t a = run.bounds[0], b = run.bounds[1], c = run.bounds[2], d = run.bounds[3];
 
