@@ -20,4 +20,21 @@ double prbT(double& t, long long df);
 // 4); a NaN gives 0 and a magnitude past 1e15 stays there.
 long long wholeDf(double df);
 
+// The probability that an F variable with m (numerator) and n
+// (denominator) degrees of freedom, whole or fractional, is at least f:
+// 1 for f <= 0, NaN for degrees of freedom of 0 or less or a NaN.
+double prbF(double f, double m, double n);
+
+// The standard normal probability P(Z <= z), by a polynomial approximation
+// of the normal integral (exact to about 1e-9).
+double norm(double z);
+
+// The binomial probability of exactly r events in n trials at the event
+// rate p, and of 0 to r events. NaN for an r that is not a whole number in
+// 0..n or a p outside 0..1.
+struct BinomialProbability {
+  double term = 0, cumulative = 0;
+};
+BinomialProbability Bp(double r, double p, double n);
+
 }  // namespace vok

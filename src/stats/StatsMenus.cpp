@@ -14,7 +14,9 @@
 #include "speech/Talk.h"
 #include "stats/ReportText.h"
 #include "stats/correlation/frmRP.h"
+#include "stats/correlation/FrmCPr.h"
 #include "stats/correlation/frmRS.h"
+#include "stats/correlation/frmRttest.h"
 #include "stats/correlation/frmT.h"
 #include "stats/descriptive/frmCDMES.h"
 #include "stats/descriptive/frmDISP.h"
@@ -34,9 +36,7 @@ namespace {
 // mnuFR and mnuGSR, the series graph and the waveform viewer, are wired by
 // the waveform folder above this one.
 const char* const kNotBuilt[] = {
-    "mnuSUII", "mnuRSK", "mnuFdsp",
-    "mnuProb", "mnuCt",     "mnuFprob", "mnuKD", "mnuBiN",
-    "mnuRttest", "mnuKAI",   "mnunm",
+    "mnuSUII", "mnuRSK", "mnuFdsp", "mnuKAI",   "mnunm",
 };
 
 // The layout the cluster analysis expects of a distance matrix.
@@ -229,6 +229,12 @@ void wireStatsMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnuT"), [&p] { frmT::instance(p)->showWindow(); });
   m.setCommand(QStringLiteral("mnuRS"), [&p] { openSpearman(p, false); });
   m.setCommand(QStringLiteral("mnuRSR"), [&p] { openSpearman(p, true); });
+  m.setCommand(QStringLiteral("mnuRttest"), [&p] { frmRttest::instance(p)->showWindow(); });
+  m.setCommand(QStringLiteral("mnuProb"), [&p] { FrmCPr::instance(p)->showWindow(); });
+  for (const char* entry : {"mnuCt", "mnuFprob", "mnuKD", "mnuBiN"}) {
+    const QString name = QString::fromLatin1(entry);
+    m.setCommand(name, [&p, name] { FrmCPr::instance(p)->setMode(calculatorMode(name)); });
+  }
 }
 
 }  // namespace vok
