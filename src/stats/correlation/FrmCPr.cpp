@@ -1,3 +1,4 @@
+#include "stats/WindowOf.h"
 #include "stats/correlation/FrmCPr.h"
 
 #include <QCheckBox>
@@ -5,7 +6,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <map>
 
 #include "platform/Beep.h"
 #include "stats/StatsMenus.h"
@@ -32,26 +32,12 @@ void paintBack(QWidget* w, const QColor& c) {
   w->setPalette(pal);
 }
 
-std::map<const Program*, FrmCPr*>& windows() {
-  static std::map<const Program*, FrmCPr*> w;
-  return w;
-}
 
 }  // namespace
 
-FrmCPr* FrmCPr::existing(Program& p) {
-  auto it = windows().find(&p);
-  return it == windows().end() ? nullptr : it->second;
-}
+FrmCPr* FrmCPr::existing(Program& p) { return statsWindowOf<FrmCPr>(p, false); }
 
-FrmCPr* FrmCPr::instance(Program& p) {
-  FrmCPr* w = existing(p);
-  if (!w) {
-    w = new FrmCPr(p);
-    windows()[&p] = w;
-  }
-  return w;
-}
+FrmCPr* FrmCPr::instance(Program& p) { return statsWindowOf<FrmCPr>(p, true); }
 
 FrmCPr::FrmCPr(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("FrmCPr"));
@@ -96,10 +82,7 @@ FrmCPr::FrmCPr(Program& p) : QWidget(nullptr), p_(p) {
   connect(Check1, &QCheckBox::toggled, this, [this](bool on) { rawScoreClicked(on); });
 }
 
-FrmCPr::~FrmCPr() {
-  auto it = windows().find(&p_);
-  if (it != windows().end() && it->second == this) windows().erase(it);
-}
+FrmCPr::~FrmCPr() = default;
 
 void FrmCPr::load() {
   loaded_ = true;

@@ -1,3 +1,4 @@
+#include "stats/WindowOf.h"
 #include "stats/correlation/frmRS.h"
 
 #include <QCheckBox>
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <map>
 
 #include "app/OpMode.h"
 #include "design/DesignPort.h"
@@ -56,26 +56,12 @@ void paintBack(QWidget* w, const QColor& c) {
   w->setPalette(pal);
 }
 
-std::map<const Program*, frmRS*>& windows() {
-  static std::map<const Program*, frmRS*> w;
-  return w;
-}
 
 }  // namespace
 
-frmRS* frmRS::existing(Program& p) {
-  auto it = windows().find(&p);
-  return it == windows().end() ? nullptr : it->second;
-}
+frmRS* frmRS::existing(Program& p) { return statsWindowOf<frmRS>(p, false); }
 
-frmRS* frmRS::instance(Program& p) {
-  frmRS* w = existing(p);
-  if (!w) {
-    w = new frmRS(p);
-    windows()[&p] = w;
-  }
-  return w;
-}
+frmRS* frmRS::instance(Program& p) { return statsWindowOf<frmRS>(p, true); }
 
 frmRS::frmRS(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("frmRS"));
@@ -186,10 +172,7 @@ frmRS::frmRS(Program& p) : QWidget(nullptr), p_(p) {
   for (QWidget* w : std::initializer_list<QWidget*>{Drive1, Dir1}) w->installEventFilter(this);
 }
 
-frmRS::~frmRS() {
-  auto it = windows().find(&p_);
-  if (it != windows().end() && it->second == this) windows().erase(it);
-}
+frmRS::~frmRS() = default;
 
 void frmRS::load() {
   loaded_ = true;

@@ -1,3 +1,4 @@
+#include "stats/WindowOf.h"
 #include "stats/correlation/frmRttest.h"
 
 #include <QCloseEvent>
@@ -8,22 +9,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <cmath>
-#include <map>
 
 #include "stats/Probability.h"
 #include "stats/correlation/Spearman.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
-namespace {
-
-std::map<const Program*, frmRttest*>& windows() {
-  static std::map<const Program*, frmRttest*> w;
-  return w;
-}
-
-}  // namespace
-
 NoCorrelation noCorrelation(double r, double n) {
   // r of +-1 divides by 0 and n below 3 leaves no degrees of freedom: no
   // made-up t or p.
@@ -37,19 +28,9 @@ NoCorrelation noCorrelation(double r, double n) {
   return out;
 }
 
-frmRttest* frmRttest::existing(Program& p) {
-  auto it = windows().find(&p);
-  return it == windows().end() ? nullptr : it->second;
-}
+frmRttest* frmRttest::existing(Program& p) { return statsWindowOf<frmRttest>(p, false); }
 
-frmRttest* frmRttest::instance(Program& p) {
-  frmRttest* w = existing(p);
-  if (!w) {
-    w = new frmRttest(p);
-    windows()[&p] = w;
-  }
-  return w;
-}
+frmRttest* frmRttest::instance(Program& p) { return statsWindowOf<frmRttest>(p, true); }
 
 frmRttest::frmRttest(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("frmRttest"));
@@ -81,10 +62,7 @@ frmRttest::frmRttest(Program& p) : QWidget(nullptr), p_(p) {
   for (QWidget* w : std::initializer_list<QWidget*>{Text1, Text2, Command1}) w->installEventFilter(this);
 }
 
-frmRttest::~frmRttest() {
-  auto it = windows().find(&p_);
-  if (it != windows().end() && it->second == this) windows().erase(it);
-}
+frmRttest::~frmRttest() = default;
 
 void frmRttest::showWindow() {
   if (!loaded_) {

@@ -1,3 +1,4 @@
+#include "stats/WindowOf.h"
 #include "stats/correlation/frmT.h"
 
 #include <QClipboard>
@@ -8,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <map>
 
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
@@ -30,26 +30,12 @@ const char16_t* const kKeyNames[6] = {u"ｸﾞﾙｰﾌﾟ１の平均値", u"�
 const QString kHelp = QStringLiteral(
     "ctrl+ ページダウン キーで　現在の２ｸﾞﾙｰﾌﾟの平均値、標準偏差、ﾃﾞｰﾀすう　を　もとに　した　Ｔ値、Ｆ値、とそれぞれの自由度、が　読み上げられます。統計表から、確率を調べてください。");
 
-std::map<const Program*, frmT*>& windows() {
-  static std::map<const Program*, frmT*> w;
-  return w;
-}
 
 }  // namespace
 
-frmT* frmT::existing(Program& p) {
-  auto it = windows().find(&p);
-  return it == windows().end() ? nullptr : it->second;
-}
+frmT* frmT::existing(Program& p) { return statsWindowOf<frmT>(p, false); }
 
-frmT* frmT::instance(Program& p) {
-  frmT* w = existing(p);
-  if (!w) {
-    w = new frmT(p);
-    windows()[&p] = w;
-  }
-  return w;
-}
+frmT* frmT::instance(Program& p) { return statsWindowOf<frmT>(p, true); }
 
 frmT::frmT(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("frmT"));
@@ -126,10 +112,7 @@ frmT::frmT(Program& p) : QWidget(nullptr), p_(p) {
   calcTF();
 }
 
-frmT::~frmT() {
-  auto it = windows().find(&p_);
-  if (it != windows().end() && it->second == this) windows().erase(it);
-}
+frmT::~frmT() = default;
 
 int frmT::boxIndex(QWidget* w) const {
   for (size_t i = 0; i < boxes_.size(); ++i)
