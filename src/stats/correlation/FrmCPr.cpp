@@ -1,4 +1,3 @@
-#include "stats/WindowOf.h"
 #include "stats/correlation/FrmCPr.h"
 
 #include <QCheckBox>
@@ -9,6 +8,7 @@
 
 #include "platform/Beep.h"
 #include "stats/StatsMenus.h"
+#include "stats/WindowOf.h"
 #include "stats/correlation/ProbabilityCalculator.h"
 
 namespace vok {

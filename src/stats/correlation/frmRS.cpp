@@ -1,4 +1,3 @@
-#include "stats/WindowOf.h"
 #include "stats/correlation/frmRS.h"
 
 #include <QCheckBox>
@@ -22,6 +21,7 @@
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
 #include "stats/ResultsFile.h"
+#include "stats/WindowOf.h"
 #include "stats/correlation/Spearman.h"
 #include "stats/correlation/SpearmanItems.h"
 #include "stats/correlation/frmRP.h"

@@ -1,4 +1,3 @@
-#include "stats/WindowOf.h"
 #include "stats/correlation/frmRttest.h"
 
 #include <QCloseEvent>
@@ -11,6 +10,7 @@
 #include <cmath>
 
 #include "stats/Probability.h"
+#include "stats/WindowOf.h"
 #include "stats/correlation/Spearman.h"
 #include "store/TextHelpers.h"
 

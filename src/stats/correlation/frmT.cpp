@@ -1,4 +1,3 @@
-#include "stats/WindowOf.h"
 #include "stats/correlation/frmT.h"
 
 #include <QClipboard>
@@ -13,6 +12,7 @@
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
+#include "stats/WindowOf.h"
 #include "stats/correlation/TwoGroupTest.h"
 #include "store/DataFile.h"
 #include "store/TextHelpers.h"
