@@ -19,6 +19,7 @@
 #include "platform/PlainMessage.h"
 #include "speech/TextViewer.h"
 #include "stats/correlation/frmRP.h"
+#include "stats/frmBMP.h"
 #include "stats/frmOUTF.h"
 #include "stats/multivariate/FrmCLUS.h"
 #include "stats/multivariate/FrmDENDR.h"
@@ -234,6 +235,10 @@ TEST_F(ClusterWindow, SecondRunAppendsABlock) {
   ASSERT_EQ(minimum.size(), 2);
   EXPECT_EQ(minimum[0], minimum[1]);
   EXPECT_EQ(frmHelp::loaded(d->p)->text().count(QStringLiteral("Summary : process of merging of clusters")), 2);
+  // Esc is 中止.
+  QTest::keyClick(w, Qt::Key_Escape);
+  EXPECT_FALSE(FrmCLUS::existing(d->p));
+  EXPECT_FALSE(frmHelp::loaded(d->p));
 }
 
 // 中止: the window, the viewer and the tree go, the main window is redrawn
@@ -259,7 +264,8 @@ TEST_F(ClusterWindow, CancelUnloadsAndRedisplays) {
 }
 
 // The dendrogram window prints itself on one page; a printer that fails
-// is reported in a plain box; a PDF is kept as an artefact.
+// is reported in a plain box; a PDF is kept as an artefact; bmp保存 opens
+// the picture save window.
 TEST_F(ClusterWindow, DendrogramPrint) {
   open({{"1", "2", "3"}, {"2", "4", "2"}, {"9", "1", "0"}, {"4", "4", "4"}});
   start(false, {1, 2, 3})->Command1->click();
@@ -283,6 +289,12 @@ TEST_F(ClusterWindow, DendrogramPrint) {
   QDir().mkpath(QStringLiteral(VOK_ARTIFACT_DIR));
   QFile::remove(QStringLiteral(VOK_ARTIFACT_DIR "/dendrogram.pdf"));
   QFile::copy(pdf, QStringLiteral(VOK_ARTIFACT_DIR "/dendrogram.pdf"));
+
+  // bmp保存 opens the picture save window for this picture box.
+  tree->Command1->click();
+  ASSERT_TRUE(frmBMP::existing(d->p));
+  EXPECT_TRUE(frmBMP::existing(d->p)->isVisible());
+  delete frmBMP::existing(d->p);
 }
 
 }  // namespace
