@@ -219,21 +219,25 @@ TEST_F(ClusterWindow, MinkowskiExponent) {
 }
 
 // The window stays: a second run with another method appends its block;
-// the standardised distances come out the same both times.
+// the standardised distances come out the same both times. Step 1 is
+// always listed, every step with プロセス出力.
 TEST_F(ClusterWindow, SecondRunAppendsABlock) {
   open({{"1", "2", "3"}, {"2", "4", "2"}, {"9", "1", "0"}, {"4", "4", "4"}});
   FrmCLUS* w = start(false, {1, 2, 3});
   w->Option2->setChecked(true);
   w->Command1->click();
   w->Option11->setChecked(true);
+  w->Check1->setChecked(true);
   w->Command1->click();
   const std::string k = kekka();
   const QString report = QString::fromLatin1(QByteArray::fromStdString(k));  // only ASCII lines are compared
   EXPECT_NE(k.find(sj("クラスタリング法最短距離法")), std::string::npos);
   EXPECT_NE(k.find(sj("クラスタリング法Ward法")), std::string::npos);
   const QStringList minimum = report.split(QStringLiteral("\r\n")).filter(QStringLiteral(" Minimum dissilarity"));
-  ASSERT_EQ(minimum.size(), 2);
+  ASSERT_EQ(minimum.size(), 4);  // one step, then three
   EXPECT_EQ(minimum[0], minimum[1]);
+  EXPECT_EQ(report.count(QStringLiteral(" Step 1 ")), 2);
+  EXPECT_EQ(report.count(QStringLiteral(" Step 3 ")), 1);
   EXPECT_EQ(frmHelp::loaded(d->p)->text().count(QStringLiteral("Summary : process of merging of clusters")), 2);
   // Esc is 中止.
   QTest::keyClick(w, Qt::Key_Escape);
