@@ -124,7 +124,8 @@ TEST_F(ClusterWindow, DistanceMatrixInTheSampleLayout) {
 }
 
 // Records 10 to 12 are objects 1 to 3; the records before the range are not
-// read (they would make the closest pair).
+// read (they would make the closest pair). Without a range every record is
+// an object.
 TEST_F(ClusterWindow, RawRecordsOfAMarkedRange) {
   Records recs(9, {"5", "5", "5"});
   recs.push_back({"1", "2", "3"});
@@ -132,10 +133,15 @@ TEST_F(ClusterWindow, RawRecordsOfAMarkedRange) {
   recs.push_back({"9", "9", "9"});
   open(recs);
   markRange(2, 10, 12, 0, 0);
-  start(false, {1, 2, 3})->Command1->click();
+  FrmCLUS* w = start(false, {1, 2, 3});
+  w->Command1->click();
   EXPECT_TRUE(found(" 対象記録 10～ 12\r\n 対象項目1/2/3/\r\n データ種類  素点  距離マトリクス算出方式：ユークリッド平方距離\r\n"));
   EXPECT_TRUE(found(" Minimum dissilarity  O( 1 )-O( 2 )= 1 \r\n"));
   EXPECT_TRUE(found("01  O(01) 001.000 149.000 \r\n"));
+  markRange(0, 0, 0, 0, 0);
+  w->Command1->click();
+  EXPECT_TRUE(found(" 対象記録 1～ 12\r\n"));
+  EXPECT_TRUE(found(" n           O(10)   O(11)   O(12) \r\n"));
 }
 
 // Every refusal comes in the cluster error box before anything is written
