@@ -18,6 +18,7 @@
 #include "stats/ResultsFile.h"
 #include "stats/frmKEKKA.h"
 #include "stats/frmOUTF.h"
+#include "stats/inference/FrmU.h"
 #include "stats/inference/frmBUNSAN2.h"
 #include "stats/inference/frmVanalysis.h"
 
@@ -184,7 +185,7 @@ void wireStatsMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnuU"), [&p] {
     // The U-test window installs the menu speech on itself.
     removeMenuSpeech();
-    notBuilt(p);
+    FrmU::showWindow(p);
   });
   m.setCommand(QStringLiteral("mnuFREQ"), [&p] { mnuFREQ_Click(p); });
   m.setCommand(QStringLiteral("mnuDIST"), [&p] { frmDIST::open(p); });
