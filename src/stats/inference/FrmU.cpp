@@ -157,22 +157,22 @@ void FrmU::build() {
       "ｸﾘｯﾌﾟﾌｧｲﾙ作成は､shiftやaltを押しながら矢印操作で範囲指定、enterで確定し、メニュー「ｸﾘｯﾌﾟ貼りつけ操作-copy｣を選択して"
       "ください"));
   at(Label25, L, 0, 7620, 820);
+  // A control of group 1 on the left and its twin of group 2 on the right.
+  auto twins = [&](QWidget* one, QWidget* two, int dx, int top, int width, int height) {
+    at(one, L + dx, top, width, height);
+    at(two, R + dx, top, width, height);
+  };
   Label35 = label(QStringLiteral("ﾀｲﾄﾙなど自由記述欄"));
   Label36 = label(QStringLiteral("ﾀｲﾄﾙなど自由記述欄"));
-  at(Label35, L + 480, 840, W - 480, 120);
-  at(Label36, R + 480, 840, W - 480, 120);
-  at(label(QStringLiteral("群1")), L, 960, 480, 300);
-  at(label(QStringLiteral("群2")), R, 960, 480, 300);
+  twins(Label35, Label36, 480, 840, W - 480, 120);
+  twins(label(QStringLiteral("群1")), label(QStringLiteral("群2")), 0, 960, 480, 300);
   Text1 = new QLineEdit(this);
   Text2 = new QLineEdit(this);
-  at(Text1, L + 480, 960, W - 480, 330);
-  at(Text2, R + 480, 960, W - 480, 330);
-  at(label(QStringLiteral("群1データ入力")), L, 1320, 1500, 240);
-  at(label(QStringLiteral("群2データ入力")), R, 1320, 1500, 240);
+  twins(Text1, Text2, 480, 960, W - 480, 330);
+  twins(label(QStringLiteral("群1データ入力")), label(QStringLiteral("群2データ入力")), 0, 1320, 1500, 240);
   Text3 = new QLineEdit(this);
   Text4 = new QLineEdit(this);
-  at(Text3, L + 1500, 1300, W - 1500, 260);
-  at(Text4, R + 1500, 1300, W - 1500, 260);
+  twins(Text3, Text4, 1500, 1300, W - 1500, 260);
   for (QTableWidget** g : {&Grid1, &Grid2}) {
     *g = new QTableWidget(4, 3, this);
     QTableWidget* t = *g;
@@ -192,19 +192,15 @@ void FrmU::build() {
   at(Grid1, L, 1560, W, 3300);
   at(Grid2, R, 1560, W, 3300);
 
+  // A caption (and one on the right when given) with a label per group.
   auto pair = [&](const QString& caption, int top, QLabel*& left, QLabel*& right, const QString& caption2) {
     at(label(caption), L, top, 1300, 240);
-    at(label(caption2), R, top, 1300, 240);
+    if (!caption2.isEmpty()) at(label(caption2), R, top, 1300, 240);
     left = label();
     right = label();
-    at(left, L + 1300, top, 2000, 240);
-    at(right, R + 1300, top, 2000, 240);
+    twins(left, right, 1300, top, 2000, 240);
   };
-  at(label(QStringLiteral("順位合計値")), L, 4920, 1300, 240);
-  Label9 = label();
-  Label29 = label();
-  at(Label9, L + 1300, 4920, 2000, 240);
-  at(Label29, R + 1300, 4920, 2000, 240);
+  pair(QStringLiteral("順位合計値"), 4920, Label9, Label29, QString());
   pair(QStringLiteral("N1"), 5280, Label5, Label6, QStringLiteral("N2"));
   pair(QStringLiteral("Mdn"), 5520, Label13, Label10, QStringLiteral("Mdn"));
   pair(QStringLiteral("Q1"), 5760, Label16, Label17, QStringLiteral("Q1"));
@@ -232,8 +228,8 @@ void FrmU::build() {
   Command1 = new QPushButton(QStringLiteral("KEKKA出力"), this);
   Command4 = new QPushButton(QStringLiteral("ﾌｫﾙﾀﾞ変更"), this);
   Command3 = new QPushButton(QStringLiteral("中止(esc)"), this);
-  const QPushButton* row[] = {Command2, Command1, Command4, Command3};
-  for (int i = 0; i < 4; ++i) at(const_cast<QPushButton*>(row[i]), L + i * 1920, 6960, 1800, 400);
+  QPushButton* const row[] = {Command2, Command1, Command4, Command3};
+  for (int i = 0; i < 4; ++i) at(row[i], L + i * 1920, 6960, 1800, 400);
 
   Command5 = new QPushButton(QStringLiteral("組換え法"), this);
   at(Command5, L, 7440, 1400, 330);
@@ -249,16 +245,8 @@ void FrmU::build() {
   at(Text5, 6300, 7420, 900, 300);
   at(label(QStringLiteral("回")), 7220, 7440, 300, 240);
 
-  at(label(QStringLiteral("合計")), L, 7800, 1300, 240);
-  Label44 = label();
-  Label45 = label();
-  at(Label44, L + 1300, 7800, 2000, 240);
-  at(Label45, R + 1300, 7800, 2000, 240);
-  at(label(QStringLiteral("平均")), L, 8040, 1300, 240);
-  Label46 = label();
-  Label47 = label();
-  at(Label46, L + 1300, 8040, 2000, 240);
-  at(Label47, R + 1300, 8040, 2000, 240);
+  pair(QStringLiteral("合計"), 7800, Label44, Label45, QString());
+  pair(QStringLiteral("平均"), 8040, Label46, Label47, QString());
   Label41 = label(QStringLiteral(
       "群1、2のデータをランダムにｎ回割り付けなおし、群1の合計値が現在の合計値よりも大きい(又は小さい)ケースの出現率を求め"
       "ます。低い出現率の場合、稀にしか起こらない事が生じているので有意差があることになります。"));
@@ -355,6 +343,8 @@ void FrmU::clearResults() {
 
 void FrmU::uTest() {
   if (refused()) return;
+  // A message box lets the window be closed under this handler.
+  HandlerRun hold(this);
   const int n1 = sakujo1();
   Label5->setText(num(n1));
   const int n2 = sakujo2();
@@ -399,6 +389,7 @@ void FrmU::uTest() {
 
 void FrmU::report() {
   if (refused()) return;
+  HandlerRun hold(this);
   if (Label22->text().trimmed().isEmpty()) return beep();
   const bool chosen = p_.opMode == OpMode::UTEST;
   const QString folder = chosen ? frmOUTF::folder(p_) : p_.appDir;
@@ -436,7 +427,6 @@ void FrmU::chooseFolder() {
   if (!f) return;
   const QRect b = Command4->geometry();
   f->move(x() + b.x() + b.width(), y() + b.y() + b.height() - f->height() - twipsToPx(100));
-  f->setWindowTitle(QStringLiteral("KEKKA.txtの") + QStringLiteral("ﾃﾞﾚｸﾄﾘ"));
 }
 
 void FrmU::showRates(long long larger, long long done) {
@@ -492,11 +482,13 @@ void FrmU::permutation() {
 
 void FrmU::printForm() {
   if (refused()) return;
+  HandlerRun hold(this);
   if (!printWindow(p_, this)) plainMessage(QStringLiteral("フォームの印刷ができません。"), QString());
 }
 
 void FrmU::pasteClip(int group) {
   if (refused()) return;
+  HandlerRun hold(this);
   QTableWidget* g = grid(group);
   setDataRows(g, 3);
   ClipBlock b;
