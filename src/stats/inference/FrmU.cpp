@@ -580,6 +580,7 @@ void FrmU::entryKey(int group, QKeyEvent* k) {
   int row = std::max(currentRow(g), 1);
   if (row == last) {
     setDataRows(g, last + 1);
+    setCell(g, row, 0, trimmedNum(row));
     setCell(g, last + 1, 0, trimmedNum(last + 1));
   }
   ++row;

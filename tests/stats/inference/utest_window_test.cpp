@@ -448,7 +448,11 @@ TEST_F(UTestWindow, PermutationTotalsAndRates) {
     EXPECT_EQ(w->Label45->text(), c.total2) << c.name;
     EXPECT_EQ(w->Label47->text(), c.mean2) << c.name;
     EXPECT_EQ(w->Label39->text(), u' ' + c.times) << c.name;
-    if (!c.larger.isEmpty()) EXPECT_EQ(w->Label37->text(), c.larger) << c.name;
+    if (!c.larger.isEmpty()) {
+      // Equal values never total more.
+      EXPECT_EQ(w->Label37->text(), c.larger) << c.name;
+      EXPECT_EQ(w->Label42->text(), QStringLiteral("0.%(100.%)")) << c.name;
+    }
     EXPECT_TRUE(d.messages.empty()) << c.name;
     delete w.data();
   }
