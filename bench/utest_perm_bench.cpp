@@ -2,7 +2,8 @@
 // 500) reassigned 1,000,000 times through the window's own run, the event
 // loop let through at every reassignment and the labels refreshed at their
 // cadence, beside NumPy making the same number of shuffles and sums of the
-// same values (vectorised in batches). Prints both times and the ratio.
+// same values (vectorised in batches). Prints both times and the ratio, and
+// the time of the reassignments alone, without the window.
 // Arguments: the number of reassignments (default 1000000).
 #include <QApplication>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include "editing/ClipFile.h"
 #include "platform/EventPump.h"
 #include "stats/inference/FrmU.h"
+#include "stats/inference/UTest.h"
 
 namespace {
 
@@ -70,6 +72,17 @@ int main(int argc, char** argv) {
   const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::printf("window run: %lld reassignments, %s larger, rates %s: %.3f s\n", count,
               w->Label37->text().trimmed().toUtf8().constData(), w->Label42->text().toUtf8().constData(), ours);
+
+  // The same reassignments without the window: what the event loop and the
+  // labels add.
+  {
+    std::mt19937_64 gen(1);
+    vok::Permutation perm(g1, g2, gen);
+    const auto t1 = std::chrono::steady_clock::now();
+    for (long long k = 0; k < count; ++k) perm.step();
+    const double bare = std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
+    std::printf("reassignments alone: %lld larger: %.3f s\n", perm.larger(), bare);
+  }
 
   const std::string in = (dir.path() + QStringLiteral("/pooled.bin")).toStdString();
   std::vector<double> pooled = g1;
