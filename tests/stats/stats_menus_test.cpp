@@ -11,6 +11,8 @@
 #include "mainwindow/MenuCommands.h"
 #include "platform/PlainMessage.h"
 #include "stats/StatsMenus.h"
+#include "stats/correlation/frmKAI.h"
+#include "stats/correlation/frmRCkai.h"
 #include "stats/correlation/frmRP.h"
 #include "stats/descriptive/frmDIST.h"
 #include "stats/descriptive/frmDISP.h"
@@ -112,6 +114,20 @@ TEST_F(StatsMenusWindow, EveryEntryWired) {
   EXPECT_EQ(FrmU::existing(*p), u);
   EXPECT_EQ(d->beeps, before);
   EXPECT_TRUE(p->opMode.isEmpty());
+}
+
+// The chi-square entries show their windows, created once.
+TEST_F(StatsMenusWindow, ChiSquareWindows) {
+  choose("mnunm");
+  choose("mnuKAI");
+  frmRCkai* nm = frmRCkai::existing(*p);
+  frmKAI* two = frmKAI::existing(*p);
+  ASSERT_TRUE(nm && two);
+  EXPECT_TRUE(nm->isVisible() && two->isVisible());
+  choose("mnunm");
+  EXPECT_EQ(frmRCkai::existing(*p), nm);
+  delete nm;
+  delete two;
 }
 
 // The three-way window shows modeless; chosen again, it comes forward
