@@ -54,6 +54,9 @@ CorrelationTexts clusterTexts(bool matrix);
 // Writes them into the window (the texts that are empty stay).
 void applyCorrelationTexts(frmRP& w, const CorrelationTexts& t);
 
+// The rank correlation window between items (mnuRS) or records (mnuRSR).
+void openSpearman(Program& p, bool betweenRecords);
+
 // The entries that open the correlation window.
 void mnuFREQ_Click(Program& p);
 void mnuRP_Click(Program& p);
