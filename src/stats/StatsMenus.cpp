@@ -20,6 +20,7 @@
 #include "stats/frmOUTF.h"
 #include "stats/inference/frmBUNSAN2.h"
 #include "stats/inference/frmVanalysis.h"
+#include "stats/multivariate/frmRSKEKKA.h"
 
 namespace vok {
 namespace {
@@ -29,7 +30,7 @@ namespace {
 // mnuFR and mnuGSR, the series graph and the waveform viewer, are wired by
 // the waveform folder above this one.
 const char* const kNotBuilt[] = {
-    "mnuSUII", "mnuRS",     "mnuRSR", "mnuRSK", "mnuFdsp",
+    "mnuSUII", "mnuRS",     "mnuRSR", "mnuFdsp",
     "mnu3",     "mnuProb", "mnuCt",     "mnuFprob", "mnuKD", "mnuBiN",
     "mnuRttest", "mnuT",  "mnuKAI",   "mnunm",
 };
@@ -191,6 +192,12 @@ void wireStatsMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnuKEKKA"), [&p] { mnuKEKKA_Click(p); });
   m.setCommand(QStringLiteral("mnuRP"), [&p] { mnuRP_Click(p); });
   m.setCommand(QStringLiteral("mnuFCTOR"), [&p] { mnuFCTOR_Click(p); });
+  m.setCommand(QStringLiteral("mnuRSK"), [&p] {
+    frmRSKEKKA* w = frmRSKEKKA::instance(p);
+    w->show();
+    w->raise();
+    w->activateWindow();
+  });
   m.setCommand(QStringLiteral("mnuCROS"), [&p] { mnuCROS_Click(p); });
   m.setCommand(QStringLiteral("mnuCLUS"), [&p] { mnuCLUS_Click(p); });
   m.setCommand(QStringLiteral("mnuGMEAN"), [&p] { mnuGMEAN_Click(p); });

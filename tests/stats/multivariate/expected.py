@@ -103,3 +103,11 @@ A3r = varimax(A3)
 print("3: varimax", A3r.tolist())
 z3 = (X - X.mean(axis=0)) / X.std(axis=0, ddof=1)
 print("3: scores", (z3 @ np.linalg.inv(R) @ A3r).tolist())
+
+# Factor analysis of records: the 4 x 4 rank correlation matrix of the
+# between-record fixture.
+Rs = np.array([[1, .6, .5, .3], [.6, 1, .4, .2], [.5, .4, 1, .25], [.3, .2, .25, 1]])
+print("Rs eig", sorted(np.linalg.eigvalsh(Rs).tolist(), reverse=True))
+smcRs = 1 - 1 / np.diag(np.linalg.inv(Rs))
+print("Rs smc eig", sorted(np.linalg.eigvalsh(Rs - np.diag(1 - smcRs)).tolist(), reverse=True))
+print("Rs one factor (SMC, non-iterated)", principal(Rs, smcRs, 1).ravel().tolist())
