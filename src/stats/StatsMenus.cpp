@@ -20,6 +20,7 @@
 #include "stats/frmOUTF.h"
 #include "stats/inference/frmBUNSAN2.h"
 #include "stats/inference/frmVanalysis.h"
+#include "stats/multivariate/frmFDSP.h"
 #include "stats/multivariate/frmRSKEKKA.h"
 
 namespace vok {
@@ -30,7 +31,7 @@ namespace {
 // mnuFR and mnuGSR, the series graph and the waveform viewer, are wired by
 // the waveform folder above this one.
 const char* const kNotBuilt[] = {
-    "mnuSUII", "mnuRS",     "mnuRSR", "mnuFdsp",
+    "mnuSUII", "mnuRS",     "mnuRSR",
     "mnu3",     "mnuProb", "mnuCt",     "mnuFprob", "mnuKD", "mnuBiN",
     "mnuRttest", "mnuT",  "mnuKAI",   "mnunm",
 };
@@ -192,6 +193,12 @@ void wireStatsMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnuKEKKA"), [&p] { mnuKEKKA_Click(p); });
   m.setCommand(QStringLiteral("mnuRP"), [&p] { mnuRP_Click(p); });
   m.setCommand(QStringLiteral("mnuFCTOR"), [&p] { mnuFCTOR_Click(p); });
+  m.setCommand(QStringLiteral("mnuFdsp"), [&p] {
+    frmFDSP* w = frmFDSP::instance(p);
+    w->show();
+    w->raise();
+    w->activateWindow();
+  });
   m.setCommand(QStringLiteral("mnuRSK"), [&p] {
     frmRSKEKKA* w = frmRSKEKKA::instance(p);
     w->show();
