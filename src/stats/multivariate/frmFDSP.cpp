@@ -117,6 +117,8 @@ frmFDSP::~frmFDSP() {
 }
 
 void frmFDSP::closeEvent(QCloseEvent* e) {
+  // Unloaded: the next use makes a new window.
+  if (existing(p_) == this) windows().erase(&p_);
   if (frmKEKKA* k = frmKEKKA::existing(p_)) {
     k->credraw = nullptr;
     k->hide();

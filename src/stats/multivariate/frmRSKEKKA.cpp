@@ -1,5 +1,6 @@
 #include "stats/multivariate/frmRSKEKKA.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,6 +86,12 @@ void frmRSKEKKA::browse() {
 }
 
 void frmRSKEKKA::cancel() { close(); }
+
+void frmRSKEKKA::closeEvent(QCloseEvent* e) {
+  // Unloaded: the next use makes a new window.
+  if (existing(p_) == this) windows().erase(&p_);
+  e->accept();
+}
 
 void frmRSKEKKA::run() {
   AnalysisHooks hooks;

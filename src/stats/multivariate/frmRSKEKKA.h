@@ -30,6 +30,9 @@ class frmRSKEKKA : public QWidget {
   QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr;
   QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
 
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
  private:
   Program& p_;
 };

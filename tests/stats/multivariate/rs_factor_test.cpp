@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <cmath>
 
 #include "platform/Clock.h"
 #include "platform/Codec.h"
 #include "stats/correlation/Spearman.h"
+#include "speech/TextViewer.h"
 #include "stats/multivariate/RsFactor.h"
+#include "stats/multivariate/frmRSKEKKA.h"
 #include "store/restructure_fixture.h"
 
 namespace vok::test {
@@ -219,6 +223,32 @@ TEST(RsFactor, ReportAppended) {
   EXPECT_TRUE(shown.contains(QStringLiteral("因子数を指定して下さい")));
   EXPECT_EQ(d.p.opMode, QStringLiteral("X"));
   EXPECT_TRUE(d.p.store.outPath.isEmpty());
+}
+
+// From the window: the record numbers shown, the progress kept in the
+// viewer, the window left open.
+TEST(RsFactor, FromTheWindow) {
+  Doc d({1}, {{"0"}});
+  const QString path = d.path("KEKKA.TXT");
+  writeBytes(path, kekka(true));
+  d.tinAnswers = {"1", "1", "1", "0.001"};
+  d.yncAnswers = {7};
+  frmRSKEKKA* w = frmRSKEKKA::instance(d.p);
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("KEKKA.txtフォルダ指定"));
+  w->show();
+  w->Text3->setText(path);
+  w->Command1->click();
+  EXPECT_EQ(w->Text1->text(), QStringLiteral("00003"));
+  EXPECT_EQ(w->Text2->text(), QStringLiteral("00009"));
+  EXPECT_TRUE(w->isVisible());
+  frmHelp* v = frmHelp::loaded(d.p);
+  ASSERT_TRUE(v);
+  EXPECT_TRUE(v->text().contains(QStringLiteral("上記相関マトリクスの固有値を参考に、因子数を指定して下さい。")));
+  EXPECT_NE(v->windowTitle(), path);
+  EXPECT_NE(readBytes(path).find("Final Varimax criterion"), std::string::npos);
+  w->Command2->click();  // unloads it
+  EXPECT_FALSE(frmRSKEKKA::existing(d.p));
+  v->unload();
 }
 
 }  // namespace
