@@ -11,13 +11,16 @@
 #include <cmath>
 
 #include "files/ModalAnswers.h"
+#include "mainwindow/MenuCommands.h"
 #include "platform/Codec.h"
 #include "platform/PictureBox.h"
 #include "platform/PlainMessage.h"
+#include "stats/StatsMenus.h"
 #include "stats/frmKEKKA.h"
 #include "stats/multivariate/FactorAnalysis.h"
 #include "stats/multivariate/FactorPlot.h"
 #include "stats/multivariate/frmFDSP.h"
+#include "stats/multivariate/frmRSKEKKA.h"
 #include "store/restructure_fixture.h"
 
 namespace vok::test {
@@ -287,6 +290,30 @@ TEST_F(FactorPlotWindow, ReadFailureOpensTheDialog) {
     EXPECT_EQ(title, QStringLiteral("KEKKA.txtを指定してください"));
     EXPECT_EQ(w->Text1->text(), path);
   }
+}
+
+// The two menu entries show their windows, each with nothing set.
+TEST(FactorMenus, EntriesShowTheWindows) {
+  struct Recorder : MenuCommands {
+    std::map<QString, std::function<void()>> commands;
+    void setCommand(const QString& name, std::function<void()> command) override { commands[name] = std::move(command); }
+    QAction* menuAction(const QString&) const override { return nullptr; }
+  } menus;
+  Doc d({1}, {{"0"}});
+  wireStatsMenus(menus, d.p);
+  menus.commands.at(QStringLiteral("mnuRSK"))();
+  frmRSKEKKA* rs = frmRSKEKKA::existing(d.p);
+  ASSERT_TRUE(rs);
+  EXPECT_TRUE(rs->isVisible());
+  EXPECT_TRUE(rs->Text3->text().isEmpty());
+  menus.commands.at(QStringLiteral("mnuFdsp"))();
+  frmFDSP* plot = frmFDSP::existing(d.p);
+  ASSERT_TRUE(plot);
+  EXPECT_TRUE(plot->isVisible());
+  EXPECT_EQ(plot->Text1->text(), QStringLiteral("Text1"));
+  EXPECT_EQ(d.beeps, 0);
+  delete rs;
+  delete plot;
 }
 
 }  // namespace
