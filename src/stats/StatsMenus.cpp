@@ -18,6 +18,7 @@
 #include "stats/ResultsFile.h"
 #include "stats/frmKEKKA.h"
 #include "stats/frmOUTF.h"
+#include "stats/inference/FrmBunsan3.h"
 #include "stats/inference/frmBUNSAN2.h"
 #include "stats/inference/frmVanalysis.h"
 #include "stats/multivariate/frmFDSP.h"
@@ -32,7 +33,7 @@ namespace {
 // the waveform folder above this one.
 const char* const kNotBuilt[] = {
     "mnuSUII", "mnuRS",     "mnuRSR",
-    "mnu3",     "mnuProb", "mnuCt",     "mnuFprob", "mnuKD", "mnuBiN",
+    "mnuProb", "mnuCt",     "mnuFprob", "mnuKD", "mnuBiN",
     "mnuRttest", "mnuT",  "mnuKAI",   "mnunm",
 };
 
@@ -210,6 +211,7 @@ void wireStatsMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnuGMEAN"), [&p] { mnuGMEAN_Click(p); });
   m.setCommand(QStringLiteral("mnu1"), [&p] { frmVanalysis::instance(p)->showWindow(); });
   m.setCommand(QStringLiteral("mnu2"), [&p] { frmBUNSAN2::instance(p)->showWindow(); });
+  m.setCommand(QStringLiteral("mnu3"), [&p] { FrmBunsan3::instance(p)->showWindow(); });
 }
 
 }  // namespace vok

@@ -15,6 +15,7 @@
 #include "stats/descriptive/frmDIST.h"
 #include "stats/descriptive/frmDISP.h"
 #include "stats/frmOUTF.h"
+#include "stats/inference/FrmBunsan3.h"
 #include "store/restructure_fixture.h"
 
 namespace vok::test {
@@ -83,6 +84,7 @@ class StatsMenusWindow : public ::testing::Test {
     delete frmDISP::existing(*p);
     delete frmDIST::existing(*p);
     delete frmOUTF::existing(*p);
+    delete FrmBunsan3::existing(*p);
   }
   void choose(const char* name) { menus.commands.at(QString::fromLatin1(name))(); }
   frmRP* rp() { return frmRP::existing(*p); }
@@ -105,6 +107,20 @@ TEST_F(StatsMenusWindow, EveryEntryWired) {
     EXPECT_EQ(d->beeps, before + 1) << name;
   }
   EXPECT_TRUE(p->opMode.isEmpty());
+}
+
+// The three-way window shows modeless; chosen again, it comes forward
+// with its table.
+TEST_F(StatsMenusWindow, ThreeWayWindow) {
+  choose("mnu3");
+  FrmBunsan3* w = FrmBunsan3::existing(*p);
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_FALSE(w->isModal());
+  w->Grid1->item(1, 1)->setText(QStringLiteral("      1.0000"));
+  choose("mnu3");
+  EXPECT_EQ(FrmBunsan3::existing(*p), w);
+  EXPECT_EQ(w->Grid1->item(1, 1)->text(), QStringLiteral("      1.0000"));
 }
 
 TEST_F(StatsMenusWindow, TallyAndDistribution) {
