@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <cmath>
 
@@ -136,7 +138,9 @@ TEST(FactorPlot, FactorNumbers) {
   for (const Case& c : cases) {
     int x = 0, y = 0;
     EXPECT_EQ(plotFactors(QString::fromUtf8(c.x), QString::fromUtf8(c.y), x, y), c.ok) << c.x << " " << c.y;
-    if (c.ok) EXPECT_EQ(std::pair(x, y), std::pair(c.fx, c.fy)) << c.x << " " << c.y;
+    if (c.ok) {
+      EXPECT_EQ(std::pair(x, y), std::pair(c.fx, c.fy)) << c.x << " " << c.y;
+    }
   }
 }
 
