@@ -280,7 +280,8 @@ TEST_F(FactorPlotWindow, ReadFailureOpensTheDialog) {
     const char* x;
     const char* y;
   };
-  const Case cases[] = {{"1", "x"}, {"51", "2"}, {"1", "-1"}};
+  // The last: the file box as the window starts.
+  const Case cases[] = {{"1", "x"}, {"51", "2"}, {"1", "-1"}, {"1", "2"}};
   for (const Case& c : cases) {
     messages.said.clear();
     w->Text1->setText(QStringLiteral("Text1"));
