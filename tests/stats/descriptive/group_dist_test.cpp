@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -258,6 +259,31 @@ TEST_F(GroupDistWindows, TheReportsWindows) {
   EXPECT_EQ(charts().size(), 2u);
   EXPECT_TRUE(callsOf(log, Kind::Clear).empty());
   EXPECT_EQ(textsOf(log).back().text, QStringLiteral("N=4  m=2.5  SD=1.11803398874989"));
+}
+
+TEST_F(GroupDistWindows, KeysAndTheMenuBarByKeyboard) {
+  report();
+  MDIForm1* m = MDIForm1::current();
+  QStringList spoken;
+  QObject guard;
+  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &guard, [&] {
+    const QString t = QGuiApplication::clipboard()->text();
+    if (!t.isEmpty()) spoken << t;
+  });
+  p->talkLevel = 1;
+  m->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+  m->area()->setActiveSubWindow(dynamic_cast<QMdiSubWindow*>(win(2)->parentWidget()));
+  win(2)->Picture1->setFocus();
+  spoken.clear();
+  QTest::keyClick(win(2)->Picture1, Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_TRUE(std::any_of(spoken.begin(), spoken.end(), [](const QString& t) { return t.endsWith(QStringLiteral("群 2の分布")); }))
+      << spoken.join(u'|').toStdString();
+  // Alt reaches the chart's menus in the parent's bar.
+  QTest::keyPress(win(2)->Picture1, Qt::Key_Alt, Qt::AltModifier);
+  QTest::keyRelease(win(2)->Picture1, Qt::Key_Alt, Qt::NoModifier);
+  ASSERT_TRUE(m->menuBar()->activeAction());
+  EXPECT_EQ(m->menuBar()->activeAction(), win(2)->mnuWIND->menuAction());
 }
 
 TEST_F(GroupDistWindows, MenusChangeTheScales) {
