@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStringList>
 #include <QTableWidget>
 
@@ -10,8 +11,15 @@
 #include "platform/Beep.h"
 #include "platform/PlainMessage.h"
 #include "speech/MenuSpeech.h"
+#include "speech/Talk.h"
 #include "stats/ReportText.h"
+#include "stats/correlation/frmKAI.h"
+#include "stats/correlation/frmRCkai.h"
 #include "stats/correlation/frmRP.h"
+#include "stats/correlation/FrmCPr.h"
+#include "stats/correlation/frmRS.h"
+#include "stats/correlation/frmRttest.h"
+#include "stats/correlation/frmT.h"
 #include "stats/descriptive/frmCDMES.h"
 #include "stats/descriptive/frmDISP.h"
 #include "stats/descriptive/frmDIST.h"
@@ -19,6 +27,7 @@
 #include "stats/frmKEKKA.h"
 #include "stats/frmOUTF.h"
 #include "stats/inference/FrmBunsan3.h"
+#include "stats/inference/FrmU.h"
 #include "stats/inference/frmBUNSAN2.h"
 #include "stats/inference/frmVanalysis.h"
 
@@ -30,9 +39,7 @@ namespace {
 // mnuFR and mnuGSR, the series graph and the waveform viewer, are wired by
 // the waveform folder above this one.
 const char* const kNotBuilt[] = {
-    "mnuSUII", "mnuRS",     "mnuRSR", "mnuRSK", "mnuFdsp",
-    "mnuProb", "mnuCt",     "mnuFprob", "mnuKD", "mnuBiN",
-    "mnuRttest", "mnuT",  "mnuKAI",   "mnunm",
+    "mnuRSK", "mnuFdsp",
 };
 
 // The layout the cluster analysis expects of a distance matrix.
@@ -118,6 +125,30 @@ void applyCorrelationTexts(frmRP& w, const CorrelationTexts& t) {
   w.useGrid();
 }
 
+void openSpearman(Program& p, bool betweenRecords) {
+  const SpearmanStart s = spearmanStart(p, betweenRecords);
+  frmRS* w = frmRS::instance(p);
+  // What the menu writes into the window is not announced.
+  SpeechOff quiet(p);
+  w->showWindow();
+  if (betweenRecords) {
+    w->setWindowTitle(s.caption);
+    w->Label1->setText(s.label1);
+    w->Label2->setText(s.label2);
+    w->Label4->setText(s.label4);
+  } else {
+    // A window left in the records mode would run between records.
+    w->itemsMode();
+  }
+  p.opMode = OpMode::RS;
+  w->Text1->setFocus();
+  w->Text1->setText(s.text1);
+  w->Text2->setText(s.text2);
+  w->Text3->setText(s.text3);
+  w->Text4->setText(s.text4);
+  w->setFolder(s.folder);
+}
+
 void mnuRP_Click(Program& p) { openCorrelation(p, correlationTexts(QStringLiteral("mnuRP"))); }
 
 void mnuFCTOR_Click(Program& p) { openCorrelation(p, correlationTexts(QStringLiteral("mnuFCTOR"))); }
@@ -178,6 +209,17 @@ void mnuGMEAN_Click(Program& p) {
   w->showWindow();
 }
 
+void mnuSUII_Click(Program& p) {
+  if (p.talkLevel != 0 && p.msgYNC(QStringLiteral("このメニューは音声案内をサポートしていません、実行しますか？")) != 6) return;
+  p.opMode = OpMode::MLINE;
+  const WindowTexts t = itemSeriesTexts();
+  frmCDMES* w = frmCDMES::instance(p);
+  w->setWindowTitle(t.caption);
+  w->Label1->setText(t.label1);
+  w->showWindow();
+  w->Command1->setEnabled(false);
+}
+
 void notBuilt(Program& /*p*/) { beep(); }
 
 void wireStatsMenus(MenuCommands& m, Program& p) {
@@ -185,7 +227,7 @@ void wireStatsMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnuU"), [&p] {
     // The U-test window installs the menu speech on itself.
     removeMenuSpeech();
-    notBuilt(p);
+    FrmU::showWindow(p);
   });
   m.setCommand(QStringLiteral("mnuFREQ"), [&p] { mnuFREQ_Click(p); });
   m.setCommand(QStringLiteral("mnuDIST"), [&p] { frmDIST::open(p); });
@@ -195,9 +237,21 @@ void wireStatsMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnuCROS"), [&p] { mnuCROS_Click(p); });
   m.setCommand(QStringLiteral("mnuCLUS"), [&p] { mnuCLUS_Click(p); });
   m.setCommand(QStringLiteral("mnuGMEAN"), [&p] { mnuGMEAN_Click(p); });
+  m.setCommand(QStringLiteral("mnuSUII"), [&p] { mnuSUII_Click(p); });
   m.setCommand(QStringLiteral("mnu1"), [&p] { frmVanalysis::instance(p)->showWindow(); });
   m.setCommand(QStringLiteral("mnu2"), [&p] { frmBUNSAN2::instance(p)->showWindow(); });
   m.setCommand(QStringLiteral("mnu3"), [&p] { FrmBunsan3::instance(p)->showWindow(); });
+  m.setCommand(QStringLiteral("mnuT"), [&p] { frmT::instance(p)->showWindow(); });
+  m.setCommand(QStringLiteral("mnuRS"), [&p] { openSpearman(p, false); });
+  m.setCommand(QStringLiteral("mnuRSR"), [&p] { openSpearman(p, true); });
+  m.setCommand(QStringLiteral("mnuRttest"), [&p] { frmRttest::instance(p)->showWindow(); });
+  m.setCommand(QStringLiteral("mnuProb"), [&p] { FrmCPr::instance(p)->showWindow(); });
+  for (const char* entry : {"mnuCt", "mnuFprob", "mnuKD", "mnuBiN"}) {
+    const QString name = QString::fromLatin1(entry);
+    m.setCommand(name, [&p, name] { FrmCPr::instance(p)->setMode(calculatorMode(name)); });
+  }
+  m.setCommand(QStringLiteral("mnunm"), [&p] { frmRCkai::instance(p)->showWindow(); });
+  m.setCommand(QStringLiteral("mnuKAI"), [&p] { frmKAI::instance(p)->showWindow(); });
 }
 
 }  // namespace vok
