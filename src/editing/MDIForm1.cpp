@@ -30,6 +30,14 @@ QPointer<QAction>& shownAction() {
   return a;
 }
 
+// Takes a child window out of the area; it is deleted once the running
+// command has returned.
+void dropSubWindow(QMdiArea* area, QMdiSubWindow* s) {
+  area->removeSubWindow(s);
+  s->hide();
+  s->deleteLater();
+}
+
 // A reference window has no close box: it ends through its own commands.
 constexpr Qt::WindowFlags kChildFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
@@ -133,18 +141,10 @@ void MDIForm1::closeOtherChildren(Program& p) {
   MDIForm1* w = instancePtr();
   if (!w) return;
   for (QMdiSubWindow* s : w->area_->subWindowList()) {
-    if (!dynamic_cast<MdiChild*>(s->widget())) continue;
-    w->area_->removeSubWindow(s);
-    s->hide();
-    s->deleteLater();
+    if (dynamic_cast<MdiChild*>(s->widget())) dropSubWindow(w->area_, s);
   }
   if (p.refs.refCount == 0) {
-    if (!w->unloading_) {
-      w->unloading_ = true;
-      w->hide();
-      instancePtr() = nullptr;
-      w->deleteLater();
-    }
+    w->dispose();
     return;
   }
   w->setWindowTitle(QStringLiteral("参照ファイル"));
@@ -204,9 +204,7 @@ void MDIForm1::closeReference(int k) {
     // The window may be the one whose button runs this.
     QWidget* sub = gone->parentWidget();
     if (auto* s = qobject_cast<QMdiSubWindow*>(sub)) {
-      area_->removeSubWindow(s);
-      s->hide();
-      s->deleteLater();
+      dropSubWindow(area_, s);
     } else {
       gone->hide();
       gone->deleteLater();
@@ -231,9 +229,7 @@ void MDIForm1::unload(Program& p, bool everything) {
         others = true;
         continue;
       }
-      w->area_->removeSubWindow(s);
-      s->hide();
-      s->deleteLater();
+      dropSubWindow(w->area_, s);
     }
     if (others) {
       w->refForm_.fill(nullptr);
@@ -241,14 +237,17 @@ void MDIForm1::unload(Program& p, bool everything) {
       return;
     }
   }
-  if (w && !w->unloading_) {
-    w->unloading_ = true;
-    w->refForm_.fill(nullptr);
-    w->hide();
-    instancePtr() = nullptr;
-    w->deleteLater();
-  }
+  if (w) w->dispose();
   focusInputBox(p);
+}
+
+void MDIForm1::dispose() {
+  if (unloading_) return;
+  unloading_ = true;
+  refForm_.fill(nullptr);
+  hide();
+  instancePtr() = nullptr;
+  deleteLater();
 }
 
 void MDIForm1::arrange(int how) {

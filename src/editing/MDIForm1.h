@@ -74,6 +74,9 @@ class MDIForm1 : public QMainWindow {
   // The menu bar of the active child (the reference menus for a reference
   // window or none).
   void showMenusOf(QMdiSubWindow* s);
+  // Hides the parent and deletes it (with what it holds) once the running
+  // command has returned; the next instance() makes a new one.
+  void dispose();
 
   Program& p_;
   QMdiArea* area_;

@@ -56,6 +56,23 @@ std::optional<std::vector<double>> groupValues(Program& p, int k) {
   return getGroupData(p, whole(d[6]), static_cast<int64_t>(d[7]), static_cast<int64_t>(d[8]), whole(d[3]), k);
 }
 
+// Group k's chart in n classes: bars by N, the report's N, mean and SD
+// underneath.
+GroupChart chartOf(const GroupHandOver& h, int k, int n, double f, const GroupClasses& c, double N, double xUnit) {
+  const auto sk = static_cast<size_t>(k);
+  GroupChart chart;
+  chart.k = k;
+  chart.classes = n;
+  chart.f = f;
+  chart.lowerEdge = c.lowerEdge;
+  chart.width = c.width;
+  chart.counts = c.count;
+  chart.N = N;
+  chart.xUnit = xUnit;
+  chart.stats = {h.grpStat[2][sk], h.grpStat[1][sk], h.grpStat[3][sk]};
+  return chart;
+}
+
 }  // namespace
 
 GroupDistSet& groupDistSet(Program& p) { return sets()[&p]; }
@@ -209,18 +226,9 @@ void frmMDIST::redraw(Change change) {
       xUnit = std::max(1.0, xUnit - 1);
       break;
   }
-  const auto sk = static_cast<size_t>(k);
-  GroupChart chart;
-  chart.k = k;
-  chart.classes = whole(d[4]);
-  chart.f = f;
-  chart.lowerEdge = c.lowerEdge;
-  chart.width = c.width;
-  chart.counts = c.count;
-  chart.N = s.h.grpStat[2][sk];
-  chart.xUnit = xUnit;
-  chart.stats = {s.h.grpStat[2][sk], s.h.grpStat[1][sk], s.h.grpStat[3][sk]};
-  drawGroupChart(*Picture1, chart, ChartDraw::Redraw);
+  // The bars divide by the report's N of the group.
+  drawGroupChart(*Picture1, chartOf(s.h, k, whole(d[4]), f, c, s.h.grpStat[2][static_cast<size_t>(k)], xUnit),
+                 ChartDraw::Redraw);
   name(k);
 }
 
@@ -242,6 +250,7 @@ void frmMDIST::unifyScale() {
     const GroupClasses c = classifyGroup(p_, s.h.lgDataMax, s.h.lgDataMin, *values, n);
     s.h.lgDataMax = std::nearbyint(c.hi);
     s.h.lgDataMin = std::nearbyint(c.lo);
+    // Here the bars divide by the N just counted.
     drawGroupWin(k, n, f, c, static_cast<double>(values->size()));
   }
   m->arrange(1);
@@ -250,19 +259,7 @@ void frmMDIST::unifyScale() {
 void frmMDIST::drawGroupWin(int k, int n, double f, const GroupClasses& c, double N) {
   QPointer<frmMDIST>& w = grpWin_[static_cast<size_t>(k)];
   if (!w) w = newWindow(p_);
-  const GroupHandOver& h = groupDistSet(p_).h;
-  const auto sk = static_cast<size_t>(k);
-  GroupChart chart;
-  chart.k = k;
-  chart.classes = n;
-  chart.f = f;
-  chart.lowerEdge = c.lowerEdge;
-  chart.width = c.width;
-  chart.counts = c.count;
-  chart.N = N;
-  chart.xUnit = xUnit;
-  chart.stats = {h.grpStat[2][sk], h.grpStat[1][sk], h.grpStat[3][sk]};
-  drawGroupChart(*w->Picture1, chart, ChartDraw::NewWindow);
+  drawGroupChart(*w->Picture1, chartOf(groupDistSet(p_).h, k, n, f, c, N, xUnit), ChartDraw::NewWindow);
   w->name(k);
 }
 
