@@ -3,13 +3,16 @@
 // changes, the common scale, save, print, the results file and the close.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -124,7 +127,9 @@ TEST(GroupDistChart, Drawings) {
     c.draw(pic, h);
     EXPECT_EQ(chartBase(pic), 192);
     EXPECT_EQ(!pic.callsOf(Kind::Clear).empty(), c.cleared) << c.name;
-    if (c.cleared) EXPECT_EQ(pic.calls.front().kind, Kind::Clear) << c.name;
+    if (c.cleared) {
+      EXPECT_EQ(pic.calls.front().kind, Kind::Clear) << c.name;
+    }
     EXPECT_EQ(textsOf(pic.calls), c.texts) << c.name;
     const std::vector<PictureCall> lines = pic.callsOf(Kind::Line);
     ASSERT_EQ(lines.size(), 27u) << c.name;  // two axes, 15 class ticks, 10 per-cent ticks
