@@ -233,6 +233,8 @@ void frmMDIST::redraw(Change change) {
 }
 
 void frmMDIST::unifyScale() {
+  // A value just typed counts.
+  saveREC(p_);
   GroupDistSet& s = groupDistSet(p_);
   const std::array<double, 31> d = s.h.dblParm;
   const int n = whole(d[4]);

@@ -412,6 +412,28 @@ TEST_F(GroupDistWindows, CommonScale) {
   EXPECT_EQ(now[0]->xUnit, 11);
 }
 
+TEST_F(GroupDistWindows, Arrangement) {
+  report();
+  MDIForm1* m = MDIForm1::current();
+  m->resize(900, 600);
+  QMdiSubWindow* a = dynamic_cast<QMdiSubWindow*>(win(1)->parentWidget());
+  QMdiSubWindow* b = dynamic_cast<QMdiSubWindow*>(win(2)->parentWidget());
+  win(1)->mnuVD->trigger();  // side by side
+  EXPECT_EQ(a->geometry().top(), b->geometry().top());
+  EXPECT_GT(b->geometry().left(), a->geometry().left());
+  // アイコンの整列: the minimised windows in a row along the bottom.
+  a->showMinimized();
+  b->showMinimized();
+  a->move(300, 40);
+  b->move(10, 200);
+  win(2)->mnuICON->trigger();
+  const int bottom = m->area()->viewport()->height();
+  EXPECT_EQ(a->geometry().bottom() + 1, bottom);
+  EXPECT_EQ(b->geometry().bottom() + 1, bottom);
+  EXPECT_EQ(a->geometry().left(), 0);
+  EXPECT_EQ(b->geometry().left(), a->geometry().right() + 1);
+}
+
 TEST_F(GroupDistWindows, CommonScaleBeyondSixteenBits) {
   open({{"1", "1", "40000"}, {"2", "1", "0"}, {"3", "2", "-40000"}});
   report();
