@@ -30,17 +30,11 @@
 #include "stats/inference/FrmU.h"
 #include "stats/inference/frmBUNSAN2.h"
 #include "stats/inference/frmVanalysis.h"
+#include "stats/multivariate/frmFDSP.h"
+#include "stats/multivariate/frmRSKEKKA.h"
 
 namespace vok {
 namespace {
-
-// The entries whose windows are not built yet: each beeps through
-// notBuilt. Building a window replaces its name here with its command.
-// mnuFR and mnuGSR, the series graph and the waveform viewer, are wired by
-// the waveform folder above this one.
-const char* const kNotBuilt[] = {
-    "mnuRSK", "mnuFdsp",
-};
 
 // The layout the cluster analysis expects of a distance matrix.
 const char16_t* const kMatrixExample[] = {
@@ -220,10 +214,7 @@ void mnuSUII_Click(Program& p) {
   w->Command1->setEnabled(false);
 }
 
-void notBuilt(Program& /*p*/) { beep(); }
-
 void wireStatsMenus(MenuCommands& m, Program& p) {
-  for (const char* name : kNotBuilt) m.setCommand(QString::fromLatin1(name), [&p] { notBuilt(p); });
   m.setCommand(QStringLiteral("mnuU"), [&p] {
     // The U-test window installs the menu speech on itself.
     removeMenuSpeech();
@@ -234,6 +225,18 @@ void wireStatsMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnuKEKKA"), [&p] { mnuKEKKA_Click(p); });
   m.setCommand(QStringLiteral("mnuRP"), [&p] { mnuRP_Click(p); });
   m.setCommand(QStringLiteral("mnuFCTOR"), [&p] { mnuFCTOR_Click(p); });
+  m.setCommand(QStringLiteral("mnuFdsp"), [&p] {
+    frmFDSP* w = frmFDSP::instance(p);
+    w->show();
+    w->raise();
+    w->activateWindow();
+  });
+  m.setCommand(QStringLiteral("mnuRSK"), [&p] {
+    frmRSKEKKA* w = frmRSKEKKA::instance(p);
+    w->show();
+    w->raise();
+    w->activateWindow();
+  });
   m.setCommand(QStringLiteral("mnuCROS"), [&p] { mnuCROS_Click(p); });
   m.setCommand(QStringLiteral("mnuCLUS"), [&p] { mnuCLUS_Click(p); });
   m.setCommand(QStringLiteral("mnuGMEAN"), [&p] { mnuGMEAN_Click(p); });

@@ -69,9 +69,6 @@ void mnuGMEAN_Click(Program& p);
 // (asked first when speech is on, which this graph does not support).
 void mnuSUII_Click(Program& p);
 
-// An entry whose window is not built yet.
-void notBuilt(Program& p);
-
 void wireStatsMenus(MenuCommands& m, Program& p);
 
 }  // namespace vok
