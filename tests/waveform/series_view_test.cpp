@@ -13,6 +13,7 @@
 
 #include "platform/PictureBox.h"
 #include "platform/PlainInput.h"
+#include "platform/PlainMessage.h"
 #include "printing/PrintFixture.h"
 #include "speech/WindowRelease.h"
 #include "stats/frmKEKKA.h"
@@ -330,6 +331,15 @@ TEST_F(SeriesView, SavingWritesBothPicturesUnderTheDataFilesName) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << f.toStdString();
     EXPECT_EQ(file.read(2), QByteArray("BM"));
   }
+  // A name in a folder that is not there: told, for each picture.
+  QStringList told;
+  const PlainMessageBox keptMessage = plainMessageBox();
+  plainMessageBox() = [&](const QString& text, const QString&) { told << text; };
+  plainInputBox() = [&](const QString&, const QString&, const QString&) { return d->path(QStringLiteral("none/x")); };
+  click(w->Command11);
+  plainInputBox() = kept;
+  plainMessageBox() = keptMessage;
+  EXPECT_EQ(told, QStringList(2, QStringLiteral("画像を保存できませんでした")));
 }
 
 TEST_F(SeriesView, PrintingAsksWhichWindowsWhileAResultShows) {
@@ -345,6 +355,7 @@ TEST_F(SeriesView, PrintingAsksWhichWindowsWhileAResultShows) {
       {"the graph", true, {"2"}, {true}, 0},
       {"the result, after a wrong answer", true, {"4", "3"}, {false}, 1},
       {"cancelled", true, {""}, {}, 0},
+      {"no printer", false, {}, {}, 0},
   };
   for (const Case& c : cases) {
     open(counting(8));
@@ -354,8 +365,12 @@ TEST_F(SeriesView, PrintingAsksWhichWindowsWhileAResultShows) {
     }
     d->tinAsked.clear();
     for (const char* a : c.answers) d->tinAnswers.push_back(QString::fromUtf8(a));
+    if (c.name == std::string("no printer")) d->rec->unavailableText = QStringLiteral("none");
+    d->messages.clear();
     const int beeps = d->beeps;
     click(w->Command12);
+    const bool fails = !d->rec->unavailableText.isEmpty();
+    EXPECT_EQ(d->messageTexts(), fails ? QStringList{QStringLiteral("印刷できませんでした")} : QStringList()) << c.name;
     EXPECT_EQ(d->tinAsked.size(), c.answers.size()) << c.name;
     EXPECT_EQ(d->beeps - beeps, c.beeps) << c.name;
     const auto docs = d->rec->printed();
