@@ -178,10 +178,7 @@ QString numToText(double x, double y, int width) {
   return (r + f).left(width);
 }
 
-QString right12(QString& t) {
-  t = QString(100, u' ') + t;
-  return t.right(12);
-}
+QString right12(const QString& t) { return padR(t, 12); }
 
 QString fmtNum(double v, int w, int d) { return fmtNumOf<double, float>(v, w, d, 15); }
 QString fmtNum(float v, int w, int d) { return fmtNumOf<float, float>(v, w, d, 7); }

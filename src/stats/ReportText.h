@@ -36,9 +36,9 @@ QString padR(const QString& s, int width);
 // A pattern of "0" places that fits both numbers, width characters long:
 // (12.5, 3.25, 8) gives "00.00000", (100, 5, 6) "000.00".
 QString numToText(double x, double y, int width);
-// t right-justified in 12 characters (its last 12 when longer); t itself is
-// left holding 100 blanks and its former text.
-QString right12(QString& t);
+// t right-justified in 12 characters; a longer t is kept whole, since a
+// cut would drop its leading digits.
+QString right12(const QString& t);
 
 // The number field of w whole places and d decimals: (12.5, 3, 1) gives
 // " 12.5", (-0.25, 2, 3) " -.250", (0.04532, 0, 5) ".04532". A (d + 1)-th

@@ -11,6 +11,8 @@
 #include "platform/PlainMessage.h"
 #include "speech/MenuSpeech.h"
 #include "stats/ReportText.h"
+#include "stats/correlation/frmKAI.h"
+#include "stats/correlation/frmRCkai.h"
 #include "stats/correlation/frmRP.h"
 #include "stats/descriptive/frmCDMES.h"
 #include "stats/descriptive/frmDISP.h"
@@ -18,6 +20,8 @@
 #include "stats/ResultsFile.h"
 #include "stats/frmKEKKA.h"
 #include "stats/frmOUTF.h"
+#include "stats/inference/FrmBunsan3.h"
+#include "stats/inference/FrmU.h"
 #include "stats/inference/frmBUNSAN2.h"
 #include "stats/inference/frmVanalysis.h"
 
@@ -29,9 +33,9 @@ namespace {
 // mnuFR and mnuGSR, the series graph and the waveform viewer, are wired by
 // the waveform folder above this one.
 const char* const kNotBuilt[] = {
-    "mnuSUII", "mnuRS",     "mnuRSR", "mnuRSK", "mnuFdsp",
-    "mnu3",     "mnuProb", "mnuCt",     "mnuFprob", "mnuKD", "mnuBiN",
-    "mnuRttest", "mnuT",  "mnuKAI",   "mnunm",
+    "mnuRS",     "mnuRSR", "mnuRSK", "mnuFdsp",
+    "mnuProb", "mnuCt",     "mnuFprob", "mnuKD", "mnuBiN",
+    "mnuRttest", "mnuT",
 };
 
 // The layout the cluster analysis expects of a distance matrix.
@@ -177,6 +181,17 @@ void mnuGMEAN_Click(Program& p) {
   w->showWindow();
 }
 
+void mnuSUII_Click(Program& p) {
+  if (p.talkLevel != 0 && p.msgYNC(QStringLiteral("このメニューは音声案内をサポートしていません、実行しますか？")) != 6) return;
+  p.opMode = OpMode::MLINE;
+  const WindowTexts t = itemSeriesTexts();
+  frmCDMES* w = frmCDMES::instance(p);
+  w->setWindowTitle(t.caption);
+  w->Label1->setText(t.label1);
+  w->showWindow();
+  w->Command1->setEnabled(false);
+}
+
 void notBuilt(Program& /*p*/) { beep(); }
 
 void wireStatsMenus(MenuCommands& m, Program& p) {
@@ -184,7 +199,7 @@ void wireStatsMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnuU"), [&p] {
     // The U-test window installs the menu speech on itself.
     removeMenuSpeech();
-    notBuilt(p);
+    FrmU::showWindow(p);
   });
   m.setCommand(QStringLiteral("mnuFREQ"), [&p] { mnuFREQ_Click(p); });
   m.setCommand(QStringLiteral("mnuDIST"), [&p] { frmDIST::open(p); });
@@ -194,8 +209,12 @@ void wireStatsMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnuCROS"), [&p] { mnuCROS_Click(p); });
   m.setCommand(QStringLiteral("mnuCLUS"), [&p] { mnuCLUS_Click(p); });
   m.setCommand(QStringLiteral("mnuGMEAN"), [&p] { mnuGMEAN_Click(p); });
+  m.setCommand(QStringLiteral("mnuSUII"), [&p] { mnuSUII_Click(p); });
   m.setCommand(QStringLiteral("mnu1"), [&p] { frmVanalysis::instance(p)->showWindow(); });
   m.setCommand(QStringLiteral("mnu2"), [&p] { frmBUNSAN2::instance(p)->showWindow(); });
+  m.setCommand(QStringLiteral("mnu3"), [&p] { FrmBunsan3::instance(p)->showWindow(); });
+  m.setCommand(QStringLiteral("mnunm"), [&p] { frmRCkai::instance(p)->showWindow(); });
+  m.setCommand(QStringLiteral("mnuKAI"), [&p] { frmKAI::instance(p)->showWindow(); });
 }
 
 }  // namespace vok

@@ -62,6 +62,9 @@ void mnuCROS_Click(Program& p);
 void mnuCLUS_Click(Program& p);
 // The group means report's window.
 void mnuGMEAN_Click(Program& p);
+// The item series: the group statistics window in the line graph's mode
+// (asked first when speech is on, which this graph does not support).
+void mnuSUII_Click(Program& p);
 
 // An entry whose window is not built yet.
 void notBuilt(Program& p);

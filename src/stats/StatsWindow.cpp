@@ -171,7 +171,7 @@ void StatsWindow::markClick(bool left) {
   if (!mark(row).isEmpty()) {
     setMark(row, QString());
     talkS(p_, this, QStringLiteral("指定解除"));
-  } else if (left) {
+  } else if (left || !marksGroupTwo()) {
     setMark(row, QStringLiteral("1"));
     talkS(p_, this, QStringLiteral("１　指定"));
   } else if (allowGroupTwo()) {

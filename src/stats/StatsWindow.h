@@ -60,6 +60,9 @@ class StatsWindow : public QWidget {
   virtual bool gridSpeaks() const { return true; }
   // A group-2 mark asked for: false when refused (the window says why).
   virtual bool allowGroupTwo() { return true; }
+  // Whether the window has a second group at all: without one, any mouse
+  // button marks group 1.
+  virtual bool marksGroupTwo() const { return true; }
   // Ctrl+Shift+A.
   virtual QString description() const;
   // A key the window's own controls take before the shared ones; true

@@ -1,5 +1,7 @@
 #include "stats/frmKEKKA.h"
 
+#include "stats/frmKEKF.h"
+
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -17,6 +19,7 @@
 #include "speech/SpeakingWindow.h"
 #include "speech/TextViewer.h"
 #include "speech/TypingSpeech.h"
+#include "stats/frmKEKF.h"
 
 namespace vok {
 namespace {
@@ -198,8 +201,7 @@ void mnuKEKKA_Click(Program& p) {
                         QStringLiteral("KEKKA.TXTない")) == 1) {
     w->setText({});
     w->show();
-    // The folder chooser is not built yet.
-    beep();
+    chooseResultsFolder(p);
   } else {
     w->hide();
   }

@@ -3,10 +3,12 @@
 // values from scores_reference.R), the texts written and printed.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <cmath>
 
 #include "platform/Printer.h"
 #include "printing/PrintingState.h"
+#include "scoring/BoardFile.h"
 #include "scoring/ScoringRun.h"
 #include "store/Items.h"
 #include "store/TextHelpers.h"
@@ -320,6 +322,49 @@ TEST(ScoringRun, PrintOut) {
   EXPECT_EQ(backend->printed()[0]->texts(),
             (QStringList{QStringLiteral(" 1            ID:P1  "), QStringLiteral("  T= 40    z=-1     5段階評価= 2 "),
                          QStringLiteral(" 3            ID:P3  "), QStringLiteral("  T= 60    z= 1     5段階評価= 4 ")}));
+}
+
+}  // namespace
+}  // namespace vok::test
+
+namespace vok::test {
+namespace {
+
+// The sample board that start-up restores scores the sample file's quiz:
+// five answers of 20 points each into the four result items.
+TEST(ScoringRun, SampleBoardScoresTheSampleFile) {
+  TestProgram t;
+  const QString res = QStringLiteral(VOK_RESOURCE_DIR) + "/";
+  const QString data = t.path(QStringLiteral("サンプル試験結果.txt"));
+  ASSERT_TRUE(QFile::copy(res + QStringLiteral("サンプル試験結果.txt"), data));
+  ASSERT_TRUE(QFile::copy(res + QStringLiteral("kサンプル試験結果.txt"), t.path(QStringLiteral("kサンプル試験結果.txt"))));
+  openDoc(t.p, data);
+  const std::optional<Board> b = readBoardFile(res + QStringLiteral("サンプル試験結果.0__"));
+  ASSERT_TRUE(b);
+  std::vector<BoardRow> rows;
+  for (const BoardQuestion& q : b->questions)
+    rows.push_back({q.item, t.p.store.layout.itemName[boardItemNumber(q.item)], q.answer, q.points});
+  const ResultBoxes boxes{b->raw, b->bigZ, b->z, b->level};
+  const BoardCheck check = checkScoring(ScoringMode::Saiten, boxes, rows, t.p.store.layout.itemCount);
+  ASSERT_TRUE(check.message.isEmpty()) << check.message.toStdString();
+
+  ScoringRequest q;
+  q.mode = ScoringMode::Saiten;
+  q.rawItem = rawItemOf(b->raw);
+  q.bigZItem = resultItemOf(b->bigZ);
+  q.zItem = resultItemOf(b->z);
+  q.levelItem = resultItemOf(b->level);
+  q.questions = scoreQuestions(rows, static_cast<int>(rows.size()));
+  scoringRange(t.p, q.first, q.last);
+  const ScoringResult r = calcScores(t.p, q);
+  ASSERT_EQ(r.end, ScoringEnd::Done);
+  const char* const raw[] = {"100", "80", "60", "80", "40", "100", "60", "80"};
+  for (int64_t rec = 1; rec <= 8; ++rec) {
+    EXPECT_EQ(trimHalfBlanks(getItemR(t.p, rec, q.rawItem)), QString::fromUtf8(raw[rec - 1])) << rec;
+    EXPECT_FALSE(trimHalfBlanks(getItemR(t.p, rec, q.levelItem)).isEmpty()) << rec;
+  }
+  EXPECT_EQ(r.stats.n, 8);
+  EXPECT_DOUBLE_EQ(r.stats.mean, 75);
 }
 
 }  // namespace

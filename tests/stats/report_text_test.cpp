@@ -63,11 +63,9 @@ TEST(ReportText, Columns) {
   EXPECT_EQ(padR(QStringLiteral("Mean|"), 8), QStringLiteral("   Mean|"));
   EXPECT_EQ(padR(QStringLiteral("0123456789"), 8), QStringLiteral("0123456789"));
 
-  QString t = QStringLiteral("3.14");
-  EXPECT_EQ(right12(t), QStringLiteral("        3.14"));
-  EXPECT_EQ(t, QString(100, u' ') + QStringLiteral("3.14"));
-  QString longer = QStringLiteral("123456789012345");
-  EXPECT_EQ(right12(longer), QStringLiteral("456789012345"));
+  EXPECT_EQ(right12(QStringLiteral("3.14")), QStringLiteral("        3.14"));
+  // A longer text keeps its leading digits.
+  EXPECT_EQ(right12(QStringLiteral("10125000.0000")), QStringLiteral("10125000.0000"));
 
   struct Case {
     double x, y;

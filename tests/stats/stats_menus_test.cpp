@@ -11,10 +11,14 @@
 #include "mainwindow/MenuCommands.h"
 #include "platform/PlainMessage.h"
 #include "stats/StatsMenus.h"
+#include "stats/correlation/frmKAI.h"
+#include "stats/correlation/frmRCkai.h"
 #include "stats/correlation/frmRP.h"
 #include "stats/descriptive/frmDIST.h"
 #include "stats/descriptive/frmDISP.h"
 #include "stats/frmOUTF.h"
+#include "stats/inference/FrmBunsan3.h"
+#include "stats/inference/FrmU.h"
 #include "store/restructure_fixture.h"
 
 namespace vok::test {
@@ -80,9 +84,11 @@ class StatsMenusWindow : public ::testing::Test {
   void TearDown() override {
     plainQuestionBox() = saved;
     delete frmRP::existing(*p);
+    delete FrmU::existing(*p);
     delete frmDISP::existing(*p);
     delete frmDIST::existing(*p);
     delete frmOUTF::existing(*p);
+    delete FrmBunsan3::existing(*p);
   }
   void choose(const char* name) { menus.commands.at(QString::fromLatin1(name))(); }
   frmRP* rp() { return frmRP::existing(*p); }
@@ -98,13 +104,44 @@ TEST_F(StatsMenusWindow, EveryEntryWired) {
                            "mnuFCTOR", "mnuCLUS", "mnuCROS", "mnu1", "mnu2", "mnu3", "mnuProb", "mnuCt", "mnuFprob",
                            "mnuKD", "mnuBiN", "mnuRttest", "mnuT", "mnuKAI", "mnunm", "mnuU", "mnuKEKKA"})
     EXPECT_TRUE(menus.commands.count(QString::fromLatin1(name))) << name;
-  // Not built yet: a beep and nothing else.
-  for (const char* name : {"mnuU"}) {
-    const int before = d->beeps;
-    choose(name);
-    EXPECT_EQ(d->beeps, before + 1) << name;
-  }
+  // The U-test window opens modeless, and the same window comes forward.
+  const int before = d->beeps;
+  choose("mnuU");
+  FrmU* u = FrmU::existing(*p);
+  ASSERT_TRUE(u);
+  EXPECT_TRUE(u->isVisible());
+  choose("mnuU");
+  EXPECT_EQ(FrmU::existing(*p), u);
+  EXPECT_EQ(d->beeps, before);
   EXPECT_TRUE(p->opMode.isEmpty());
+}
+
+// The chi-square entries show their windows, created once.
+TEST_F(StatsMenusWindow, ChiSquareWindows) {
+  choose("mnunm");
+  choose("mnuKAI");
+  frmRCkai* nm = frmRCkai::existing(*p);
+  frmKAI* two = frmKAI::existing(*p);
+  ASSERT_TRUE(nm && two);
+  EXPECT_TRUE(nm->isVisible() && two->isVisible());
+  choose("mnunm");
+  EXPECT_EQ(frmRCkai::existing(*p), nm);
+  delete nm;
+  delete two;
+}
+
+// The three-way window shows modeless; chosen again, it comes forward
+// with its table.
+TEST_F(StatsMenusWindow, ThreeWayWindow) {
+  choose("mnu3");
+  FrmBunsan3* w = FrmBunsan3::existing(*p);
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_FALSE(w->isModal());
+  w->Grid1->item(1, 1)->setText(QStringLiteral("      1.0000"));
+  choose("mnu3");
+  EXPECT_EQ(FrmBunsan3::existing(*p), w);
+  EXPECT_EQ(w->Grid1->item(1, 1)->text(), QStringLiteral("      1.0000"));
 }
 
 TEST_F(StatsMenusWindow, TallyAndDistribution) {

@@ -12,7 +12,15 @@
 #include "speech/Talk.h"
 #include "speech/TextViewer.h"
 #include "stats/descriptive/FrmRepeat.h"
+#include "datatools/FrmBROCK.h"
+#include "datatools/frmSRCH.h"
+#include "platform/PictureBox.h"
+#include "stats/ResultsFile.h"
 #include "stats/descriptive/GroupMeans.h"
+#include "stats/descriptive/MeanSeries.h"
+#include "stats/descriptive/RecordSeries.h"
+#include "stats/descriptive/frmLINE.h"
+#include "store/TextHelpers.h"
 #include "stats/frmOUTF.h"
 
 namespace vok {
@@ -100,13 +108,89 @@ void frmCDMES::unload() {
 }
 
 void frmCDMES::run() {
-  const QString& m = p_.opMode;
-  if (m == OpMode::MLINE || m == OpMode::MLINE0 || m == OpMode::MLINE1 || m == OpMode::MLINE2 || m == OpMode::MLINE3) {
-    // The line graph series are not built yet.
-    beep();
+  const QString m = p_.opMode;
+  if (m == OpMode::MLINE) {
+    workStart();
+    recordSeries(p_);
+    workEnd();
+    return;
+  }
+  if (m == OpMode::MLINE0 || m == OpMode::MLINE1 || m == OpMode::MLINE2 || m == OpMode::MLINE3) {
+    meanSeries();
     return;
   }
   groupMeansReport();
+}
+
+void frmCDMES::workStart() {
+  p_.dlgResult = Label1->text();
+  Label1->setText(QStringLiteral("作業中．．．．"));
+  Command3->setEnabled(false);
+  Command1->setEnabled(false);
+  show();
+  raise();
+  activateWindow();
+}
+
+void frmCDMES::workEnd() {
+  Label1->setText(p_.dlgResult);
+  Command3->setEnabled(true);
+  Command1->setEnabled(true);
+  unload();
+}
+
+std::optional<double> frmCDMES::askSeriesGroupItem() {
+  for (;;) {
+    const QString a = p_.inputTin(QStringLiteral("ｸﾞﾙｰﾌﾟわけﾃﾞｰﾀの入っている項目番号は？"),
+                                  QStringLiteral("ｸﾞﾙｰﾌﾟ分け項目の入力"), QStringLiteral("1"));
+    if (a.trimmed().isEmpty()) return std::nullopt;
+    const double v = Val(a);
+    if (v >= 0 && v <= p_.store.layout.itemCount) return v;
+    beep();
+  }
+}
+
+void frmCDMES::meanSeries() {
+  frmLINE* line = frmLINE::instance(p_);
+  const SeriesOutput out{resultsFilePath(frmOUTF::folder(p_)), frmOUTF::fresh(p_)};
+  LinePlot L = line->plot();
+  const QString m = p_.opMode;
+  int thumbnail = 3;
+  if (m == OpMode::MLINE0) {
+    workStart();
+    meanAll(p_, L, out);
+    workEnd();
+  } else if (m == OpMode::MLINE1) {
+    const std::optional<double> gi = askSeriesGroupItem();
+    if (!gi) return;
+    p_.msgVar[0] = *gi;
+    workStart();
+    meanGroup(p_, L, out, *gi);
+    workEnd();
+  } else if (m == OpMode::MLINE2) {
+    FrmBROCK::instance(p_)->open();
+    const QString recs = p_.msgVar[0].toString().trimmed(), items = p_.msgVar[1].toString().trimmed();
+    if (recs.isEmpty() && items.isEmpty()) return;
+    line->Picture1->cls();
+    workStart();
+    meanBlock(p_, L, out, 255, recs, items);
+    workEnd();
+    thumbnail = 2;
+  } else {
+    // The search window leaves its text only when it searched; it clears
+    // opMode as it closes, and the stop button needs the series' mode.
+    p_.msgVar[0] = QVariant();
+    frmSRCH::instance(p_)->openParameters();
+    p_.opMode = OpMode::MLINE3;
+    const std::optional<SearchRequest> s = handedSearch(p_);
+    if (!s) return;
+    workStart();
+    meanSearch(p_, L, out, *s);
+    workEnd();
+  }
+  line->copyToThumbnail(thumbnail);
+  unload();
+  p_.opMode = OpMode::MLINE;
 }
 
 void frmCDMES::cancel() {

@@ -4,6 +4,7 @@
 // menu) or a line graph series ("MLINE", "MLINE0".."MLINE3"). Not a
 // StatsWindow: it has no item grid, and its ｷｬﾝｾﾙ stops only a series.
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "app/Program.h"
@@ -32,8 +33,13 @@ class frmCDMES : public QWidget {
 
   void showWindow();
   void unload();
-  // 実行: the report, or a series (not built yet: a beep).
+  // 実行: the report, or a line graph series.
   void run();
+  // The window as the progress window of a drawing: the label reads
+  // "作業中．．．．", 実行 and ﾃﾞﾚｸﾄﾘ変更 are off, ｷｬﾝｾﾙ stays the stop;
+  // workEnd puts the label back and unloads the window.
+  void workStart();
+  void workEnd();
   // ｷｬﾝｾﾙ: the window and the folder window unloaded; a running series is
   // asked to stop.
   void cancel();
@@ -44,6 +50,9 @@ class frmCDMES : public QWidget {
 
  private:
   void groupMeansReport();
+  void meanSeries();
+  // The group item of the group series; nullopt for a blank answer.
+  std::optional<double> askSeriesGroupItem();
 
   Program& p_;
   SpeakingWindow* speaking_ = nullptr;

@@ -26,6 +26,7 @@ class frmDISP : public StatsWindow {
  protected:
   void execute() override;
   bool allowGroupTwo() override { return false; }
+  bool marksGroupTwo() const override { return false; }
   QString description() const override;
 };
 

@@ -3,8 +3,10 @@
 #include <QCheckBox>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 #include "app/OpMode.h"
+#include "platform/Beep.h"
 #include "platform/Clock.h"
 #include "stats/Analysis.h"
 #include "stats/ReportText.h"
@@ -108,6 +110,11 @@ QString anovaField(const QString& t, int width) { return t.size() >= width ? t :
 
 bool writeAnovaBlock(Program& p, const QString& title, const std::function<void(ResultsFile&)>& body,
                      bool keepChoice) {
+  return writeAnovaBlock(p, AnovaHead{title, {}, 48}, body, keepChoice);
+}
+
+bool writeAnovaBlock(Program& p, const AnovaHead& head, const std::function<void(ResultsFile&)>& body,
+                     bool keepChoice) {
   const bool chosen = p.opMode.contains(OpMode::BUNSAN);
   const QString folder = chosen ? frmOUTF::folder(p) : p.appDir;
   const bool fresh = chosen && frmOUTF::fresh(p);
@@ -116,9 +123,10 @@ bool writeAnovaBlock(Program& p, const QString& title, const std::function<void(
   {
     ResultsFile out(p);
     if (out.open(path, fresh)) {
-      const QString rule(48, u'-');
+      const QString rule(head.rule, u'-');
       out.line(rule);
-      out.line(title + localNow().toString(QStringLiteral("MM-dd-yyyy HH:mm:ss")));
+      out.line(head.title + localNow().toString(QStringLiteral("MM-dd-yyyy HH:mm:ss")));
+      for (const QString& note : head.notes) out.line(note);
       out.line(rule);
       out.line(QStringLiteral("ファイル") + p.store.dataPath);
       body(out);
@@ -135,6 +143,19 @@ bool writeAnovaBlock(Program& p, const QString& title, const std::function<void(
   p.opMode.clear();
   frmOUTF::unloadIfLoaded(p);
   return true;
+}
+
+int anovaAskItem(Program& p, const QString& message, const QString& title, const QString& def,
+                 const std::function<QString(int)>& refusal) {
+  for (;;) {
+    const QString answer = p.inputTin(message, title, def);
+    if (answer.trimmed().isEmpty()) return 0;
+    const int v = static_cast<int>(std::nearbyint(std::clamp(Val(answer), -1e6, 1e6)));
+    const QString no = refusal(v);
+    if (no.isEmpty()) return v;
+    beep();
+    p.msgOK(no, QStringLiteral("再入力"));
+  }
 }
 
 }  // namespace vok

@@ -4,6 +4,7 @@
 // of a bad cell, the texts of a table, and the block of the results file
 // with its head and its folder choice.
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -82,5 +83,21 @@ QString anovaField(const QString& t, int width);
 // for the next block, which is appended.
 bool writeAnovaBlock(Program& p, const QString& title, const std::function<void(ResultsFile&)>& body,
                      bool keepChoice = false);
+// The head of a block: the title (date and time follow it), the lines
+// between the title and the second rule, and the rules' width.
+struct AnovaHead {
+  QString title;
+  QStringList notes;
+  int rule = 48;
+};
+bool writeAnovaBlock(Program& p, const AnovaHead& head, const std::function<void(ResultsFile&)>& body,
+                     bool keepChoice = false);
+
+// An item number asked until refusal gives no text for it (each refusal
+// beeped and shown, then the same question again); 0 when the answer is
+// left blank or the box cancelled. The answer is read as its leading
+// number, rounded halves to even.
+int anovaAskItem(Program& p, const QString& message, const QString& title, const QString& def,
+                 const std::function<QString(int)>& refusal);
 
 }  // namespace vok

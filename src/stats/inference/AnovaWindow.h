@@ -7,6 +7,7 @@
 #include <map>
 
 #include "app/Program.h"
+#include "stats/WindowOf.h"
 #include "stats/inference/AnovaFrame.h"
 
 class QLabel;
@@ -59,17 +60,11 @@ class AnovaWindow : public QDialog {
   Program& p_;
 };
 
-// The one window of type W of a program (tests run several programs), made
-// when create is true and none is open.
+// The one window of type W of a program, made when create is true and
+// none is open.
 template <class W>
 W* anovaWindowOf(Program& p, bool create) {
-  static std::map<const Program*, W*> windows;
-  if (auto it = windows.find(&p); it != windows.end()) return it->second;
-  if (!create) return nullptr;
-  W* w = new W(p);
-  windows[&p] = w;
-  QObject::connect(w, &QObject::destroyed, [key = &p] { windows.erase(key); });
-  return w;
+  return statsWindowOf<W>(p, create);
 }
 
 }  // namespace vok

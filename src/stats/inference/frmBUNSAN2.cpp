@@ -103,15 +103,7 @@ void frmBUNSAN2::showRows(const AnovaTable& rows) {
 
 int frmBUNSAN2::askItem(const QString& message, const QString& title, int def,
                         const std::function<QString(int)>& refusal) {
-  for (;;) {
-    const QString answer = p_.inputTin(message, title, numText(static_cast<long long>(def)).trimmed());
-    if (answer.trimmed().isEmpty()) return 0;
-    const int v = static_cast<int>(std::nearbyint(std::clamp(Val(answer), -1e6, 1e6)));
-    const QString no = refusal(v);
-    if (no.isEmpty()) return v;
-    beep();
-    p_.msgOK(no, QStringLiteral("再入力"));
-  }
+  return anovaAskItem(p_, message, title, numText(static_cast<long long>(def)).trimmed(), refusal);
 }
 
 void frmBUNSAN2::runReplicated() {

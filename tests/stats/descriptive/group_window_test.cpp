@@ -94,12 +94,6 @@ TEST_F(GroupWindow, CancelStopsOnlyASeries) {
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(p->opMode, c.after) << c.mode.toStdString();
   }
-  // A series is not built yet: 実行 beeps.
-  frmCDMES* w = frmCDMES::instance(*p);
-  p->opMode = OpMode::MLINE0;
-  const int before = d->beeps;
-  w->run();
-  EXPECT_EQ(d->beeps, before + 1);
 }
 
 TEST_F(GroupWindow, RepeatWindowInterval) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include "app/OpMode.h"
 #include "platform/Clock.h"
@@ -139,6 +140,23 @@ TEST_F(Windows, TallyStoppedByTheViewersClose) {
   // The mode before the run comes back and the stop flag is cleared.
   EXPECT_EQ(d->p.opMode, QStringLiteral("X"));
   EXPECT_EQ(d->p.msgVar[0].toInt(), 0);
+}
+
+// The tally has one group: either mouse button marks an unmarked row and
+// unmarks a marked one.
+TEST_F(Windows, TallyGridMarksByEitherButton) {
+  open({{"1", "a", ""}});
+  frmDISP* w = frmDISP::instance(d->p);
+  w->show();
+  QTableWidget* g = w->Grid1;
+  for (const Qt::MouseButton b : {Qt::RightButton, Qt::LeftButton}) {
+    const QRect cell = g->visualRect(g->model()->index(1, 1));
+    QTest::mouseClick(g->viewport(), b, {}, cell.center());
+    EXPECT_EQ(g->item(1, 0)->text().trimmed(), QStringLiteral("1")) << b;
+    QTest::mouseClick(g->viewport(), b, {}, cell.center());
+    EXPECT_EQ(g->item(1, 0)->text().trimmed(), QString()) << b;
+  }
+  EXPECT_EQ(d->beeps, 0);
 }
 
 TEST_F(Windows, PlaceCountsBorrowTheTallyWindow) {

@@ -21,3 +21,24 @@ summary(aov(x ~ trial + subject))
 y <- c(7, 10, 12, 15, 14, 16, 2, 3, 4, 5, 6, 4, 10, 12, 9, 10, 9, 8)
 method <- factor(rep(rep(1:3, each = 3), 2)); sex <- factor(rep(1:2, each = 9))
 summary(aov(y ~ method * sex))
+
+# Three-way, one value per cell (A x B x C): the three-factor interaction is
+# the error. SS 10.125 / 0.125 / 15.125 / 3.125 / 0.125 / 3.125, error 1.125.
+x3 <- c(3, 5, 4, 7, 7, 8, 4, 9)
+A <- factor(rep(1:2, each = 4)); B <- factor(rep(rep(1:2, each = 2), 2)); C <- factor(rep(1:2, 4))
+summary(aov(x3 ~ A + B + C + A:B + A:C + B:C))
+# Design I, C the subjects: A tested in the A x subject stratum, B in the
+# B x subject stratum, AB against the residual (F 81, 0.04, 2.7778).
+summary(aov(x3 ~ A * B + Error(C / (A * B))))
+
+# Design II, subjects nested in A, B within subjects (F 13.4444 in the
+# subject stratum; 33.8 and 1.8 within): SS 15.125 / 2.25, 21.125 / 1.125 / 1.25.
+y2 <- c(3, 5, 4, 7, 6, 9, 5, 10)
+A2 <- factor(rep(1:2, each = 4)); B2 <- factor(rep(1:2, 4)); S2 <- factor(rep(1:4, each = 2))
+summary(aov(y2 ~ A2 * B2 + Error(S2 / B2)))
+
+# Three-way, two values per cell: SS 25 / 1 / 9 / 4 / 4 / 4 / 9, within 12 (df 8).
+z <- c(3, 5, 4, 6, 5, 7, 6, 6, 7, 9, 8, 8, 4, 6, 9, 11)
+Az <- factor(rep(1:2, each = 8)); Bz <- factor(rep(rep(1:2, each = 4), 2))
+Cz <- factor(rep(rep(1:2, each = 2), 4))
+summary(aov(z ~ Az * Bz * Cz))
