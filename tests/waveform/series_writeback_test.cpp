@@ -206,8 +206,9 @@ TEST(SeriesWriteBack, RefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(d.file(), before) << c.name;
     ASSERT_EQ(d.messages.size(), 1u) << c.name;
     EXPECT_EQ(d.messages[0].second, QString::fromUtf8(c.title)) << c.name;
-    if (QString::fromUtf8(c.title) == QStringLiteral("項目幅不足"))
+    if (QString::fromUtf8(c.title) == QStringLiteral("項目幅不足")) {
       EXPECT_TRUE(d.messages[0].first.contains(QStringLiteral("項目 3の幅を 4以上に"))) << d.messages[0].first.toStdString();
+    }
   }
 }
 
