@@ -20,6 +20,7 @@
 #include "speech/SharedRoutines.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
+#include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/Rewrite.h"
@@ -361,9 +362,8 @@ void frmSRCH::Command2_Click() {
   if (param) return;
   RecordStore& s = p_.store;
   // The cell of the opening, as far as it is still one of this file.
-  s.curREC = std::clamp<int64_t>(srchOpenRec, 1, s.recordCount() + 1);
+  moveToRecord(p_, srchOpenRec, RecordRule::WithNewRecord, SaveFirst::No);
   s.curItem = std::clamp(srchOpenItem, 0, s.layout.itemCount);
-  loadWIN(p_, s.curREC);
   p_.dispREC(s.curItem);
   p_.dispItemInfo();
 }

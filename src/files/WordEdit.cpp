@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/Beep.h"
+#include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "store/LayoutFile.h"
 #include "store/RestructureCommon.h"
@@ -135,7 +136,7 @@ WordSaveEnd saveWordText(Program& p, const QString& text, int width) {
   s.recClass = newClass;
   reopenFile1(p);
   const int64_t count = s.recordCount();
-  s.curREC = std::clamp<int64_t>(s.curREC, 1, std::max<int64_t>(1, count));
+  placeCursor(p, s.curREC, RecordRule::Existing);
   if (count > 0) s.recBuf(0) = getREC(p, s.curREC);
   loadWIN(p, s.curREC);
   return WordSaveEnd::Saved;

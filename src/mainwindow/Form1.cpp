@@ -867,9 +867,7 @@ void Form1::recEnter() {
     focusInputBox();
     return;
   }
-  saveREC(p_);
-  s.curREC = static_cast<int64_t>(v);
-  loadWIN(p_, s.curREC);
+  moveToRecord(p_, static_cast<int64_t>(v), RecordRule::Existing, SaveFirst::Yes);
   dispItemInfo(s.curREC, s.curItem, QString());
   p_.dispREC(s.curItem);
   focusInputBox();

@@ -7,6 +7,7 @@
 #include "editing/ClipFile.h"
 #include "platform/Beep.h"
 #include "speech/Talk.h"
+#include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "store/RestructureCommon.h"
 #include "store/Rewrite.h"
@@ -180,7 +181,7 @@ bool killRECs(Program& p, int64_t& first, int64_t& last) {
   p.msgVar[0] = 0;
   restructure::clearRange(s);
   closeProgress(p);
-  s.curREC = std::clamp<int64_t>(lo, 1, s.recordCount() + 1);
+  placeCursor(p, lo, RecordRule::WithNewRecord);
   p.setTitle();
   p.refreshALL(0);
   p.views->gridLayout();

@@ -27,6 +27,7 @@
 #include "platform/Twips.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
+#include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "views/GridPopup.h"
@@ -239,7 +240,7 @@ void FrmGR::gridWidths() {
 
 void FrmGR::dispGrid() {
   RecordStore& s = p_.store;
-  if (s.curREC == 0) s.curREC = 1;
+  placeCursor(p_, s.curREC, RecordRule::AtLeastFirst);
   Label1->setText(gridLabelText(p_));
   if (!filled_) return;
   const int64_t n = s.recordCount();
@@ -361,8 +362,7 @@ void FrmGR::cellClick(int64_t row, int col) {
   row = std::max<int64_t>(row, 1);
   saveREC(p_);
   s.curItem = col - 1;
-  s.curREC = row;
-  loadWIN(p_, s.curREC);
+  moveToRecord(p_, row, RecordRule::AtLeastFirst, SaveFirst::No);
   Grid1->setCurrentCell(static_cast<int>(row - 1), col - 1, QItemSelectionModel::ClearAndSelect);
   Label1->setText(gridLabelText(p_));
   p_.dispItemInfo(s.curREC, s.curItem, QString());

@@ -274,7 +274,7 @@ void frmKOJIND::markIdItem(bool on) {
 void frmKOJIND::drawCard() {
   RecordStore& s = p_.store;
   const ItemLayout& L = s.layout;
-  if (s.curREC == 0) s.curREC = 1;
+  placeCursor(p_, s.curREC, RecordRule::AtLeastFirst);
   // A redisplay ends a running page turn first: turns never nest.
   finishTurn();
   if (Grid1->rowCount() != L.itemCount) setUp();
@@ -491,8 +491,7 @@ void frmKOJIND::firstRecord() {
   p_.enterBusy = 1;
   commitTyped();
   saveREC(p_);
-  s.curREC = 1;
-  s.winTop = 1;
+  placeCursor(p_, 1, RecordRule::Existing);
   afterJump();
 }
 
@@ -501,7 +500,7 @@ void frmKOJIND::lastRecord() {
   p_.enterBusy = 1;
   commitTyped();
   saveREC(p_);
-  s.curREC = s.recordCount();
+  placeCursor(p_, s.recordCount(), RecordRule::Existing);
   afterJump();
 }
 
@@ -510,7 +509,7 @@ void frmKOJIND::newRecord() {
   p_.enterBusy = 1;
   commitTyped();
   saveREC(p_);
-  s.curREC = s.recordCount() + 1;
+  placeCursor(p_, s.recordCount() + 1, RecordRule::WithNewRecord);
   afterJump();
 }
 
@@ -525,7 +524,7 @@ void frmKOJIND::jump() {
   } else {
     const bool moving = p_.opMode == OpMode::moverecord;
     if (!moving) saveREC(p_);
-    s.curREC = *target;
+    placeCursor(p_, *target, RecordRule::Existing);
     if (moving) {
       // The jump names where the pending record move goes; the move
       // window carries on.

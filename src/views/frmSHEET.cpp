@@ -19,6 +19,7 @@
 #include "platform/Twips.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
+#include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "views/RangeWindow.h"
 #include "views/SheetButtons.h"
@@ -299,8 +300,6 @@ void frmSHEET::formKeyUp(int key, Qt::KeyboardModifiers) {
 
 // ---- mouse -----------------------------------------------------------------
 
-int64_t frmSHEET::lastAllowed() const { return p_.store.recordCount() + 1; }
-
 void frmSHEET::moveTo() {
   RecordStore& s = p_.store;
   loadWIN(p_, s.curREC);
@@ -314,8 +313,7 @@ void frmSHEET::selectRecordAt(int y) {
   int64_t r = s.winTop + static_cast<int64_t>(std::floor(static_cast<double>(y) / rowH));
   r = std::max<int64_t>(r, s.winTop);
   // Never further than the new record that follows the last one.
-  r = std::min<int64_t>(r, std::max<int64_t>(lastAllowed(), 1));
-  s.curREC = r;
+  placeCursor(p_, r, RecordRule::WithNewRecord);
 }
 
 void frmSHEET::picture1Down(Qt::MouseButton b, int x, int y) {
@@ -411,7 +409,7 @@ void frmSHEET::picture3Move(int y) {
   // then holds a blank record rather than the no-record line.
   n = std::max<int64_t>(n, 1);
   saveREC(p_);
-  s.curREC = n;
+  placeCursor(p_, n, RecordRule::Existing);
   moveTo();
 }
 
