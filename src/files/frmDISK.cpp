@@ -484,35 +484,31 @@ bool frmDISK::showFolder(const QString& path) {
 
 void frmDISK::confirm() {
   if (!loaded_ || !Command1->isEnabled() || Command1->isHidden()) return;
-  const int kept = p_.talkLevel;
-  p_.talkLevel = 0;
-  const auto restore = [this, kept] { p_.talkLevel = kept; };
   // Enter in the folder list opens the highlighted folder, nothing else.
   const QString h = Dir1->highlighted();
   if (!Dir1->isHidden() && !h.isEmpty() && h != Dir1->path()) {
-    restore();
     enterFolder(h);
     return;
   }
   if (File1->count() == 0 || Text1->toPlainText().trimmed().isEmpty()) {
-    restore();
     beep();
     return;
   }
   if (p_.opMode == OpMode::REF) {
     // Its refusals are heard.
-    restore();
     addReference();
     return;
   }
   if (p_.opMode == OpMode::LAYOUT) {
-    restore();
     p_.dlgResult = File1->highlighted();
     cancel();
     return;
   }
-  if (p_.opMode != OpMode::CVVOKF && p_.opMode != OpMode::delfile) showMain();
-  restore();
+  // The main window comes up silently; the open that follows is heard.
+  if (p_.opMode != OpMode::CVVOKF && p_.opMode != OpMode::delfile) {
+    SpeechOff quiet(p_);
+    showMain();
+  }
   openChosenFile();
 }
 
