@@ -14,6 +14,7 @@
 
 #include "app/OpMode.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "platform/Twips.h"
 #include "printing/SearchPrint.h"
@@ -25,6 +26,7 @@
 #include "store/Items.h"
 #include "store/Rewrite.h"
 #include "store/TextHelpers.h"
+#include "views/DocumentWindows.h"
 #include "views/ViewsPort.h"
 #include "views/frmKOJIND.h"
 #include "views/frmSHEET.h"
@@ -217,7 +219,7 @@ void frmSRCH::activationStep() {
       Text1->setFocus();
     } else if (end == SearchPrintEnd::EndProgram) {
       unload();
-      if (p_.win.form1) p_.win.form1->endProgram();
+      p_.mainWindow->endProgram();
     }
   }
 }
@@ -228,10 +230,7 @@ void frmSRCH::changeEvent(QEvent* e) {
 }
 
 void frmSRCH::frm1lock(int mode) {
-  const bool on = mode != 1;
-  if (p_.win.form1) static_cast<QWidget*>(p_.win.form1)->setEnabled(on);
-  if (p_.win.sheet) static_cast<QWidget*>(p_.win.sheet)->setEnabled(on);
-  if (p_.win.card) static_cast<QWidget*>(p_.win.card)->setEnabled(on);
+  enableDocumentWindows(p_, mode != 1);
 }
 
 SearchConditions frmSRCH::conditions() const {

@@ -32,6 +32,7 @@
 #include "store/DataFile.h"
 #include "store/LayoutFile.h"
 #include "store/TextHelpers.h"
+#include "views/DocumentWindows.h"
 
 namespace vok {
 namespace {
@@ -292,7 +293,7 @@ void frmDESIGN::open() {
     Form1* f = Form1::instance(p_);
     if (!f->isVisible()) f->show();
   }
-  if (p_.win.form1) p_.win.form1->setEnabled(false);
+  enableDocumentWindows(p_, false);
   {
   SpeechOff quiet(p_);
   insMode = 1;
@@ -344,7 +345,7 @@ void frmDESIGN::unload() {
     p_.opMode.clear();
     return;
   }
-  if (p_.win.form1) p_.win.form1->setEnabled(true);
+  enableDocumentWindows(p_, true);
   if (mode_ == OpMode::tdesign) {
     p_.opMode.clear();
     loadWIN(p_, p_.store.curREC);

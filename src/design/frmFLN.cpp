@@ -11,6 +11,7 @@
 #include "platform/Twips.h"
 #include "speech/Talk.h"
 #include "store/Widths.h"
+#include "views/DocumentWindows.h"
 #include "views/ViewsPort.h"
 #include "views/frmSHEET.h"
 
@@ -19,12 +20,6 @@ namespace {
 
 void place(QWidget* w, int l, int t, int wd, int h) {
   w->setGeometry(twipsToPx(l), twipsToPx(t), twipsToPx(wd), twipsToPx(h));
-}
-
-// The views that take no input while the width window is loaded.
-void enableViews(Program& p, bool enabled) {
-  enableMainWindow(p, enabled);
-  if (p.win.sheet) p.win.sheet->setEnabled(enabled);
 }
 
 }  // namespace
@@ -75,7 +70,7 @@ frmFLN::~frmFLN() {
 }
 
 void frmFLN::load() {
-  enableViews(p_, false);
+  enableDocumentWindows(p_, false);
   session_ = openWidthSession(p_);
   p_.store.recClassSave = session_.openClass;
   p_.opMode = OpMode::chfln;
@@ -91,7 +86,7 @@ void frmFLN::unload() {
   loaded_ = false;
   speaking_->reset();
   hide();
-  enableViews(p_, true);
+  enableDocumentWindows(p_, true);
   p_.opMode.clear();
 }
 

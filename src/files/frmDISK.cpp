@@ -32,6 +32,7 @@
 #include "store/LayoutFile.h"
 #include "store/TextConvert.h"
 #include "store/TextHelpers.h"
+#include "views/DocumentWindows.h"
 #include "views/FrmGR.h"
 #include "views/frmKOJIND.h"
 #include "views/frmSHEET.h"
@@ -339,10 +340,7 @@ void frmDISK::unload() {
 
 void frmDISK::setMainEnabled(bool on) {
   // Every window of the document: the chooser may replace it.
-  if (p_.win.form1) p_.win.form1->setEnabled(on);
-  if (p_.win.sheet) p_.win.sheet->setEnabled(on);
-  if (p_.win.card) p_.win.card->setEnabled(on);
-  if (p_.win.grid) p_.win.grid->setEnabled(on);
+  enableDocumentWindows(p_, on);
 }
 
 void frmDISK::showMain() {

@@ -45,6 +45,14 @@ class MainWindowPort {
   // The focus back to the input box (a window beside the main window hands
   // it back); nothing while the main window cannot take it.
   virtual void focusInputBox() {}
+  // The input box's text as it stands ("" without a main window).
+  virtual QString inputBoxText() const { return {}; }
+  // The current item's left/right alignment switched, as the main window's
+  // alignment label does when clicked.
+  virtual void toggleAlignment() {}
+  // The program's end, as the main window's own end command runs it; false
+  // without a main window (nothing ended).
+  virtual bool endProgram() { return false; }
 };
 
 class NoMainWindow : public MainWindowPort {

@@ -20,6 +20,7 @@
 #include "editing/EditingPort.h"
 #include "editing/Paste.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/RangeMarks.h"
 #include "mainwindow/Redisplay.h"
 #include "mainwindow/Status.h"
@@ -449,8 +450,7 @@ void frmKOJIND::paintEvent(QPaintEvent* e) {
 // ---- moves -----------------------------------------------------------------------
 
 QString frmKOJIND::boxText() const {
-  const Form1* f = p_.win.form1;
-  return f && f->txtinputbox ? f->txtinputbox->text() : QString();
+  return p_.mainWindow->inputBoxText();
 }
 
 bool frmKOJIND::commitTyped() {

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "mainwindow/Form1.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/RangeMarks.h"
 #include "mainwindow/RangeOps.h"
 #include "mainwindow/Redisplay.h"
@@ -501,8 +502,7 @@ void frmSHEET::HkeyUP() {
 }
 
 void frmSHEET::afterH(int key) {
-  const QString box = p_.win.form1 ? p_.win.form1->txtinputbox->text() : QString();
-  vok::afterH(p_, key, box);
+  vok::afterH(p_, key, p_.mainWindow->inputBoxText());
 }
 
 void frmSHEET::MkDownUp(int key, int shift) {
