@@ -21,6 +21,7 @@
 #include "files/FrmLunch.h"
 #include "files/frmDISK.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
 #include "platform/Clipboard.h"
@@ -805,7 +806,7 @@ void frmDESIGN::commit() {
     quietChange_ = false;
     if (end == CommitEnd::Done) {
       unload();
-      focusInputBox(p_);
+      p_.mainWindow->focusInputBox();
     } else if (end == CommitEnd::Held) {
       Grid1->setFocus();
     }
@@ -857,7 +858,7 @@ void frmDESIGN::commit() {
   p_.setTitle();
   p_.opMode.clear();
   unload();
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void frmDESIGN::backToDocument() {
@@ -889,7 +890,7 @@ void frmDESIGN::cancel() {
   }
   if (mode_ == OpMode::tdesign) {
     unload();  // the document is redisplayed as it was
-    focusInputBox(p_);
+    p_.mainWindow->focusInputBox();
     return;
   }
   if (!p_.store.dataPath.isEmpty()) {
@@ -898,7 +899,7 @@ void frmDESIGN::cancel() {
     unload();
     p_.opMode.clear();
     backToDocument();
-    focusInputBox(p_);
+    p_.mainWindow->focusInputBox();
     return;
   }
   if (p_.msgOKCAN(QStringLiteral("vokカルクを終了しますか？"), QStringLiteral("確認")) == 2) return;

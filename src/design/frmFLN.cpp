@@ -6,6 +6,7 @@
 
 #include "app/OpMode.h"
 #include "design/DesignPort.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
 #include "platform/Twips.h"
@@ -175,7 +176,7 @@ void frmFLN::commit() {
   if (p_.dispMode == 2) p_.views->gridLayout();
   showStatus();
   if (end == WidthEnd::Done) talkMain(p_, QStringLiteral("書き換え終了"));
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void frmFLN::discard() {
@@ -186,7 +187,7 @@ void frmFLN::discard() {
   p_.dispREC(p_.store.curItem);
   if (p_.dispMode == 2) p_.views->gridLayout();
   showStatus();
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void frmFLN::returnToOpening() {

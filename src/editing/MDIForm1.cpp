@@ -11,6 +11,7 @@
 
 #include "editing/RefData.h"
 #include "editing/frmREF.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
 
@@ -184,7 +185,7 @@ void MDIForm1::unloadAll(Program& p) {
     instancePtr() = nullptr;
     w->deleteLater();
   }
-  focusInputBox(p);
+  p.mainWindow->focusInputBox();
 }
 
 void MDIForm1::arrange(int how) {

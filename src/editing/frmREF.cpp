@@ -414,7 +414,7 @@ void frmREF::gridClip() {
   }
   setReferenceShown(false);
   if (MDIForm1* parent = MDIForm1::current()) parent->hide();
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void frmREF::gridPaste() {
@@ -437,6 +437,6 @@ void frmREF::gridPaste() {
   Grid1->setFocus();
 }
 
-void frmREF::goBack() { focusInputBox(p_); }
+void frmREF::goBack() { p_.mainWindow->focusInputBox(); }
 
 }  // namespace vok

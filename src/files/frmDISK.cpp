@@ -20,6 +20,7 @@
 #include "files/FrmLunch.h"
 #include "files/OpenFile.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
 #include "platform/FileLists.h"
@@ -528,7 +529,7 @@ void frmDISK::openChosen() {
   const OpenResult r = openDataFile(p_, path);
   if (r == OpenResult::Opened) {
     unload();
-    focusInputBox(p_);
+    p_.mainWindow->focusInputBox();
     return;
   }
   setMainEnabled(false);
@@ -654,7 +655,7 @@ void frmDISK::csvRead() {
   Command1->setEnabled(true);
   cmdNOTVOK->setEnabled(true);
   unload();
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
   p_.refreshALL(2);
 }
 

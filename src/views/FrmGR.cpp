@@ -21,6 +21,7 @@
 #include "editing/ClipText.h"
 #include "editing/frmDISPclip.h"
 #include "editing/frmMSSG.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "mainwindow/Status.h"
 #include "platform/Beep.h"
@@ -307,7 +308,7 @@ void FrmGR::resizeEvent(QResizeEvent* e) {
     beep();
   if (isVisible() && loaded_ && p_.store.file1.isOpen()) {
     p_.refreshALL(1);
-    focusInputBox(p_);
+    p_.mainWindow->focusInputBox();
   }
 }
 
@@ -320,7 +321,7 @@ void FrmGR::fontLarger() {
   applyFont();
   Label1->setText(QStringLiteral("WWWWWWWWWW"));
   setColumnWidths();
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void FrmGR::fontSmaller() {
@@ -332,7 +333,7 @@ void FrmGR::fontSmaller() {
   applyFont();
   Label1->setText(QStringLiteral("WWWWWWWWWW"));
   setColumnWidths();
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void FrmGR::backToSheet() {
@@ -346,7 +347,7 @@ void FrmGR::backToSheet() {
   sheet->placeUnder(mainWindow(p));
   sheet->show();
   p.refreshALL(1);
-  focusInputBox(p);
+  p.mainWindow->focusInputBox();
 }
 
 // ---- pointing -----------------------------------------------------------------
@@ -366,7 +367,7 @@ void FrmGR::cellClick(int64_t row, int col) {
   Grid1->setCurrentCell(static_cast<int>(row - 1), col - 1, QItemSelectionModel::ClearAndSelect);
   Label1->setText(gridLabelText(p_));
   p_.dispItemInfo(s.curREC, s.curItem, QString());
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void FrmGR::mouseRelease(Qt::MouseButton b, Qt::KeyboardModifiers mods, int64_t fromRow, int fromCol, int64_t toRow,
@@ -480,7 +481,7 @@ void FrmGR::focusAway() {
         m->Text2->setFocus(Qt::OtherFocusReason);
         return;
       }
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 bool FrmGR::eventFilter(QObject* o, QEvent* e) {

@@ -10,6 +10,7 @@
 #include "mainwindow/EditSteps.h"
 #include "mainwindow/EntrySettings.h"
 #include "mainwindow/JumpCommands.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/RangeMarks.h"
 #include "mainwindow/RangeOps.h"
 #include "mainwindow/Redisplay.h"
@@ -72,7 +73,7 @@ void toRecordKeepingItem(Program& p, int64_t rec, bool firstCell) {
   moveToRecord(p, rec, RecordRule::WithNewRecord, SaveFirst::No);
   p.dispREC(s.curItem);
   p.dispItemInfo(s.curREC, s.curItem, QString());
-  focusInputBox(p);
+  p.mainWindow->focusInputBox();
 }
 
 }  // namespace
@@ -117,7 +118,7 @@ void gridCardView(Program& p) {
     s.rangeFirstREC = s.rangeLastREC = 0;
     s.rangeFirstItem = s.rangeLastItem = 0;
     p.dispREC(s.curItem);
-    focusInputBox(p);
+    p.mainWindow->focusInputBox();
     return;
   }
   beep();

@@ -7,6 +7,7 @@
 #include "editing/EditingPort.h"
 #include "mainwindow/EditSteps.h"
 #include "mainwindow/JumpCommands.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "mainwindow/Status.h"
 #include "platform/Beep.h"
@@ -73,7 +74,7 @@ bool boxBlank(Program& p) { return trimHalfBlanks(inputBoxText(p)).isEmpty(); }
 void showCell(Program& p) {
   p.dispREC(p.store.curItem);
   p.dispItemInfo(p.store.curREC, p.store.curItem, QString());
-  focusInputBox(p);
+  p.mainWindow->focusInputBox();
 }
 
 // ▲, ▼ and 行追加.
@@ -242,7 +243,7 @@ void rangeClear(frmSHEET& sheet, Program& p) {
     p.dispREC(s.curItem);
   }
   sheet.setButtons(frmSHEET::Buttons{});
-  focusInputBox(p);
+  p.mainWindow->focusInputBox();
 }
 
 }  // namespace

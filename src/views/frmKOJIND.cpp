@@ -96,7 +96,7 @@ void frmKOJIND::showCardView(Program& p) {
   c->show();
   c->raise();
   p.dispREC(p.store.curItem);
-  focusInputBox(p);
+  p.mainWindow->focusInputBox();
 }
 
 frmKOJIND::frmKOJIND(Program& p) : QWidget(nullptr), p_(p) {
@@ -465,7 +465,7 @@ void frmKOJIND::nextRecord() {
   if (commitTyped()) saveREC(p_);
   nextREC(p_, p_.store.curItem);
   p_.enterBusy = 0;
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void frmKOJIND::prevRecord() {
@@ -473,7 +473,7 @@ void frmKOJIND::prevRecord() {
   if (commitTyped()) saveREC(p_);
   prevREC(p_, p_.store.curItem);
   p_.enterBusy = 0;
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void frmKOJIND::afterJump() {
@@ -483,7 +483,7 @@ void frmKOJIND::afterJump() {
   p_.dispREC(s.curItem);
   p_.dispItemInfo(s.curREC, s.curItem, QString());
   p_.enterBusy = 0;
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void frmKOJIND::firstRecord() {
@@ -555,7 +555,7 @@ void frmKOJIND::fontStepBy(bool larger) {
   const FontStep st = vok::fontStep(fontSize(), larger);
   if (st.refused) {
     beep();
-    focusInputBox(p_);
+    p_.mainWindow->focusInputBox();
     return;
   }
   if (!st.size) return;
@@ -574,14 +574,14 @@ void frmKOJIND::printRecord() {
   const int64_t rec = p_.store.curREC;
   p_.printing->printCard(rec, rec, pxToTwips(Grid1->columnWidth(1)) / charW,
                          pxToTwips(Grid1->columnWidth(2)) / charW);
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void frmKOJIND::toGrid() {
   p_.dispMode = 2;
   FrmGR::open(p_);
   hide();
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void frmKOJIND::toSheet() {
@@ -595,7 +595,7 @@ void frmKOJIND::toSheet() {
   sheet->show();
   sheet->raise();
   p.refreshALL(1);
-  focusInputBox(p);
+  p.mainWindow->focusInputBox();
 }
 
 // ---- record and clip file commands -------------------------------------------------
@@ -660,7 +660,7 @@ void frmKOJIND::deleteRecord() {
   loadWIN(p_, s.curREC);
   p_.dispREC(s.curItem);
   p_.dispItemInfo(s.curREC, s.curItem, QString());
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void frmKOJIND::insertRecord() {
@@ -749,7 +749,7 @@ bool frmKOJIND::eventFilter(QObject* o, QEvent* e) {
   if (o == Grid1 && e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
     if (!(k->modifiers() & (Qt::AltModifier)) && !isWindowDescribeKey(k)) {
-      focusInputBox(p_);
+      p_.mainWindow->focusInputBox();
       return true;
     }
   }
@@ -759,7 +759,7 @@ bool frmKOJIND::eventFilter(QObject* o, QEvent* e) {
       preparePopup();
       mnuPOP->popup(m->globalPosition().toPoint());
     } else {
-      QTimer::singleShot(0, this, [this] { focusInputBox(p_); });
+      QTimer::singleShot(0, this, [this] { p_.mainWindow->focusInputBox(); });
     }
   }
   if (o == Label2 && e->type() == QEvent::MouseButtonRelease) {
@@ -769,7 +769,7 @@ bool frmKOJIND::eventFilter(QObject* o, QEvent* e) {
     markIdItem(true);
     p_.dispItemInfo(s.curREC, s.curItem, QString());
     p_.setTitle();
-    focusInputBox(p_);
+    p_.mainWindow->focusInputBox();
     return true;
   }
   return QWidget::eventFilter(o, e);

@@ -270,7 +270,7 @@ void frmSHEET::formResize() {
       else if (!isMinimized())
         main->move(0, 0);
     }
-    if (s.file1.isOpen() && isVisible()) focusInputBox(p_);
+    if (s.file1.isOpen() && isVisible()) p_.mainWindow->focusInputBox();
   }
   if (main && !isMinimized() && (main->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
     main->setWindowState(main->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
@@ -296,7 +296,7 @@ void frmSHEET::describeWindow() {
 void frmSHEET::formKeyUp(int key, Qt::KeyboardModifiers) {
   // The A of Shift+Ctrl+A keeps the focus here so the description is heard;
   // any other key sends it back to the input box.
-  if (key != Qt::Key_A) focusInputBox(p_);
+  if (key != Qt::Key_A) p_.mainWindow->focusInputBox();
 }
 
 // ---- mouse -----------------------------------------------------------------
@@ -340,7 +340,7 @@ void frmSHEET::picture1Up(Qt::MouseButton b, int x, int y) {
     plainMessage()(QStringLiteral("マウス操作不可。範囲を移動、削除、挿入、コピーする場合は矢印、DEL、INSキー操作してください。"
                                   "範囲解除は×ボタンまたはescapeキーを。"),
                    QStringLiteral("範囲確定後のクリック不可"));
-    focusInputBox(p_);
+    p_.mainWindow->focusInputBox();
     return;
   }
   if (!s.file1.isOpen()) return;

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "mainwindow/Status.h"
 #include "platform/Twips.h"
@@ -100,7 +101,7 @@ void frmSPITEM::closeEvent(QCloseEvent* e) {
   RecordStore& s = p_.store;
   p_.dispItemInfo(s.curREC, s.curItem, QString());
   p_.dispREC(s.curItem);
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 }  // namespace vok
