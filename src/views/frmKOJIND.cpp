@@ -487,7 +487,6 @@ void frmKOJIND::afterJump() {
 }
 
 void frmKOJIND::firstRecord() {
-  RecordStore& s = p_.store;
   p_.enterBusy = 1;
   commitTyped();
   saveREC(p_);
