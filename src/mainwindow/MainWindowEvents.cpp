@@ -51,6 +51,14 @@ class MainWindowEvents : public MainWindowPort {
     const Form1* f = p_.win.form1;
     return f && f->txtinputbox ? f->txtinputbox->text() : QString();
   }
+  QString entryItemsLabel() const override {
+    const Form1* f = p_.win.form1;
+    return f ? f->Label11->text() : QString();
+  }
+  QString inputLimitLabel() const override {
+    const Form1* f = p_.win.form1;
+    return f ? f->Label8->text() : QString();
+  }
   void toggleAlignment() override {
     if (Form1* f = p_.win.form1) Q_EMIT f->Label9->clicked();
   }

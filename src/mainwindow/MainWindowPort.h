@@ -47,6 +47,10 @@ class MainWindowPort {
   virtual void focusInputBox() {}
   // The input box's text as it stands ("" without a main window).
   virtual QString inputBoxText() const { return {}; }
+  // The entry settings as the main window's labels show them: the entry
+  // items and the input limit (each "" without a main window).
+  virtual QString entryItemsLabel() const { return {}; }
+  virtual QString inputLimitLabel() const { return {}; }
   // The current item's left/right alignment switched, as the main window's
   // alignment label does when clicked.
   virtual void toggleAlignment() {}

@@ -28,12 +28,6 @@ QString currentValue(Program& p) {
 
 }  // namespace
 
-QString alwaysShownCaption(const Program& p, int item) {
-  const ItemLayout& L = p.store.layout;
-  const QString name = item >= 0 && item <= L.itemCount ? L.itemName[static_cast<size_t>(item)] : QString();
-  return QStringLiteral("項目") + numText(static_cast<long long>(item)) + u':' + trimHalfBlanks(name.left(40));
-}
-
 frmSPITEM* frmSPITEM::instance(Program& p) {
   if (!p.win.spitem) p.win.spitem = new frmSPITEM(p, mainWindow(p));
   return p.win.spitem;
