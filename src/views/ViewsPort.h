@@ -36,6 +36,13 @@ class ViewsPort {
   // view unless it says otherwise: the views are the document's face, also
   // for a test that records the other requests.
   virtual void drawView(Program& p, int item);
+  // A key of the move-point window's key box steps the pending point along
+  // its axis; true when the key was one of the steps. Every port steps the
+  // real point unless it says otherwise.
+  virtual bool moveTarget(Program& p, int key, int shift);
+  // The sheet's button strip back to its ordinary buttons (a pending move
+  // or copy ended).
+  virtual void resetSheetButtons(Program& p);
   virtual void showRangeWindow(const RangeWindowRequest& r) = 0;
   // The range window's entry box takes the focus (while a range is marked).
   virtual void focusRangeWindow() = 0;

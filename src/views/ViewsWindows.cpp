@@ -2,6 +2,7 @@
 
 #include "mainwindow/Redisplay.h"
 #include "views/FrmGR.h"
+#include "views/TargetStep.h"
 #include "views/ViewsPort.h"
 #include "views/frmHANI.h"
 #include "views/frmKOJIND.h"
@@ -24,6 +25,12 @@ void ViewsPort::drawView(Program& p, int item) {
   } else {
     FrmGR::instance(p)->dispGrid();
   }
+}
+
+bool ViewsPort::moveTarget(Program& p, int key, int shift) { return vok::moveTarget(p, key, shift); }
+
+void ViewsPort::resetSheetButtons(Program& p) {
+  if (frmSHEET* sheet = p.win.sheet) sheet->setButtons(frmSHEET::Buttons{});
 }
 
 namespace {
