@@ -3,9 +3,13 @@
 #include <QLineEdit>
 
 #include "editing/EditingPort.h"
+#include "editing/FormulaKeys.h"
 #include "editing/frmMSSG.h"
 
 namespace vok {
+
+void EditingPort::totalKey(Program& p, int keyCode, int shift) { sumTateYoko(p, keyCode, shift); }
+
 namespace {
 
 class EditingWindows : public EditingPort {

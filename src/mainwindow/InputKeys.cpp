@@ -7,7 +7,6 @@
 #include "app/OpMode.h"
 #include "design/DesignPort.h"
 #include "editing/EditingPort.h"
-#include "editing/FormulaKeys.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/RangeMarks.h"
 #include "mainwindow/RangeOps.h"
@@ -111,7 +110,7 @@ struct Keys {
     if (refusedNow(p)) return;
     const double keptCallMode = p.callMode;
     if (s.rangeMode != 0) p.callMode = kRangeCallMode;
-    sumTateYoko(p, key, sh);
+    p.editing->totalKey(p, key, sh);
     p.callMode = keptCallMode;
     rangeReset(p);
     p.views->hideRangeMarks();
