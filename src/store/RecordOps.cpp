@@ -6,7 +6,7 @@
 
 #include "editing/ClipFile.h"
 #include "platform/Beep.h"
-#include "speech/Talk.h"
+#include "speech/DialogPort.h"
 #include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "store/RestructureCommon.h"
@@ -120,7 +120,7 @@ bool insRECs(Program& p, int64_t& count) {
   p.refreshALL(0);
   p.views->gridLayout();
   if (o != Outcome::Done) return false;
-  talkActive(p, numText(static_cast<long long>(count)) + QStringLiteral("業挿入されました。"));
+  p.dialogs->announce(p, numText(static_cast<long long>(count)) + QStringLiteral("業挿入されました。"));
   return true;
 }
 
