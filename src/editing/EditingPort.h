@@ -36,6 +36,10 @@ class EditingPort {
   // (or offered for the clipboard while a range is marked). Every port
   // computes it for real unless it says otherwise.
   virtual void totalKey(Program& p, int keyCode, int shift);
+  // The marked range copied into the clip file, without the busy refusal:
+  // for the operations that copy what they are about to remove. Done for
+  // real by every port unless it says otherwise.
+  virtual void copyRangeToClip(Program& p);
 };
 
 class NoEditing : public EditingPort {

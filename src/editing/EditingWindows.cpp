@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "editing/ClipFile.h"
 #include "editing/EditingPort.h"
 #include "editing/FormulaKeys.h"
 #include "editing/frmMSSG.h"
@@ -9,6 +10,8 @@
 namespace vok {
 
 void EditingPort::totalKey(Program& p, int keyCode, int shift) { sumTateYoko(p, keyCode, shift); }
+
+void EditingPort::copyRangeToClip(Program& p) { makeClipFileCore(p); }
 
 namespace {
 

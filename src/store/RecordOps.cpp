@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "editing/ClipFile.h"
+#include "editing/EditingPort.h"
 #include "platform/Beep.h"
 #include "speech/DialogPort.h"
 #include "store/Cursor.h"
@@ -142,7 +142,7 @@ bool killRECs(Program& p, int64_t& first, int64_t& last) {
   s.rangeLastItem = s.layout.itemCount;
   Outcome o = Outcome::Stopped;
   if (s.rangeFirstREC <= s.rangeLastREC) {
-    makeClipFileCore(p);
+    p.editing->copyRangeToClip(p);
     if (!stopRequested(p)) {
       showProgress(p, QStringLiteral("記録削除中"));
       StepProgress progress(p, n);
