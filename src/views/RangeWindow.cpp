@@ -81,7 +81,8 @@ RangeKey rangeWindowKeyDown(Program& p, int key, int shift) {
         placeCursor(p, n, RecordRule::Existing);
       } else {
         nextREC(p, s.curItem);
-        placeCursor(p, s.curREC, RecordRule::Existing);
+        // No further than the last record as counted before the move.
+        placeCursor(p, std::min(s.curREC, n), RecordRule::Existing);
       }
       return RangeKey::Moved;
     case kUp:
