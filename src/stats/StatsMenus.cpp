@@ -21,6 +21,7 @@
 #include "stats/frmKEKKA.h"
 #include "stats/frmOUTF.h"
 #include "stats/inference/FrmBunsan3.h"
+#include "stats/inference/FrmU.h"
 #include "stats/inference/frmBUNSAN2.h"
 #include "stats/inference/frmVanalysis.h"
 
@@ -198,7 +199,7 @@ void wireStatsMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnuU"), [&p] {
     // The U-test window installs the menu speech on itself.
     removeMenuSpeech();
-    notBuilt(p);
+    FrmU::showWindow(p);
   });
   m.setCommand(QStringLiteral("mnuFREQ"), [&p] { mnuFREQ_Click(p); });
   m.setCommand(QStringLiteral("mnuDIST"), [&p] { frmDIST::open(p); });

@@ -13,6 +13,7 @@
 #include "stats/correlation/CrossTab.h"
 #include "stats/correlation/Pearson.h"
 #include "stats/multivariate/FactorAnalysis.h"
+#include "stats/multivariate/FrmCLUS.h"
 #include "stats/frmOUTF.h"
 
 namespace vok {
@@ -98,8 +99,9 @@ void frmRP::execute() {
   } else if (m == OpMode::FACTOR) {
     runFactor();
   } else if (m == OpMode::CLUS) {
-    // Its run is not built yet: the window stays as it is.
-    beep();
+    // The cluster window runs and repeats the analysis; it reads this
+    // window's marks and the folder window later.
+    FrmCLUS::open(p_);
   } else {
     // Another command has cleared the mode meanwhile: nothing to run.
     unload();
