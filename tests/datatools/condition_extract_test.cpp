@@ -414,7 +414,7 @@ TEST_F(ConditionWindow, AfterCancelAtTheEndTheNextSearchAppendsToTheSameOutput) 
   QTest::keyClick(h->Command2, Qt::Key_Return);
   EXPECT_FALSE(h->loaded());
   EXPECT_EQ(p.opMode, QString());
-  EXPECT_EQ(QApplication::focusWidget(), ed());
+  EXPECT_EQ(w()->focusWidget(), ed());
   const size_t asked = d.dialogs->yncAsked.size();
   press(w()->Command2);
   EXPECT_FALSE(w()->isLoaded());
