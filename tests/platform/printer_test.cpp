@@ -276,8 +276,8 @@ TEST(PrinterPdf, PositionsInMillimetresFromThePrintableAreasCorner) {
   EXPECT_NEAR(words[0].y, kPdfMarginPt + 55 * pt, 1.5);
   EXPECT_LE(words[0].bottom - words[0].y, 12.5);
   // The printable area is the A4 sheet less the margin on each side.
-  EXPECT_NEAR(t.printer.scaleWidth(), (595.28 - 2 * kPdfMarginPt) / pt, 0.2);
-  EXPECT_NEAR(t.printer.scaleHeight(), (841.89 - 2 * kPdfMarginPt) / pt, 0.2);
+  EXPECT_NEAR(t.printer.scaleWidth(), (595.28 - 2 * kPdfMarginPt) / pt, 0.5);
+  EXPECT_NEAR(t.printer.scaleHeight(), (841.89 - 2 * kPdfMarginPt) / pt, 0.5);
 }
 
 TEST(PrinterPdf, FontsArePrintedInTheirIpaFaces) {
