@@ -414,7 +414,7 @@ TEST_F(DesignerTest, TheNextCellIsHeardAgainstItsOwnText) {
   ASSERT_TRUE(w->itemin->hasSelectedText());
   spoken.clear();
   QTest::keyClick(w->itemin, Qt::Key_R);
-  ASSERT_EQ(w->itemin->text(), QStringLiteral("R"));
+  ASSERT_EQ(w->itemin->text(), QStringLiteral("r"));
   ASSERT_EQ(spoken.size(), 1);
   EXPECT_FALSE(spoken.last().contains(QStringLiteral("削除"))) << spoken.last().toStdString();
   EXPECT_FALSE(spoken.last().contains(QStringLiteral("a"))) << spoken.last().toStdString();
@@ -447,12 +447,12 @@ TEST_F(DesignerTest, MoveKeysEndInTheCellWithItsRequest) {
   key(w->itemin, Qt::Key_Down);
   ASSERT_EQ(spoken.size(), 1) << spoken.join('|').toStdString();
   EXPECT_EQ(spoken.last(), QStringLiteral("item. 1.。項目1の項目名を記入してください"));
-  spoken.clear();
-  key(w->itemin, Qt::Key_Up);
-  ASSERT_EQ(spoken.size(), 1) << spoken.join('|').toStdString();
   // The user's copy of the editor's text is kept as the user's own.
   key(w->itemin, Qt::Key_Insert, Qt::ControlModifier);
   EXPECT_EQ(p.userClip, "item. 1");
+  spoken.clear();
+  key(w->itemin, Qt::Key_Up);
+  ASSERT_EQ(spoken.size(), 1) << spoken.join('|').toStdString();
 }
 
 }  // namespace

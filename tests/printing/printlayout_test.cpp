@@ -736,9 +736,11 @@ TEST(LabelDialog, TheCaptionBoxSpeaksTheCaretTheTextAndTheSelection) {
   t.openItem(1);
   t.p.talkLevel = 1;
   t.p.talkOut = 0;
-  t.p.talkInterval = 0;
+  // Keys come well apart; a key's own release and the Shift key's follow
+  // within the interval.
+  t.p.talkInterval = 5;
   double now = 1000;
-  setClockForTest([&now] { return now += 1; });
+  setClockForTest([&now] { return now; });
   QLineEdit* box = t.d->RichTextBox1;
   box->setFocus();
   box->setText(QStringLiteral("氏名様"));
@@ -756,11 +758,13 @@ TEST(LabelDialog, TheCaptionBoxSpeaksTheCaretTheTextAndTheSelection) {
   };
   for (const Case& c : cases) {
     clipClear();
+    now += 10;
     QTest::keyClick(box, c.key, c.mods);
     EXPECT_EQ(clipText().value_or(QString()), c.said) << c.key;
   }
   box->clear();
   clipClear();
+  now += 10;
   QTest::keyClick(box, Qt::Key_Down);
   EXPECT_EQ(clipText().value_or(QString()), QStringLiteral("空行") + t.p.clipSuffix);
   setClockForTest(nullptr);

@@ -320,6 +320,12 @@ TEST_F(RefWindows, TheSearchBoxSpeaksItsLineAndSelection) {
   frmREF* w = ref(1);
   ASSERT_TRUE(w);
   QPlainTextEdit* box = w->RichTextBox1;
+  // Keys come well apart; the Shift key's release follows a Shift+arrow
+  // within the interval.
+  auto apart = [this] {
+    p.talkInterval = 5;
+    now += 10;
+  };
   box->setFocus();
   box->selectAll();
   QTest::keyClick(box, Qt::Key_Delete);
@@ -344,14 +350,15 @@ TEST_F(RefWindows, TheSearchBoxSpeaksItsLineAndSelection) {
   };
   for (const Case& c : cases) {
     spoken.clear();
+    apart();
     QTest::keyClick(box, c.key, Qt::ShiftModifier);
     ASSERT_EQ(spoken.size(), 1) << spoken.join('|').toStdString();
     EXPECT_EQ(spoken.last(), c.said + p.clipSuffix);
   }
-  QTextCursor c = box->textCursor();
-  c.setPosition(3);
-  box->setTextCursor(c);
+  QTest::keyClick(box, Qt::Key_Home);  // the start of "cd"
+  ASSERT_EQ(box->textCursor().position(), 3);
   spoken.clear();
+  apart();
   QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
   ASSERT_EQ(spoken.size(), 1);
   EXPECT_EQ(spoken.last(), p.talkMark[2] + u("c") + p.talkKuten + chosen + u(" ｵﾜﾘﾆ ｱﾘﾏｽ") + p.clipSuffix);
