@@ -3,12 +3,14 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <map>
 
 #include "app/OpMode.h"
 #include "platform/Beep.h"
+#include "speech/Talk.h"
 #include "speech/TextViewer.h"
 #include "stats/correlation/CrossTab.h"
 #include "stats/correlation/Pearson.h"
@@ -135,8 +137,13 @@ void frmRP::runFactor() {
     p_.refreshALL(1);
     return;
   }
-  // The finished report is read back into the progress viewer.
-  if (shown) shown->loadFile(result.path);
+  // The finished report replaces the progress in the viewer, titled with
+  // its path.
+  if (!showTextFile(p_, result.path, result.path)) return;
+  talkS(p_, this,
+        p_.talkKuten +
+            QStringLiteral("因子分析終了！結果ﾌｧｲﾙが表示されています.ｼﾌﾄ矢印ｷｰテキスト範囲指定操作で範囲部が読まれます。"));
+  if (frmHelp* v = frmHelp::loaded(p_)) v->RichTextBox1->setFocus();
 }
 
 void frmRP::runPearson() {
