@@ -589,6 +589,12 @@ struct Dialog : Designer {
     d->Text3->setText(QString::fromUtf8(wd));
     d->Text4->setText(QString::fromUtf8(h));
   }
+  // Speech on, by the clipboard, at the interval.
+  void speakByClipboard(double interval) {
+    p.talkLevel = 1;
+    p.talkOut = 0;
+    p.talkInterval = interval;
+  }
 };
 
 }  // namespace
@@ -596,9 +602,7 @@ struct Dialog : Designer {
 TEST(LabelDialog, ChecksTheFrameAgainstThePage) {
   Dialog t;
   t.openItem(1);
-  t.p.talkLevel = 1;
-  t.p.talkOut = 0;
-  t.p.talkInterval = 0;
+  t.speakByClipboard(0);
   double now = 1000;
   setClockForTest([&now] { return now += 1; });
   struct Case {
@@ -734,11 +738,9 @@ TEST(LabelDialog, TheCaptionHoldsOneLineAndShowsAtOnce) {
 TEST(LabelDialog, TheCaptionBoxSpeaksTheCaretTheTextAndTheSelection) {
   Dialog t;
   t.openItem(1);
-  t.p.talkLevel = 1;
-  t.p.talkOut = 0;
   // Keys come well apart; a key's own release and the Shift key's follow
   // within the interval.
-  t.p.talkInterval = 5;
+  t.speakByClipboard(5);
   double now = 1000;
   setClockForTest([&now] { return now; });
   QLineEdit* box = t.d->RichTextBox1;
