@@ -21,6 +21,7 @@
 #include "files/FrmLunch.h"
 #include "files/frmDISK.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
 #include "platform/Clipboard.h"
@@ -32,6 +33,7 @@
 #include "store/DataFile.h"
 #include "store/LayoutFile.h"
 #include "store/TextHelpers.h"
+#include "views/DocumentWindows.h"
 
 namespace vok {
 namespace {
@@ -295,7 +297,7 @@ void frmDESIGN::open() {
     Form1* f = Form1::instance(p_);
     if (!f->isVisible()) f->show();
   }
-  if (p_.win.form1) p_.win.form1->setEnabled(false);
+  enableDocumentWindows(p_, false);
   {
   SpeechOff quiet(p_);
   insMode = 1;
@@ -347,7 +349,7 @@ void frmDESIGN::unload() {
     p_.opMode.clear();
     return;
   }
-  if (p_.win.form1) p_.win.form1->setEnabled(true);
+  enableDocumentWindows(p_, true);
   if (mode_ == OpMode::tdesign) {
     p_.opMode.clear();
     loadWIN(p_, p_.store.curREC);
@@ -808,7 +810,7 @@ void frmDESIGN::commit() {
     quietChange_ = false;
     if (end == CommitEnd::Done) {
       unload();
-      focusInputBox(p_);
+      p_.mainWindow->focusInputBox();
     } else if (end == CommitEnd::Held) {
       Grid1->setFocus();
     }
@@ -860,7 +862,7 @@ void frmDESIGN::commit() {
   p_.setTitle();
   p_.opMode.clear();
   unload();
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void frmDESIGN::backToDocument() {
@@ -892,7 +894,7 @@ void frmDESIGN::cancel() {
   }
   if (mode_ == OpMode::tdesign) {
     unload();  // the document is redisplayed as it was
-    focusInputBox(p_);
+    p_.mainWindow->focusInputBox();
     return;
   }
   if (!p_.store.dataPath.isEmpty()) {
@@ -901,7 +903,7 @@ void frmDESIGN::cancel() {
     unload();
     p_.opMode.clear();
     backToDocument();
-    focusInputBox(p_);
+    p_.mainWindow->focusInputBox();
     return;
   }
   if (p_.msgOKCAN(QStringLiteral("vokカルクを終了しますか？"), QStringLiteral("確認")) == 2) return;

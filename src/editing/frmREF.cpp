@@ -446,7 +446,7 @@ void frmREF::gridClip() {
   }
   setReferenceShown(false);
   if (MDIForm1* parent = MDIForm1::current()) parent->hide();
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void frmREF::gridPaste() {
@@ -469,6 +469,6 @@ void frmREF::gridPaste() {
   Grid1->setFocus();
 }
 
-void frmREF::goBack() { focusInputBox(p_); }
+void frmREF::goBack() { p_.mainWindow->focusInputBox(); }
 
 }  // namespace vok
