@@ -5,6 +5,7 @@
 
 #include "mainwindow/MainWindowPort.h"
 #include "speech/Talk.h"
+#include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "store/RecordWriter.h"
 #include "store/Items.h"
@@ -17,9 +18,8 @@ namespace {
 // Put back the cursor and show it, as every end of a run does.
 void showCursor(Program& p, int64_t rec, int item) {
   RecordStore& s = p.store;
-  s.curREC = rec;
   s.curItem = item;
-  loadWIN(p, s.curREC);
+  moveToRecord(p, rec, RecordRule::WithNewRecord, SaveFirst::No);
   p.dispItemInfo();
   p.dispREC(s.curItem);
 }
@@ -101,7 +101,7 @@ ConvertEnd runConversion(Program& p, const ConvertOptions& o, bool allItems, boo
   // The run reads the file: the record being typed goes there first.
   saveREC(p);
   const int64_t n = s.recordCount();
-  if (s.curREC > n) s.curREC = std::max<int64_t>(n, 1);
+  placeCursor(p, s.curREC, RecordRule::Existing);
   const int64_t keptREC = s.curREC;
   const int keptItem = s.curItem;
   const ConvertScope c = conversionScope(p, allItems);
@@ -116,7 +116,7 @@ ConvertEnd runConversion(Program& p, const ConvertOptions& o, bool allItems, boo
   // A continuous run writes its changed records a block at a time.
   RecordWriter out(p, s.file1);
   for (int64_t r = c.firstREC; r <= c.lastREC && r <= n; ++r) {
-    s.curREC = r;
+    placeCursor(p, r, RecordRule::AtLeastFirst);
     s.curItem = c.firstItem;
     getREC(p, r, s.recBuf(0));
     if (!continuous) {

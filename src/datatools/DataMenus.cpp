@@ -11,6 +11,7 @@
 #include "design/DesignPort.h"
 #include "files/FilesPort.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "speech/Talk.h"
 #include "store/DataFile.h"
@@ -68,7 +69,7 @@ void mnuBROCK_Click(Program& p) {
 }
 
 void mnuFIND_Click(Program& p) {
-  const QString text = p.win.form1 ? p.win.form1->txtinputbox->text() : QString();
+  const QString text = p.mainWindow->inputBoxText();
   waitSec(p.talkInterval);
   // The input box's text becomes the text to look for.
   showForm2(p, text);
@@ -118,7 +119,7 @@ void mnuKOUMOKU_Click(Program& p) {
 }
 
 void mnuRL_Click(Program& p) {
-  if (p.win.form1) Q_EMIT p.win.form1->Label9->clicked();
+  p.mainWindow->toggleAlignment();
 }
 
 void mnuITEMINS_Click(Program& p) {

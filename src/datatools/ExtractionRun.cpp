@@ -1,6 +1,7 @@
 #include "datatools/ExtractionRun.h"
 
 #include "files/FilesPort.h"
+#include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "store/TextHelpers.h"
 
@@ -15,7 +16,7 @@ bool ExtractionRun::start(OutputSession& s, bool keepLayout) {
   showCaption(true);
   x.savREC = st.curREC;
   x.savItem = st.curItem;
-  st.curREC = 1;
+  placeCursor(p_, 1, RecordRule::Existing);
   return true;
 }
 
@@ -61,7 +62,7 @@ bool ExtractionRun::goToOutput() {
 }
 
 void ExtractionRun::restoreCursor() {
-  p_.store.curREC = x.savREC;
+  placeCursor(p_, x.savREC, RecordRule::WithNewRecord);
   p_.store.curItem = x.savItem;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Beep.h"
 #include "platform/Codec.h"
 #include "speech/Talk.h"
+#include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/RecordWriter.h"
@@ -185,7 +186,7 @@ ReplaceEnd replaceRun(Program& p, const QString& find, const QString& replacemen
     // A cell the replacement leaves as it is is no hit.
     if (now == old) continue;
     if (!o.continuous) {
-      s.curREC = rec;
+      placeCursor(p, rec, RecordRule::AtLeastFirst);
       s.curItem = item;
       {
         SpeechOff quiet(p);
@@ -212,7 +213,7 @@ ReplaceEnd replaceRun(Program& p, const QString& find, const QString& replacemen
   flush();
   out.flush();
   if (total > 0) {
-    s.curREC = set.startRec;
+    placeCursor(p, set.startRec, RecordRule::AtLeastFirst);
     s.curItem = set.startItem;
   }
   p.refreshALL(1);

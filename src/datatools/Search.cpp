@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/Clock.h"
+#include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/TextHelpers.h"
@@ -107,7 +108,7 @@ SearchEnd runSearch(Program& p, SearchCycle& c, const QString& text, bool backwa
   if (!cond.allItems && (cond.item < 0 || cond.item > itemCount)) return SearchEnd::Invalid;
   const int64_t count = s.recordCount();
   auto finish = [&](int64_t rec, int item, SearchEnd end) {
-    s.curREC = rec;
+    placeCursor(p, rec, RecordRule::AtLeastFirst);
     s.curItem = item;
     remember(p, c, text, cond, backward);
     return end;

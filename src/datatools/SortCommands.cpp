@@ -12,6 +12,7 @@
 #include "files/OutputRun.h"
 #include "platform/Beep.h"
 #include "store/Backup.h"
+#include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "store/LayoutFile.h"
 #include "store/RestructureCommon.h"
@@ -79,10 +80,8 @@ void askStayOrSwitch(Program& p, OutputSession& out, const QString& question, co
       openDataFileSteps(p);
     }
   }
-  s.curREC = 1;
   s.curItem = 0;
-  s.winTop = 1;
-  loadWIN(p, s.curREC);
+  moveToRecord(p, 1, RecordRule::Existing, SaveFirst::No);
   p.dispREC(s.curItem);
   p.dispItemInfo(s.curREC, s.curItem, QString());
   p.setTitle();
@@ -252,7 +251,7 @@ void reorderByFile(Program& p, const OrderPlan& plan) {
     return;
   }
   reopenFile1(p);
-  s.curREC = std::clamp<int64_t>(s.curREC, 1, std::max<int64_t>(s.recordCount(), 1));
+  placeCursor(p, s.curREC, RecordRule::Existing);
 }
 
 }  // namespace
@@ -404,10 +403,9 @@ bool runMultiSort(Program& p, const std::vector<SortKey>& keys) {
     closeProgress(p);
   }
   endRange(p);
-  s.curREC = 1;
   s.curItem = 0;
+  moveToRecord(p, 1, RecordRule::Existing, SaveFirst::No);
   p.setTitle();
-  loadWIN(p, s.curREC);
   p.dispREC(s.curItem);
   p.dispItemInfo();
   return true;

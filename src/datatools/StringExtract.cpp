@@ -8,6 +8,7 @@
 #include "platform/Beep.h"
 #include "platform/EventPump.h"
 #include "speech/Talk.h"
+#include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/LayoutFile.h"
@@ -205,9 +206,8 @@ bool switchToOutput(Program& p, const QString& path) {
     s.recLen = 256 * oldClass;
     openDataFileSteps(p);
     p.setReadOnlyLabel(oldReadOnly || s.file1.lockedElsewhere());
-    s.curREC = oldREC;
     s.curItem = oldItem;
-    loadWIN(p, s.curREC);
+    moveToRecord(p, oldREC, RecordRule::WithNewRecord, SaveFirst::No);
     p.msgOK(QStringLiteral("出力ﾌｧｲﾙが開けません,再度ﾌｧｲﾙ設定をチェｯｸして下さい"), QStringLiteral("出力ﾌｧｲﾙ異常"));
     return false;
   }

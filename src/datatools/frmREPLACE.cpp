@@ -17,6 +17,7 @@
 #include "speech/Readings.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
+#include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "store/Rewrite.h"
 #include "store/TextHelpers.h"
@@ -172,9 +173,8 @@ void frmREPLACE::Command1_Click() {
   saveREC(p_);
   unload();
   RecordStore& s = p_.store;
-  s.curREC = std::clamp<int64_t>(replStartREC, 1, s.recordCount() + 1);
+  moveToRecord(p_, replStartREC, RecordRule::WithNewRecord, SaveFirst::No);
   s.curItem = std::clamp(replStartItem, 0, s.layout.itemCount);
-  loadWIN(p_, s.curREC);
   p_.dispREC(s.curItem);
   SpeechOff quiet(p_);
   p_.dispItemInfo();

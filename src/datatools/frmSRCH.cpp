@@ -14,16 +14,19 @@
 
 #include "app/OpMode.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "platform/Twips.h"
 #include "printing/SearchPrint.h"
 #include "speech/SharedRoutines.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
+#include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/Rewrite.h"
 #include "store/TextHelpers.h"
+#include "views/DocumentWindows.h"
 #include "views/ViewsPort.h"
 #include "views/frmKOJIND.h"
 #include "views/frmSHEET.h"
@@ -216,7 +219,7 @@ void frmSRCH::activationStep() {
       Text1->setFocus();
     } else if (end == SearchPrintEnd::EndProgram) {
       unload();
-      if (p_.win.form1) p_.win.form1->endProgram();
+      p_.mainWindow->endProgram();
     }
   }
 }
@@ -227,10 +230,7 @@ void frmSRCH::changeEvent(QEvent* e) {
 }
 
 void frmSRCH::frm1lock(int mode) {
-  const bool on = mode != 1;
-  if (p_.win.form1) static_cast<QWidget*>(p_.win.form1)->setEnabled(on);
-  if (p_.win.sheet) static_cast<QWidget*>(p_.win.sheet)->setEnabled(on);
-  if (p_.win.card) static_cast<QWidget*>(p_.win.card)->setEnabled(on);
+  enableDocumentWindows(p_, mode != 1);
 }
 
 SearchConditions frmSRCH::conditions() const {
@@ -361,9 +361,8 @@ void frmSRCH::Command2_Click() {
   if (param) return;
   RecordStore& s = p_.store;
   // The cell of the opening, as far as it is still one of this file.
-  s.curREC = std::clamp<int64_t>(srchOpenRec, 1, s.recordCount() + 1);
+  moveToRecord(p_, srchOpenRec, RecordRule::WithNewRecord, SaveFirst::No);
   s.curItem = std::clamp(srchOpenItem, 0, s.layout.itemCount);
-  loadWIN(p_, s.curREC);
   p_.dispREC(s.curItem);
   p_.dispItemInfo();
 }

@@ -11,6 +11,7 @@
 #include "platform/Beep.h"
 #include "platform/Codec.h"
 #include "platform/Paths.h"
+#include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/LayoutFile.h"
@@ -311,8 +312,8 @@ CommitEnd commitOpenDesign(Program& p, const DesignTable& t) {
   s.recLen = 256 * s.recClass;
   if (s.curItem > s.layout.itemCount) s.curItem = 0;
   const int64_t count = s.recordCount();
-  if (s.curREC > count + 1) s.curREC = count < 1 ? 1 : count;
-  loadWIN(p, s.curREC);
+  // A cursor past the new record goes back to the last record.
+  moveToRecord(p, s.curREC > count + 1 ? count : s.curREC, RecordRule::WithNewRecord, SaveFirst::No);
   p.mainWindow->layoutChanged();
   p.dispItemInfo(s.curREC, s.curItem, QString());
   p.dispREC(s.curItem);

@@ -237,7 +237,7 @@ void Form5::ok() {
   p_.mainWindow->entrySettingChanged(EntrySetting::EntryItems);
   p_.dispItemInfo(s.curREC, s.curItem, QString());
   p_.dispREC(s.curItem);
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void Form5::cancel() {
@@ -247,7 +247,7 @@ void Form5::cancel() {
   p_.store.allItemEntry = 1;
   p_.mainWindow->entrySettingChanged(EntrySetting::EntryItems);
   p_.refreshALL(0);
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void Form5::reject() { cancel(); }

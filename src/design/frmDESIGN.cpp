@@ -21,6 +21,7 @@
 #include "files/FrmLunch.h"
 #include "files/frmDISK.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
 #include "platform/Clipboard.h"
@@ -32,6 +33,7 @@
 #include "store/DataFile.h"
 #include "store/LayoutFile.h"
 #include "store/TextHelpers.h"
+#include "views/DocumentWindows.h"
 
 namespace vok {
 namespace {
@@ -239,6 +241,9 @@ void frmDESIGN::setEditorText(const QString& text) {
   quietChange_ = true;
   itemin->setText(text);
   quietChange_ = was;
+  // What the window puts there is what the next change is heard against,
+  // not the text of the cell before.
+  if (QApplication::focusWidget() == itemin) oldText_ = text;
 }
 
 void frmDESIGN::numberRows(bool blankLed) {
@@ -292,7 +297,7 @@ void frmDESIGN::open() {
     Form1* f = Form1::instance(p_);
     if (!f->isVisible()) f->show();
   }
-  if (p_.win.form1) p_.win.form1->setEnabled(false);
+  enableDocumentWindows(p_, false);
   {
   SpeechOff quiet(p_);
   insMode = 1;
@@ -344,7 +349,7 @@ void frmDESIGN::unload() {
     p_.opMode.clear();
     return;
   }
-  if (p_.win.form1) p_.win.form1->setEnabled(true);
+  enableDocumentWindows(p_, true);
   if (mode_ == OpMode::tdesign) {
     p_.opMode.clear();
     loadWIN(p_, p_.store.curREC);
@@ -491,7 +496,8 @@ void frmDESIGN::downKey(bool copyRow) {
     Grid1->setCurrentCell(row + 1, Grid1->currentColumn());
   }
   scrollDown(row + 1);
-  askDesignCell();
+  // Down's release says the cell and its request in one announcement.
+  askDesignCell(copyRow);
 }
 
 void frmDESIGN::upKey() {
@@ -501,7 +507,7 @@ void frmDESIGN::upKey() {
   if (row <= 1) {
     beep();
     Grid1->setCurrentCell(1, col);
-    askDesignCell();
+    askDesignCell(false);  // Up's release says the cell and its request
     return;
   }
   const bool last = row == Grid1->rowCount() - 1;
@@ -521,7 +527,7 @@ void frmDESIGN::upKey() {
   } else {
     Grid1->setCurrentCell(row - 1, col);
   }
-  askDesignCell();
+  askDesignCell(false);  // Up's release says the cell and its request
 }
 
 void frmDESIGN::insertItem() {
@@ -804,7 +810,7 @@ void frmDESIGN::commit() {
     quietChange_ = false;
     if (end == CommitEnd::Done) {
       unload();
-      focusInputBox(p_);
+      p_.mainWindow->focusInputBox();
     } else if (end == CommitEnd::Held) {
       Grid1->setFocus();
     }
@@ -856,7 +862,7 @@ void frmDESIGN::commit() {
   p_.setTitle();
   p_.opMode.clear();
   unload();
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void frmDESIGN::backToDocument() {
@@ -888,7 +894,7 @@ void frmDESIGN::cancel() {
   }
   if (mode_ == OpMode::tdesign) {
     unload();  // the document is redisplayed as it was
-    focusInputBox(p_);
+    p_.mainWindow->focusInputBox();
     return;
   }
   if (!p_.store.dataPath.isEmpty()) {
@@ -897,7 +903,7 @@ void frmDESIGN::cancel() {
     unload();
     p_.opMode.clear();
     backToDocument();
-    focusInputBox(p_);
+    p_.mainWindow->focusInputBox();
     return;
   }
   if (p_.msgOKCAN(QStringLiteral("vokカルクを終了しますか？"), QStringLiteral("確認")) == 2) return;

@@ -6,11 +6,13 @@
 
 #include "app/OpMode.h"
 #include "design/DesignPort.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
 #include "platform/Twips.h"
 #include "speech/Talk.h"
 #include "store/Widths.h"
+#include "views/DocumentWindows.h"
 #include "views/ViewsPort.h"
 #include "views/frmSHEET.h"
 
@@ -19,12 +21,6 @@ namespace {
 
 void place(QWidget* w, int l, int t, int wd, int h) {
   w->setGeometry(twipsToPx(l), twipsToPx(t), twipsToPx(wd), twipsToPx(h));
-}
-
-// The views that take no input while the width window is loaded.
-void enableViews(Program& p, bool enabled) {
-  enableMainWindow(p, enabled);
-  if (p.win.sheet) p.win.sheet->setEnabled(enabled);
 }
 
 }  // namespace
@@ -75,7 +71,7 @@ frmFLN::~frmFLN() {
 }
 
 void frmFLN::load() {
-  enableViews(p_, false);
+  enableDocumentWindows(p_, false);
   session_ = openWidthSession(p_);
   p_.store.recClassSave = session_.openClass;
   p_.opMode = OpMode::chfln;
@@ -91,7 +87,7 @@ void frmFLN::unload() {
   loaded_ = false;
   speaking_->reset();
   hide();
-  enableViews(p_, true);
+  enableDocumentWindows(p_, true);
   p_.opMode.clear();
 }
 
@@ -180,7 +176,7 @@ void frmFLN::commit() {
   if (p_.dispMode == 2) p_.views->gridLayout();
   showStatus();
   if (end == WidthEnd::Done) talkMain(p_, QStringLiteral("書き換え終了"));
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void frmFLN::discard() {
@@ -191,7 +187,7 @@ void frmFLN::discard() {
   p_.dispREC(p_.store.curItem);
   if (p_.dispMode == 2) p_.views->gridLayout();
   showStatus();
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void frmFLN::returnToOpening() {

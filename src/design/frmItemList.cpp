@@ -11,6 +11,7 @@
 #include "design/DesignPort.h"
 #include "design/ItemList.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
 #include "platform/Twips.h"
@@ -125,7 +126,7 @@ void frmItemList::apply() {
   const int code = p_.dlgCode;
   if (!isItemListCaller(code)) {
     // A viewer: the list stays, the typing goes on.
-    focusInputBox(p_);
+    p_.mainWindow->focusInputBox();
     return;
   }
   const int item = List1->currentRow();

@@ -5,6 +5,11 @@
 
 namespace vok {
 
+struct Program;
+
+// callMode value by which a caller says that it works on a marked range.
+inline constexpr double kRangeCallMode = 99999;
+
 // The move-point window of a pending item move, record move, block copy or
 // block move: its caption, its instruction, the one-line description of
 // the pending operation and the captions of its two buttons.
@@ -27,6 +32,14 @@ class EditingPort {
   virtual void focusMovePoint() = 0;
   // The window unloaded; nothing when it is not open.
   virtual void closeMovePoint() = 0;
+  // Ctrl with a keypad digit: a total or a formula value into the input box
+  // (or offered for the clipboard while a range is marked). Every port
+  // computes it for real unless it says otherwise.
+  virtual void totalKey(Program& p, int keyCode, int shift);
+  // The marked range copied into the clip file, without the busy refusal:
+  // for the operations that copy what they are about to remove. Done for
+  // real by every port unless it says otherwise.
+  virtual void copyRangeToClip(Program& p);
 };
 
 class NoEditing : public EditingPort {

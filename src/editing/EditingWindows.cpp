@@ -2,10 +2,17 @@
 
 #include <QLineEdit>
 
+#include "editing/ClipFile.h"
 #include "editing/EditingPort.h"
+#include "editing/FormulaKeys.h"
 #include "editing/frmMSSG.h"
 
 namespace vok {
+
+void EditingPort::totalKey(Program& p, int keyCode, int shift) { sumTateYoko(p, keyCode, shift); }
+
+void EditingPort::copyRangeToClip(Program& p) { makeClipFileCore(p); }
+
 namespace {
 
 class EditingWindows : public EditingPort {

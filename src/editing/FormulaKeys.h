@@ -4,11 +4,9 @@
 // commits it, or, while the caller works on a marked range, offered for the
 // clipboard.
 #include "app/Program.h"
+#include "editing/EditingPort.h"
 
 namespace vok {
-
-// callMode value by which a caller says that it works on a marked range.
-inline constexpr double kRangeCallMode = 99999;
 
 // keyCode 96 (keypad 0): the horizontal total; 97: the vertical total; 98:
 // the deviation values of the scoring board; 99 to 105: the user formulas

@@ -11,6 +11,7 @@
 
 #include "editing/RefData.h"
 #include "editing/frmREF.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
 
@@ -233,12 +234,12 @@ void MDIForm1::unload(Program& p, bool everything) {
     }
     if (others) {
       w->refForm_.fill(nullptr);
-      focusInputBox(p);
+      p.mainWindow->focusInputBox();
       return;
     }
   }
   if (w) w->dispose();
-  focusInputBox(p);
+  p.mainWindow->focusInputBox();
 }
 
 void MDIForm1::dispose() {

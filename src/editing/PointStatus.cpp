@@ -1,14 +1,12 @@
 #include "editing/PointStatus.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QTextEdit>
+#include <algorithm>
 
 #include "app/OpMode.h"
-#include "mainwindow/Form1.h"
+#include "mainwindow/MainWindowPort.h"
+#include "mainwindow/Status.h"
 #include "store/Items.h"
 #include "store/TextHelpers.h"
-#include "views/frmSPITEM.h"
 
 namespace vok {
 namespace {
@@ -28,7 +26,11 @@ QString str(long long n) { return numText(n); }
 std::optional<QString> pointStatusText(Program& p, int key, int shift, const QString& pointText) {
   RecordStore& s = p.store;
   const auto is = [&](int k, int m) { return key == k && shift == m; };
-  Form1* f = p.win.form1;
+  const ItemLayout& L = s.layout;
+  const bool itemShown = s.curItem >= 0 && s.curItem <= L.itemCount && s.curItem < kMaxItems;
+  const size_t cur = static_cast<size_t>(std::max(0, s.curItem));
+  // The current item's name, alignment and width as the status fields show them.
+  const QString name = itemShown ? L.itemName[cur] : QString();
   if (is(kPageDown, 1) || is(kS, 3))
     return p.talkKuten + pointText + request(p.opMode) + QStringLiteral("CRを叩くと実行されます。");
   if (is(kPageDown, 2) || is(kK, 3)) {
@@ -37,30 +39,26 @@ std::optional<QString> pointStatusText(Program& p, int key, int shift, const QSt
     return cell + p.talkKuten + QStringLiteral("ｲﾏﾉ ｺｳﾓｸﾉ ｷｿﾞﾝﾃﾞｰﾀｦ ﾖﾐｱｹﾞﾏｼﾀ");
   }
   if (is(kPageDown, 3) || is(kO, 3)) {
-    QString t = QStringLiteral("ｷﾆｭｳｺｳﾓｸわ") + (f ? f->Label11->text() : QString());
+    QString t = QStringLiteral("ｷﾆｭｳｺｳﾓｸわ") + p.mainWindow->entryItemsLabel();
     if (s.idAuto == 1) t += QStringLiteral("。IDｺｳﾓｸｼﾞﾄﾞｳｺｳｼﾝ ");
-    return t + QStringLiteral(" ") + (f ? trimHalfBlanks(f->Label8->text()) : QString());
+    return t + QStringLiteral(" ") + trimHalfBlanks(p.mainWindow->inputLimitLabel());
   }
   if (is(kPageUp, 2) || is(kP, 3)) {
-    const QString name = s.curItem >= 0 && s.curItem <= s.layout.itemCount
-                             ? s.layout.itemName[static_cast<size_t>(s.curItem)]
-                             : QString();
     return p.talkKuten + QStringLiteral("ｺｳﾓｸ") + str(s.curItem) + QStringLiteral(",") + name + QStringLiteral("。") +
-           (f ? f->txtLR->text() : QString()) + QStringLiteral("。") + QStringLiteral("ｺｳﾓｸﾊﾊﾞ") +
-           (f ? f->txtWIDTH->text() : QString());
+           (itemShown ? L.itemLR[cur] : QString()) + QStringLiteral("。") + QStringLiteral("ｺｳﾓｸﾊﾊﾞ") +
+           (itemShown ? QString::number(L.itemWidth[cur]) : QString());
   }
   if (is(kPageUp, 1) || is(kI, 3)) return p.talkKuten + QStringLiteral("ｷﾞｮｳ") + str(s.curREC);
   if (is(kPageUp, 3) || is(kU, 3))
     return p.talkMark[3] + s.dataPath + QStringLiteral("。ｷﾛｸｽｳ") + QString::number(s.recordCount()) + p.talkKuten +
-           (f ? f->RichTextBox1->toPlainText() : QString());
+           name;
   if (is(kG, 4)) {
     if (p.spItem == -1 || p.spItem > s.layout.itemCount)
       return p.talkKuten + QStringLiteral("常時表示項目はありません");
-    frmSPITEM* w = p.win.spitem;
-    const bool shown = w && w->isVisible();
-    const QString caption = shown ? w->windowTitle() : alwaysShownCaption(p, p.spItem);
-    const QString value = shown ? w->Label1->text() : trimHalfBlanks(getItemC(p, p.spItem));
-    return p.talkMark[3] + caption + p.talkKuten + value.left(20);
+    // What the always-shown window shows, composed from the state whether
+    // or not the window is open.
+    const QString value = trimHalfBlanks(getItemC(p, p.spItem));
+    return p.talkMark[3] + alwaysShownCaption(p, p.spItem) + p.talkKuten + value.left(20);
   }
   return std::nullopt;
 }

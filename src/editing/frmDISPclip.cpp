@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Twips.h"
 #include "speech/SpeakingWindow.h"
@@ -76,7 +77,7 @@ void frmDISPclip::speakCell() {
 void frmDISPclip::closeEvent(QCloseEvent* e) {
   speaking_->reset();
   e->accept();
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void showClipFile(Program& p) {

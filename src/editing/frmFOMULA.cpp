@@ -13,6 +13,7 @@
 #include "design/DesignPort.h"
 #include "editing/FormulaFile.h"
 #include "editing/FormulaKeys.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "mainwindow/Status.h"
 #include "platform/Beep.h"
@@ -285,7 +286,7 @@ void frmFOMULA::registerAndClose() {
   p_.dispREC(p_.store.curItem);
   p_.setTitle();
   p_.dispItemInfo();
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 std::optional<QString> frmFOMULA::askFileName() {
@@ -334,7 +335,7 @@ void frmFOMULA::closeEvent(QCloseEvent* e) {
   // The close box registers nothing.
   e->accept();
   unload();
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 bool frmFOMULA::eventFilter(QObject* o, QEvent* e) {

@@ -17,8 +17,7 @@
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
-#include "views/TargetStep.h"
-#include "views/frmSHEET.h"
+#include "views/ViewsPort.h"
 
 namespace vok {
 
@@ -135,7 +134,7 @@ void frmMSSG::cancel() {
     return;
   }
   cancelRange(p_);
-  if (frmSHEET* sheet = p_.win.sheet) sheet->setButtons(frmSHEET::Buttons{});
+  p_.views->resetSheetButtons(p_);
 }
 
 bool frmMSSG::eventFilter(QObject* o, QEvent* e) {
@@ -157,7 +156,7 @@ bool frmMSSG::eventFilter(QObject* o, QEvent* e) {
     return true;
   }
   // The point steps by the key box's keys.
-  if (o == Text2) return moveTarget(p_, vbKeyCode(k), vbShift(k));
+  if (o == Text2) return p_.views->moveTarget(p_, vbKeyCode(k), vbShift(k));
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "files/ModelFiles.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/OpenDialog.h"
 #include "platform/Paths.h"
@@ -95,7 +96,7 @@ void Dialog::okClick() {
 
 void Dialog::cancelClick() {
   unloadWith(false);
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void Dialog::reject() { cancelClick(); }

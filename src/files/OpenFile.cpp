@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "files/FrmLunch.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
 #include "store/Backup.h"
@@ -103,7 +104,7 @@ OpenResult openDataFile(Program& p, const QString& path, const OpenOptions& o) {
   if (p.win.lunch) FrmLunch::unload(p);
   p.dispREC(s.curItem);
   if (o.backup) makeBackup(p);
-  focusInputBox(p);
+  p.mainWindow->focusInputBox();
   return OpenResult::Opened;
 }
 

@@ -7,13 +7,10 @@
 #include <vector>
 
 #include "app/Program.h"
+#include "store/WordText.h"
 
 namespace vok {
 
-// The records of the open file as lines (each ended by CR LF), the item's
-// text without its trailing blanks. The current record is written first, so
-// the text holds the last edit. False when the user stopped the load.
-bool loadWordText(Program& p, QString& text);
 
 // One line's bytes cut into record texts of width bytes each, no double-byte
 // character split between two records, each filled with blanks to

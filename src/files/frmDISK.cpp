@@ -20,6 +20,7 @@
 #include "files/FrmLunch.h"
 #include "files/OpenFile.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
 #include "platform/FileLists.h"
@@ -32,6 +33,7 @@
 #include "store/LayoutFile.h"
 #include "store/TextConvert.h"
 #include "store/TextHelpers.h"
+#include "views/DocumentWindows.h"
 #include "views/FrmGR.h"
 #include "views/frmKOJIND.h"
 #include "views/frmSHEET.h"
@@ -339,10 +341,7 @@ void frmDISK::unload() {
 
 void frmDISK::setMainEnabled(bool on) {
   // Every window of the document: the chooser may replace it.
-  if (p_.win.form1) p_.win.form1->setEnabled(on);
-  if (p_.win.sheet) p_.win.sheet->setEnabled(on);
-  if (p_.win.card) p_.win.card->setEnabled(on);
-  if (p_.win.grid) p_.win.grid->setEnabled(on);
+  enableDocumentWindows(p_, on);
 }
 
 void frmDISK::showMain() {
@@ -484,35 +483,31 @@ bool frmDISK::showFolder(const QString& path) {
 
 void frmDISK::confirm() {
   if (!loaded_ || !Command1->isEnabled() || Command1->isHidden()) return;
-  const int kept = p_.talkLevel;
-  p_.talkLevel = 0;
-  const auto restore = [this, kept] { p_.talkLevel = kept; };
   // Enter in the folder list opens the highlighted folder, nothing else.
   const QString h = Dir1->highlighted();
   if (!Dir1->isHidden() && !h.isEmpty() && h != Dir1->path()) {
-    restore();
     enterFolder(h);
     return;
   }
   if (File1->count() == 0 || Text1->toPlainText().trimmed().isEmpty()) {
-    restore();
     beep();
     return;
   }
   if (p_.opMode == OpMode::REF) {
     // Its refusals are heard.
-    restore();
     addReference();
     return;
   }
   if (p_.opMode == OpMode::LAYOUT) {
-    restore();
     p_.dlgResult = File1->highlighted();
     cancel();
     return;
   }
-  if (p_.opMode != OpMode::CVVOKF && p_.opMode != OpMode::delfile) showMain();
-  restore();
+  // The main window comes up silently; the open that follows is heard.
+  if (p_.opMode != OpMode::CVVOKF && p_.opMode != OpMode::delfile) {
+    SpeechOff quiet(p_);
+    showMain();
+  }
   openChosenFile();
 }
 
@@ -534,7 +529,7 @@ void frmDISK::openChosen() {
   const OpenResult r = openDataFile(p_, path);
   if (r == OpenResult::Opened) {
     unload();
-    focusInputBox(p_);
+    p_.mainWindow->focusInputBox();
     return;
   }
   setMainEnabled(false);
@@ -660,7 +655,7 @@ void frmDISK::csvRead() {
   Command1->setEnabled(true);
   cmdNOTVOK->setEnabled(true);
   unload();
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
   p_.refreshALL(2);
 }
 

@@ -10,6 +10,7 @@
 #include "mainwindow/Status.h"
 #include "platform/Beep.h"
 #include "speech/Talk.h"
+#include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/RangeErase.h"
@@ -118,8 +119,7 @@ void deleteCurrentRecord(Program& p) {
   s.rangeFirstREC = s.rangeLastREC = n;
   int64_t first = n, last = n;
   killRECs(p, first, last);
-  s.curREC = n;
-  loadWIN(p, s.curREC);
+  moveToRecord(p, n, RecordRule::WithNewRecord, SaveFirst::No);
   s.idAuto = 0;
   p.opMode.clear();
   rangeReset(p);
@@ -187,7 +187,7 @@ void startBlockMove(Program& p, bool move) {
   if (s.rangeFirstItem > s.rangeLastItem) std::swap(s.rangeFirstItem, s.rangeLastItem);
   if (s.rangeFirstREC > s.rangeLastREC) std::swap(s.rangeFirstREC, s.rangeLastREC);
   saveREC(p);
-  s.curREC = s.rangeFirstREC;
+  placeCursor(p, s.rangeFirstREC, RecordRule::AtLeastFirst);
   s.curItem = s.rangeFirstItem;
   s.destREC = s.curREC;
   const QString a = QString::number(s.rangeFirstREC), b = QString::number(s.rangeFirstItem);

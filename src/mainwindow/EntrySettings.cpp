@@ -13,7 +13,6 @@
 #include "store/Rewrite.h"
 #include "store/TextHelpers.h"
 #include "views/ViewsPort.h"
-#include "views/frmSPITEM.h"
 
 namespace vok {
 
@@ -77,7 +76,7 @@ void openAlwaysShownItem(Program& p, int n) {
 void closeAlwaysShownItem(Program& p) {
   RecordStore& s = p.store;
   p.spItem = -1;
-  frmSPITEM::follow(p);
+  p.views->followAlwaysShownItem(p);
   p.dispItemInfo(s.curREC, s.curItem, QString());
   p.dispREC(s.curItem);
   focusInputBox(p);

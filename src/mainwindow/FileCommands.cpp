@@ -6,7 +6,6 @@
 #include "app/OpMode.h"
 #include "design/DesignPort.h"
 #include "files/FilesPort.h"
-#include "files/WordEdit.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/LinkOpen.h"
 #include "platform/Beep.h"
@@ -17,6 +16,7 @@
 #include "store/Backup.h"
 #include "store/DataFile.h"
 #include "store/Rewrite.h"
+#include "store/WordText.h"
 #include "views/ViewsPort.h"
 
 namespace vok {

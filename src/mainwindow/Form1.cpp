@@ -42,10 +42,7 @@
 #include "store/Rewrite.h"
 #include "store/TextHelpers.h"
 #include "store/Widths.h"
-#include "views/frmKOJIND.h"
-#include "views/frmGrid.h"
-#include "views/frmSHEET.h"
-#include "views/frmSPITEM.h"
+#include "views/ViewsPort.h"
 
 namespace vok {
 
@@ -409,10 +406,7 @@ void Form1::changeEvent(QEvent* e) {
     activationStep();
   } else if (e->type() == QEvent::WindowStateChange) {
     // The views follow the main window: minimised, restored, maximised.
-    frmSHEET* sheet = frmSHEET::instance(p_);
-    Qt::WindowStates st = windowState();
-    if (sheet->windowState() != st) sheet->setWindowState(st);
-    followMainWindowState(p_, st);
+    p_.views->followWindowState(p_, windowState().toInt());
   }
 }
 
@@ -468,7 +462,7 @@ void Form1::dispItemInfo(int64_t rec, int item, const QString& boxText) {
   statusFields_->storeEdits();
   // The always-shown item first: the announcement of the record number
   // speaks its value.
-  frmSPITEM::follow(p_);
+  p_.views->followAlwaysShownItem(p_);
   // When the record changes too, the item number is set first and silently:
   // the one announcement of the record number then names the right item.
   const QString recText = numText(static_cast<long long>(rec));
@@ -509,7 +503,7 @@ void Form1::refreshALL(int keep) {
   loadWIN(p_, s.curREC);
   p_.opMode.clear();
   if (keep != 1) {
-    if (p_.win.sheet && p_.win.sheet->lblmusk) p_.win.sheet->lblmusk->hide();
+    p_.views->hideSheetMask(p_);
     s.rangeFirstREC = s.rangeLastREC = 0;
     s.rangeFirstItem = s.rangeLastItem = 0;
     s.rangeMode = 0;
@@ -680,10 +674,7 @@ bool Form1::eventFilter(QObject* obj, QEvent* ev) {
 // The input box
 
 void Form1::echoIntoSheet(const QString& text) {
-  if (p_.dispMode == 1)
-    frmKOJIND::instance(p_)->echoEntry(text);
-  else
-    frmSHEET::instance(p_)->echoEntry(text);
+  p_.views->echoEntry(p_, text);
 }
 
 void Form1::inputChanged(const QString& text) {
@@ -867,9 +858,7 @@ void Form1::recEnter() {
     focusInputBox();
     return;
   }
-  saveREC(p_);
-  s.curREC = static_cast<int64_t>(v);
-  loadWIN(p_, s.curREC);
+  moveToRecord(p_, static_cast<int64_t>(v), RecordRule::Existing, SaveFirst::Yes);
   dispItemInfo(s.curREC, s.curItem, QString());
   p_.dispREC(s.curItem);
   focusInputBox();

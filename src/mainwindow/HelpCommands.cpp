@@ -3,7 +3,6 @@
 #include <QDir>
 #include <memory>
 
-#include "editing/Paste.h"
 #include "platform/Beep.h"
 #include "platform/Codec.h"
 #include "speech/KeyGuides.h"
@@ -29,8 +28,6 @@ void showControlHelp(Program& p) {
   const QString file = QStringLiteral("各種ｺﾝﾄﾛｰﾙについて.txt");
   if (!showTextFile(p, QDir::currentPath() + u'/' + file, file)) beep();
 }
-
-void pasteInsCall(Program& p) { pasteIns(p); }
 
 void wireHelpMenus(MenuCommands& m, Program& p) {
   struct Help {

@@ -19,7 +19,5 @@ bool showHelpText(Program& p, const QString& file, const QString& caption);
 QString zeroToBlank(const QString& text);
 // "各種ｺﾝﾄﾛｰﾙについて.txt" of the current folder in the text viewer.
 void showControlHelp(Program& p);
-// The clip file pasted and inserted.
-void pasteInsCall(Program& p);
 
 }  // namespace vok

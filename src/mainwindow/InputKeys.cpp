@@ -7,7 +7,6 @@
 #include "app/OpMode.h"
 #include "design/DesignPort.h"
 #include "editing/EditingPort.h"
-#include "editing/FormulaKeys.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/RangeMarks.h"
 #include "mainwindow/RangeOps.h"
@@ -111,7 +110,7 @@ struct Keys {
     if (refusedNow(p)) return;
     const double keptCallMode = p.callMode;
     if (s.rangeMode != 0) p.callMode = kRangeCallMode;
-    sumTateYoko(p, key, sh);
+    p.editing->totalKey(p, key, sh);
     p.callMode = keptCallMode;
     rangeReset(p);
     p.views->hideRangeMarks();
@@ -201,9 +200,7 @@ struct Keys {
     clearBox();
     saveREC(p);
     s.idAuto = 0;
-    s.curREC = rec;
-    if (rec == 1) s.winTop = 1;
-    loadWIN(p, s.curREC);
+    moveToRecord(p, rec, RecordRule::WithNewRecord, SaveFirst::No);
     redisplayAndFocus();
     p.enterBusy = 0;
   }
@@ -230,16 +227,15 @@ struct Keys {
         commit();
         saveREC(p);
         s.idAuto = 0;
-        s.curREC += key == kPageUp ? -s.winSize : s.winSize;
-        if (s.curREC < 1) {
-          beep();
-          s.curREC = 1;
+        {
+          // A page down stops at the last record as counted before the
+          // record left was written.
+          const int64_t lastBefore = std::max<int64_t>(count, 1);
+          int64_t to = s.curREC + (key == kPageUp ? -s.winSize : s.winSize);
+          if (to < 1 || (key == kPageDown && to > lastBefore)) beep();
+          if (key == kPageDown) to = std::min(to, lastBefore);
+          moveToRecord(p, to, RecordRule::Existing, SaveFirst::No);
         }
-        if (key == kPageDown && s.curREC > std::max<int64_t>(count, 1)) {
-          beep();
-          s.curREC = std::max<int64_t>(count, 1);
-        }
-        loadWIN(p, s.curREC);
         redisplay();
         return false;
       default:

@@ -46,8 +46,26 @@ class MainWindowEvents : public MainWindowPort {
   void refreshALL(int keep) override {
     if (Form1* f = p_.win.form1) f->refreshALL(keep);
   }
-  void focusInputBox() override {
-    if (Form1* f = p_.win.form1) f->focusInputBox();
+  void focusInputBox() override { vok::focusInputBox(p_); }
+  QString inputBoxText() const override {
+    const Form1* f = p_.win.form1;
+    return f && f->txtinputbox ? f->txtinputbox->text() : QString();
+  }
+  QString entryItemsLabel() const override {
+    const Form1* f = p_.win.form1;
+    return f ? f->Label11->text() : QString();
+  }
+  QString inputLimitLabel() const override {
+    const Form1* f = p_.win.form1;
+    return f ? f->Label8->text() : QString();
+  }
+  void toggleAlignment() override {
+    if (Form1* f = p_.win.form1) Q_EMIT f->Label9->clicked();
+  }
+  bool endProgram() override {
+    Form1* f = p_.win.form1;
+    if (f) f->endProgram();
+    return f != nullptr;
   }
 
  private:

@@ -45,6 +45,18 @@ class MainWindowPort {
   // The focus back to the input box (a window beside the main window hands
   // it back); nothing while the main window cannot take it.
   virtual void focusInputBox() {}
+  // The input box's text as it stands ("" without a main window).
+  virtual QString inputBoxText() const { return {}; }
+  // The entry settings as the main window's labels show them: the entry
+  // items and the input limit (each "" without a main window).
+  virtual QString entryItemsLabel() const { return {}; }
+  virtual QString inputLimitLabel() const { return {}; }
+  // The current item's left/right alignment switched, as the main window's
+  // alignment label does when clicked.
+  virtual void toggleAlignment() {}
+  // The program's end, as the main window's own end command runs it; false
+  // without a main window (nothing ended).
+  virtual bool endProgram() { return false; }
 };
 
 class NoMainWindow : public MainWindowPort {

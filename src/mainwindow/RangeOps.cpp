@@ -9,6 +9,7 @@
 #include "mainwindow/Status.h"
 #include "platform/Beep.h"
 #include "speech/Talk.h"
+#include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/RangeErase.h"
@@ -189,7 +190,8 @@ void moveRecordsSetUp(Program& p, int key) {
   // The cursor leaves its record: what was committed there reaches the file.
   saveREC(p);
   s.destREC = point;
-  s.curREC = point;
+  // The point may stand past the new record (after the last record).
+  placeCursor(p, point, RecordRule::AtLeastFirst);
   p.workText = QStringLiteral(
       "一連の記録を移動します。上下矢印キーで、記録移動点を指定して下さい。今の移動点にある記録は、移動された記録の後に、連なり、移動後の空白になった部分は、詰められます。CRキーで記録の移動が実行。中止の場合はESCを。");
   MovePointRequest r;
@@ -219,7 +221,7 @@ void copyBlockSetUp(Program& p, bool move) {
   sortPair(s.rangeFirstREC, s.rangeLastREC);
   saveREC(p);
   s.curItem = s.rangeFirstItem;
-  s.curREC = s.rangeFirstREC;
+  placeCursor(p, s.rangeFirstREC, RecordRule::AtLeastFirst);
   const QString how =
       move ? QStringLiteral("（マスク範囲）の項目ﾃﾞｰﾀを移動します。←→ｷｰで緑のマスクを動かし移動点を指定して下さい｡移動先範囲がﾜｰｸｼｰﾄからあふれた場合､あふれ部分は無くなります。又､各ﾃﾞｰﾀは移動先の項目幅に従います（移動先の項目幅が小さい場合はあふれ部分は無くなります）.")
            : QStringLiteral("（マスク範囲）の項目ﾃﾞｰﾀをｺﾋﾟｰします。←→ｷｰで緑のマスクを動かし移動点を指定して下さい｡ｺﾋﾟｰ先範囲がﾜｰｸｼｰﾄからあふれた場合､あふれ部分は無くなります。又､各ﾃﾞｰﾀはｺﾋﾟｰ先の項目幅に従います（ｺﾋﾟｰ先の項目幅が小さい場合はあふれ部分は無くなります）.");

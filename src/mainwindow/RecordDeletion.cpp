@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/Beep.h"
+#include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "store/RecordOps.h"
 #include "store/RestructureCommon.h"
@@ -71,14 +72,8 @@ void menuRKILL(Program& p) {
       int64_t first = a, last = b;
       killRECs(p, first, last);
       s.recLen = 256 * s.recClass;
-      const int64_t count = s.recordCount();
-      s.curREC = std::min(a, b);
-      if (s.curREC < 1) {
-        s.curREC = 1;
-        s.winTop = 1;
-      }
       // The cursor stays on a record (or the new record of an empty file).
-      if (s.curREC > count) s.curREC = std::max<int64_t>(count, 1);
+      placeCursor(p, std::min(a, b), RecordRule::Existing);
       s.idAuto = 0;
     }
     loadWIN(p, s.curREC);
@@ -161,7 +156,7 @@ void mnDELSP(Program& p) {
   }
   restructure::clearRange(s);
   // The cursor stays where it stood, within the records that remain.
-  if (ok) s.curREC = std::clamp<int64_t>(s.curREC, 1, std::max<int64_t>(kept, 1));
+  if (ok) placeCursor(p, s.curREC, RecordRule::Existing);
   p.setTitle();
   p.refreshALL(0);
   p.views->gridLayout();

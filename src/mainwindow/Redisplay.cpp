@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "mainwindow/Form1.h"
+#include "store/Cursor.h"
 #include "views/ViewsPort.h"
 
 namespace vok {
@@ -34,7 +35,7 @@ void dispFocusStep(Program& p, bool enableMain) {
 }
 
 void dispREC(Program& p, int item) {
-  if (p.store.curREC == 0) p.store.curREC = 1;
+  placeCursor(p, p.store.curREC, RecordRule::AtLeastFirst);
   p.views->drawView(p, item);
   // The card view leaves the main window's enabled state alone; the others
   // keep the focus where it is while a width change runs.

@@ -38,6 +38,12 @@ QString allItemsText(const Program& p) {
   return QStringLiteral("全項目(0～") + numText(static_cast<long long>(p.store.layout.itemCount)) + u')';
 }
 
+QString alwaysShownCaption(const Program& p, int item) {
+  const ItemLayout& L = p.store.layout;
+  const QString name = item >= 0 && item <= L.itemCount ? L.itemName[static_cast<size_t>(item)] : QString();
+  return QStringLiteral("項目") + numText(static_cast<long long>(item)) + u':' + trimHalfBlanks(name.left(40));
+}
+
 int inputBoxWidthTwips(int itemWidth, int boxCharW, int formWidthTwips, int boxLeftTwips) {
   int wanted = itemWidth * boxCharW;
   int room = formWidthTwips - boxLeftTwips - 200;

@@ -24,6 +24,10 @@ struct LimitLabel {
 LimitLabel limitLabel(const Program& p, bool switched);
 // The entry-items label while every item is an entry item: "全項目(0～ n)".
 QString allItemsText(const Program& p);
+// The always-shown item window's caption: "項目", the number with its
+// leading blank, ":" and the item's name (its first 40 characters,
+// trimmed).
+QString alwaysShownCaption(const Program& p, int item);
 // Edit-box width in twips for an item width, limited to the room the window
 // leaves (window width - box left - 200).
 int inputBoxWidthTwips(int itemWidth, int boxCharW, int formWidthTwips, int boxLeftTwips);

@@ -6,6 +6,7 @@
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "speech/Talk.h"
+#include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/LayoutFile.h"
@@ -67,8 +68,7 @@ void reopenAfter(Program& p, const ItemLayout& newL, bool readAnew) {
   reopenFile1(p);
   if (p.opMode.isEmpty()) {
     s.curItem = 0;
-    s.curREC = 1;
-    s.winTop = 1;
+    placeCursor(p, 1, RecordRule::Existing);
     if (s.recordCount() > 0) s.recBuf(0) = getREC(p, 1);
   } else if (s.curItem > s.layout.itemCount) {
     s.curItem = 0;

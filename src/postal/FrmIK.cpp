@@ -14,6 +14,7 @@
 #include "platform/PlainMessage.h"
 #include "platform/Twips.h"
 #include "postal/Distance.h"
+#include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/TextHelpers.h"
@@ -155,9 +156,8 @@ void FrmIK::itemBoxChanged(QLineEdit* box) {
 }
 
 void FrmIK::backTo(int64_t rec, int item) {
-  p_.store.curREC = rec;
   p_.store.curItem = item;
-  loadWIN(p_, rec);
+  moveToRecord(p_, rec, RecordRule::WithNewRecord, SaveFirst::No);
   p_.dispREC(item);
 }
 
@@ -174,8 +174,7 @@ void FrmIK::writeDistances() {
   }
   const int64_t keptREC = s.curREC;
   const int keptItem = s.curItem;
-  s.curREC = row;
-  loadWIN(p_, row);
+  moveToRecord(p_, row, RecordRule::WithNewRecord, SaveFirst::No);
   int item = static_cast<int>(Val(Text4->text()));
   for (;;) {
     s.curItem = item;

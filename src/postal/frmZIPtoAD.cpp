@@ -15,6 +15,7 @@
 #include "postal/AddressRun.h"
 #include "postal/frmZIPedit.h"
 #include "speech/Talk.h"
+#include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/Rewrite.h"
@@ -144,7 +145,7 @@ ZipResult frmZIPtoAD::convert(const QString& text) {
 
 void frmZIPtoAD::endRun(int64_t rec, int item) {
   RecordStore& s = p_.store;
-  s.curREC = rec;
+  placeCursor(p_, rec, RecordRule::WithNewRecord);
   s.curItem = item;
   p_.refreshALL(0);
 }
@@ -167,8 +168,7 @@ void frmZIPtoAD::run() {
     p_.dispREC(s.curItem);
     return;
   }
-  const int64_t count = s.recordCount();
-  if (s.curREC > count) s.curREC = std::max<int64_t>(1, count);
+  placeCursor(p_, s.curREC, RecordRule::Existing);
   const int64_t keptREC = s.curREC;
   const int codeItem = s.curItem;
   const RunRecords recs = runRecords(s);
@@ -200,9 +200,8 @@ void frmZIPtoAD::run() {
     for (int64_t r = recs.first; r <= recs.last; ++r) {
       p_.processEvents();
       if (zipBreak == 1) break;
-      s.curREC = r;
       s.curItem = codeItem;
-      loadWIN(p_, r);
+      moveToRecord(p_, r, RecordRule::AtLeastFirst, SaveFirst::No);
       s.recBuf(0) = getREC(p_, r);
       p_.dispItemInfo(r, codeItem, QString());
       if (!bulk) p_.dispREC(codeItem);

@@ -1,5 +1,7 @@
 #include "printing/PrintingState.h"
 
+#include <QStringList>
+
 #include "platform/Beep.h"
 #include "printing/PrintPort.h"
 #include "printing/RecordCard.h"
@@ -48,10 +50,49 @@ void endPrintDoc(Program& p) {
 }
 
 namespace {
+// Lines of printed text broken where they would run past the right edge.
+QStringList fitLines(Printer& pr, const QString& line) {
+  const double width = pr.scaleWidth();
+  QStringList out;
+  QString piece;
+  double used = 0;
+  for (QChar c : line) {
+    const double w = pr.textWidth(QString(c));
+    if (!piece.isEmpty() && used + w > width) {
+      out << piece;
+      piece.clear();
+      used = 0;
+    }
+    piece += c;
+    used += w;
+  }
+  out << piece;
+  return out;
+}
+}  // namespace
+
+void printPlainText(Program& p, const QString& text) {
+  if (!checkPrinter(p)) return;
+  Printer& pr = printerOf(p);
+  pr.setFontName(QStringLiteral("ＭＳ ゴシック"));
+  pr.setFontSize(10);
+  for (const QString& line : text.split(u'\n')) {
+    for (const QString& piece : fitLines(pr, line)) {
+      if (!pr.print(piece)) {
+        reportPrinterError(p);
+        return;
+      }
+    }
+  }
+  endPrintDoc(p);
+}
+
+namespace {
 class PrintDocument : public PrintPort {
  public:
   explicit PrintDocument(Program& p) : p_(p) {}
   void endDoc() override { endPrintDoc(p_); }
+  void printText(const QString& text) override { printPlainText(p_, text); }
   void printCard(int64_t firstREC, int64_t lastREC, double nameWidth, double valueWidth) override {
     if (refuseWhilePrinting(p_)) return;
     PrintRunScope run(p_);

@@ -15,6 +15,7 @@
 #include "files/FilesPort.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/MainWindowPort.h"
+#include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
 #include "platform/Printer.h"
 #include "platform/Twips.h"
@@ -200,7 +201,8 @@ void frmLAYOUT::load() {
   Label9->clear();
   // Measured in a 12-point font of the main window's face, leaving the main
   // window's own font alone.
-  QFont f = p_.win.form1 ? static_cast<QWidget*>(p_.win.form1)->font() : QApplication::font();
+  const QWidget* main = mainWindow(p_);
+  QFont f = main ? main->font() : QApplication::font();
   f.setPointSize(12);
   QFontMetricsF fm(f);
   L.layCharW = static_cast<int32_t>(roundEven(pxToTwips(1) * fm.horizontalAdvance(QStringLiteral("wwwwwwwwww")) / 10));
@@ -651,7 +653,7 @@ void frmLAYOUT::unload() {
   menuSpeech_->unload();
   speaking_->reset();
   hide();
-  if (p_.win.form1) p_.mainWindow->focusInputBox();
+  p_.mainWindow->focusInputBox();
 }
 
 void frmLAYOUT::newLayout() {

@@ -6,6 +6,8 @@
 
 namespace vok {
 
+struct Program;
+
 class DialogPort {
  public:
   virtual ~DialogPort() = default;
@@ -16,6 +18,10 @@ class DialogPort {
   virtual int msgYNC(const QString& text, bool noEnabled, bool cancelEnabled) = 0;
   // The typed text, "" on cancel.
   virtual QString inputTin(const QString& message, const QString& title, const QString& def) = 0;
+  // A short spoken note, kind before the focused control's description,
+  // through the ordinary speech guard; no box. Every port speaks it for
+  // real unless it says otherwise.
+  virtual void announce(Program& p, const QString& kind);
 };
 
 // No window: nothing is shown, every question takes its default.

@@ -19,6 +19,7 @@
 #include "platform/Beep.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
+#include "speech/DialogPort.h"
 #include "speech/frmAGENT.h"
 #include "store/TextHelpers.h"
 
@@ -164,6 +165,8 @@ std::optional<QString> describeControl(const Program& p, QWidget* focus, const Q
   return mark2 + (*value == 1 ? QStringLiteral("チェック") : QStringLiteral("ノーチェック")) +
          p.talkTouten + *caption + kind;
 }
+
+void DialogPort::announce(Program& p, const QString& kind) { talkActive(p, kind); }
 
 void talkActive(Program& p, const QString& kind) {
   if (!talkGuard(p)) return;

@@ -4,24 +4,11 @@
 #include <optional>
 
 #include "app/Program.h"
+#include "app/SpeechOff.h"
 
 class QWidget;
 
 namespace vok {
-
-// Holds speech off for the lifetime of the scope: changes the program makes
-// itself to boxes and cells are not announced.
-class SpeechOff {
- public:
-  explicit SpeechOff(Program& p) : p_(p), kept_(p.talkLevel) { p.talkLevel = 0; }
-  ~SpeechOff() { p_.talkLevel = kept_; }
-  SpeechOff(const SpeechOff&) = delete;
-  SpeechOff& operator=(const SpeechOff&) = delete;
-
- private:
-  Program& p_;
-  int kept_;
-};
 
 // Speaks text through the chosen route (clipboard or speaking character).
 // No guard; nothing happens at talkLevel 0. The text is left as spoken.

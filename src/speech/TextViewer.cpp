@@ -13,9 +13,8 @@
 #include "app/OpMode.h"
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Codec.h"
-#include "platform/Printer.h"
 #include "platform/Twips.h"
-#include "printing/PrintingState.h"
+#include "printing/PrintPort.h"
 #include "speech/SpeakingDialog.h"
 #include "speech/Talk.h"
 #include "speech/TextForms.h"
@@ -45,26 +44,6 @@ QString lfLines(const QString& text) {
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   t.replace(u'\r', u'\n');
   return t;
-}
-
-// Lines of printed text broken where they would run past the right edge.
-QStringList fitLines(Printer& pr, const QString& line) {
-  const double width = pr.scaleWidth();
-  QStringList out;
-  QString piece;
-  double used = 0;
-  for (QChar c : line) {
-    const double w = pr.textWidth(QString(c));
-    if (!piece.isEmpty() && used + w > width) {
-      out << piece;
-      piece.clear();
-      used = 0;
-    }
-    piece += c;
-    used += w;
-  }
-  out << piece;
-  return out;
 }
 
 }  // namespace
@@ -197,24 +176,12 @@ void frmHelp::find() {
 void frmHelp::printSelection() { printSelectionOf(p_, *RichTextBox1); }
 
 void printSelectionOf(Program& p_, const QPlainTextEdit& box) {
-  if (!checkPrinter(p_)) return;
   const QTextCursor c = box.textCursor();
   QString t = c.hasSelection() ? c.selectedText() : box.toPlainText();
   t.replace(QChar::ParagraphSeparator, u'\n');
   t.replace(QChar::LineSeparator, u'\n');
   if (t.endsWith(u'\n')) t.chop(1);
-  Printer& pr = printerOf(p_);
-  pr.setFontName(QStringLiteral("ＭＳ ゴシック"));
-  pr.setFontSize(10);
-  for (const QString& line : t.split(u'\n')) {
-    for (const QString& piece : fitLines(pr, line)) {
-      if (!pr.print(piece)) {
-        reportPrinterError(p_);
-        return;
-      }
-    }
-  }
-  endPrintDoc(p_);
+  p_.printing->printText(t);
 }
 
 void frmHelp::cancel() {

@@ -60,14 +60,23 @@ QString writeIdIntoRow(Program& p) {
 
 }  // namespace
 
-int64_t moveToRecord(Program& p, int64_t rec, RecordRule rule, SaveFirst save) {
+int64_t placeCursor(Program& p, int64_t rec, RecordRule rule) {
   RecordStore& s = p.store;
+  if (rule == RecordRule::AtLeastFirst) {
+    s.curREC = std::max<int64_t>(rec, 1);
+    return s.curREC;
+  }
   const int64_t count = s.recordCount();
   const int64_t last = rule == RecordRule::WithNewRecord ? count + 1 : std::max<int64_t>(count, 1);
-  if (save == SaveFirst::Yes) saveREC(p);
   s.curREC = std::clamp<int64_t>(rec, 1, last);
-  loadWIN(p, s.curREC);
   return s.curREC;
+}
+
+int64_t moveToRecord(Program& p, int64_t rec, RecordRule rule, SaveFirst save) {
+  if (save == SaveFirst::Yes) saveREC(p);
+  placeCursor(p, rec, rule);
+  loadWIN(p, p.store.curREC);
+  return p.store.curREC;
 }
 
 QString singleText(double v) {

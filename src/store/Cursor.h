@@ -14,6 +14,10 @@ namespace vok {
 enum class RecordRule {
   Existing,       // 1 to the last record (a file without records: its record 1)
   WithNewRecord,  // 1 to the new record after the last
+  // Record 1 or later, no upper bound: for a caller that keeps the cursor
+  // inside a range of its own (a pass, a move point that may stand past the
+  // new record). The file's size is not asked.
+  AtLeastFirst,
 };
 // Whether the record the cursor leaves is written first.
 enum class SaveFirst { No, Yes };
@@ -22,6 +26,10 @@ enum class SaveFirst { No, Yes };
 // record first when asked, and loads the record window around it. The view
 // is not drawn. Returns the record moved to.
 int64_t moveToRecord(Program& p, int64_t rec, RecordRule rule, SaveFirst save);
+// Places the cursor on record rec kept inside rule, writing and loading
+// nothing: for a caller whose record window is loaded later (refreshALL, a
+// view's redraw, a move that loads the window itself). Returns the record.
+int64_t placeCursor(Program& p, int64_t rec, RecordRule rule);
 
 // Next item; after the last (entry) item, item 0 of the next record.
 void nextItem(Program& p);

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/Beep.h"
+#include "store/Cursor.h"
 #include "store/Items.h"
 #include "store/TextHelpers.h"
 
@@ -184,7 +185,7 @@ bool openDataFileSteps(Program& p) {
                 QStringLiteral("ﾊﾞｲﾄは記録として数えませんが、消さずにﾌｧｲﾙの末尾に残します。"),
             QStringLiteral("ﾌｧｲﾙ長の注意"));
   s.layout.computeStarts();
-  s.curREC = 1;
+  placeCursor(p, 1, RecordRule::Existing);
   s.curItem = 0;
   s.winTop = 1;
   s.winSize = std::clamp(s.winSize, 1, 300);

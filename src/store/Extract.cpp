@@ -12,7 +12,7 @@
 
 #include "platform/Beep.h"
 #include "platform/Paths.h"
-#include "speech/Talk.h"
+#include "speech/DialogPort.h"
 #include "store/Backup.h"
 #include "store/DataFile.h"
 #include "store/LayoutFile.h"
@@ -73,7 +73,7 @@ bool sameFile(const QString& a, const QString& b) {
 }
 
 void failStep(Program& p, int step) {
-  talkActive(p, p.talkKuten + QStringLiteral("異常") + numText(static_cast<long long>(step)));
+  p.dialogs->announce(p, p.talkKuten + QStringLiteral("異常") + numText(static_cast<long long>(step)));
   p.msgOK(QStringLiteral("異常") + numText(static_cast<long long>(step)), QStringLiteral(" 異常"));
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editing/ClipFile.h"
+#include "editing/EditingPort.h"
 #include "platform/Beep.h"
 #include "store/DataFile.h"
 #include "store/RecordWriter.h"
@@ -35,7 +35,7 @@ void eraseRange(Program& p, int64_t& firstREC, int64_t& lastREC, int& firstItem,
   s.rangeFirstItem = loItem;
   s.rangeLastItem = hiItem;
   if (s.rangeMode == 0) s.rangeMode = 1;
-  makeClipFileCore(p);
+  p.editing->copyRangeToClip(p);
   if (!stopRequested(p)) {
     showProgress(p, QStringLiteral("消去中"));
     s.recLen = 256 * s.recClass;

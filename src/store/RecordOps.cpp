@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "editing/ClipFile.h"
+#include "editing/EditingPort.h"
 #include "platform/Beep.h"
-#include "speech/Talk.h"
+#include "speech/DialogPort.h"
+#include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "store/RestructureCommon.h"
 #include "store/Rewrite.h"
@@ -119,7 +120,7 @@ bool insRECs(Program& p, int64_t& count) {
   p.refreshALL(0);
   p.views->gridLayout();
   if (o != Outcome::Done) return false;
-  talkActive(p, numText(static_cast<long long>(count)) + QStringLiteral("業挿入されました。"));
+  p.dialogs->announce(p, numText(static_cast<long long>(count)) + QStringLiteral("業挿入されました。"));
   return true;
 }
 
@@ -141,7 +142,7 @@ bool killRECs(Program& p, int64_t& first, int64_t& last) {
   s.rangeLastItem = s.layout.itemCount;
   Outcome o = Outcome::Stopped;
   if (s.rangeFirstREC <= s.rangeLastREC) {
-    makeClipFileCore(p);
+    p.editing->copyRangeToClip(p);
     if (!stopRequested(p)) {
       showProgress(p, QStringLiteral("記録削除中"));
       StepProgress progress(p, n);
@@ -180,7 +181,7 @@ bool killRECs(Program& p, int64_t& first, int64_t& last) {
   p.msgVar[0] = 0;
   restructure::clearRange(s);
   closeProgress(p);
-  s.curREC = std::clamp<int64_t>(lo, 1, s.recordCount() + 1);
+  placeCursor(p, lo, RecordRule::WithNewRecord);
   p.setTitle();
   p.refreshALL(0);
   p.views->gridLayout();

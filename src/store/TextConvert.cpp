@@ -8,9 +8,9 @@
 
 #include <cerrno>
 
+#include "app/SpeechOff.h"
 #include "platform/Beep.h"
 #include "speech/ProgressPort.h"
-#include "speech/Talk.h"
 #include "store/LayoutFile.h"
 #include "store/RestructureCommon.h"
 #include "store/Rewrite.h"

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/SpeechOff.h"
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
-#include "speech/Talk.h"
+#include "speech/DialogPort.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/RestructureCommon.h"
@@ -176,7 +177,7 @@ void changeWidth(Program& p, int& item) {
     s.recLen = 256 * s.recClass;
     s.widthChangePending = true;
   }
-  talkActive(p, QStringLiteral("Width") + QString::number(L.itemWidth[static_cast<size_t>(n)]));
+  p.dialogs->announce(p, QStringLiteral("Width") + QString::number(L.itemWidth[static_cast<size_t>(n)]));
   if (p.dispMode == 0) p.dispREC(n);
   p.dispItemInfo(s.curREC, s.curItem, QString());
 }
@@ -199,7 +200,7 @@ void applyWidth(Program& p, int& item) {
   s.recClass = recClassFor(L.totalWidth());
   s.recLen = 256 * s.recClass;
   s.widthChangePending = true;
-  talkActive(p, QStringLiteral("Width") + QString::number(L.itemWidth[static_cast<size_t>(n)]));
+  p.dialogs->announce(p, QStringLiteral("Width") + QString::number(L.itemWidth[static_cast<size_t>(n)]));
   p.dispREC(n);
 }
 

@@ -21,12 +21,14 @@
 #include "editing/ClipText.h"
 #include "editing/frmDISPclip.h"
 #include "editing/frmMSSG.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "mainwindow/Status.h"
 #include "platform/Beep.h"
 #include "platform/Twips.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
+#include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "views/GridPopup.h"
@@ -239,7 +241,7 @@ void FrmGR::gridWidths() {
 
 void FrmGR::dispGrid() {
   RecordStore& s = p_.store;
-  if (s.curREC == 0) s.curREC = 1;
+  placeCursor(p_, s.curREC, RecordRule::AtLeastFirst);
   Label1->setText(gridLabelText(p_));
   if (!filled_) return;
   const int64_t n = s.recordCount();
@@ -306,7 +308,7 @@ void FrmGR::resizeEvent(QResizeEvent* e) {
     beep();
   if (isVisible() && loaded_ && p_.store.file1.isOpen()) {
     p_.refreshALL(1);
-    focusInputBox(p_);
+    p_.mainWindow->focusInputBox();
   }
 }
 
@@ -319,7 +321,7 @@ void FrmGR::fontLarger() {
   applyFont();
   Label1->setText(QStringLiteral("WWWWWWWWWW"));
   setColumnWidths();
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void FrmGR::fontSmaller() {
@@ -331,7 +333,7 @@ void FrmGR::fontSmaller() {
   applyFont();
   Label1->setText(QStringLiteral("WWWWWWWWWW"));
   setColumnWidths();
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void FrmGR::backToSheet() {
@@ -345,7 +347,7 @@ void FrmGR::backToSheet() {
   sheet->placeUnder(mainWindow(p));
   sheet->show();
   p.refreshALL(1);
-  focusInputBox(p);
+  p.mainWindow->focusInputBox();
 }
 
 // ---- pointing -----------------------------------------------------------------
@@ -361,12 +363,11 @@ void FrmGR::cellClick(int64_t row, int col) {
   row = std::max<int64_t>(row, 1);
   saveREC(p_);
   s.curItem = col - 1;
-  s.curREC = row;
-  loadWIN(p_, s.curREC);
+  moveToRecord(p_, row, RecordRule::AtLeastFirst, SaveFirst::No);
   Grid1->setCurrentCell(static_cast<int>(row - 1), col - 1, QItemSelectionModel::ClearAndSelect);
   Label1->setText(gridLabelText(p_));
   p_.dispItemInfo(s.curREC, s.curItem, QString());
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void FrmGR::mouseRelease(Qt::MouseButton b, Qt::KeyboardModifiers mods, int64_t fromRow, int fromCol, int64_t toRow,
@@ -480,7 +481,7 @@ void FrmGR::focusAway() {
         m->Text2->setFocus(Qt::OtherFocusReason);
         return;
       }
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 bool FrmGR::eventFilter(QObject* o, QEvent* e) {

@@ -10,10 +10,12 @@
 #include "mainwindow/EditSteps.h"
 #include "mainwindow/EntrySettings.h"
 #include "mainwindow/JumpCommands.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/RangeMarks.h"
 #include "mainwindow/RangeOps.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
+#include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "store/RangeErase.h"
 #include "store/RecordOps.h"
@@ -67,15 +69,11 @@ void toRecordKeepingItem(Program& p, int64_t rec, bool firstCell) {
   commitBox(p, false);
   saveREC(p);
   s.idAuto = 0;
-  s.curREC = rec;
-  if (firstCell) {
-    s.curItem = std::min(1, s.layout.itemCount);
-    s.winTop = 1;
-  }
-  loadWIN(p, s.curREC);
+  if (firstCell) s.curItem = std::min(1, s.layout.itemCount);
+  moveToRecord(p, rec, RecordRule::WithNewRecord, SaveFirst::No);
   p.dispREC(s.curItem);
   p.dispItemInfo(s.curREC, s.curItem, QString());
-  focusInputBox(p);
+  p.mainWindow->focusInputBox();
 }
 
 }  // namespace
@@ -102,9 +100,8 @@ void gridEditCell(Program& p, int64_t rec, int item) {
   // The cell edited is the one the cursor stands on: the text typed over
   // the offered one is stored into this very cell.
   saveREC(p);
-  s.curREC = std::clamp<int64_t>(rec, 1, s.recordCount() + 1);
+  moveToRecord(p, rec, RecordRule::WithNewRecord, SaveFirst::No);
   s.curItem = std::clamp(item, 0, s.layout.itemCount);
-  loadWIN(p, s.curREC);
   p.dispREC(s.curItem);
   p.dispItemInfo(s.curREC, s.curItem, QString());
   offerInBox(p, currentCellText(p));
@@ -121,7 +118,7 @@ void gridCardView(Program& p) {
     s.rangeFirstREC = s.rangeLastREC = 0;
     s.rangeFirstItem = s.rangeLastItem = 0;
     p.dispREC(s.curItem);
-    focusInputBox(p);
+    p.mainWindow->focusInputBox();
     return;
   }
   beep();
@@ -173,12 +170,7 @@ void gridDeleteRange(Program& p) {
     killRECs(p, a, b);
     // On the first record of the deleted ones, or the last that is left
     // (the deletion has cleared the range: its bounds as they were asked).
-    s.curREC = std::min<int64_t>(first, last);
-    if (s.curREC < 1) {
-      s.curREC = 1;
-      s.winTop = 1;
-    }
-    s.curREC = std::min(s.curREC, std::max<int64_t>(s.recordCount(), 1));
+    placeCursor(p, std::min<int64_t>(first, last), RecordRule::Existing);
     s.idAuto = 0;
   } else {
     p.opMode = OpMode::killitem;

@@ -78,17 +78,17 @@ RangeKey rangeWindowKeyDown(Program& p, int key, int shift) {
   switch (key) {
     case kDown:
       if (ctrl) {
-        s.curREC = n;
+        placeCursor(p, n, RecordRule::Existing);
       } else {
         nextREC(p, s.curItem);
-        s.curREC = std::min(s.curREC, n);
+        // No further than the last record as counted before the move.
+        placeCursor(p, std::min(s.curREC, n), RecordRule::Existing);
       }
       return RangeKey::Moved;
     case kUp:
       if (ctrl) {
         s.idAuto = 0;
-        s.curREC = 1;
-        loadWIN(p, s.curREC);
+        moveToRecord(p, 1, RecordRule::Existing, SaveFirst::No);
       } else {
         prevREC(p, s.curItem);
       }
@@ -113,7 +113,7 @@ RangeKey rangeWindowKeyDown(Program& p, int key, int shift) {
       if (!ctrl) break;
       const int64_t t = readJump(ask(p, false), s.curREC);
       // No record named: the cursor stays.
-      if (t > 0) s.curREC = std::min(t, n);
+      if (t > 0) placeCursor(p, t, RecordRule::Existing);
       return RangeKey::Jumped;
     }
     case kT:
@@ -126,19 +126,17 @@ RangeKey rangeWindowKeyDown(Program& p, int key, int shift) {
       return RangeKey::Moved;
     case kPageUp:
       if (shift != 0) break;
-      s.curREC -= s.winSize / 2;
-      if (s.curREC < 1) {
-        beep();
-        s.curREC = 1;
-      }
+      if (s.curREC - s.winSize / 2 < 1) beep();
+      placeCursor(p, s.curREC - s.winSize / 2, RecordRule::WithNewRecord);
       return RangeKey::Moved;
-    case kPageDown:
+    case kPageDown: {
       if (shift != 0) break;
-      s.curREC += s.winSize / 2;
+      int64_t to = s.curREC + s.winSize / 2;
       // A record range stops two short of the last record.
-      if (s.rangeMode == 2 && s.curREC > n - 2) s.curREC = n - 2;
-      s.curREC = std::clamp<int64_t>(s.curREC, 1, n);
+      if (s.rangeMode == 2) to = std::min(to, n - 2);
+      placeCursor(p, to, RecordRule::Existing);
       return RangeKey::Moved;
+    }
     default:
       break;
   }

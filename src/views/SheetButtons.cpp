@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/RangeMarks.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
@@ -37,7 +38,7 @@ void sheetFontStep(Program& p, frmSHEET& sheet, bool larger) {
   const FontStep step = fontStep(sheet.Picture1->font().pointSizeF(), larger);
   if (step.refused) {
     beep();
-    focusInputBox(p);
+    p.mainWindow->focusInputBox();
     return;
   }
   if (step.size) {
@@ -57,7 +58,7 @@ void sheetFontStep(Program& p, frmSHEET& sheet, bool larger) {
     loadWIN(p, s.curREC);
     p.dispREC(s.curItem);
   }
-  focusInputBox(p);
+  p.mainWindow->focusInputBox();
 }
 
 void sheetCardButton(Program& p, frmSHEET&) {

@@ -7,6 +7,7 @@
 #include "editing/EditingPort.h"
 #include "mainwindow/EditSteps.h"
 #include "mainwindow/JumpCommands.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "mainwindow/Status.h"
 #include "platform/Beep.h"
@@ -73,7 +74,7 @@ bool boxBlank(Program& p) { return trimHalfBlanks(inputBoxText(p)).isEmpty(); }
 void showCell(Program& p) {
   p.dispREC(p.store.curItem);
   p.dispItemInfo(p.store.curREC, p.store.curItem, QString());
-  focusInputBox(p);
+  p.mainWindow->focusInputBox();
 }
 
 // ▲, ▼ and 行追加.
@@ -93,17 +94,11 @@ void recordEnd(frmSHEET& sheet, Program& p, int n) {
   saveREC(p);
   s.idAuto = 0;
   const int64_t count = s.recordCount();
-  if (n == 5) {
-    s.curREC = 1;
-    s.winTop = 1;
-  } else if (n == 8) {
-    s.curREC = std::max<int64_t>(count, 1);  // an empty file has only its new record 1
-  } else {
-    s.curREC = count + 1;
-  }
   // The window follows the cursor in every phase, so the row written next
-  // is the cursor's own.
-  loadWIN(p, s.curREC);
+  // is the cursor's own. An empty file has only its new record 1.
+  if (n == 5) moveToRecord(p, 1, RecordRule::Existing, SaveFirst::No);
+  else if (n == 8) moveToRecord(p, count, RecordRule::Existing, SaveFirst::No);
+  else moveToRecord(p, count + 1, RecordRule::WithNewRecord, SaveFirst::No);
   if (phase == Phase::None) showCell(p);
   else if (phase == Phase::Marking) sheet.HkeyUP();
   else if (n == 5) handOver(sheet, p, true, kUp, kUp, 2);
@@ -248,7 +243,7 @@ void rangeClear(frmSHEET& sheet, Program& p) {
     p.dispREC(s.curItem);
   }
   sheet.setButtons(frmSHEET::Buttons{});
-  focusInputBox(p);
+  p.mainWindow->focusInputBox();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "editing/EditingPort.h"
 #include "mainwindow/RangeMarks.h"
 #include "platform/Beep.h"
+#include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "store/Jump.h"
 #include "store/TextHelpers.h"
@@ -206,7 +207,8 @@ bool moveTarget(Program& p, int key, int shift) {
     s.curItem = static_cast<int>(o.cursor);
   } else {
     saveREC(p);
-    s.curREC = o.cursor;
+    // A record move point may stand past the new record.
+    placeCursor(p, o.cursor, RecordRule::AtLeastFirst);
   }
   p.editing->setMovePointText(targetText(p, o.dest));
   if (!f.items) loadWIN(p, s.curREC);

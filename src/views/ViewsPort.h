@@ -36,6 +36,22 @@ class ViewsPort {
   // view unless it says otherwise: the views are the document's face, also
   // for a test that records the other requests.
   virtual void drawView(Program& p, int item);
+  // A key of the move-point window's key box steps the pending point along
+  // its axis; true when the key was one of the steps. Every port steps the
+  // real point unless it says otherwise.
+  virtual bool moveTarget(Program& p, int key, int shift);
+  // The sheet's button strip back to its ordinary buttons (a pending move
+  // or copy ended).
+  virtual void resetSheetButtons(Program& p);
+  // The main window's own events the views follow, done for real by every
+  // port unless it says otherwise: its window state (minimised, restored,
+  // maximised), a text typed into its input box echoed into the sheet's or
+  // the card's entry cell, the always-shown item window following the
+  // cursor (closed once no item is chosen), the sheet's range mask hidden.
+  virtual void followWindowState(Program& p, int state);
+  virtual void echoEntry(Program& p, const QString& text);
+  virtual void followAlwaysShownItem(Program& p);
+  virtual void hideSheetMask(Program& p);
   virtual void showRangeWindow(const RangeWindowRequest& r) = 0;
   // The range window's entry box takes the focus (while a range is marked).
   virtual void focusRangeWindow() = 0;

@@ -2,6 +2,8 @@
 
 #include "mainwindow/Redisplay.h"
 #include "views/FrmGR.h"
+#include "views/TargetStep.h"
+#include "views/frmGrid.h"
 #include "views/ViewsPort.h"
 #include "views/frmHANI.h"
 #include "views/frmKOJIND.h"
@@ -24,6 +26,32 @@ void ViewsPort::drawView(Program& p, int item) {
   } else {
     FrmGR::instance(p)->dispGrid();
   }
+}
+
+bool ViewsPort::moveTarget(Program& p, int key, int shift) { return vok::moveTarget(p, key, shift); }
+
+void ViewsPort::resetSheetButtons(Program& p) {
+  if (frmSHEET* sheet = p.win.sheet) sheet->setButtons(frmSHEET::Buttons{});
+}
+
+void ViewsPort::followWindowState(Program& p, int state) {
+  const Qt::WindowStates st = Qt::WindowStates::fromInt(state);
+  frmSHEET* sheet = frmSHEET::instance(p);
+  if (sheet->windowState() != st) sheet->setWindowState(st);
+  followMainWindowState(p, st);
+}
+
+void ViewsPort::echoEntry(Program& p, const QString& text) {
+  if (p.dispMode == 1)
+    frmKOJIND::instance(p)->echoEntry(text);
+  else
+    frmSHEET::instance(p)->echoEntry(text);
+}
+
+void ViewsPort::followAlwaysShownItem(Program& p) { frmSPITEM::follow(p); }
+
+void ViewsPort::hideSheetMask(Program& p) {
+  if (p.win.sheet && p.win.sheet->lblmusk) p.win.sheet->lblmusk->hide();
 }
 
 namespace {

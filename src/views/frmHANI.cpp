@@ -12,6 +12,7 @@
 #include "app/OpMode.h"
 #include "editing/ClipFile.h"
 #include "editing/FormulaKeys.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/RangeMarks.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
@@ -176,7 +177,7 @@ bool frmHANI::confirm() {
     b.clear = true;
     sheet->setButtons(b);
   }
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
   return true;
 }
 
@@ -189,7 +190,7 @@ void frmHANI::clear() {
   s.rangeMode = 0;
   unload();
   if (frmSHEET* sheet = p_.win.sheet) sheet->setButtons(frmSHEET::Buttons{});
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void frmHANI::RangeYOMi() {
@@ -318,7 +319,7 @@ void frmHANI::closeEvent(QCloseEvent* e) {
   e->ignore();
   if (!loaded_) return;
   unload();
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 }  // namespace vok

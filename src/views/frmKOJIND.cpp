@@ -20,6 +20,7 @@
 #include "editing/EditingPort.h"
 #include "editing/Paste.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/RangeMarks.h"
 #include "mainwindow/Redisplay.h"
 #include "mainwindow/Status.h"
@@ -95,7 +96,7 @@ void frmKOJIND::showCardView(Program& p) {
   c->show();
   c->raise();
   p.dispREC(p.store.curItem);
-  focusInputBox(p);
+  p.mainWindow->focusInputBox();
 }
 
 frmKOJIND::frmKOJIND(Program& p) : QWidget(nullptr), p_(p) {
@@ -274,7 +275,7 @@ void frmKOJIND::markIdItem(bool on) {
 void frmKOJIND::drawCard() {
   RecordStore& s = p_.store;
   const ItemLayout& L = s.layout;
-  if (s.curREC == 0) s.curREC = 1;
+  placeCursor(p_, s.curREC, RecordRule::AtLeastFirst);
   // A redisplay ends a running page turn first: turns never nest.
   finishTurn();
   if (Grid1->rowCount() != L.itemCount) setUp();
@@ -449,8 +450,7 @@ void frmKOJIND::paintEvent(QPaintEvent* e) {
 // ---- moves -----------------------------------------------------------------------
 
 QString frmKOJIND::boxText() const {
-  const Form1* f = p_.win.form1;
-  return f && f->txtinputbox ? f->txtinputbox->text() : QString();
+  return p_.mainWindow->inputBoxText();
 }
 
 bool frmKOJIND::commitTyped() {
@@ -465,7 +465,7 @@ void frmKOJIND::nextRecord() {
   if (commitTyped()) saveREC(p_);
   nextREC(p_, p_.store.curItem);
   p_.enterBusy = 0;
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void frmKOJIND::prevRecord() {
@@ -473,7 +473,7 @@ void frmKOJIND::prevRecord() {
   if (commitTyped()) saveREC(p_);
   prevREC(p_, p_.store.curItem);
   p_.enterBusy = 0;
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void frmKOJIND::afterJump() {
@@ -483,16 +483,14 @@ void frmKOJIND::afterJump() {
   p_.dispREC(s.curItem);
   p_.dispItemInfo(s.curREC, s.curItem, QString());
   p_.enterBusy = 0;
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void frmKOJIND::firstRecord() {
-  RecordStore& s = p_.store;
   p_.enterBusy = 1;
   commitTyped();
   saveREC(p_);
-  s.curREC = 1;
-  s.winTop = 1;
+  placeCursor(p_, 1, RecordRule::Existing);
   afterJump();
 }
 
@@ -501,7 +499,7 @@ void frmKOJIND::lastRecord() {
   p_.enterBusy = 1;
   commitTyped();
   saveREC(p_);
-  s.curREC = s.recordCount();
+  placeCursor(p_, s.recordCount(), RecordRule::Existing);
   afterJump();
 }
 
@@ -510,7 +508,7 @@ void frmKOJIND::newRecord() {
   p_.enterBusy = 1;
   commitTyped();
   saveREC(p_);
-  s.curREC = s.recordCount() + 1;
+  placeCursor(p_, s.recordCount() + 1, RecordRule::WithNewRecord);
   afterJump();
 }
 
@@ -525,7 +523,7 @@ void frmKOJIND::jump() {
   } else {
     const bool moving = p_.opMode == OpMode::moverecord;
     if (!moving) saveREC(p_);
-    s.curREC = *target;
+    placeCursor(p_, *target, RecordRule::Existing);
     if (moving) {
       // The jump names where the pending record move goes; the move
       // window carries on.
@@ -556,7 +554,7 @@ void frmKOJIND::fontStepBy(bool larger) {
   const FontStep st = vok::fontStep(fontSize(), larger);
   if (st.refused) {
     beep();
-    focusInputBox(p_);
+    p_.mainWindow->focusInputBox();
     return;
   }
   if (!st.size) return;
@@ -575,14 +573,14 @@ void frmKOJIND::printRecord() {
   const int64_t rec = p_.store.curREC;
   p_.printing->printCard(rec, rec, pxToTwips(Grid1->columnWidth(1)) / charW,
                          pxToTwips(Grid1->columnWidth(2)) / charW);
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void frmKOJIND::toGrid() {
   p_.dispMode = 2;
   FrmGR::open(p_);
   hide();
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void frmKOJIND::toSheet() {
@@ -596,7 +594,7 @@ void frmKOJIND::toSheet() {
   sheet->show();
   sheet->raise();
   p.refreshALL(1);
-  focusInputBox(p);
+  p.mainWindow->focusInputBox();
 }
 
 // ---- record and clip file commands -------------------------------------------------
@@ -661,7 +659,7 @@ void frmKOJIND::deleteRecord() {
   loadWIN(p_, s.curREC);
   p_.dispREC(s.curItem);
   p_.dispItemInfo(s.curREC, s.curItem, QString());
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 void frmKOJIND::insertRecord() {
@@ -750,7 +748,7 @@ bool frmKOJIND::eventFilter(QObject* o, QEvent* e) {
   if (o == Grid1 && e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
     if (!(k->modifiers() & (Qt::AltModifier)) && !isWindowDescribeKey(k)) {
-      focusInputBox(p_);
+      p_.mainWindow->focusInputBox();
       return true;
     }
   }
@@ -760,7 +758,7 @@ bool frmKOJIND::eventFilter(QObject* o, QEvent* e) {
       preparePopup();
       mnuPOP->popup(m->globalPosition().toPoint());
     } else {
-      QTimer::singleShot(0, this, [this] { focusInputBox(p_); });
+      QTimer::singleShot(0, this, [this] { p_.mainWindow->focusInputBox(); });
     }
   }
   if (o == Label2 && e->type() == QEvent::MouseButtonRelease) {
@@ -770,7 +768,7 @@ bool frmKOJIND::eventFilter(QObject* o, QEvent* e) {
     markIdItem(true);
     p_.dispItemInfo(s.curREC, s.curItem, QString());
     p_.setTitle();
-    focusInputBox(p_);
+    p_.mainWindow->focusInputBox();
     return true;
   }
   return QWidget::eventFilter(o, e);

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "mainwindow/Form1.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/RangeMarks.h"
 #include "mainwindow/RangeOps.h"
 #include "mainwindow/Redisplay.h"
@@ -19,6 +20,7 @@
 #include "platform/Twips.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
+#include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "views/RangeWindow.h"
 #include "views/SheetButtons.h"
@@ -268,7 +270,7 @@ void frmSHEET::formResize() {
       else if (!isMinimized())
         main->move(0, 0);
     }
-    if (s.file1.isOpen() && isVisible()) focusInputBox(p_);
+    if (s.file1.isOpen() && isVisible()) p_.mainWindow->focusInputBox();
   }
   if (main && !isMinimized() && (main->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
     main->setWindowState(main->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
@@ -294,12 +296,10 @@ void frmSHEET::describeWindow() {
 void frmSHEET::formKeyUp(int key, Qt::KeyboardModifiers) {
   // The A of Shift+Ctrl+A keeps the focus here so the description is heard;
   // any other key sends it back to the input box.
-  if (key != Qt::Key_A) focusInputBox(p_);
+  if (key != Qt::Key_A) p_.mainWindow->focusInputBox();
 }
 
 // ---- mouse -----------------------------------------------------------------
-
-int64_t frmSHEET::lastAllowed() const { return p_.store.recordCount() + 1; }
 
 void frmSHEET::moveTo() {
   RecordStore& s = p_.store;
@@ -314,8 +314,7 @@ void frmSHEET::selectRecordAt(int y) {
   int64_t r = s.winTop + static_cast<int64_t>(std::floor(static_cast<double>(y) / rowH));
   r = std::max<int64_t>(r, s.winTop);
   // Never further than the new record that follows the last one.
-  r = std::min<int64_t>(r, std::max<int64_t>(lastAllowed(), 1));
-  s.curREC = r;
+  placeCursor(p_, r, RecordRule::WithNewRecord);
 }
 
 void frmSHEET::picture1Down(Qt::MouseButton b, int x, int y) {
@@ -341,7 +340,7 @@ void frmSHEET::picture1Up(Qt::MouseButton b, int x, int y) {
     plainMessage()(QStringLiteral("マウス操作不可。範囲を移動、削除、挿入、コピーする場合は矢印、DEL、INSキー操作してください。"
                                   "範囲解除は×ボタンまたはescapeキーを。"),
                    QStringLiteral("範囲確定後のクリック不可"));
-    focusInputBox(p_);
+    p_.mainWindow->focusInputBox();
     return;
   }
   if (!s.file1.isOpen()) return;
@@ -411,7 +410,7 @@ void frmSHEET::picture3Move(int y) {
   // then holds a blank record rather than the no-record line.
   n = std::max<int64_t>(n, 1);
   saveREC(p_);
-  s.curREC = n;
+  placeCursor(p_, n, RecordRule::Existing);
   moveTo();
 }
 
@@ -503,8 +502,7 @@ void frmSHEET::HkeyUP() {
 }
 
 void frmSHEET::afterH(int key) {
-  const QString box = p_.win.form1 ? p_.win.form1->txtinputbox->text() : QString();
-  vok::afterH(p_, key, box);
+  vok::afterH(p_, key, p_.mainWindow->inputBoxText());
 }
 
 void frmSHEET::MkDownUp(int key, int shift) {

@@ -129,7 +129,6 @@ class frmSHEET : public QWidget {
   void pan(int x);
   void showPopup();
   void selectRecordAt(int y);
-  int64_t lastAllowed() const;  // record count + 1
   void moveTo();                // loadWIN, dispREC, dispItemInfo
   Program& p_;
   bool resizing_ = false;

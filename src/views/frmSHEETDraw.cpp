@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "store/Cursor.h"
 #include "store/Items.h"
 #include "views/ViewsPort.h"
 
@@ -26,7 +27,7 @@ SheetDraw computeSheetDraw(Program& p, int item, const SheetFrame& f) {
   const auto at = [](const std::vector<int>& v, int i) { return v[static_cast<size_t>(i)]; };
 
   SheetDraw d;
-  if (s.curREC == 0) s.curREC = 1;
+  placeCursor(p, s.curREC, RecordRule::AtLeastFirst);
   const int64_t n = s.recordCount();
   const bool emptyFile = s.file1.size() <= 0;
 
@@ -100,7 +101,7 @@ SheetDraw computeSheetDraw(Program& p, int item, const SheetFrame& f) {
     if (last) break;
   }
 
-  if (s.curREC == 0) s.curREC = 1;
+  placeCursor(p, s.curREC, RecordRule::AtLeastFirst);
   d.keepFocus = p.opMode == OpMode::chfln;
   return d;
 }

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "mainwindow/Status.h"
 #include "platform/Twips.h"
@@ -26,12 +27,6 @@ QString currentValue(Program& p) {
 }
 
 }  // namespace
-
-QString alwaysShownCaption(const Program& p, int item) {
-  const ItemLayout& L = p.store.layout;
-  const QString name = item >= 0 && item <= L.itemCount ? L.itemName[static_cast<size_t>(item)] : QString();
-  return QStringLiteral("項目") + numText(static_cast<long long>(item)) + u':' + trimHalfBlanks(name.left(40));
-}
 
 frmSPITEM* frmSPITEM::instance(Program& p) {
   if (!p.win.spitem) p.win.spitem = new frmSPITEM(p, mainWindow(p));
@@ -100,7 +95,7 @@ void frmSPITEM::closeEvent(QCloseEvent* e) {
   RecordStore& s = p_.store;
   p_.dispItemInfo(s.curREC, s.curItem, QString());
   p_.dispREC(s.curItem);
-  focusInputBox(p_);
+  p_.mainWindow->focusInputBox();
 }
 
 }  // namespace vok

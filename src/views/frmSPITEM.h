@@ -7,15 +7,12 @@
 #include <QWidget>
 
 #include "app/Program.h"
+#include "mainwindow/Status.h"
 
 namespace vok {
 
 class SpeakingWindow;
 
-// The caption the opening commands give the window: "項目", the number
-// with its leading blank, ":" and the item's name (its first 40
-// characters, trimmed).
-QString alwaysShownCaption(const Program& p, int item);
 
 class frmSPITEM : public QWidget {
  public:

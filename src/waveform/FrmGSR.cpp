@@ -15,6 +15,7 @@
 #include <map>
 
 #include "mainwindow/Form1.h"
+#include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "platform/PictureBox.h"
 #include "platform/PlainInput.h"
@@ -284,10 +285,7 @@ void FrmGSR::showParams() {
 }
 
 void FrmGSR::endProgram() {
-  if (p_.win.form1)
-    p_.win.form1->endProgram();
-  else
-    beep();
+  if (!p_.mainWindow->endProgram()) beep();
 }
 
 void FrmGSR::nextScreen() {

@@ -105,6 +105,7 @@ struct RecordingStats : StatsPort {
   void showPictureSave(const PictureSaveRequest& r) override { saves.push_back(r); }
   std::optional<TallyChoice> openTally(const TallyRequest&) override { return std::nullopt; }
   std::unique_ptr<ResultsSink> openResults(const QString&, bool) override { return nullptr; }
+  void showClipboard() override {}
 };
 
 // Item 0 the number, items 1..47 the values, item 48 a text.

@@ -152,6 +152,7 @@ TEST_F(ViewerTest, BlankWordMatchesInPlace) {
 TEST_F(ViewerTest, PrintsTheSelectionOrTheWholeText) {
   const QString pdf = tp.path(QStringLiteral("viewer.pdf"));
   setPrintBackend(p, makeQtPrintBackend(pdf));
+  installPrinting(p);  // the viewer prints through the print port
   show(QStringLiteral("first line\r\nsecond line\r\nthird line"));
   v->RichTextBox1->setFocus();
   QTest::keyClick(v->RichTextBox1, Qt::Key_Home, Qt::ControlModifier);

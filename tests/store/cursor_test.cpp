@@ -2,6 +2,7 @@
 // parser, on real data files without windows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 
 #include "TestSupport.h"
@@ -317,6 +318,8 @@ TEST(CursorMoves, MoveToRecordKeepsItsRuleAndWritesWhenAsked) {
       {"the new record", 3, 4, RecordRule::WithNewRecord, 4},
       {"past the new record", 3, 9, RecordRule::WithNewRecord, 4},
       {"no records: the new record 1", 0, 5, RecordRule::WithNewRecord, 1},
+      {"a move point past the new record", 3, 5, RecordRule::AtLeastFirst, 5},
+      {"a move point below 1", 3, 0, RecordRule::AtLeastFirst, 1},
   };
   for (const Case& c : cases) {
     std::vector<std::string> recs;
@@ -325,6 +328,17 @@ TEST(CursorMoves, MoveToRecordKeepsItsRuleAndWritesWhenAsked) {
     EXPECT_EQ(moveToRecord(d.p, c.target, c.rule, SaveFirst::No), c.want) << c.what;
     EXPECT_EQ(d.p.store.curREC, c.want) << c.what;
     if (c.want <= c.records) EXPECT_EQ(d.item(0), "000" + std::to_string(c.want)) << c.what;
+
+    // Placing by the same rule lands on the same record and leaves the
+    // window as it was (it is loaded later by the caller).
+    CursorDoc q({4, 6}, recs);
+    // (the new record's row would turn from the no-record line to blanks).
+    const int64_t top = q.p.store.winTop;
+    const int k = static_cast<int>(std::clamp<int64_t>(c.want - top + 1, 1, 300));
+    const auto row = q.p.store.recBuf(k);
+    EXPECT_EQ(placeCursor(q.p, c.target, c.rule), c.want) << c.what;
+    EXPECT_EQ(q.p.store.winTop, top) << c.what;
+    EXPECT_EQ(q.p.store.recBuf(k), row) << c.what;
   }
 
   // The record left reaches the file only with SaveFirst::Yes.

@@ -11,6 +11,7 @@
 #include "stats/Analysis.h"
 #include "stats/ReportText.h"
 #include "stats/frmOUTF.h"
+#include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/TextHelpers.h"
@@ -63,7 +64,7 @@ void anovaDataError(Program& p, QWidget* window, const QString& message, const Q
   p.msgOK(message, title);
   // What was typed into the current record must not be lost by the move.
   saveREC(p);
-  p.store.curREC = rec;
+  placeCursor(p, rec, RecordRule::Existing);
   p.store.curItem = item;
   if (window) window->close();
   p.refreshALL(1);
