@@ -21,28 +21,10 @@ namespace {
 constexpr int kItems = 10, kWidth = 8, kFirst = 9;  // items 1..10 start at byte 9
 
 bool generate(const std::string& path, int64_t records) {
-  vok::ItemLayout L;
-  L.itemCount = kItems;
-  L.itemWidth[0] = 8;
-  L.itemName[0] = QStringLiteral("ID");
-  L.itemLR[0] = QStringLiteral("L");
-  for (int i = 1; i <= kItems; ++i) {
-    L.itemWidth[static_cast<size_t>(i)] = kWidth;
-    L.itemName[static_cast<size_t>(i)] = QStringLiteral("v%1").arg(i);
-    L.itemLR[static_cast<size_t>(i)] = QStringLiteral("R");
-  }
-  L.computeStarts();
-  if (!vok::writeLayoutTo(vok::kFileName(QString::fromStdString(path)), QStringLiteral("bench"), L, L.itemCount))
-    return false;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
   std::mt19937_64 rng(20261213);
   std::normal_distribution<double> noise(0, 1);
-  std::string chunk, rec;
   char buf[32];
-  for (int64_t n = 1; n <= records; ++n) {
-    rec.assign(254, ' ');
-    const std::string id = std::to_string(n);
-    rec.replace(0, id.size(), id);
+  return bench::writeNumericFile(path, kItems, kWidth, 256, records, [&](int64_t, std::string& rec) {
     const double base = noise(rng);
     for (int i = 0; i < kItems; ++i) {
       // Correlated values, never 0: 100..900 with two decimals.
@@ -51,14 +33,7 @@ bool generate(const std::string& path, int64_t records) {
       std::snprintf(buf, sizeof buf, "%8.2f", v);
       rec.replace(static_cast<size_t>(kFirst - 1 + i * kWidth), kWidth, buf);
     }
-    chunk += rec + "\r\n";
-    if (chunk.size() >= (1u << 22)) {
-      out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-      chunk.clear();
-    }
-  }
-  out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-  return static_cast<bool>(out.flush());
+  });
 }
 
 }  // namespace

@@ -138,6 +138,42 @@ inline bool generate(const std::string& path, int64_t records) {
 }
 
 // Opens path as the current document of p.
+// A generated file of numeric items: its layout (an ID of 8 bytes, left,
+// and items 1..count of width bytes, right-aligned) written beside path,
+// and the records made by row(n, record) (record: recLen - 2 blanks, the ID
+// already in place) written in large chunks, each with CR LF.
+template <class Row>
+bool writeNumericFile(const std::string& path, int count, int width, int recLen, int64_t records, Row row) {
+  vok::ItemLayout L;
+  L.itemCount = count;
+  L.itemWidth[0] = 8;
+  L.itemName[0] = QStringLiteral("ID");
+  L.itemLR[0] = QStringLiteral("L");
+  for (int i = 1; i <= count; ++i) {
+    L.itemWidth[static_cast<size_t>(i)] = width;
+    L.itemName[static_cast<size_t>(i)] = QStringLiteral("v%1").arg(i);
+    L.itemLR[static_cast<size_t>(i)] = QStringLiteral("R");
+  }
+  L.computeStarts();
+  if (!vok::writeLayoutTo(vok::kFileName(QString::fromStdString(path)), QStringLiteral("bench"), L, L.itemCount))
+    return false;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::string chunk, rec;
+  for (int64_t n = 1; n <= records; ++n) {
+    rec.assign(static_cast<size_t>(recLen - 2), ' ');
+    const std::string id = std::to_string(n);
+    rec.replace(0, id.size(), id);
+    row(n, rec);
+    chunk += rec + "\r\n";
+    if (chunk.size() >= (1u << 22)) {
+      out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+      chunk.clear();
+    }
+  }
+  out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+  return static_cast<bool>(out.flush());
+}
+
 inline bool openDocument(vok::Program& p, const std::string& path) {
   if (!vok::readKfile(p, QString::fromStdString(path))) return false;
   p.store.dataPath = QString::fromStdString(path);

@@ -23,6 +23,14 @@ PlainQuestionBox& plainQuestionBox() {
   return f;
 }
 
+PlainYesNoBox& plainYesNoBox() {
+  static PlainYesNoBox f = [](const QString& text, const QString& title) {
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+  };
+  return f;
+}
+
 PlainAbortRetryIgnoreBox& plainAbortRetryIgnoreBox() {
   static PlainAbortRetryIgnoreBox f = [](const QString& text, const QString& title) {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);

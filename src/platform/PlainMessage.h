@@ -19,6 +19,11 @@ inline int plainQuestion(const QString& text, const QString& title, bool default
   return plainQuestionBox()(text, title, defaultNo);
 }
 
+// The plain yes/no box: true for yes.
+using PlainYesNoBox = std::function<bool(const QString& text, const QString& title)>;
+PlainYesNoBox& plainYesNoBox();
+inline bool plainYesNo(const QString& text, const QString& title) { return plainYesNoBox()(text, title); }
+
 // Abort, Retry and Ignore with the question icon; closing the box without
 // a button answers Abort.
 enum class AbortRetryIgnore { Abort, Retry, Ignore };

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStringList>
 #include <QTableWidget>
 
@@ -10,10 +11,15 @@
 #include "platform/Beep.h"
 #include "platform/PlainMessage.h"
 #include "speech/MenuSpeech.h"
+#include "speech/Talk.h"
 #include "stats/ReportText.h"
 #include "stats/correlation/frmKAI.h"
 #include "stats/correlation/frmRCkai.h"
 #include "stats/correlation/frmRP.h"
+#include "stats/correlation/FrmCPr.h"
+#include "stats/correlation/frmRS.h"
+#include "stats/correlation/frmRttest.h"
+#include "stats/correlation/frmT.h"
 #include "stats/descriptive/frmCDMES.h"
 #include "stats/descriptive/frmDISP.h"
 #include "stats/descriptive/frmDIST.h"
@@ -21,21 +27,14 @@
 #include "stats/frmKEKKA.h"
 #include "stats/frmOUTF.h"
 #include "stats/inference/FrmBunsan3.h"
+#include "stats/inference/FrmU.h"
 #include "stats/inference/frmBUNSAN2.h"
 #include "stats/inference/frmVanalysis.h"
+#include "stats/multivariate/frmFDSP.h"
+#include "stats/multivariate/frmRSKEKKA.h"
 
 namespace vok {
 namespace {
-
-// The entries whose windows are not built yet: each beeps through
-// notBuilt. Building a window replaces its name here with its command.
-// mnuFR and mnuGSR, the series graph and the waveform viewer, are wired by
-// the waveform folder above this one.
-const char* const kNotBuilt[] = {
-    "mnuRS",     "mnuRSR", "mnuRSK", "mnuFdsp",
-    "mnuProb", "mnuCt",     "mnuFprob", "mnuKD", "mnuBiN",
-    "mnuRttest", "mnuT",
-};
 
 // The layout the cluster analysis expects of a distance matrix.
 const char16_t* const kMatrixExample[] = {
@@ -120,6 +119,30 @@ void applyCorrelationTexts(frmRP& w, const CorrelationTexts& t) {
   w.useGrid();
 }
 
+void openSpearman(Program& p, bool betweenRecords) {
+  const SpearmanStart s = spearmanStart(p, betweenRecords);
+  frmRS* w = frmRS::instance(p);
+  // What the menu writes into the window is not announced.
+  SpeechOff quiet(p);
+  w->showWindow();
+  if (betweenRecords) {
+    w->setWindowTitle(s.caption);
+    w->Label1->setText(s.label1);
+    w->Label2->setText(s.label2);
+    w->Label4->setText(s.label4);
+  } else {
+    // A window left in the records mode would run between records.
+    w->itemsMode();
+  }
+  p.opMode = OpMode::RS;
+  w->Text1->setFocus();
+  w->Text1->setText(s.text1);
+  w->Text2->setText(s.text2);
+  w->Text3->setText(s.text3);
+  w->Text4->setText(s.text4);
+  w->setFolder(s.folder);
+}
+
 void mnuRP_Click(Program& p) { openCorrelation(p, correlationTexts(QStringLiteral("mnuRP"))); }
 
 void mnuFCTOR_Click(Program& p) { openCorrelation(p, correlationTexts(QStringLiteral("mnuFCTOR"))); }
@@ -191,20 +214,29 @@ void mnuSUII_Click(Program& p) {
   w->Command1->setEnabled(false);
 }
 
-void notBuilt(Program& /*p*/) { beep(); }
-
 void wireStatsMenus(MenuCommands& m, Program& p) {
-  for (const char* name : kNotBuilt) m.setCommand(QString::fromLatin1(name), [&p] { notBuilt(p); });
   m.setCommand(QStringLiteral("mnuU"), [&p] {
     // The U-test window installs the menu speech on itself.
     removeMenuSpeech();
-    notBuilt(p);
+    FrmU::showWindow(p);
   });
   m.setCommand(QStringLiteral("mnuFREQ"), [&p] { mnuFREQ_Click(p); });
   m.setCommand(QStringLiteral("mnuDIST"), [&p] { frmDIST::open(p); });
   m.setCommand(QStringLiteral("mnuKEKKA"), [&p] { mnuKEKKA_Click(p); });
   m.setCommand(QStringLiteral("mnuRP"), [&p] { mnuRP_Click(p); });
   m.setCommand(QStringLiteral("mnuFCTOR"), [&p] { mnuFCTOR_Click(p); });
+  m.setCommand(QStringLiteral("mnuFdsp"), [&p] {
+    frmFDSP* w = frmFDSP::instance(p);
+    w->show();
+    w->raise();
+    w->activateWindow();
+  });
+  m.setCommand(QStringLiteral("mnuRSK"), [&p] {
+    frmRSKEKKA* w = frmRSKEKKA::instance(p);
+    w->show();
+    w->raise();
+    w->activateWindow();
+  });
   m.setCommand(QStringLiteral("mnuCROS"), [&p] { mnuCROS_Click(p); });
   m.setCommand(QStringLiteral("mnuCLUS"), [&p] { mnuCLUS_Click(p); });
   m.setCommand(QStringLiteral("mnuGMEAN"), [&p] { mnuGMEAN_Click(p); });
@@ -212,6 +244,15 @@ void wireStatsMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnu1"), [&p] { frmVanalysis::instance(p)->showWindow(); });
   m.setCommand(QStringLiteral("mnu2"), [&p] { frmBUNSAN2::instance(p)->showWindow(); });
   m.setCommand(QStringLiteral("mnu3"), [&p] { FrmBunsan3::instance(p)->showWindow(); });
+  m.setCommand(QStringLiteral("mnuT"), [&p] { frmT::instance(p)->showWindow(); });
+  m.setCommand(QStringLiteral("mnuRS"), [&p] { openSpearman(p, false); });
+  m.setCommand(QStringLiteral("mnuRSR"), [&p] { openSpearman(p, true); });
+  m.setCommand(QStringLiteral("mnuRttest"), [&p] { frmRttest::instance(p)->showWindow(); });
+  m.setCommand(QStringLiteral("mnuProb"), [&p] { FrmCPr::instance(p)->showWindow(); });
+  for (const char* entry : {"mnuCt", "mnuFprob", "mnuKD", "mnuBiN"}) {
+    const QString name = QString::fromLatin1(entry);
+    m.setCommand(name, [&p, name] { FrmCPr::instance(p)->setMode(calculatorMode(name)); });
+  }
   m.setCommand(QStringLiteral("mnunm"), [&p] { frmRCkai::instance(p)->showWindow(); });
   m.setCommand(QStringLiteral("mnuKAI"), [&p] { frmKAI::instance(p)->showWindow(); });
 }

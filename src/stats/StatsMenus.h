@@ -54,6 +54,9 @@ CorrelationTexts clusterTexts(bool matrix);
 // Writes them into the window (the texts that are empty stay).
 void applyCorrelationTexts(frmRP& w, const CorrelationTexts& t);
 
+// The rank correlation window between items (mnuRS) or records (mnuRSR).
+void openSpearman(Program& p, bool betweenRecords);
+
 // The entries that open the correlation window.
 void mnuFREQ_Click(Program& p);
 void mnuRP_Click(Program& p);
@@ -65,9 +68,6 @@ void mnuGMEAN_Click(Program& p);
 // The item series: the group statistics window in the line graph's mode
 // (asked first when speech is on, which this graph does not support).
 void mnuSUII_Click(Program& p);
-
-// An entry whose window is not built yet.
-void notBuilt(Program& p);
 
 void wireStatsMenus(MenuCommands& m, Program& p);
 

@@ -14,7 +14,8 @@ TEST_F(FactorRunTest, CommittedCellCounts) {
     open({2, 3, 3}, {" 1  1  5", " 2  2  4", " 3  3  6", dataError ? " 4  4abc" : " 4  4  1"});
     key(Qt::Key_Right);  // to item 1 of record 1
     enter(QStringLiteral("50"));
-    tp.dialogs->tinAnswers = {QStringLiteral("1"), QStringLiteral("1")};
+    // One factor, SMC, non-iterated, varimax to 0.001.
+    tp.dialogs->tinAnswers = {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0.001")};
     const AnalysisRun run = factorAnalysis(p, {0, 1, 1}, tp.dir.path(), true, {});
     if (dataError) p.refreshALL(1);
     EXPECT_EQ(run.end, dataError ? AnalysisEnd::Failed : AnalysisEnd::Done);

@@ -18,6 +18,7 @@
 #include "stats/descriptive/frmDISP.h"
 #include "stats/frmOUTF.h"
 #include "stats/inference/FrmBunsan3.h"
+#include "stats/inference/FrmU.h"
 #include "store/restructure_fixture.h"
 
 namespace vok::test {
@@ -83,6 +84,7 @@ class StatsMenusWindow : public ::testing::Test {
   void TearDown() override {
     plainQuestionBox() = saved;
     delete frmRP::existing(*p);
+    delete FrmU::existing(*p);
     delete frmDISP::existing(*p);
     delete frmDIST::existing(*p);
     delete frmOUTF::existing(*p);
@@ -102,12 +104,15 @@ TEST_F(StatsMenusWindow, EveryEntryWired) {
                            "mnuFCTOR", "mnuCLUS", "mnuCROS", "mnu1", "mnu2", "mnu3", "mnuProb", "mnuCt", "mnuFprob",
                            "mnuKD", "mnuBiN", "mnuRttest", "mnuT", "mnuKAI", "mnunm", "mnuU", "mnuKEKKA"})
     EXPECT_TRUE(menus.commands.count(QString::fromLatin1(name))) << name;
-  // Not built yet: a beep and nothing else.
-  for (const char* name : {"mnuU"}) {
-    const int before = d->beeps;
-    choose(name);
-    EXPECT_EQ(d->beeps, before + 1) << name;
-  }
+  // The U-test window opens modeless, and the same window comes forward.
+  const int before = d->beeps;
+  choose("mnuU");
+  FrmU* u = FrmU::existing(*p);
+  ASSERT_TRUE(u);
+  EXPECT_TRUE(u->isVisible());
+  choose("mnuU");
+  EXPECT_EQ(FrmU::existing(*p), u);
+  EXPECT_EQ(d->beeps, before);
   EXPECT_TRUE(p->opMode.isEmpty());
 }
 

@@ -83,22 +83,13 @@ SpearmanPair spearmanPair(const std::vector<double>& x, const std::vector<double
   // Every coefficient short of +-1 gets its t, negative ones included.
   if (s.n >= 20 && std::fabs(s.rs1) < 1) {
     s.hasT = true;
-    const double t = s.rs1 * std::sqrt(n - 2) / std::sqrt(1 - s.rs1 * s.rs1);
-    s.t = std::fabs(t);
-    s.p = prbTTwoSided(t, n - 2);
+    s.t = s.rs1 * std::sqrt(n - 2) / std::sqrt(1 - s.rs1 * s.rs1);
+    s.p = prbT(s.t, s.n - 2);
   }
   return s;
 }
 
 namespace {
-
-// A number through a pattern whose decimal point stays when no decimal
-// follows ("#####0.#####" gives "2." for 2).
-QString withPoint(double v, const QString& pattern) {
-  QString s = fmt(v, pattern);
-  if (pattern.contains(u'.') && !s.contains(u'.')) s += u'.';
-  return s;
-}
 
 QString rsField(double v) {
   const QString s = fmt(v, QStringLiteral("0.0000"));
@@ -120,6 +111,31 @@ QString spearmanEntry(int64_t i, int64_t k, const QString& idI, const QString& i
            withPoint(s.p, QStringLiteral("0.########")) + QStringLiteral("\r\n");
   }
   return e + QStringLiteral(" t=----------") + QStringLiteral(" p=----------\r\n");
+}
+
+QString withPoint(double v, const QString& pattern) {
+  QString s = fmt(v, pattern);
+  if (pattern.contains(u'.') && !s.contains(u'.')) s += u'.';
+  return s;
+}
+
+QString numberList(int64_t from, int64_t to) {
+  QString s;
+  for (int64_t r = from; r <= to; ++r) s += u'/' + numText(static_cast<long long>(r)) + u' ';
+  return s;
+}
+
+std::array<int64_t, 4> orderedBounds(const std::array<double, 4>& typed) {
+  std::array<int64_t, 4> b{};
+  for (size_t k = 0; k < 4; ++k) {
+    // Far beyond any record or item number: kept out of range without
+    // overflowing.
+    const double v = std::isnan(typed[k]) ? 0 : std::clamp(typed[k], -1e9, 1e9);
+    b[k] = static_cast<int64_t>(std::nearbyint(v));
+  }
+  if (b[1] < b[0]) std::swap(b[0], b[1]);
+  if (b[3] < b[2]) std::swap(b[2], b[3]);
+  return b;
 }
 
 QString boundText(int64_t v) { return (v < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + QString::number(std::abs(v)); }
@@ -144,19 +160,11 @@ bool recordValues(Program& p, int64_t rec, int first, int last, QString& id, std
   return true;
 }
 
-QString recordList(int64_t from, int64_t to) {
-  QString s;
-  for (int64_t r = from; r <= to; ++r) s += u'/' + numText(static_cast<long long>(r)) + u' ';
-  return s;
-}
-
 }  // namespace
 
 RsrRun rsr(Program& p, const RsrRequest& r, const AnalysisHooks& hooks) {
   RsrRun run;
-  for (size_t k = 0; k < 4; ++k) run.bounds[k] = static_cast<int64_t>(std::nearbyint(r.bounds[k]));
-  if (run.bounds[1] < run.bounds[0]) std::swap(run.bounds[0], run.bounds[1]);
-  if (run.bounds[3] < run.bounds[2]) std::swap(run.bounds[2], run.bounds[3]);
+  run.bounds = orderedBounds(r.bounds);
   const int64_t count = p.store.recordCount();
   for (int g = 0; g < 2; ++g) {
     for (int k = 2 * g; k < 2 * g + 2; ++k) {
@@ -180,9 +188,9 @@ RsrRun rsr(Program& p, const RsrRequest& r, const AnalysisHooks& hooks) {
     out.print({ResultsFile::text(QStringLiteral("/Access File(A) Name:") + s.dataPath + QStringLiteral("/項目:")),
                ResultsFile::num(firstItem), ResultsFile::text(QStringLiteral(" ---- ")), ResultsFile::num(lastItem)});
     out.line(QStringLiteral("/Access 記録 "));
-    out.line(recordList(a, b));
+    out.line(numberList(a, b));
     out.line(QStringLiteral("/Access another 記録 "));
-    out.line(recordList(c, d));
+    out.line(numberList(c, d));
     out.line(r.useZeros ? QStringLiteral("/Not Omissio 0") : QStringLiteral("/Omission 0 "));
     QString idI, idK;
     std::vector<double> x, y;

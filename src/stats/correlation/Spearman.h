@@ -67,6 +67,14 @@ struct RsrRun {
   AnalysisEnd end = AnalysisEnd::Refused;
   QString path;
 };
+// A number through a pattern whose decimal point stays when no decimal
+// follows ("#####0.#####" gives "2." for 2).
+QString withPoint(double v, const QString& pattern);
+// "/" and each number from..to as the print statement writes it: "/ 1 / 2 ".
+QString numberList(int64_t from, int64_t to);
+// The group bounds a, b, c, d as typed, rounded and put in order within
+// each group.
+std::array<int64_t, 4> orderedBounds(const std::array<double, 4>& typed);
 // The bound as the window shows it: " 4", "-3".
 QString boundText(int64_t v);
 // Checks, then the block through runAnalysis: the head, the item and

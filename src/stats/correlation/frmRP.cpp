@@ -3,16 +3,19 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <map>
 
 #include "app/OpMode.h"
 #include "platform/Beep.h"
+#include "speech/Talk.h"
 #include "speech/TextViewer.h"
 #include "stats/correlation/CrossTab.h"
 #include "stats/correlation/Pearson.h"
 #include "stats/multivariate/FactorAnalysis.h"
+#include "stats/multivariate/FrmCLUS.h"
 #include "stats/frmOUTF.h"
 
 namespace vok {
@@ -98,8 +101,9 @@ void frmRP::execute() {
   } else if (m == OpMode::FACTOR) {
     runFactor();
   } else if (m == OpMode::CLUS) {
-    // Its run is not built yet: the window stays as it is.
-    beep();
+    // The cluster window runs and repeats the analysis; it reads this
+    // window's marks and the folder window later.
+    FrmCLUS::open(p_);
   } else {
     // Another command has cleared the mode meanwhile: nothing to run.
     unload();
@@ -133,8 +137,13 @@ void frmRP::runFactor() {
     p_.refreshALL(1);
     return;
   }
-  // The finished report is read back into the progress viewer.
-  if (shown) shown->loadFile(result.path);
+  // The finished report replaces the progress in the viewer, titled with
+  // its path.
+  if (!showTextFile(p_, result.path, result.path)) return;
+  talkS(p_, this,
+        p_.talkKuten +
+            QStringLiteral("因子分析終了！結果ﾌｧｲﾙが表示されています.ｼﾌﾄ矢印ｷｰテキスト範囲指定操作で範囲部が読まれます。"));
+  if (frmHelp* v = frmHelp::loaded(p_)) v->RichTextBox1->setFocus();
 }
 
 void frmRP::runPearson() {

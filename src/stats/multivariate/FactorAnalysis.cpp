@@ -1,5 +1,6 @@
 #include "stats/multivariate/FactorAnalysis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -213,6 +214,306 @@ bool FactorSteps::chooseCommunality() {
   return true;
 }
 
+QStringList printLoadings(const Table& A, const std::vector<double>& comm, const RowForm& form) {
+  QStringList L;
+  const int nv = static_cast<int>(A.size());
+  const int nf = nv == 0 ? 0 : static_cast<int>(A[0].size());
+  for (int f0 = 0; f0 < nf; f0 += 6) {
+    const int f1 = std::min(f0 + 6, nf);
+    QString title = QStringLiteral("   factor loadings");
+    if (f1 == nf) title += QString(8 * (nf - 1 - f0), u' ') + QStringLiteral(" :  communalities");
+    L << title;
+    QString heads(10, u' ');
+    for (int f = f0; f < f1; ++f) heads += QStringLiteral("  a(") + fmtNum(static_cast<double>(f + 1), 2, 0) + u')';
+    L << heads << QString(9 * (f1 - f0) + 25, u'-');
+    for (int i = 0; i < nv; ++i) {
+      const auto ui = static_cast<size_t>(i);
+      QString row = QStringLiteral("  ") + QString::number(i + 1).rightJustified(4, u'0') + QStringLiteral("  I ");
+      if (form.labelled()) row += form.labels[ui] + u'|';
+      for (int f = f0; f < f1; ++f) row += fmtNum(A[ui][static_cast<size_t>(f)], 3, 4);
+      L << row + QStringLiteral(" :  ") + fmtNum(comm[ui], 2, 4);
+    }
+    L << QString() << QString();
+  }
+  return L;
+}
+
+QStringList printMatrix(const QString& title, const SquareMatrix& C, const RowForm& form) {
+  QStringList L;
+  const int nv = C.size();
+  L << QString();
+  for (int f0 = 0, block = 1; f0 < nv; f0 += 8, ++block) {
+    const int f1 = std::min(f0 + 8, nv);
+    L << QString() << title;
+    L << (nv <= 8 ? QString() : QStringLiteral("   No.") + numText(static_cast<long long>(block)) + u' ');
+    QString heads(4, u' ');
+    for (int m = f0; m < f1; ++m) heads += QStringLiteral("    X(") + twoDigits(m + 1) + u')';
+    L << heads << QString(9 * (f1 - f0) + 6, u'-');
+    for (int r = f0; r < nv; ++r) {
+      QString row = QStringLiteral("X(") +
+                    (form.labelled() ? QString::number(r + 1).rightJustified(3, u'0') : twoDigits(r + 1)) + u')';
+      for (int m = f0; m < std::min(f1, r + 1); ++m) row += fmtNum(C(r, m), 5, 3);
+      L << row;
+    }
+    L << QString();
+  }
+  return L;
+}
+
+double varimaxCriterion(const Table& A, const std::vector<double>& comm) {
+  const size_t nv = A.size(), nf = nv == 0 ? 0 : A[0].size();
+  double V = 0;
+  for (size_t j = 0; j < nf; ++j) {
+    double s1 = 0, s2 = 0;
+    for (size_t i = 0; i < nv; ++i) {
+      if (!(comm[i] > 0)) continue;
+      const double b = A[i][j] * A[i][j] / comm[i];
+      s1 += b;
+      s2 += b * b;
+    }
+    V += static_cast<double>(nv) * s2 - s1 * s1;
+  }
+  return V;
+}
+
+void varimaxSweep(Table& A, std::vector<double>& comm) {
+  const size_t nv = A.size(), nf = nv == 0 ? 0 : A[0].size();
+  const double dn = static_cast<double>(nv);
+  for (size_t j = 0; j + 1 < nf; ++j)
+    for (size_t k = j + 1; k < nf; ++k) {
+      double sA = 0, sB = 0, sC = 0, sD = 0;
+      for (size_t i = 0; i < nv; ++i) {
+        // A variable without communality has nothing to normalise.
+        if (!(comm[i] > 0)) continue;
+        const double h = std::sqrt(comm[i]);
+        const double x = A[i][j] / h, y = A[i][k] / h;
+        const double u = x * x - y * y;
+        sA += u;
+        sB += (x * 2) * y;
+        sC += u * u - (x * x * 4) * (y * y);
+        sD += ((x * 4) * y) * u;
+      }
+      const double num = sD - (sA * 2) * sB / dn;
+      const double den = sC - (sA * sA - sB * sB) / dn;
+      // A numerator of 0 keeps the pair as it is, whatever the denominator.
+      double t = num == 0 ? 0 : std::atan(num / den);
+      // The quadrant constants are the established ones: the reported
+      // criterion depends on them.
+      if (std::sin(t) < 0 && num > 0) t += 3.14158860413563;
+      if (std::sin(t) > 0 && num < 0) t -= 3.14159;
+      const double c = std::cos(t / 4), s = std::sin(t / 4);
+      for (size_t i = 0; i < nv; ++i) {
+        const double pp = A[i][j], q = A[i][k];
+        A[i][j] = c * pp + s * q;
+        A[i][k] = c * q - s * pp;
+      }
+    }
+  for (size_t i = 0; i < nv; ++i) {
+    double h = 0;
+    for (size_t j = 0; j < nf; ++j) h += A[i][j] * A[i][j];
+    comm[i] = h;
+  }
+}
+
+Table factorScores(const std::vector<std::vector<double>>& X, const FactorStats& s, const SquareMatrix& Rinv,
+                   const Table& A) {
+  const size_t nv = A.size(), nf = nv == 0 ? 0 : A[0].size(), n = static_cast<size_t>(s.n);
+  Table B(nf, std::vector<double>(nv, 0));
+  for (size_t f = 0; f < nf; ++f)
+    for (size_t i = 0; i < nv; ++i) {
+      double b = 0;
+      for (size_t k = 0; k < nv; ++k) b += Rinv(static_cast<int>(k), static_cast<int>(i)) * A[k][f];
+      B[f][i] = b;
+    }
+  Table F(n, std::vector<double>(nf, 0));
+  for (size_t c = 0; c < n; ++c)
+    for (size_t f = 0; f < nf; ++f) {
+      double v = 0;
+      for (size_t k = 0; k < nv; ++k) v += ((X[k][c] - s.mean[k]) * B[f][k]) / std::sqrt(s.var[k]);
+      F[c][f] = v;
+    }
+  return F;
+}
+
+QStringList printScores(const Table& F) {
+  QStringList L;
+  const size_t n = F.size();
+  const int nf = n == 0 ? 0 : static_cast<int>(F[0].size());
+  for (int f0 = 0; f0 < nf; f0 += 8) {
+    const int f1 = std::min(f0 + 8, nf);
+    QString heads(10, u' ');
+    for (int f = f0; f < f1; ++f) heads += QStringLiteral("  f(") + twoDigits(f + 1) + QStringLiteral(") ");
+    const QString dashes(8 * (f1 - f0) + 10, u'-');
+    L << heads << dashes;
+    for (size_t c = 0; c < n; ++c) {
+      QString row = QString::number(c + 1).leftJustified(10, u' ');
+      for (int f = f0; f < f1; ++f) row += fmtNum(F[c][static_cast<size_t>(f)], 4, 3);
+      L << row;
+    }
+    L << dashes << QString() << QString();
+  }
+  return L;
+}
+
+void FactorSteps::write(const QStringList& lines) {
+  for (const QString& l : lines) out_.line(l);
+}
+
+bool FactorSteps::chooseMethod() {
+  const QString question =
+      QStringLiteral("因子負荷を評価する方法を入力してください\r (1)非収束解(non-iterated solution)\r (2) 収束解(iterated solution)");
+  for (;;) {
+    const QString answer = p_.inputTin(question, QString(), QStringLiteral("1"));
+    // A blank answer (or the box cancelled) leaves the run.
+    if (answer.trimmed().isEmpty()) return false;
+    method = Val(answer);
+    if (method >= 1 && method <= 2) break;
+  }
+  maxIter = 0;
+  eps = 0;
+  if (method == 1) return true;
+  const QString most = QStringLiteral("最大反復数(Maximum iteration number)は ");
+  do {
+    talkActive(p_, p_.talkKuten + most);
+    const QString answer = p_.inputTin(most, QString(), QString());
+    if (answer.trimmed().isEmpty()) return false;
+    maxIter = Val(answer);
+  } while (maxIter <= 1);
+  do {
+    // A blank tolerance is 0: every pass up to the most is run.
+    eps = Val(p_.inputTin(QStringLiteral("収束判定値は : eps= "), QString(), QString()));
+  } while (eps < 0);
+  return true;
+}
+
+bool FactorSteps::estimateLoadings() {
+  const int nv = R.size();
+  out_.line(QStringLiteral(" <<<  Estimation of factor loadings  >>>        ( Diagonal = ") + comLabel +
+            QStringLiteral(" )"));
+  out_.print({});
+  bool reportCycles = false;
+  if (maxIter != 0) reportCycles = p_.msgYNC(QStringLiteral("収束プロセスの経過をレポートしますか")) == 6;
+  A.assign(static_cast<size_t>(nv), std::vector<double>(static_cast<size_t>(nf), 0));
+  bool settledAll = false;
+  iterations = maxIter;
+  for (int cycle = 0; cycle <= maxIter; ++cycle) {
+    restoreCorr();
+    for (int i = 0; i < nv; ++i) R(i, i) = comm[static_cast<size_t>(i)];
+    eig = jacobiEigen(R);
+    for (int j = 0; j < nf; ++j)
+      if (eig.values[static_cast<size_t>(j)] < 0) {
+        // No loadings from a negative eigenvalue: fewer factors are needed.
+        beep();
+        p_.msgOK(QStringLiteral("第") + QString::number(j + 1) + QStringLiteral("因子の固有値が負(") +
+                     numText(eig.values[static_cast<size_t>(j)]).trimmed() +
+                     QStringLiteral(")のため、因子負荷が求められません。因子数を減らして下さい"),
+                 QStringLiteral("因子負荷の推定"));
+        return false;
+      }
+    int settled = 0;
+    for (int i = 0; i < nv; ++i) {
+      const auto ui = static_cast<size_t>(i);
+      double h = 0;
+      for (int j = 0; j < nf; ++j) {
+        const auto uj = static_cast<size_t>(j);
+        A[ui][uj] = eig.vectors(i, j) * std::sqrt(eig.values[uj]);
+        h += A[ui][uj] * A[ui][uj];
+      }
+      comm[ui] = h;
+      if (std::fabs(h + uniq[ui] - 1) < eps) ++settled;
+      uniq[ui] = 1 - h;
+    }
+    if (settled == nv) {
+      iterations = cycle;
+      settledAll = true;
+      break;
+    }
+    if (cycle == 0) {
+      out_.line(QStringLiteral("Non-iterated estimates of factor loadings"));
+      write(printLoadings(A, comm, form));
+    } else if (reportCycles) {
+      out_.print({ResultsFile::text(QStringLiteral(" Cycle   No.")), ResultsFile::num(cycle)});
+      write(printLoadings(A, comm, form));
+    }
+  }
+  if (maxIter == 0 && !settledAll) return out_.ok();
+  out_.print({});
+  out_.print({});
+  out_.print({ResultsFile::text(QStringLiteral("Iterated estimates of factor loading   ( ")),
+              ResultsFile::num(iterations), ResultsFile::text(QStringLiteral(" - iterations )"))});
+  out_.line(QStringLiteral("  eps                  = ") + patterned(eps, QStringLiteral("0.00000")));
+  write(printLoadings(A, comm, form));
+  return out_.ok();
+}
+
+void FactorSteps::reportResiduals() {
+  const int nv = R.size();
+  C = SquareMatrix(nv);
+  for (int i = 0; i < nv; ++i)
+    for (int j = 0; j <= i; ++j) {
+      double c = 0;
+      for (int k = 0; k < nf; ++k)
+        c += A[static_cast<size_t>(j)][static_cast<size_t>(k)] * A[static_cast<size_t>(i)][static_cast<size_t>(k)];
+      C(i, j) = c;
+    }
+  for (int i = 0; i < nv; ++i) C(i, i) += uniq[static_cast<size_t>(i)];
+  write(printMatrix(QStringLiteral("Calculated correlation matrix   AA'+D"), C, form));
+  restoreCorr();
+  for (int i = 0; i < nv; ++i)
+    for (int j = 0; j <= i; ++j) C(i, j) = R(i, j) - C(i, j);
+  write(printMatrix(QStringLiteral("Residual matrix"), C, form));
+}
+
+bool FactorSteps::rotate() {
+  out_.line(QStringLiteral(" <<<  Varimax rotation  >>>"));
+  out_.print({});
+  const bool report = p_.msgYNC(QStringLiteral("バリマックス回転における収束プロセスをレポートしますか")) == 6;
+  double rotEps = 0;
+  for (;;) {
+    const QString answer = p_.inputTin(QStringLiteral("収束判定値は: esp= "), QString(), QString());
+    if (answer.trimmed().isEmpty()) return false;
+    rotEps = Val(answer);
+    // A tolerance of 0 or below is never met.
+    if (rotEps > 0) break;
+  }
+  double vCrit = varimaxCriterion(A, comm);
+  out_.print({ResultsFile::text(QStringLiteral("Initial Varimax criterion      V=")), ResultsFile::num(vCrit)});
+  out_.print({});
+  write(printLoadings(A, comm, form));
+  double vNew = vCrit;
+  for (int sweep = 1, cycle = 1; sweep <= kMaxSweeps; ++sweep) {
+    varimaxSweep(A, comm);
+    vNew = varimaxCriterion(A, comm);
+    if (std::fabs(vNew - vCrit) < rotEps) break;
+    vCrit = vNew;
+    ++cycle;
+    if (report) {
+      out_.print({ResultsFile::text(QStringLiteral("Cycle  No.")), ResultsFile::num(cycle),
+                  ResultsFile::text(QStringLiteral("          V=")), ResultsFile::num(vNew)});
+      write(printLoadings(A, comm, form));
+    }
+  }
+  out_.print({});
+  out_.print({});
+  out_.print({ResultsFile::text(QStringLiteral("Final Varimax criterion              V=")), ResultsFile::num(vNew)});
+  write(printLoadings(A, comm, form));
+  return out_.ok();
+}
+
+bool FactorSteps::reportScores(const std::vector<std::vector<double>>& X, const FactorStats& s) {
+  const bool report = p_.msgYNC(QStringLiteral("因子得点をレポートしますか Y/N")) == 6;
+  out_.print({});
+  out_.print({});
+  out_.line(QStringLiteral(" <<<  Estimation of factor scores  >>>"));
+  out_.print({});
+  // The scores are only ever written: without the table nothing needs them.
+  if (!report) return out_.ok();
+  restoreCorr();
+  if (!invertMatrix(R)) return false;  // inverted once already: cannot fail
+  write(printScores(factorScores(X, s, R, A)));
+  return out_.ok();
+}
+
 std::vector<int> factorItems(const std::vector<int>& marks) {
   std::vector<int> items;
   for (size_t i = 1; i < marks.size(); ++i)
@@ -282,8 +583,11 @@ AnalysisEnd factorBody(Program& p, const std::vector<int>& items, const RecordRa
   steps.saveCorr();
   if (hooks.tell) hooks.tell(steps.progressText, QString());
   if (!out.ok()) return AnalysisEnd::Failed;
-  if (!steps.chooseFactors() || !steps.chooseCommunality()) return out.ok() ? AnalysisEnd::Refused : AnalysisEnd::Failed;
-  return AnalysisEnd::Done;
+  if (!steps.chooseFactors() || !steps.chooseCommunality() || !steps.chooseMethod() || !steps.estimateLoadings())
+    return out.ok() ? AnalysisEnd::Refused : AnalysisEnd::Failed;
+  steps.reportResiduals();
+  if (!steps.rotate() || !steps.reportScores(in.X, s)) return out.ok() ? AnalysisEnd::Refused : AnalysisEnd::Failed;
+  return out.ok() ? AnalysisEnd::Done : AnalysisEnd::Failed;
 }
 
 }  // namespace

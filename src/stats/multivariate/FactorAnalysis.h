@@ -34,6 +34,40 @@ FactorStats calcStats(const std::vector<std::vector<double>>& X);
 // (lower) matrix in blocks of 8 columns, with its NOTE line.
 QStringList reportStats(const FactorStats& s);
 
+// How the rows of the loadings and matrix tables begin. The analysis of
+// marked items numbers its variables; the analysis of records read back
+// from a results file adds each record's label (10 bytes) and "|" to the
+// loadings rows and heads the matrix rows "X(000)".
+struct RowForm {
+  std::vector<QString> labels;  // empty: numbered rows only
+  bool labelled() const { return !labels.empty(); }
+};
+
+// Loadings, communalities and scores as rows: A[i][f] is variable i on
+// factor f, F[c][f] case c on factor f.
+using Table = std::vector<std::vector<double>>;
+
+// The loadings table of A with the communalities, in blocks of 6 factors
+// (the loading plot reads it back by position).
+QStringList printLoadings(const Table& A, const std::vector<double>& comm, const RowForm& form);
+// The lower triangle of C under title, in blocks of 8 columns.
+QStringList printMatrix(const QString& title, const SquareMatrix& C, const RowForm& form);
+
+// The varimax criterion of A, each loading squared and divided by its
+// variable's communality (a communality of 0 adds nothing).
+double varimaxCriterion(const Table& A, const std::vector<double>& comm);
+// One sweep of Kaiser's normal varimax over every pair of factors; comm is
+// recomputed from the rotated loadings.
+void varimaxSweep(Table& A, std::vector<double>& comm);
+
+// The regression estimates of the factor scores: B = A' R⁻¹ with Rinv the
+// inverse correlation matrix, F = z B' on the standardised data X[j][k].
+Table factorScores(const std::vector<std::vector<double>>& X, const FactorStats& s, const SquareMatrix& Rinv,
+                   const Table& A);
+// The scores table in blocks of 8 factors; the rows are the cases'
+// positions in the range.
+QStringList printScores(const Table& F);
+
 // The steps that work on the correlation matrix. Every question goes
 // through p's dialogs; the progress shows through hooks.tell.
 class FactorSteps {
@@ -53,6 +87,20 @@ class FactorSteps {
   // The communality estimate asked for: comm, uniq, comLabel. False when
   // the question is left with a blank answer.
   bool chooseCommunality();
+  // The method asked for: non-iterated (maxIter 0) or iterated with its
+  // most passes and tolerance. False when a question is left blank.
+  bool chooseMethod();
+  // The loadings, once or until the communalities settle, with their
+  // tables. False when a pass has a negative eigenvalue among the first nf
+  // (no loadings; said with a message).
+  bool estimateLoadings();
+  // AA'+D and the residual matrix.
+  void reportResiduals();
+  // Varimax rotation of A with its tables. False when the tolerance is
+  // left blank.
+  bool rotate();
+  // The scores question, the heading and, when wanted, the scores table.
+  bool reportScores(const std::vector<std::vector<double>>& X, const FactorStats& s);
 
   SquareMatrix R;
   std::vector<double> Rsave;
@@ -61,9 +109,16 @@ class FactorSteps {
   int nf = 0;
   QString comLabel;
   QString progressText;
+  RowForm form;
+  Table A;
+  SquareMatrix C;
+  double method = 1, maxIter = 0, eps = 0, iterations = 0;
+  // Sweeps at most, should the criterion never settle.
+  static constexpr int kMaxSweeps = 1000;
 
  private:
   void show();
+  void write(const QStringList& lines);
   Program& p_;
   ResultsFile& out_;
   const AnalysisHooks& hooks_;

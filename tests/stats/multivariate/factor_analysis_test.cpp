@@ -1,5 +1,5 @@
-// The factor analysis on marked items: the report's statistics, matrix and
-// eigenvalue sections byte for byte (values from numpy, expected.py), the
+// The factor analysis on marked items: one whole report byte for byte
+// (values from numpy, expected.py, each factor up to its sign), the
 // intake and its data error, the refusals, and the two questions.
 #include <gtest/gtest.h>
 
@@ -70,7 +70,10 @@ struct FactorDoc : Doc {
 
 TEST(FactorAnalysis, ReportByteForByte) {
   FactorDoc d;
-  d.tinAnswers = {"2", "2"};  // two factors, max.R
+  // Two factors, max.R, non-iterated, varimax to 0.0001 without its
+  // sweeps, the scores.
+  d.tinAnswers = {"2", "2", "1", "0.0001"};
+  d.yncAnswers = {7, 6};
   const FactorRun r = run(d, marksOf(d, {3, 7, 12}));
   EXPECT_EQ(r.end, AnalysisEnd::Done);
   const std::string want = d.head() + sjLines({
@@ -102,10 +105,79 @@ TEST(FactorAnalysis, ReportByteForByte) {
       "",
       "",
       "",
+      " <<<  Estimation of factor loadings  >>>        ( Diagonal = max.R )",
+      "",
+      "Non-iterated estimates of factor loadings",
+      "   factor loadings         :  communalities",
+      "            a( 1.)  a( 2.)",
+      std::string(43, '-'),
+      "  0001  I    .9485   .2165 :    .9466",
+      "  0002  I    .9728  -.1907 :    .9827",
+      "  0003  I   -.9949   .0199 :    .9901",
+      "",
+      "",
+      "",
+      "",
+      "Calculated correlation matrix   AA'+D",
+      "",
+      "        X(01)    X(02)    X(03)",
+      std::string(33, '-'),
+      "X(01)    1.000",
+      "X(02)     .881    1.000",
+      "X(03)    -.939    -.972    1.000",
+      "",
+      "",
+      "",
+      "Residual matrix",
+      "",
+      "        X(01)    X(02)    X(03)",
+      std::string(33, '-'),
+      "X(01)    0.000",
+      "X(02)    -.003    0.000",
+      "X(03)    -.005    -.007     .000",
+      "",
+      " <<<  Varimax rotation  >>>",
+      "",
+      "Initial Varimax criterion      V= .00781820886605416 ",
+      "",
+      "   factor loadings         :  communalities",
+      "            a( 1.)  a( 2.)",
+      std::string(43, '-'),
+      "  0001  I    .9485   .2165 :    .9466",
+      "  0002  I    .9728  -.1907 :    .9827",
+      "  0003  I   -.9949   .0199 :    .9901",
+      "",
+      "",
+      "",
+      "",
+      "Final Varimax criterion              V= .49942766760039 ",
+      "   factor loadings         :  communalities",
+      "            a( 1.)  a( 2.)",
+      std::string(43, '-'),
+      "  0001  I    .5351   .8125 :    .9466",
+      "  0002  I    .8344   .5353 :    .9827",
+      "  0003  I   -.7322  -.6739 :    .9901",
+      "",
+      "",
+      "",
+      "",
+      " <<<  Estimation of factor scores  >>>",
+      "",
+      "            f(01)   f(02) ",
+      std::string(26, '-'),
+      "1            -.956   -.377",
+      "2            -.349   -.244",
+      "3            -.583   -.296",
+      "4            1.364   -.700",
+      "5             .524   1.616",
+      std::string(26, '-'),
+      "",
+      "",
   });
   EXPECT_EQ(r.file, want);
   EXPECT_TRUE(r.shown.contains(QStringLiteral("因子数を指定して下さい")));
-  EXPECT_EQ(d.dialogs->tinTitles, (std::vector<QString>{QStringLiteral("因子数の決定"), QStringLiteral("共通性の推定")}));
+  EXPECT_EQ(d.dialogs->tinTitles,
+            (std::vector<QString>{QStringLiteral("因子数の決定"), QStringLiteral("共通性の推定"), QString(), QString()}));
 }
 
 TEST(FactorAnalysis, MatrixBlocksOfEight) {
@@ -122,7 +194,7 @@ TEST(FactorAnalysis, MatrixBlocksOfEight) {
   }
   for (int nv : {8, 9}) {
     Doc d(std::vector<int>(10, 4), recs);
-    d.tinAnswers = {"1", "1"};
+    d.tinAnswers = {"1", "1", "1", "0.001"};
     std::vector<int> m(10, 1);
     m[0] = 0;
     if (nv == 8) m[9] = 0;
@@ -150,7 +222,7 @@ TEST(FactorAnalysis, IntakeAndDataError) {
     for (int r = 1; r <= 14; ++r) recs.push_back({"", std::to_string(r), std::to_string(r * r % 5), std::to_string(r % 4)});
     recs[11][3] = c.cell;  // record 12, item 3
     Doc d({2, 4, 4, 6}, recs);
-    d.tinAnswers = {"1", "1"};
+    d.tinAnswers = {"1", "1", "1", "0.001"};
     const FactorRun r = run(d, marksOf(d, {1, 2, 3}));
     if (c.taken) {
       EXPECT_EQ(r.end, AnalysisEnd::Done) << c.cell;
@@ -203,11 +275,11 @@ TEST(FactorAnalysis, Questions) {
   };
   // nv = 3.
   const Case cases[] = {
-      {"0, 4 and 2.5 are asked again", {"0", "4", "2.5", "2", "1"}, AnalysisEnd::Done, 5, 0},
+      {"0, 4 and 2.5 are asked again", {"0", "4", "2.5", "2", "1", "1", "0.001"}, AnalysisEnd::Done, 7, 0},
       {"a blank number of factors ends the run", {"0", ""}, AnalysisEnd::Refused, 2, 0},
-      {"3.4 and 0.6 beep", {"3", "3.4", "0.6", "1"}, AnalysisEnd::Done, 4, 2},
+      {"3.4 and 0.6 beep", {"1", "3.4", "0.6", "1", "1", "0.001"}, AnalysisEnd::Done, 6, 2},
       {"a blank choice ends the run", {"1", "  "}, AnalysisEnd::Refused, 2, 0},
-      {"2.6 is the manual entry", {"1", "2.6", "0.5", "", "x"}, AnalysisEnd::Done, 5, 0},
+      {"2.6 is the manual entry", {"1", "2.6", "0.5", "", "x", "1", "0.001"}, AnalysisEnd::Done, 7, 0},
   };
   for (const Case& c : cases) {
     FactorDoc d;

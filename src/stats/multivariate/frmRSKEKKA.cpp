@@ -1,0 +1,113 @@
+#include "stats/multivariate/frmRSKEKKA.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <map>
+
+#include "platform/OpenDialog.h"
+#include "speech/TextViewer.h"
+#include "stats/correlation/frmRP.h"
+#include "stats/multivariate/RsFactor.h"
+
+namespace vok {
+namespace {
+
+std::map<const Program*, frmRSKEKKA*>& windows() {
+  static std::map<const Program*, frmRSKEKKA*> w;
+  return w;
+}
+
+}  // namespace
+
+frmRSKEKKA* frmRSKEKKA::existing(Program& p) {
+  auto it = windows().find(&p);
+  return it == windows().end() ? nullptr : it->second;
+}
+
+frmRSKEKKA* frmRSKEKKA::instance(Program& p) {
+  frmRSKEKKA* w = existing(p);
+  if (!w) {
+    w = new frmRSKEKKA(p);
+    windows()[&p] = w;
+  }
+  return w;
+}
+
+frmRSKEKKA::frmRSKEKKA(Program& p) : QWidget(nullptr), p_(p) {
+  setObjectName(QStringLiteral("frmRSKEKKA"));
+  // Closing unloads it: a new window starts with empty boxes.
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("KEKKA.txtフォルダ指定"));
+  Command1 = new QPushButton(QStringLiteral("実行"), this);
+  Command2 = new QPushButton(QStringLiteral("キャンセル"), this);
+  Label1 = new QLabel(QStringLiteral("記録"), this);
+  Text1 = new QLineEdit(this);
+  Label2 = new QLabel(QStringLiteral("---"), this);
+  Text2 = new QLineEdit(this);
+  Text3 = new QLineEdit(this);
+  Command3 = new QPushButton(QStringLiteral("参照"), this);
+  Label3 = new QLabel(QStringLiteral("「記録間Rs」計算結果の入っているフォルダ"), this);
+  Label3->setBuddy(Text3);
+  for (QPushButton* b : {Command1, Command2, Command3}) b->setAutoDefault(false);
+  auto* lay = new QGridLayout(this);
+  lay->addWidget(Label3, 0, 0, 1, 4);
+  lay->addWidget(Text3, 1, 0, 1, 4);
+  lay->addWidget(Command3, 1, 4);
+  lay->addWidget(Label1, 2, 0);
+  lay->addWidget(Text1, 2, 1);
+  lay->addWidget(Label2, 2, 2);
+  lay->addWidget(Text2, 2, 3);
+  lay->addWidget(Command1, 3, 0);
+  lay->addWidget(Command2, 3, 1);
+  // The focus starts on 実行.
+  setTabOrder(Command1, Command2);
+  setTabOrder(Command2, Text1);
+  setTabOrder(Text1, Text2);
+  setTabOrder(Text2, Text3);
+  setTabOrder(Text3, Command3);
+  resize(700, 200);
+  connect(Command1, &QPushButton::clicked, this, [this] { run(); });
+  connect(Command2, &QPushButton::clicked, this, [this] { cancel(); });
+  connect(Command3, &QPushButton::clicked, this, [this] { browse(); });
+}
+
+frmRSKEKKA::~frmRSKEKKA() {
+  auto it = windows().find(&p_);
+  if (it != windows().end() && it->second == this) windows().erase(it);
+}
+
+void frmRSKEKKA::browse() {
+  const QString path = openFileDialog(this, QStringLiteral("KEKKA.txtを指定してください"),
+                                      QStringLiteral("KEKKA.txtファイル KEKKA.txt|KEKKA.txt|"));
+  if (!path.isEmpty()) Text3->setText(path);
+}
+
+void frmRSKEKKA::cancel() { close(); }
+
+void frmRSKEKKA::closeEvent(QCloseEvent* e) {
+  // Unloaded: the next use makes a new window.
+  if (existing(p_) == this) windows().erase(&p_);
+  e->accept();
+}
+
+void frmRSKEKKA::run() {
+  AnalysisHooks hooks;
+  // The viewer shows the progress once the block has been read; it keeps
+  // it after the run.
+  hooks.tell = [this](const QString& shown, const QString&) {
+    frmHelp* v = frmHelp::instance(p_);
+    v->setText(shown);
+    if (!v->isVisible()) v->showModeless();
+  };
+  const RsFactorRun r = rsFactorAnalysis(p_, Text3->text().trimmed(), hooks);
+  if (!r.block.error.isEmpty() || r.block.n == 0) return;
+  Text1->setText(r.block.firstRecord);
+  Text2->setText(r.block.lastRecord);
+  // The correlation window is closed as after every analysis.
+  if (frmRP* rp = frmRP::existing(p_); rp && r.end == AnalysisEnd::Done) rp->unload();
+}
+
+}  // namespace vok
