@@ -74,6 +74,12 @@ bool RunFile::put(int64_t number, const char* rec) {
 
 bool RunFile::flush(bool last) {
   if (fd_ < 0) return false;
+  // A run's block is a block the sort writes on its way to the new file:
+  // tests fail it as they fail those.
+  if (int e = rewriteFault(RewriteStep::Write)) {
+    err_ = e;
+    return false;
+  }
   if (!writeAll(fd_, buf_.data(), buf_.size())) {
     err_ = errno ? errno : EIO;
     return false;
