@@ -1,7 +1,8 @@
 #pragma once
 // Shared by the fuzz targets: a scratch folder of their own (in memory where
-// the system offers one, so that flushing files to disk costs nothing),
-// removed when the run ends, and a failed property reported and ended.
+// the system offers one), removed when the run ends, and a failed property
+// reported and ended. A target that goes through real files skips the
+// program's disk flushes: they would cost more than the input itself.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/FdWrite.h"
+
 namespace fuzz {
 
 inline const std::string& scratch() {
@@ -17,6 +20,7 @@ inline const std::string& scratch() {
   static const std::string* dir = [] {
     std::string t = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/vokfuzz-XXXXXX" : "/tmp/vokfuzz-XXXXXX";
     if (!::mkdtemp(t.data())) std::abort();
+    vok::skipDiskFlushes(true);
     auto* d = new std::string(t + "/");
     std::atexit([] {
       std::error_code ec;

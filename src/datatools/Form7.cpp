@@ -482,11 +482,17 @@ void Form7::search() {
   // 検索 and 終了 stay usable: the output-file window may be left without a
   // word back to this one.
   state_ = State::Choosing;
+  // After a search ended in editing the output window is still there, locked
+  // on its file: shown again, its 実行 appends to that file.
   OutputFileRequest r;
   r.mode = OutputMode::ConditionExtraction;
   r.runWrites = true;
   r.run = [this](OutputSession& s) { startRun(s); };
-  r.cancel = [&p = p_] { outputCancelled(p, true); };
+  r.cancel = [self = QPointer<Form7>(this), &p = p_] {
+    if (self) self->outputCancelled();
+    vok::outputCancelled(p, true);
+    if (self) self->Text1->setFocus(Qt::OtherFocusReason);
+  };
   p_.files->showOutputFile(r);
 }
 
@@ -656,9 +662,17 @@ void Form7::goToOutput() {
   p_.refreshALL(0);
 }
 
+void Form7::outputCancelled() {
+  // The output window is gone: the work so far ends with it, and a new 検索
+  // asks for a file again.
+  run_.session = nullptr;
+  workStarted_ = false;
+  if (state_ == State::Choosing) state_ = State::Editing;
+}
+
 void Form7::toEditing() {
+  // The output window stays, locked on its file, for the next search.
   state_ = State::Editing;
-  closeSession();
   Command3->setEnabled(false);
   Command4->setEnabled(false);
   Command1->setEnabled(true);

@@ -110,6 +110,7 @@ class Form7 : public QWidget {
   void stay(bool fromSearch);
   void goToOutput();
   void toEditing();
+  void outputCancelled();
   void closeSession();
 
   void speakControl(QWidget* w);

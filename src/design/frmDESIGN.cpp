@@ -239,6 +239,9 @@ void frmDESIGN::setEditorText(const QString& text) {
   quietChange_ = true;
   itemin->setText(text);
   quietChange_ = was;
+  // What the window puts there is what the next change is heard against,
+  // not the text of the cell before.
+  if (QApplication::focusWidget() == itemin) oldText_ = text;
 }
 
 void frmDESIGN::numberRows(bool blankLed) {
@@ -491,7 +494,8 @@ void frmDESIGN::downKey(bool copyRow) {
     Grid1->setCurrentCell(row + 1, Grid1->currentColumn());
   }
   scrollDown(row + 1);
-  askDesignCell();
+  // Down's release says the cell and its request in one announcement.
+  askDesignCell(copyRow);
 }
 
 void frmDESIGN::upKey() {
@@ -501,7 +505,7 @@ void frmDESIGN::upKey() {
   if (row <= 1) {
     beep();
     Grid1->setCurrentCell(1, col);
-    askDesignCell();
+    askDesignCell(false);  // Up's release says the cell and its request
     return;
   }
   const bool last = row == Grid1->rowCount() - 1;
@@ -521,7 +525,7 @@ void frmDESIGN::upKey() {
   } else {
     Grid1->setCurrentCell(row - 1, col);
   }
-  askDesignCell();
+  askDesignCell(false);  // Up's release says the cell and its request
 }
 
 void frmDESIGN::insertItem() {

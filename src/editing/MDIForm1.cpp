@@ -30,6 +30,14 @@ QPointer<QAction>& shownAction() {
   return a;
 }
 
+// Takes a child window out of the area; it is deleted once the running
+// command has returned.
+void dropSubWindow(QMdiArea* area, QMdiSubWindow* s) {
+  area->removeSubWindow(s);
+  s->hide();
+  s->deleteLater();
+}
+
 // A reference window has no close box: it ends through its own commands.
 constexpr Qt::WindowFlags kChildFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
@@ -63,6 +71,8 @@ MDIForm1::MDIForm1(Program& p) : QMainWindow(nullptr), p_(p) {
   area_->setObjectName(QStringLiteral("area"));
   setCentralWidget(area_);
   buildMenus();
+  refMenus_ = menuBar()->actions();
+  connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* s) { showMenusOf(s); });
   resize(900, 600);
 }
 
@@ -106,6 +116,40 @@ void MDIForm1::buildMenus() {
 }
 
 QAction* MDIForm1::menuAction(const QString& name) const { return findChild<QAction*>(name); }
+
+void MDIForm1::showMenusOf(QMdiSubWindow* s) {
+  if (!s) return;
+  auto* child = dynamic_cast<MdiChild*>(s->widget());
+  const QList<QAction*> want = child ? child->menuBarActions() : refMenus_;
+  QMenuBar* bar = menuBar();
+  if (bar->actions() == want) return;
+  // Removed, not cleared: the actions belong to their windows.
+  for (QAction* a : bar->actions()) bar->removeAction(a);
+  bar->addActions(want);
+}
+
+QMdiSubWindow* MDIForm1::addChild(QWidget* w) {
+  QMdiSubWindow* sub = area_->addSubWindow(w);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->adjustSize();
+  sub->show();
+  showMenusOf(sub);
+  return sub;
+}
+
+void MDIForm1::closeOtherChildren(Program& p) {
+  MDIForm1* w = instancePtr();
+  if (!w) return;
+  for (QMdiSubWindow* s : w->area_->subWindowList()) {
+    if (dynamic_cast<MdiChild*>(s->widget())) dropSubWindow(w->area_, s);
+  }
+  if (p.refs.refCount == 0) {
+    w->dispose();
+    return;
+  }
+  w->setWindowTitle(QStringLiteral("参照ファイル"));
+  w->showMenusOf(w->area_->activeSubWindow() ? w->area_->activeSubWindow() : w->area_->subWindowList().value(0));
+}
 
 frmREF* MDIForm1::activeRef() const {
   if (QMdiSubWindow* s = area_->activeSubWindow()) return qobject_cast<frmREF*>(s->widget());
@@ -160,9 +204,7 @@ void MDIForm1::closeReference(int k) {
     // The window may be the one whose button runs this.
     QWidget* sub = gone->parentWidget();
     if (auto* s = qobject_cast<QMdiSubWindow*>(sub)) {
-      area_->removeSubWindow(s);
-      s->hide();
-      s->deleteLater();
+      dropSubWindow(area_, s);
     } else {
       gone->hide();
       gone->deleteLater();
@@ -171,24 +213,57 @@ void MDIForm1::closeReference(int k) {
   if (p_.refs.refCount == 0) unloadAll(p_);
 }
 
-void MDIForm1::unloadAll(Program& p) {
+void MDIForm1::unloadAll(Program& p) { unload(p, false); }
+
+void MDIForm1::unload(Program& p, bool everything) {
   MDIForm1* w = instancePtr();
   if (w)
     for (frmREF* r : w->refForm_)
       if (r) r->detach();
   clearRefFiles(p);
-  if (w && !w->unloading_) {
-    w->unloading_ = true;
-    w->refForm_.fill(nullptr);
-    w->hide();
-    instancePtr() = nullptr;
-    w->deleteLater();
+  if (w && !everything) {
+    // Other children stay with their parent; only the reference windows go.
+    bool others = false;
+    for (QMdiSubWindow* s : w->area_->subWindowList()) {
+      if (dynamic_cast<MdiChild*>(s->widget())) {
+        others = true;
+        continue;
+      }
+      dropSubWindow(w->area_, s);
+    }
+    if (others) {
+      w->refForm_.fill(nullptr);
+      focusInputBox(p);
+      return;
+    }
   }
+  if (w) w->dispose();
   focusInputBox(p);
+}
+
+void MDIForm1::dispose() {
+  if (unloading_) return;
+  unloading_ = true;
+  refForm_.fill(nullptr);
+  hide();
+  instancePtr() = nullptr;
+  deleteLater();
 }
 
 void MDIForm1::arrange(int how) {
   const QList<QMdiSubWindow*> subs = area_->subWindowList();
+  if (how == 3) {
+    // The minimised windows side by side along the bottom edge.
+    const QRect r = area_->viewport()->rect();
+    int x = 0;
+    for (QMdiSubWindow* s : subs) {
+      if (!s->isMinimized()) continue;
+      const QSize size = s->size();
+      s->move(x, r.height() - size.height());
+      x += size.width();
+    }
+    return;
+  }
   if (how == 0 || subs.isEmpty()) {
     area_->cascadeSubWindows();
     return;
@@ -208,7 +283,8 @@ void MDIForm1::arrange(int how) {
 
 void MDIForm1::closeEvent(QCloseEvent* e) {
   e->ignore();
-  unloadAll(p_);
+  // The parent's own close box closes every child with it.
+  unload(p_, true);
 }
 
 }  // namespace vok

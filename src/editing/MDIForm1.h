@@ -3,6 +3,9 @@
 // and closes them together, arranges them, and holds the menus of the
 // active one in its own menu bar. The add, the close of one file and the
 // close of all go through here, so that the windows follow the files.
+// Other windows (the graphs of the statistics) live beside them as
+// children of their own: each set closes without the other.
+#include <QList>
 #include <QMainWindow>
 #include <array>
 
@@ -15,6 +18,14 @@ class QMdiSubWindow;
 namespace vok {
 
 class frmREF;
+
+// A child that is not a reference window: while it is active its menus
+// stand in the parent's menu bar in place of the reference menus.
+class MdiChild {
+ public:
+  virtual ~MdiChild() = default;
+  virtual QList<QAction*> menuBarActions() const = 0;
+};
 
 class MDIForm1 : public QMainWindow {
   Q_OBJECT
@@ -31,11 +42,24 @@ class MDIForm1 : public QMainWindow {
   void addReference(bool fromMain);
   // Closes the reference file of window k; the later windows move up.
   void closeReference(int k);
-  // Closes every reference window and file and the parent itself; the
-  // focus goes back to the main window's input box.
+  // Closes every reference window and file and the parent itself (the
+  // parent stays while other children remain); the focus goes back to the
+  // main window's input box.
   static void unloadAll(Program& p);
+  // The same; everything: the other children and the parent go too (the
+  // parent's close box).
+  static void unload(Program& p, bool everything);
 
-  // 0 cascade, 1 tiled horizontally (one above the other), 2 vertically.
+  // Shows w (an MdiChild) inside the parent, with a close box.
+  QMdiSubWindow* addChild(QWidget* w);
+  // Closes the children other than the reference windows; the parent goes
+  // too when no reference file is open (reference files stay open with
+  // their windows). Safe from a command of one of those children: the
+  // windows are deleted once the command has returned.
+  static void closeOtherChildren(Program& p);
+
+  // 0 cascade, 1 tiled horizontally (one above the other), 2 vertically,
+  // 3 the minimised windows lined up at the bottom.
   void arrange(int how);
   frmREF* refForm(int k) const { return k >= 1 && k <= 10 ? refForm_[static_cast<size_t>(k)] : nullptr; }
   frmREF* activeRef() const;
@@ -47,10 +71,17 @@ class MDIForm1 : public QMainWindow {
 
  private:
   void buildMenus();
+  // The menu bar of the active child (the reference menus for a reference
+  // window or none).
+  void showMenusOf(QMdiSubWindow* s);
+  // Hides the parent and deletes it (with what it holds) once the running
+  // command has returned; the next instance() makes a new one.
+  void dispose();
 
   Program& p_;
   QMdiArea* area_;
   std::array<frmREF*, 11> refForm_{};
+  QList<QAction*> refMenus_;
   bool unloading_ = false;
 };
 

@@ -93,7 +93,7 @@ class UndoWriter {
   }
   // Flushed to disk and closed: false on an error.
   bool sync() {
-    const bool ok = fd_ >= 0 && ::fsync(fd_) == 0;
+    const bool ok = fd_ >= 0 && syncFd(fd_);
     if (!ok) fail();
     close();
     return ok;

@@ -16,13 +16,16 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "editing/MDIForm1.h"
 #include "editing/Paste.h"
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
+#include "mainwindow/StatusFields.h"
 #include "platform/Beep.h"
 #include "platform/Twips.h"
+#include "speech/Readings.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
@@ -204,10 +207,19 @@ void frmREF::build() {
   connect(Command2, &QPushButton::clicked, this, [this] { goBack(); });
   for (QRadioButton* o : {Option1, Option2})
     connect(o, &QRadioButton::clicked, this, [this] { talkS(p_, this, kOptionWord, kTalk); });
-  connect(RichTextBox1, &QPlainTextEdit::textChanged, this, [this, old = QString()]() mutable {
-    const QString now = RichTextBox1->toPlainText();
-    if (p_.noChangeTalk != 1) talkTimed(p_, chgText(old, now));
-    old = now;
+  connect(RichTextBox1, &QPlainTextEdit::textChanged, this, [this] {
+    // The change on the caret's line; one character typed or deleted is
+    // said by its reading.
+    const QString line = searchLine();
+    // A line end typed starts a new line: it is remembered, not heard as
+    // the old line deleted.
+    const bool enter = std::exchange(enterTyped_, false);
+    if (!enter && p_.noChangeTalk != 1 && line != searchLastLine_) {
+      QString d = chgText(searchLastLine_, line);
+      if (std::abs(line.size() - searchLastLine_.size()) <= 1 && !d.isEmpty()) d = charYomi(d.left(1)) + d.mid(1);
+      talkTimed(p_, d);
+    }
+    searchLastLine_ = line;
   });
 
   speaking_ = new SpeakingWindow(p_, this);
@@ -222,20 +234,37 @@ void frmREF::build() {
   speaking_->keyPress = [this](QWidget* w, QKeyEvent* k) { return keyPress(w, k); };
   speaking_->keyRelease = [this](QWidget* w, QKeyEvent* k) {
     if (k->key() == Qt::Key_Insert && (k->modifiers() & Qt::ControlModifier)) keepUserClip(p_);
-    if (w != RichTextBox1) return;
-    const int code = vbKeyCode(k);
-    const int shift = vbShift(k);
-    const QString text = RichTextBox1->toPlainText();
-    if ((code == 37 || code == 39) && shift == 0)
-      talkChar(p_, RichTextBox1);
-    else if (code == 123)
-      talkCaretLine(p_, RichTextBox1);
-    else if ((code == 38 || code == 40 || code == 33) && shift == 0)
-      talkTimed(p_, text.trimmed().isEmpty() ? QStringLiteral("空行") : text);
-    else if ((code == 16 && shift == 0) || (code == 34 && shift == 2))
-      talkTimed(p_, text);
+    if (w == RichTextBox1) searchKeyUp(k);
   };
   speaking_->watchAll();
+}
+
+QString frmREF::searchLine() const {
+  const QString lf = RichTextBox1->toPlainText();
+  return caretLineOf(toCrLf(lf), crlfPos(lf, RichTextBox1->textCursor().position()));
+}
+
+void frmREF::searchKeyUp(QKeyEvent* k) {
+  const int code = vbKeyCode(k);
+  const int shift = vbShift(k);
+  const QString text = RichTextBox1->toPlainText();
+  if (RichTextBox1->textCursor().selectedText().isEmpty()) p_.keptSelLength = 0;
+  if ((code == 37 || code == 39) && shift == 1) {
+    // The selection, and at which end of it the caret stands.
+    talkCursor(p_, RichTextBox1, code, shift, QString());
+  } else if ((code == 38 || code == 40) && shift == 1) {
+    const QString sel = RichTextBox1->textCursor().selectedText();
+    if (!sel.isEmpty() && talkGuard(p_))
+      talkMain(p_, p_.talkMark[2] + sel + p_.talkKuten + QStringLiteral("ｶﾞｾﾝﾀｸｻﾚﾃｲﾏｽ."));
+  } else if ((code == 37 || code == 39) && shift == 0) {
+    talkChar(p_, RichTextBox1);
+  } else if (code == 123) {
+    talkCaretLine(p_, RichTextBox1);
+  } else if ((code == 38 || code == 40 || code == 33) && shift == 0) {
+    talkTimed(p_, text.trimmed().isEmpty() ? QStringLiteral("空行") : text);
+  } else if ((code == 16 && shift == 0) || (code == 34 && shift == 2)) {
+    talkTimed(p_, text);
+  }
 }
 
 void frmREF::focused(QWidget* w) {
@@ -249,6 +278,7 @@ void frmREF::focused(QWidget* w) {
     QTextCursor c = RichTextBox1->textCursor();
     c.movePosition(QTextCursor::Start);
     RichTextBox1->setTextCursor(c);
+    searchLastLine_ = searchLine();
     talkTimed(p_, RichTextBox1->toPlainText() + QStringLiteral(".検索文字列記入リッチテキストボックス"));
   }
 }
@@ -265,6 +295,8 @@ bool frmREF::keyPress(QWidget* w, QKeyEvent* k) {
       search();
       return true;
     }
+    // The box takes the line end; the line it makes is remembered.
+    enterTyped_ = !RichTextBox1->isReadOnly();
   }
   return false;
 }

@@ -89,6 +89,9 @@ class frmREF : public QWidget {
   void currentCellChanged();
   void focused(QWidget* w);
   bool keyPress(QWidget* w, QKeyEvent* k);
+  void searchKeyUp(QKeyEvent* k);
+  // The line of the search box that holds the caret.
+  QString searchLine() const;
 
   Program& p_;
   int k_;
@@ -96,6 +99,8 @@ class frmREF : public QWidget {
   RefGridModel* model_;
   SpeakingWindow* speaking_;
   bool syncing_ = false;
+  QString searchLastLine_;  // the caret's line as last heard
+  bool enterTyped_ = false;  // the next change is the line end typed
 };
 
 }  // namespace vok

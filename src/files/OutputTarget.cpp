@@ -162,7 +162,7 @@ bool OutputWriter::append(std::string_view record) {
 
 bool OutputWriter::finish() {
   if (fd_ < 0) return false;
-  const bool ok = flushBuffer() && ::fsync(fd_) == 0;
+  const bool ok = flushBuffer() && syncFd(fd_);
   if (!ok) {
     discard();
     return false;

@@ -191,7 +191,7 @@ const std::vector<MenuEntry>& mainMenuTree() {
       {"mnuOPRATION", "", "-", "", S},
       {"mnuOPRATION", "mnuSAITEN", "採点(素点,T,z,5段階値)", "", 0},
       {"mnuOPRATION", "mnuHENSA", "偏差値記入(ctrl+\"2\")", "", 0},
-      {"mnuOPRATION", "mnuIQ", "適性検査採点", "", H | D},
+      {"mnuOPRATION", "mnuIQ", "適性検査採点", "", H | D | N},
 
       // Variation files
       {"", "mnuOTHER", "ﾊﾞﾘｴｰｼｮﾝﾌｧｲﾙ作成(&O)", "", 0},

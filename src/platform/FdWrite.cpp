@@ -5,6 +5,12 @@
 #include <cerrno>
 
 namespace vok {
+namespace {
+bool skipFlushes = false;
+}
+
+bool syncFd(int fd) { return skipFlushes || ::fsync(fd) == 0; }
+void skipDiskFlushes(bool skip) { skipFlushes = skip; }
 
 bool writeAll(int fd, const char* data, size_t n) {
   while (n > 0) {

@@ -336,8 +336,9 @@ class QtPrintBackend : public PrintBackend {
       pr = std::make_unique<QPrinter>(QPrinter::HighResolution);
       pr->setOutputFormat(QPrinter::PdfFormat);
       pr->setPageSize(QPageSize(QPageSize::A4));
-      pr->setFullPage(true);
-      pr->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+      // As on a printer: the origin is the printable area's corner.
+      pr->setFullPage(false);
+      pr->setPageMargins(QMarginsF(kPdfMarginPt, kPdfMarginPt, kPdfMarginPt, kPdfMarginPt), QPageLayout::Point);
     }
     pr->setDocName(QStringLiteral("vokカルク"));
     return pr;

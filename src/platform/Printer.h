@@ -69,8 +69,14 @@ class PrintBackend {
   virtual QString error() const = 0;
 };
 
+// The margin a PDF page keeps on every side, in points: the printable area
+// an A4 office laser printer commonly reports (1/6 inch, 4.23 mm), so that a
+// PDF looks as the sheet from such a printer does.
+constexpr double kPdfMarginPt = 12;
+
 // QPrinter: to the default printer of the system (CUPS) when pdfPath is
-// empty, else to that PDF file (A4, the whole sheet printable). The file is
+// empty, else to that PDF file (A4, printable inside kPdfMarginPt). Either
+// way positions start at the top left of the printable area. The file is
 // written under a temporary name beside it and takes its name only when the
 // document ends, replacing the file of an earlier document.
 std::shared_ptr<PrintBackend> makeQtPrintBackend(const QString& pdfPath);

@@ -42,7 +42,7 @@ QString cardNumberText(int item, int itemCount) {
 
 CardColumns cardColumns(const CardParams& c, int itemCount, double charW) {
   const double extra = digitsBeyondThree(itemCount);
-  return {(7 + extra) * charW, (c.nameWidth + 7 + extra) * charW, (c.nameWidth + c.valueWidth + 1 + extra) * charW};
+  return {(7 + extra) * charW, (c.nameWidth + 7 + extra) * charW};
 }
 
 PrintOutcome printCard(Program& p, const CardParams& c) {
@@ -58,6 +58,7 @@ PrintOutcome printCard(Program& p, const CardParams& c) {
   const int items = p.store.layout.itemCount;
   const CardColumns col = cardColumns(c, items, p.charW);
   const QString border = cardBorder(c, items);
+  const double close = pr.textWidth(border.chopped(1));
   auto failed = [&] {
     reportPrinterError(p);
     return PrintOutcome::PrinterError;
@@ -71,7 +72,7 @@ PrintOutcome printCard(Program& p, const CardParams& c) {
       if (!pr.print(trimHalfBlanks(p.store.layout.itemName[static_cast<size_t>(i)]), false)) return failed();
       pr.setCurrentX(col.value);
       if (!pr.print(trimHalfBlanks(getItem1(p, i)), false)) return failed();
-      pr.setCurrentX(col.close);
+      pr.setCurrentX(close);
       if (!pr.print(QStringLiteral("|"))) return failed();
     }
     if (!pr.print(border)) return failed();

@@ -26,10 +26,11 @@ QString cardBorder(const CardParams& c, int itemCount);
 int cardNumberColumn(int itemCount);
 // The number part of an item line: "|", the number, ":".
 QString cardNumberText(int item, int itemCount);
-// Where the name, the value and the closing "|" of an item line start, in
-// twips.
+// Where the name and the value of an item line start, in twips. The
+// closing "|" stands under the border's right "+", measured in the
+// printer's font, so that the box closes whatever that font is.
 struct CardColumns {
-  double name = 0, value = 0, close = 0;
+  double name = 0, value = 0;
 };
 CardColumns cardColumns(const CardParams& c, int itemCount, double charW);
 

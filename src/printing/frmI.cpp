@@ -191,9 +191,10 @@ frmI::frmI(Program& p, frmLAYOUT* designer, int kind, int n)
   speaking_->focused = [this](QWidget* w) { speakFocus(w, false); };
   speaking_->describeControl = [this](QWidget* w) { speakFocus(w, true); };
   speaking_->keyPress = [this](QWidget* w, QKeyEvent* e) { return keyPress(w, e); };
-  speaking_->keyRelease = [this](QWidget* w, QKeyEvent*) {
+  speaking_->keyRelease = [this](QWidget* w, QKeyEvent* e) {
     // Tabbing onto OK or can applies the values first.
     if ((w == Command2 || w == Command3) && !filling_) apply();
+    if (w == RichTextBox1) captionKeyUp(e);
   };
   speaking_->watchAll();
 }
@@ -460,6 +461,43 @@ void frmI::captionEdited() {
     talkTimed(p_, p_.talkMark[5] + d);
   }
   capLastLine_ = clean;
+}
+
+void frmI::captionKeyUp(QKeyEvent* e) {
+  if (capSpeaking_) return;
+  const int key = vbKeyCode(e);
+  const int shift = vbShift(e);
+  // Shift+Ctrl+A, Alt+N and Alt+M belong to the window; Shift+PageDown and
+  // Shift+Ctrl+S describe the box.
+  if ((key == 65 && shift == 3) || ((key == 78 || key == 77) && shift == 4)) return;
+  if ((key == 34 && shift == 1) || (key == 83 && shift == 3)) return;
+  const QString text = RichTextBox1->text();
+  if (key == 123 && shift == 0) {
+    capSpeaking_ = true;
+    talkCaretLine(p_, RichTextBox1);
+    capSpeaking_ = false;
+    return;
+  }
+  const bool upDown = key == 38 || key == 40 || key == 33 || key == 34;
+  if (upDown && shift == 0) {
+    talkMain(p_, (text.trimmed().isEmpty() ? QStringLiteral("空行") : text) + p_.clipSuffix);
+    return;
+  }
+  const bool arrow = key == 37 || key == 38 || key == 39 || key == 40;
+  if ((key == 37 || key == 39) && shift == 0) {
+    if (talkGuard(p_)) talkChar(p_, RichTextBox1);
+  } else if (key == 16) {
+    if (talkGuard(p_)) talkMain(p_, text);
+  }
+  if (!RichTextBox1->hasSelectedText()) return;
+  if (shift == 1 && arrow && !text.isEmpty()) {
+    if (talkGuard(p_)) {
+      p_.workText = RichTextBox1->selectedText();
+      talkMain(p_, p_.talkMark[2] + p_.workText + p_.talkKuten + QStringLiteral("ｶﾞｾﾝﾀｸｻﾚﾃｲﾏｽ."));
+    }
+  } else if (key == 34 && shift == 2) {
+    if (talkGuard(p_)) talkMain(p_, text);
+  }
 }
 
 void frmI::speakFocus(QWidget* w, bool describing) {

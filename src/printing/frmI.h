@@ -81,6 +81,7 @@ class frmI : public QWidget {
   void preview(QComboBox* c);
   void measure(bool newText);
   void captionEdited();
+  void captionKeyUp(QKeyEvent* e);
   void speakFocus(QWidget* w, bool describing);
   bool keyPress(QWidget* w, QKeyEvent* e);
   void unload();
@@ -97,6 +98,7 @@ class frmI : public QWidget {
   bool filling_ = false;  // workCnt: the lists are being set by the program
   QString listText_;      // dlgResult: a list's text at its focus or last change
   QString capLastLine_;
+  bool capSpeaking_ = false;  // F12 is telling the caret's place
 };
 
 }  // namespace vok

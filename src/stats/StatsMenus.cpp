@@ -223,6 +223,7 @@ void wireStatsMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnuFREQ"), [&p] { mnuFREQ_Click(p); });
   m.setCommand(QStringLiteral("mnuDIST"), [&p] { frmDIST::open(p); });
   m.setCommand(QStringLiteral("mnuKEKKA"), [&p] { mnuKEKKA_Click(p); });
+  m.setCommand(QStringLiteral("mnuclpD"), [&p] { showClipboardText(p, true); });
   m.setCommand(QStringLiteral("mnuRP"), [&p] { mnuRP_Click(p); });
   m.setCommand(QStringLiteral("mnuFCTOR"), [&p] { mnuFCTOR_Click(p); });
   m.setCommand(QStringLiteral("mnuFdsp"), [&p] {

@@ -52,6 +52,8 @@ class StatsPort {
   // KEKKA.TXT in the folder, cleared when fresh; null when it cannot be
   // opened (reported).
   virtual std::unique_ptr<ResultsSink> openResults(const QString& folder, bool fresh) = 0;
+  // The clipboard's text in the results viewer (the sheet's popup menu).
+  virtual void showClipboard() = 0;
 };
 
 class NoStats : public StatsPort {
@@ -65,6 +67,7 @@ class NoStats : public StatsPort {
     beep();
     return nullptr;
   }
+  void showClipboard() override { beep(); }
 };
 
 // Puts the statistics windows behind p.stats.

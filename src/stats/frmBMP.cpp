@@ -23,6 +23,7 @@
 #include "stats/ResultsFile.h"
 #include "stats/StatsPort.h"
 #include "stats/descriptive/frmDISP.h"
+#include "stats/frmKEKKA.h"
 
 namespace vok {
 namespace {
@@ -58,6 +59,7 @@ class StatsWindows : public StatsPort {
  public:
   explicit StatsWindows(Program& p) : p_(p) {}
   void showPictureSave(const PictureSaveRequest& r) override { frmBMP::saveFrom(p_, r.box, r.modal); }
+  void showClipboard() override { showClipboardText(p_, false); }
   // The place-name counts borrow the tally window's folder and choice.
   std::optional<TallyChoice> openTally(const TallyRequest& r) override {
     frmDISP* w = frmDISP::instance(p_);

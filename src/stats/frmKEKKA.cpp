@@ -17,6 +17,7 @@
 #include "platform/Beep.h"
 #include "platform/Codec.h"
 #include "speech/SpeakingWindow.h"
+#include "speech/Talk.h"
 #include "speech/TextViewer.h"
 #include "speech/TypingSpeech.h"
 #include "stats/frmKEKF.h"
@@ -59,6 +60,8 @@ frmKEKKA::frmKEKKA(Program& p) : QWidget(nullptr), p_(p) {
   Command2 = button(QStringLiteral("保存"), QStringLiteral("左欄ﾌｧｲﾙ名で指定した名前で保存します"));
   Command3 = button(QStringLiteral("印刷"), {});
   Command6 = button(QStringLiteral("終了(esc)"), {});
+  Command9 = button(QStringLiteral("読み込"), QStringLiteral("左欄ファイル名のﾌｧｲﾙを読み込み表示します。"));
+  Command9->hide();
   RichTextBox1 = new QPlainTextEdit(this);
   RichTextBox1->setFont(QFont(QStringLiteral("ＭＳ ゴシック")));
   RichTextBox1->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -72,6 +75,7 @@ frmKEKKA::frmKEKKA(Program& p) : QWidget(nullptr), p_(p) {
   lay->addWidget(Text1, 1, 1, 1, 1);
   lay->addWidget(Command1, 1, 2);
   lay->addWidget(Command2, 1, 3);
+  lay->addWidget(Command9, 2, 3);
   lay->addWidget(Label4, 2, 0, 1, 4);
   lay->addWidget(RichTextBox1, 3, 0, 1, 4);
   resize(640, 600);
@@ -181,7 +185,33 @@ bool frmKEKKA::eventFilter(QObject* o, QEvent* e) {
 
 void frmKEKKA::closeEvent(QCloseEvent* e) {
   hide();
+  // What the factor plot and the clipboard display hid or changed comes back.
+  setWindowTitle(QStringLiteral("KEKKA表示・編集"));
+  for (QWidget* w : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2)})
+    w->show();
+  Label4->hide();
+  Command9->hide();
+  Command9->setText(QStringLiteral("読み込"));
+  Command9->setToolTip(QStringLiteral("左欄ファイル名のﾌｧｲﾙを読み込み表示します。"));
   e->accept();
+}
+
+void showClipboardText(Program& p, bool mainWindow) {
+  const int level = p.talkLevel;
+  p.talkLevel = 0;
+  p.noChangeTalk = 1;
+  frmKEKKA* w = frmKEKKA::instance(p);
+  w->setWindowTitle(QStringLiteral("現在のクリップボード"));
+  w->show();
+  w->raise();
+  w->Text1->setText(p.appDir + QStringLiteral("くりっぷぼーど.txt"));
+  if (mainWindow) w->Command9->setToolTip(QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞをｸﾘｱします。"));
+  w->Command1->hide();
+  w->Command9->setText(QStringLiteral("クリア"));
+  w->setText(userClipboardText(p));
+  w->RichTextBox1->setFocus();
+  p.noChangeTalk = 0;
+  p.talkLevel = level;
 }
 
 void mnuKEKKA_Click(Program& p) {

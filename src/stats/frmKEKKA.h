@@ -51,11 +51,13 @@ class frmKEKKA : public QWidget {
 
   QLineEdit* Text1 = nullptr;
   QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command6 = nullptr;
+  QPushButton* Command9 = nullptr;  // 読み込: hidden; nothing presses it
   QPlainTextEdit* RichTextBox1 = nullptr;
   QLabel* Label4 = nullptr;
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
+  // Closing unloads: the next use starts from the design state.
   void closeEvent(QCloseEvent* e) override;
 
  private:
@@ -66,5 +68,9 @@ class frmKEKKA : public QWidget {
 // whatever the case of its name) shown with speech silent meanwhile; when
 // there is none, the offer to choose another folder.
 void mnuKEKKA_Click(Program& p);
+// The clipboard's text in the viewer, captioned "現在のクリップボード", to be
+// saved as "くりっぷぼーど.txt" in the program folder; the main window's
+// display also gives the hidden clear button its tool tip.
+void showClipboardText(Program& p, bool mainWindow);
 
 }  // namespace vok

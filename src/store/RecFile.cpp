@@ -1,4 +1,5 @@
 #include "store/RecFile.h"
+#include "platform/FdWrite.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -326,6 +327,6 @@ bool RecFile::append(std::string_view bytes) {
   return true;
 }
 
-bool RecFile::flush() { return fd_ >= 0 && ::fsync(fd_) == 0; }
+bool RecFile::flush() { return fd_ >= 0 && syncFd(fd_); }
 
 }  // namespace vok

@@ -44,7 +44,7 @@ std::string nameOfStd(const std::string& path) {
 bool fsyncDir(const std::string& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
-  bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot sync a folder
+  bool ok = syncFd(fd) || errno == EINVAL;  // some file systems cannot sync a folder
   ::close(fd);
   return ok;
 }
@@ -229,8 +229,8 @@ bool FileRewrite::commit() {
   const bool pair = !layoutTarget_.empty();
   if (pair && !writeAll(layoutFd_, layout_.data(), layout_.size())) return fail(errno);
   if (int e = faultAt(RewriteStep::Flush)) return fail(e);
-  if (::fsync(dataFd_) != 0) return fail(errno);
-  if (pair && ::fsync(layoutFd_) != 0) return fail(errno);
+  if (!syncFd(dataFd_)) return fail(errno);
+  if (pair && !syncFd(layoutFd_)) return fail(errno);
   struct stat st {};
   ino_t dataIno = ::fstat(dataFd_, &st) == 0 ? st.st_ino : 0;
   ino_t layoutIno = pair && ::fstat(layoutFd_, &st) == 0 ? st.st_ino : 0;
@@ -264,7 +264,7 @@ bool FileRewrite::commit() {
     std::string text = std::string(kJournalTag) + "\n" + dataWork_ + "\n" + dataTarget_ + "\n" +
                        std::to_string(static_cast<unsigned long long>(dataIno)) + "\n" + layoutWork_ + "\n" +
                        layoutTarget_ + "\n" + std::to_string(static_cast<unsigned long long>(layoutIno)) + "\n";
-    bool ok = writeAll(jfd, text.data(), text.size()) && ::fsync(jfd) == 0;
+    bool ok = writeAll(jfd, text.data(), text.size()) && syncFd(jfd);
     int e = errno;
     ::close(jfd);
     if (!ok || ::rename(tmp.c_str(), journal_.c_str()) != 0) {

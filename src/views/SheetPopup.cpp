@@ -16,6 +16,7 @@
 #include "speech/Talk.h"
 #include "store/DataFile.h"
 #include "store/Restructure.h"
+#include "stats/StatsPort.h"
 #include "store/Rewrite.h"
 #include "store/Widths.h"
 #include "views/frmSHEET.h"
@@ -98,8 +99,7 @@ void buildSheetPopup(frmSHEET& sheet, Program& p) {
     clearClipboard(p);
     talkS(p, &sheet, QStringLiteral("クリップボードがクリアされました"));
   });
-  // The text viewer that shows the clipboard comes with its own window.
-  add("mnuclD", "クリップﾎﾞｰﾄﾞ表示", [] { beep(); });
+  add("mnuclD", "クリップﾎﾞｰﾄﾞ表示", [&p] { p.stats->showClipboard(); });
   m->addSeparator();
   add("mnuCopyItem", "1項目ﾃﾞｰﾀｺﾋﾟｰ（ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾝﾏ区切りで）", [&p] { copyColComma(p); });
   add("mnuCopiItemCR", "1項目ﾃﾞｰﾀｺﾋﾟｰ（ｸﾘｯﾌﾟﾎﾞｰﾄﾞへ改行ｺｰﾄﾞ区切りで）", [&p] { copyColCR(p); });

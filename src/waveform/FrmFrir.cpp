@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,15 +13,25 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <map>
+#include <optional>
 
 #include "platform/Beep.h"
 #include "platform/PictureBox.h"
+#include "platform/PlainInput.h"
 #include "platform/Twips.h"
+#include "printing/PrintingState.h"
+#include "printing/WindowPrint.h"
 #include "speech/WindowRelease.h"
+#include "stats/frmKEKKA.h"
 #include "store/TextHelpers.h"
+#include "waveform/PictureFile.h"
 #include "waveform/SeriesFourier.h"
 #include "waveform/SeriesGraph.h"
+#include "waveform/SeriesLagrange.h"
 #include "waveform/SeriesResultGraph.h"
+#include "waveform/SeriesSmoothing.h"
+#include "waveform/SeriesView.h"
+#include "waveform/SeriesWriteBack.h"
 #include "waveform/frmHOKAN.h"
 
 namespace vok {
@@ -108,7 +119,7 @@ FrmFrir::FrmFrir(Program& p) : QWidget(nullptr), p_(p) {
   const int under = top + kPicH;
   HScroll1 = new QScrollBar(Qt::Horizontal, this);
   HScroll1->setRange(0, 32767);
-  placeTw(HScroll1, kPicLeft, under, kPicW, kLabelH);
+  below_.push_back({HScroll1, kPicLeft, 0, kPicW, kLabelH});
   Label9 = label(this);
   Label11 = label(this);
   Label10 = label(this);
@@ -119,10 +130,10 @@ FrmFrir::FrmFrir(Program& p) : QWidget(nullptr), p_(p) {
   Label21->hide();
 
   // The boxes and buttons under the picture, in rows.
-  int row = under + kLabelH + 2 * kLabelH + 120;
+  int row = kLabelH + 2 * kLabelH + 120;
   int x = 200;
   auto put = [&](QWidget* w, int width, int h = kButtonH) {
-    placeTw(w, x, row, width, h);
+    below_.push_back({w, x, row, width, h});
     x += width + 60;
   };
   put(label(this, QStringLiteral("サンプル数")), 1000, kLabelH);
@@ -190,8 +201,13 @@ FrmFrir::FrmFrir(Program& p) : QWidget(nullptr), p_(p) {
   put(Command12, 1100);
   Command2 = button(this, QStringLiteral("閉じる(esc)"));
   put(Command2, 1300);
-  resize(twipsToPx(kPicLeft + kPicW + 1400), twipsToPx(row + kButtonH + 200));
+  belowTw_ = row + kButtonH + 200;
+  layoutBelow();
+  resize(twipsToPx(kPicLeft + kPicW + 1400), twipsToPx(under + belowTw_));
+  wireControls();
+}
 
+void FrmFrir::wireControls() {
   connect(Command2, &QPushButton::clicked, this, [this] { unload(); });
   connect(Command13, &QPushButton::clicked, this, [this] { fitHeight(); });
   connect(Command10, &QPushButton::clicked, this, [this] {
@@ -200,14 +216,35 @@ FrmFrir::FrmFrir(Program& p) : QWidget(nullptr), p_(p) {
     raise();
     unloadWindow(hokan_);
   });
-  connect(Check1, &QCheckBox::toggled, this, [this] {
+  connect(Check1, &QCheckBox::toggled, this, [this] { repaintPair(); });
+  auto view = [this](QPushButton* b, bool (*op)(SeriesState&)) {
+    connect(b, &QPushButton::clicked, this, [this, op] {
+      if (!loaded_ || !op(st_)) return beep();
+      repaintPair();
+    });
+  };
+  view(Command3, magnifyUp);
+  view(Command4, magnifyDown);
+  view(Command8, stepNarrower);
+  view(Command9, stepWider);
+  connect(Command5, &QPushButton::clicked, this, [this] {
+    st_.vScale = 1.0;
     ReDraw();
-    if (resultShown()) P1draw(st_.resultKind);
   });
-  // The view controls come with the view operations; until then they say no.
-  for (QPushButton* b : {Command3, Command4, Command5, Command6, Command7, Command8, Command9, Command11, Command12})
-    connect(b, &QPushButton::clicked, this, [] { beep(); });
-  connect(HScroll1, &QScrollBar::valueChanged, this, [] { beep(); });
+  // The zero line moves by a step chosen by the keys held as the button is
+  // let go (or pressed from the keyboard).
+  for (QPushButton* b : {Command6, Command7}) b->installEventFilter(this);
+  connect(Command6, &QPushButton::clicked, this, [this] { moveZeroLine(1); });
+  connect(Command7, &QPushButton::clicked, this, [this] { moveZeroLine(-1); });
+  Label15->installEventFilter(this);
+  Label22->installEventFilter(this);
+  connect(HScroll1, &QScrollBar::valueChanged, this, [this](int v) { scrollTo(v); });
+  connect(Command11, &QPushButton::clicked, this, [this] { savePictures(); });
+  connect(Command12, &QPushButton::clicked, this, [this] { printWindows(); });
+  Picture1->setMouseTracking(true);
+  Picture1->mouseDown = [this](const PictureMouse& m) { pictureDown(m); };
+  Picture1->mouseMove = [this](const PictureMouse& m) { pictureMove(m); };
+  Picture1->mouseUp = [this](const PictureMouse& m) { pictureUp(m); };
 }
 
 FrmFrir::~FrmFrir() {
@@ -243,9 +280,40 @@ void FrmFrir::buildMenu() {
     a->setEnabled(false);
   }
   connect(mnuFrir, &QAction::triggered, this, [this] { mnuFrirClick(); });
-  // The other analyses are not here yet.
-  for (QAction* a : {mnuLG, mnuRGman, mnuIH, mnuLimit, mnuM2, mnuRAW, mnuP})
-    connect(a, &QAction::triggered, this, [] { beep(); });
+  auto entry = [this](QAction* a, std::function<void()> f) {
+    connect(a, &QAction::triggered, this, [this, f] { runEntry(f); });
+  };
+  entry(mnuLG, [this] {
+    if (completeMissing(p_, st_) == CompletionEnd::Done) P1draw(1);
+  });
+  entry(mnuRGman, [this] { estimateAt(p_, st_); });
+  for (auto [a, smooth] : {std::pair{mnuIH, &mnuIH_Click}, std::pair{mnuLimit, &mnuLimit_Click},
+                           std::pair{mnuM2, &mnuM2_Click}})
+    entry(a, [this, smooth = smooth] {
+      if (smooth(p_, st_)) P1draw(st_.resultKind);
+    });
+  entry(mnuP, [this] {
+    writeBack(p_, st_);
+    if (gone()) return;
+    raise();
+    activateWindow();
+  });
+  entry(mnuRAW, [this] {
+    const std::optional<QString> text = rawListing(p_, st_);
+    if (!text) return;
+    frmKEKKA* k = frmKEKKA::instance(p_);
+    k->setText(*text);
+    k->show();
+    k->raise();
+  });
+}
+
+void FrmFrir::runEntry(const std::function<void()>& entry) {
+  if (!loaded_ || running_) return beep();
+  HandlerRun run(this);
+  running_ = true;
+  entry();
+  running_ = false;
 }
 
 bool FrmFrir::gone() const { return isUnloaded(this); }
@@ -315,14 +383,20 @@ void FrmFrir::menuSW() {
 
 void FrmFrir::ReDraw() {
   menuSW();
+  showLabels();
+  Label20->hide();
+  Label21->hide();
+  drawSeries(*Picture1, st_, dots());
+  placeLabels();
+}
+
+void FrmFrir::showLabels() {
   const double H = Picture1->scaleHeight();
   const SeriesLabels L = seriesLabels(st_, H, Val(Text4->text()));
   Label22->setText(L.polarity);
   if (st_.item >= 0 && st_.item < kMaxItems)
     Label28->setText(numText(static_cast<long long>(st_.item)) + u':' +
                      p_.store.layout.itemName[static_cast<size_t>(st_.item)]);
-  Label20->hide();
-  Label21->hide();
   Label9->setText(L.first);
   Label11->setText(L.last);
   Label10->setText(L.firstTime);
@@ -334,8 +408,172 @@ void FrmFrir::ReDraw() {
   Label24->setText(L.centreValue);
   Label17->setText(L.twipsPerSample);
   Text2->setText(L.shownCount);
-  drawSeries(*Picture1, st_, dots());
-  placeLabels();
+}
+
+void FrmFrir::repaintPair() {
+  if (!loaded_) return;
+  ReDraw();
+  if (resultShown()) P1draw(st_.resultKind);
+}
+
+void FrmFrir::layoutBelow() {
+  const int bottom = tw(Picture1->y()) + static_cast<int>(Picture1->outerHeight());
+  for (const Below& b : below_) placeTw(b.w, b.left, bottom + b.dy, b.width, b.height);
+}
+
+void FrmFrir::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (below_.empty()) return;
+  // The spectrum keeps the picture's height; a window too small for any
+  // picture keeps the last one.
+  if (st_.resultKind != 5) {
+    const int h = tw(height()) - tw(Picture1->y()) - belowTw_;
+    if (h > 0) Picture1->setOuterSize(Picture1->outerWidth(), h);
+  }
+  layoutBelow();
+  repaintPair();
+}
+
+bool FrmFrir::eventFilter(QObject* o, QEvent* e) {
+  if (o == Command6 || o == Command7) {
+    if (e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::KeyRelease || e->type() == QEvent::KeyPress)
+      zeroKeys_ = static_cast<QInputEvent*>(e)->modifiers();
+  } else if ((o == Label15 || o == Label22) && e->type() == QEvent::MouseButtonRelease && loaded_) {
+    if (o == Label15) {
+      st_.zeroLineY = Picture1->scaleHeight() / 2;
+      ReDraw();
+    } else {
+      st_.polarity = -st_.polarity;
+      repaintPair();
+    }
+    return true;
+  }
+  return QWidget::eventFilter(o, e);
+}
+
+void FrmFrir::moveZeroLine(double sign) {
+  if (!loaded_) return beep();
+  st_.zeroLineY += sign * zeroLineStep(zeroKeys_);
+  zeroKeys_ = {};
+  repaintPair();
+}
+
+void FrmFrir::scrollTo(int value) {
+  if (!loaded_) return;
+  Picture1->setScaleLeft(value);
+  ReDraw();
+  const int k = st_.resultKind;
+  if (k == 0) return;
+  if (k != 5 && (!hokan_ || isUnloaded(hokan_))) hokan_ = new frmHOKAN(this);
+  if (hokan_ && !isUnloaded(hokan_)) {
+    const int v = k == 5 ? 0 : value;
+    hokan_->VScroll1->setValue(v);
+    hokan_->Picture1->setScaleLeft(v);
+  }
+  if (k != 5) P1draw(k);
+}
+
+void FrmFrir::pictureDown(const PictureMouse& m) {
+  if (dragOn_) {
+    // A second button during a drag ends it.
+    dragOn_ = false;
+    return;
+  }
+  dragOn_ = true;
+  dragStartX_ = m.x;
+}
+
+void FrmFrir::pictureMove(const PictureMouse& m) {
+  if (!loaded_) return;
+  const GraphReadOut r = graphReadOut(st_, m.x, m.y, Val(Text7->text()));
+  Text5->setText(r.row);
+  Text8->setText(r.time);
+  Text6->setText(r.value);
+  if (hokan_ && !isUnloaded(hokan_)) {
+    hokan_->Text1->setText(r.position);
+    hokan_->Text2->setText(r.result);
+  }
+  if (!dragOn_ || m.x > st_.twipsPerSample * static_cast<double>(st_.shown() + 1)) return;
+  drawDragBand(*Picture1, st_, dots(), dragStartX_, m.x);
+  const DragLabels d = dragLabels(st_, dragStartX_, m.x);
+  const int picLeft = tw(Picture1->x()), picW = static_cast<int>(Picture1->outerWidth());
+  const int top = tw(Picture1->y()) + 30;
+  Label20->setText(d.startText);
+  Label21->setText(d.endText);
+  Label20->adjustSize();
+  Label21->adjustSize();
+  const int w20 = tw(Label20->width()), w21 = tw(Label21->width());
+  const auto sx = static_cast<int>(std::clamp(dragStartX_, -1.0e6, 1.0e6));
+  const auto ex = static_cast<int>(std::clamp(m.x, -1.0e6, 1.0e6));
+  placeTw(Label20, picLeft + (sx > w20 ? sx - w20 : sx), top, w20, kLabelH);
+  placeTw(Label21, picLeft + (ex + w21 > picW ? ex - w21 : ex), top, w21, kLabelH);
+  Label20->show();
+  Label21->show();
+  showLabels();
+}
+
+void FrmFrir::pictureUp(const PictureMouse& m) {
+  const bool wasDragging = dragOn_;
+  dragOn_ = false;
+  if (!loaded_) return;
+  if (!wasDragging || !narrowTo(st_, dragStartX_, m.x, Picture1->scaleWidth())) {
+    beep();
+    ReDraw();
+    if (st_.resultKind != 0) P1draw(st_.resultKind);
+  } else {
+    Text3->setText(numText(static_cast<long long>(st_.shown())));
+    // The old result no longer matches the view.
+    st_.resultKind = 0;
+    ReDraw();
+    unloadWindow(hokan_);
+  }
+  if (m.button == Qt::RightButton && !gone()) {
+    menuSW();
+    pop1->popup(QCursor::pos());
+  }
+}
+
+QString FrmFrir::pictureBase() const {
+  const QString path = p_.store.dataDrive.isEmpty() ? p_.store.dataPath : p_.store.dataDrive + u':' + p_.store.dataPath;
+  // The extension is the file name's: a folder's "." is no extension.
+  const int slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+  const int dot = path.indexOf(u'.', slash + 1);
+  return dot < 0 ? path : path.left(dot);
+}
+
+void FrmFrir::savePictures() {
+  if (!loaded_) return beep();
+  const QString title = QStringLiteral("表示画面の保存");
+  const QString base = pictureBase();
+  QString answer = plainInput(pictureNameQuestion(QStringLiteral("ファイル名を入力してください。")), title, base);
+  if (!answer.isEmpty()) savePictureAs(p_, Picture1->image(), answer);
+  if (gone() || !resultShown()) return;
+  answer = plainInput(
+      pictureNameQuestion(QStringLiteral("計算結果を示すグラフを保存しますか?ファイル名を入れてください。")), title,
+      base + QStringLiteral("fig"));
+  if (!answer.isEmpty() && resultShown()) savePictureAs(p_, hokan_->Picture1->image(), answer);
+}
+
+void FrmFrir::printWindows() {
+  if (!loaded_ || refuseWhilePrinting(p_)) return;
+  HandlerRun run(this);
+  bool ok = true;
+  if (!resultShown()) {
+    ok = printWindow(p_, this);
+  } else {
+    QString choice;
+    for (;;) {
+      choice = p_.inputTin(QStringLiteral("1:両方印刷\r2:原波形ﾌｫｰﾑのみ\r3:計算結果ﾌｫｰﾑのみ"), QStringLiteral("印刷"),
+                           QStringLiteral("1"));
+      if (choice.isEmpty() || gone()) return;
+      choice = choice.trimmed();
+      if (choice == u"1" || choice == u"2" || choice == u"3") break;
+      beep();
+    }
+    if (choice != u"3") ok = printWindow(p_, this);
+    if (choice != u"2") ok = (resultShown() && printWindow(p_, hokan_)) && ok;
+  }
+  if (!ok) p_.msgOK(QStringLiteral("印刷できませんでした"), QStringLiteral("印刷"));
 }
 
 void FrmFrir::placeLabels() {

@@ -4,6 +4,8 @@
 // whose results the result window frmHOKAN shows.
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <vector>
 
 #include "app/Program.h"
 #include "waveform/SeriesData.h"
@@ -20,6 +22,7 @@ class QScrollBar;
 namespace vok {
 
 class PictureBox;
+struct PictureMouse;
 class frmHOKAN;
 
 // The statistics menu's "折れ線グラフ(1項目)": the series window and its
@@ -67,6 +70,13 @@ class FrmFrir : public QWidget {
   void mnuFrirClick();
   // The button "■": the shown samples fitted to the picture height.
   void fitHeight();
+  // ReDraw, and the result redrawn when its window shows.
+  void repaintPair();
+  // The buttons "保存(&S)" and "印刷(&P)".
+  void savePictures();
+  void printWindows();
+  // The file name the save proposes: the data file's without extension.
+  QString pictureBase() const;
 
   PictureBox* Picture1 = nullptr;
   QMenuBar* menuBar = nullptr;
@@ -90,11 +100,35 @@ class FrmFrir : public QWidget {
   void closeEvent(QCloseEvent* e) override;
   void changeEvent(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void buildMenu();
+  void wireControls();
+  void showLabels();
   void placeLabels();
+  void layoutBelow();
   bool gone() const;
+  // Runs an analysis entry: refused with a beep while nothing is loaded or
+  // another entry runs.
+  void runEntry(const std::function<void()>& entry);
+  void moveZeroLine(double sign);
+  void scrollTo(int value);
+  void pictureDown(const PictureMouse& m);
+  void pictureMove(const PictureMouse& m);
+  void pictureUp(const PictureMouse& m);
+
+  // The controls under the picture, placed from its bottom edge.
+  struct Below {
+    QWidget* w;
+    int left, dy, width, height;
+  };
+  std::vector<Below> below_;
+  int belowTw_ = 0;  // the height they take
+  Qt::KeyboardModifiers zeroKeys_;  // held when ↑ or ↓ was let go
+  bool dragOn_ = false;
+  double dragStartX_ = 0;
 
   Program& p_;
   SeriesState st_;

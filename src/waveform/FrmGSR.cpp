@@ -16,13 +16,13 @@
 
 #include "mainwindow/Form1.h"
 #include "platform/Beep.h"
-#include "platform/Paths.h"
 #include "platform/PictureBox.h"
 #include "platform/PlainInput.h"
 #include "platform/PlainMessage.h"
 #include "printing/PrintingState.h"
 #include "printing/WindowPrint.h"
 #include "store/TextHelpers.h"
+#include "waveform/PictureFile.h"
 #include "waveform/WaveformWindows.h"
 #include "waveform/frmCAL.h"
 #include "waveform/frmM.h"
@@ -33,8 +33,6 @@ namespace {
 
 const QString kHeaderMessage = QStringLiteral("ﾃﾞｰﾀ数、ｻﾝﾌﾟﾘﾝｸﾞｲﾝﾀｰﾊﾞﾙ等を記述したﾍｯﾀﾞｰﾌｧｲﾙがありません");
 const QString kHeaderTitle = QStringLiteral("ﾍｯﾀﾞｰﾌｧｲﾙなし");
-const QString kSaveQuestion = QStringLiteral(
-    "ファイル名を入力してください。拡張子は入れないでください（自動的に.ｂｍｐが付加されます｡ｾｰﾌﾞ画像は画像編集ソフトなどで処理してください｡)");
 
 std::map<const Program*, FrmGSR*>& theFrmGSR() {
   static std::map<const Program*, FrmGSR*> windows;
@@ -272,11 +270,9 @@ void FrmGSR::printPicture() {
 
 void FrmGSR::savePicture() {
   const QString def = p_.store.dataDrive.isEmpty() ? p_.store.dataPath : p_.store.dataDrive + u':' + p_.store.dataPath;
-  const QString answer = plainInput(kSaveQuestion, QStringLiteral("表示画面の保存"), def);
-  if (answer.isEmpty()) return;
-  const QString path = resolveAgainst(p_.appDir, answer + QStringLiteral(".bmp"));
-  if (!vok::savePicture(Picture1->image(), path))
-    plainMessage(QStringLiteral("画像を保存できませんでした"), viewerMessageTitle());
+  const QString answer =
+      plainInput(pictureNameQuestion(QStringLiteral("ファイル名を入力してください。")), QStringLiteral("表示画面の保存"), def);
+  if (!answer.isEmpty()) savePictureAs(p_, Picture1->image(), answer);
 }
 
 void FrmGSR::showParams() {

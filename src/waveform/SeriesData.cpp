@@ -30,6 +30,12 @@ void SeriesState::clearArrays() {
   std::fill(waveSpec.begin(), waveSpec.end(), 0.0);
 }
 
+void SeriesState::ensureArrays(int64_t n) {
+  const size_t need = static_cast<size_t>(std::max<int64_t>(n, 0) + 1);
+  if (waveData.size() < need) waveData.resize(need, 0.0);
+  if (waveSpec.size() < need) waveSpec.resize(need, 0.0);
+}
+
 namespace {
 
 const QString kWorkTitle = QStringLiteral("作業不能");
@@ -67,6 +73,8 @@ bool takeSpan(Program& p, SeriesState& s, int64_t cutLimit) {
 IntakeEnd readSeries(Program& p, SeriesState& s, const SeriesIntake& in) {
   saveREC(p);
   s.item = in.item;
+  s.file = p.store.dataDrive.isEmpty() ? p.store.dataPath : p.store.dataDrive + u':' + p.store.dataPath;
+  s.fileRecords = p.store.recordCount();
   if (!takeSpan(p, s, in.cutLimit)) return IntakeEnd::NoRecords;
   s.seriesData.assign(static_cast<size_t>(s.count + 1), 0.0);
   showProgress(p, QStringLiteral("ﾌｧｲﾙﾃﾞｰﾀｸﾞﾗﾌ変数にﾛｰﾄﾞ中"));

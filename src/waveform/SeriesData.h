@@ -30,6 +30,10 @@ struct SeriesState {
   int64_t count = 0;
   int64_t rowBase = 0;  // records before the record of sample 1
   int item = 0;         // the item the series was read from
+  // The file the series was read from and its record count then: computed
+  // values go back only into that file while it still has those records.
+  QString file;
+  int64_t fileRecords = 0;
 
   // The view: sample i is drawn at x = twipsPerSample * (i - viewFirst + 1),
   // a value v at y = zeroLineY + polarity * v * vScale.
@@ -43,6 +47,10 @@ struct SeriesState {
   // 2 moving average, 3 boundary smoothing, 4 least squares, 5 spectrum.
   int resultKind = 0;
   QString resultSuffix;
+  // The samples the result was computed from (position j is sample
+  // spanFirst - 1 + j), kept apart from the view, which may move since.
+  int64_t spanFirst = 1, spanLast = 0;
+  void markResultSpan() { spanFirst = viewFirst, spanLast = viewLast; }
 
   // The work copy an analysis reads and the result it leaves; the span and
   // the window function of the last Fourier expansion.
@@ -62,6 +70,8 @@ struct SeriesState {
   }
   // clearAray: the work and result arrays back to zeros.
   void clearArrays();
+  // Both arrays hold at least positions 0..n.
+  void ensureArrays(int64_t n);
 };
 
 struct SeriesIntake {

@@ -6,9 +6,11 @@
 
 namespace vok {
 
-void drawSeries(PictureCanvas& pic, const SeriesState& s, bool dots) {
+namespace {
+
+// The centre line, the zero line and the series over what the picture holds.
+void drawLinesAndSeries(PictureCanvas& pic, const SeriesState& s, bool dots) {
   const double W = pic.scaleWidth(), H = pic.scaleHeight();
-  pic.cls();
   pic.line(10, H / 2, W, H / 2, SeriesColor::CentreLine);
   pic.line(10, s.zeroLineY, W, s.zeroLineY, SysColor::ButtonFace);
   auto x = [&](int64_t i) { return s.twipsPerSample * static_cast<double>(i - s.viewFirst + 1); };
@@ -32,6 +34,21 @@ void drawSeries(PictureCanvas& pic, const SeriesState& s, bool dots) {
       pic.circle(x(i), y(i), kSampleDotRadius, ink);
     }
   }
+}
+
+}  // namespace
+
+void drawSeries(PictureCanvas& pic, const SeriesState& s, bool dots) {
+  pic.cls();
+  drawLinesAndSeries(pic, s, dots);
+}
+
+void drawDragBand(PictureCanvas& pic, const SeriesState& s, bool dots, double startX, double x) {
+  const double H = pic.scaleHeight();
+  pic.cls();
+  pic.filledBox(0, 0, s.twipsPerSample * static_cast<double>(s.viewLast + 1), H, SeriesColor::BandBack);
+  pic.filledBox(startX, 0, x, H, SeriesColor::Band);
+  drawLinesAndSeries(pic, s, dots);
 }
 
 SeriesLabels seriesLabels(const SeriesState& s, double H, double interval) {

@@ -13,12 +13,16 @@ class PictureCanvas;
 namespace SeriesColor {
 constexpr uint32_t CentreLine = 0x808000;
 constexpr uint32_t Missing = 0xC0C0FF;
+constexpr uint32_t BandBack = 0xFFFFC0;
+constexpr uint32_t Band = 0x808000;
 }  // namespace SeriesColor
 
 constexpr double kSampleDotRadius = 20;
 
 // Clears the picture and draws the series in its view (ReDraw's picture).
 void drawSeries(PictureCanvas& pic, const SeriesState& s, bool dots);
+// The band of a drag from startX to x (twips) under the series.
+void drawDragBand(PictureCanvas& pic, const SeriesState& s, bool dots, double startX, double x);
 
 // What the labels beside the picture show, and where: x and y offsets in
 // twips from the picture's left and top edges.

@@ -15,6 +15,8 @@
 #include "datatools/WindowSlots.h"
 #include "editing/Condition.h"
 #include "files/FilesPort.h"
+#include "files/FilesWindows.h"
+#include "files/formHOZON.h"
 #include "platform/EventPump.h"
 #include "speech/DialogPort.h"
 #include "store/restructure_fixture.h"
@@ -375,6 +377,49 @@ TEST_F(ConditionWindow, EndDuringAPassStopsBeforeTheNextRecordAndTheChoiceButton
   EXPECT_TRUE(lastAsked().startsWith(QStringLiteral("現在まで、")));
   EXPECT_FALSE(w()->isLoaded());
   EXPECT_EQ(p.store.curREC, 2);
+}
+
+// ｷｬﾝｾﾙ at the end keeps the output window, locked on its file: the next
+// search appends there without asking for a name; that window's own ｷｬﾝｾﾙ
+// ends the work, so 終了 then asks nothing.
+TEST_F(ConditionWindow, AfterCancelAtTheEndTheNextSearchAppendsToTheSameOutput) {
+  installFilesWindows(p);
+  fill("N", "2", "=", "45");
+  w()->Check2->setChecked(true);
+  d.yncAnswers = {2};
+  search();
+  formHOZON* h = formHOZON::existing(p);
+  ASSERT_NE(h, nullptr);
+  h->RichTextBox1->setText(out);
+  QTest::keyClick(h->Command1, Qt::Key_Return);
+  const std::string first = rec({"2", "suzuki", "45"}) + rec({"5", "ueda", "45"});
+  EXPECT_EQ(output(), first);
+  ASSERT_EQ(w()->state(), Form7::State::Editing);
+  EXPECT_TRUE(h->loaded());
+  EXPECT_TRUE(h->RichTextBox1->isReadOnly());
+
+  w()->Grid1->item(0, 4)->setText(QStringLiteral("12"));
+  d.yncAnswers = {2};
+  search();
+  EXPECT_EQ(formHOZON::existing(p), h);
+  EXPECT_EQ(h->RichTextBox1->text(), out);
+  EXPECT_TRUE(h->RichTextBox1->isReadOnly());
+  ASSERT_TRUE(h->Command1->isEnabled());
+  QTest::keyClick(h->Command1, Qt::Key_Return);
+  EXPECT_EQ(output(), first + rec({"3", "tanabe", "12"}));
+  EXPECT_TRUE(lastAsked().contains(QStringLiteral(" 1件あり、 1記録抽出しました")));
+
+  search();
+  ASSERT_TRUE(h->Command2->isEnabled());
+  QTest::keyClick(h->Command2, Qt::Key_Return);
+  EXPECT_FALSE(h->loaded());
+  EXPECT_EQ(p.opMode, QString());
+  EXPECT_EQ(w()->focusWidget(), ed());
+  const size_t asked = d.dialogs->yncAsked.size();
+  press(w()->Command2);
+  EXPECT_FALSE(w()->isLoaded());
+  EXPECT_EQ(d.dialogs->yncAsked.size(), asked);
+  delete h;
 }
 
 }  // namespace

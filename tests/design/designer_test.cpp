@@ -401,6 +401,25 @@ TEST_F(DesignerTest, TypingInTheEditorSpeaksTheChange) {
   ASSERT_FALSE(spoken.isEmpty());
 }
 
+// The cell Enter moves to is heard against its own text: overwriting its
+// mark says the new mark, not the name of the cell before as deleted.
+TEST_F(DesignerTest, TheNextCellIsHeardAgainstItsOwnText) {
+  show(true);
+  at(1, 1);
+  p.talkLevel = 2;
+  w->itemin->selectAll();
+  QTest::keyClicks(w->itemin, "ab");
+  key(w->itemin, Qt::Key_Return);
+  ASSERT_EQ(w->Grid1->currentColumn(), 2);
+  ASSERT_TRUE(w->itemin->hasSelectedText());
+  spoken.clear();
+  QTest::keyClick(w->itemin, Qt::Key_R);
+  ASSERT_EQ(w->itemin->text(), QStringLiteral("r"));
+  ASSERT_EQ(spoken.size(), 1);
+  EXPECT_FALSE(spoken.last().contains(QStringLiteral("削除"))) << spoken.last().toStdString();
+  EXPECT_FALSE(spoken.last().contains(QStringLiteral("a"))) << spoken.last().toStdString();
+}
+
 TEST_F(DesignerTest, DownScrollsByFifteenRows) {
   show(true);
   for (int i = 0; i < 30; ++i) {
@@ -426,11 +445,14 @@ TEST_F(DesignerTest, MoveKeysEndInTheCellWithItsRequest) {
   p.talkLevel = 2;
   spoken.clear();
   key(w->itemin, Qt::Key_Down);
-  ASSERT_FALSE(spoken.isEmpty());
+  ASSERT_EQ(spoken.size(), 1) << spoken.join('|').toStdString();
   EXPECT_EQ(spoken.last(), QStringLiteral("item. 1.。項目1の項目名を記入してください"));
   // The user's copy of the editor's text is kept as the user's own.
   key(w->itemin, Qt::Key_Insert, Qt::ControlModifier);
   EXPECT_EQ(p.userClip, "item. 1");
+  spoken.clear();
+  key(w->itemin, Qt::Key_Up);
+  ASSERT_EQ(spoken.size(), 1) << spoken.join('|').toStdString();
 }
 
 }  // namespace

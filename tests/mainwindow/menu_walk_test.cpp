@@ -40,6 +40,8 @@ TEST_F(MenuWalk, EveryEntryIsWiredLeftWithoutCommandOrBeepsAsNotBuilt) {
     }
   }
   RecordProperty("notBuilt", notBuilt.join(QLatin1Char(' ')).toStdString());
+  // Every window is built: no entry is left beeping.
+  EXPECT_EQ(notBuilt, QStringList());
 
   // What is not built only beeps, what has no command by design does
   // nothing: the file, the cursor and the box stay.

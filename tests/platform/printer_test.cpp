@@ -257,7 +257,9 @@ TEST(PrinterPdf, OpenDocumentContinuedByTheNextPrint) {
   EXPECT_EQ(test::pdfText(t.pdf, 1).trimmed(), QStringLiteral("次の文書"));
 }
 
-TEST(PrinterPdf, PositionsInMillimetresFromTheTopLeft) {
+// Positions start at the printable area's corner, which keeps the margin
+// of a common printer from the sheet's edges.
+TEST(PrinterPdf, PositionsInMillimetresFromThePrintableAreasCorner) {
   PdfPrinter t;
   t.printer.setScaleMode(PrintScale::Millimetres);
   t.printer.setFontName(QStringLiteral("ＭＳ Ｐ明朝"));
@@ -269,10 +271,13 @@ TEST(PrinterPdf, PositionsInMillimetresFromTheTopLeft) {
   const std::vector<test::PdfWord> words = test::pdfWords(t.pdf);
   ASSERT_EQ(words.size(), 1u);
   const double pt = 72 / 25.4;
-  EXPECT_NEAR(words[0].x, 25 * pt, 0.5);
+  EXPECT_NEAR(words[0].x, kPdfMarginPt + 25 * pt, 0.5);
   // The line's top at 55 mm; its box is no taller than the line.
-  EXPECT_NEAR(words[0].y, 55 * pt, 1.5);
+  EXPECT_NEAR(words[0].y, kPdfMarginPt + 55 * pt, 1.5);
   EXPECT_LE(words[0].bottom - words[0].y, 12.5);
+  // The printable area is the A4 sheet less the margin on each side.
+  EXPECT_NEAR(t.printer.scaleWidth(), (595.28 - 2 * kPdfMarginPt) / pt, 0.5);
+  EXPECT_NEAR(t.printer.scaleHeight(), (841.89 - 2 * kPdfMarginPt) / pt, 0.5);
 }
 
 TEST(PrinterPdf, FontsArePrintedInTheirIpaFaces) {

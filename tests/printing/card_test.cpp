@@ -51,17 +51,19 @@ TEST(Card, LinesAndColumns) {
                                               QStringLiteral("氏名"), QStringLiteral("山田"), QStringLiteral("|"),
                                               QStringLiteral("|   2:"), QStringLiteral("住所"),
                                               QStringLiteral("東京都 千代田区"), QStringLiteral("|"), border}));
-  // The name at 7, the value at 15 + 7 and the closing "|" at 15 + 90 + 1
-  // sheet characters, on the line of its item.
+  // The name at 7 and the value at 15 + 7 sheet characters, the closing
+  // "|" under the border's right "+" in the printer's font, on the line of
+  // its item.
   const auto t = d.textItems();
   const double cw = d.p.charW;
+  const double close = printerOf(d.p).textWidth(border.chopped(1));
   EXPECT_DOUBLE_EQ(t[2]->pos.x(), 0);
   EXPECT_DOUBLE_EQ(t[3]->pos.x(), 7 * cw);
   EXPECT_DOUBLE_EQ(t[4]->pos.x(), 22 * cw);
-  EXPECT_DOUBLE_EQ(t[5]->pos.x(), 106 * cw);
+  EXPECT_DOUBLE_EQ(t[5]->pos.x(), close);
   for (int k : {3, 4, 5}) EXPECT_DOUBLE_EQ(t[k]->pos.y(), t[2]->pos.y());
   EXPECT_GT(t[6]->pos.y(), t[2]->pos.y());
-  EXPECT_DOUBLE_EQ(t[9]->pos.x(), 106 * cw);
+  EXPECT_DOUBLE_EQ(t[9]->pos.x(), close);
   // The eject question; OK ends the document.
   EXPECT_EQ(d.okcanAsked, std::vector<QString>{QStringLiteral("プリンタ用紙を排出します。作業継続はｷｬﾝｾﾙを")});
   EXPECT_FALSE(printerOf(d.p).documentOpen());
@@ -93,6 +95,24 @@ TEST(Card, IdOnlyFilePrintsHeadingAndBorders) {
   EXPECT_EQ(d.printed().texts().size(), 3);
 }
 
+// On paper the closing bars of the item lines meet the frame's corners.
+TEST(Card, OnPaperTheItemLinesCloseTheFrame) {
+  PrintDoc d({4, 10, 20}, {{"7", "a", "b"}});
+  const QString pdf = d.path("card.pdf");
+  d.printToPdf(pdf);
+  ASSERT_EQ(printCard(d.p, card(1, 1, 10, 20)), PrintOutcome::Printed);
+  double frameRight = 0;
+  std::vector<double> closing;
+  const std::vector<PdfWord> words = pdfWords(pdf);
+  for (const PdfWord& w : words)
+    if (w.text.startsWith(u'+')) frameRight = w.right;
+  ASSERT_GT(frameRight, 0);
+  for (const PdfWord& w : words)
+    if (w.text == QStringLiteral("|") && w.x > frameRight / 2) closing.push_back(w.right);
+  ASSERT_EQ(closing.size(), 2u);
+  for (double r : closing) EXPECT_NEAR(r, frameRight, 1.0);
+}
+
 TEST(Card, FourDigitItemNumbersWidenTheColumnAndPrint) {
   std::vector<int> widths(1001, 1);
   PrintDoc d(widths, {{"a"}});
@@ -104,7 +124,7 @@ TEST(Card, FourDigitItemNumbersWidenTheColumnAndPrint) {
   // are blank).
   EXPECT_EQ(t[2]->text, QStringLiteral("|    1:"));
   EXPECT_DOUBLE_EQ(t[3]->pos.x(), 8 * d.p.charW);
-  EXPECT_DOUBLE_EQ(t[4]->pos.x(), 107 * d.p.charW);
+  EXPECT_DOUBLE_EQ(t[4]->pos.x(), printerOf(d.p).textWidth(cardBorder(card(1, 1), 1000).chopped(1)));
   EXPECT_EQ(t[2 + 3 * 999]->text, QStringLiteral("| 1000:"));
 }
 

@@ -231,9 +231,14 @@ TEST(DataList, RuledListOnPdfKeepsItsColumns) {
   // 21 half-width characters, and the "|" that start words stand in the
   // columns 0, 5 and 16 of every record line, where the rules have them.
   const double cw = 9.6 / 2;  // a half-width character at 9.6 points
+  // Positions from the printable area's corner.
   std::map<int, std::vector<PdfWord>> rows;
-  for (const PdfWord& w : pdfWords(pdf))
-    if (w.page == 2) rows[static_cast<int>(w.y * 2)].push_back(w);
+  for (PdfWord w : pdfWords(pdf))
+    if (w.page == 2) {
+      w.x -= kPdfMarginPt;
+      w.right -= kPdfMarginPt;
+      rows[static_cast<int>(w.y * 2)].push_back(w);
+    }
   int tableLines = 0;
   for (const auto& [y, words] : rows) {
     const QString first = words.front().text;

@@ -589,6 +589,12 @@ struct Dialog : Designer {
     d->Text3->setText(QString::fromUtf8(wd));
     d->Text4->setText(QString::fromUtf8(h));
   }
+  // Speech on, by the clipboard, at the interval.
+  void speakByClipboard(double interval) {
+    p.talkLevel = 1;
+    p.talkOut = 0;
+    p.talkInterval = interval;
+  }
 };
 
 }  // namespace
@@ -596,9 +602,7 @@ struct Dialog : Designer {
 TEST(LabelDialog, ChecksTheFrameAgainstThePage) {
   Dialog t;
   t.openItem(1);
-  t.p.talkLevel = 1;
-  t.p.talkOut = 0;
-  t.p.talkInterval = 0;
+  t.speakByClipboard(0);
   double now = 1000;
   setClockForTest([&now] { return now += 1; });
   struct Case {
@@ -727,6 +731,45 @@ TEST(LabelDialog, TheCaptionHoldsOneLineAndShowsAtOnce) {
   EXPECT_EQ(t.w->ILB[1]->text(), QStringLiteral("氏名  様"));
   ASSERT_TRUE(t.d->apply());
   EXPECT_EQ(t.L().elems.item[1].caption, QStringLiteral("氏名  様"));
+}
+
+// The caption box by real keys: F12 tells the caret's place, Up and Down
+// the whole text, Shift with an arrow the selection, each once.
+TEST(LabelDialog, TheCaptionBoxSpeaksTheCaretTheTextAndTheSelection) {
+  Dialog t;
+  t.openItem(1);
+  // Keys come well apart; a key's own release and the Shift key's follow
+  // within the interval.
+  t.speakByClipboard(5);
+  double now = 1000;
+  setClockForTest([&now] { return now; });
+  QLineEdit* box = t.d->RichTextBox1;
+  box->setFocus();
+  box->setText(QStringLiteral("氏名様"));
+  box->setCursorPosition(2);
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    QString said;
+  };
+  const Case cases[] = {
+      {Qt::Key_F12, Qt::NoModifier, QStringLiteral("3もじめ氏名キャレット様")},
+      {Qt::Key_Down, Qt::NoModifier, QStringLiteral("氏名様") + t.p.clipSuffix},
+      {Qt::Key_Up, Qt::NoModifier, QStringLiteral("氏名様") + t.p.clipSuffix},
+      {Qt::Key_Left, Qt::ShiftModifier, t.p.talkMark[2] + QStringLiteral("名") + t.p.talkKuten + QStringLiteral("ｶﾞｾﾝﾀｸｻﾚﾃｲﾏｽ.")},
+  };
+  for (const Case& c : cases) {
+    clipClear();
+    now += 10;
+    QTest::keyClick(box, c.key, c.mods);
+    EXPECT_EQ(clipText().value_or(QString()), c.said) << c.key;
+  }
+  box->clear();
+  clipClear();
+  now += 10;
+  QTest::keyClick(box, Qt::Key_Down);
+  EXPECT_EQ(clipText().value_or(QString()), QStringLiteral("空行") + t.p.clipSuffix);
+  setClockForTest(nullptr);
 }
 
 // The main window's entry first takes menu speech from the window that

@@ -309,4 +309,59 @@ TEST_F(RefWindows, WhatTheWindowSays) {
   EXPECT_TRUE(spoken.last().contains(u("検索"))) << spoken.last().toStdString();
 }
 
+// The search box by real keys: typing says the change on the caret's line,
+// Enter starts a line without a word, Shift with an arrow says the
+// selection and at which end the caret stands.
+TEST_F(RefWindows, TheSearchBoxSpeaksItsLineAndSelection) {
+  openMain();
+  p.talkLevel = 1;
+  p.talkInterval = 0;
+  addFromMenu(threeRecords(QStringLiteral("ref.txt")));
+  frmREF* w = ref(1);
+  ASSERT_TRUE(w);
+  QPlainTextEdit* box = w->RichTextBox1;
+  // Keys come well apart; the Shift key's release follows a Shift+arrow
+  // within the interval.
+  auto apart = [this] {
+    p.talkInterval = 5;
+    now += 10;
+  };
+  box->setFocus();
+  box->selectAll();
+  QTest::keyClick(box, Qt::Key_Delete);
+  type(u("ab"), box);
+  spoken.clear();
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_TRUE(spoken.isEmpty()) << spoken.join('|').toStdString();
+  type(u("cd"), box);
+  ASSERT_FALSE(spoken.isEmpty());
+  for (const QString& s : spoken) EXPECT_FALSE(s.contains(u("削除")) || s.contains(u("ab"))) << s.toStdString();
+  EXPECT_EQ(box->toPlainText(), u("ab\ncd"));
+
+  const QString chosen = u("ｶﾞｾﾝﾀｸｻﾚﾃｲﾏｽ.ｶｰｿﾙﾜ ﾖﾐｱｹﾞｹﾞﾝｺｳﾉ ");
+  struct Case {
+    Qt::Key key;
+    QString said;
+  };
+  const Case cases[] = {
+      {Qt::Key_Left, p.talkMark[2] + u("d") + p.talkKuten + chosen + u(" ﾊｼﾞﾒﾆ ｱﾘﾏｽ")},
+      {Qt::Key_Left, p.talkMark[2] + u("cd") + p.talkKuten + chosen + u(" ﾊｼﾞﾒﾆ ｱﾘﾏｽ")},
+      {Qt::Key_Right, p.talkMark[2] + u("d") + p.talkKuten + chosen + u(" ﾊｼﾞﾒﾆ ｱﾘﾏｽ")},
+  };
+  for (const Case& c : cases) {
+    spoken.clear();
+    apart();
+    QTest::keyClick(box, c.key, Qt::ShiftModifier);
+    ASSERT_EQ(spoken.size(), 1) << spoken.join('|').toStdString();
+    EXPECT_EQ(spoken.last(), c.said + p.clipSuffix);
+  }
+  QTest::keyClick(box, Qt::Key_Home);  // the start of "cd"
+  ASSERT_EQ(box->textCursor().position(), 3);
+  spoken.clear();
+  apart();
+  QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+  ASSERT_EQ(spoken.size(), 1);
+  EXPECT_EQ(spoken.last(), p.talkMark[2] + u("c") + p.talkKuten + chosen + u(" ｵﾜﾘﾆ ｱﾘﾏｽ") + p.clipSuffix);
+}
+
 }  // namespace

@@ -2,11 +2,14 @@
 // the menu entry with and without a results file, and the factor-plot link.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextCursor>
 
 #include "TestSupport.h"
@@ -82,6 +85,30 @@ TEST_F(Viewer, MenuEntry) {
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(d.p.talkLevel, 2);
   EXPECT_EQ(d.p.noChangeTalk, 0);
+}
+
+// The clipboard shown to be saved in the program folder; closing brings the
+// viewer's own face back for its next use.
+TEST_F(Viewer, ClipboardDisplayAndBack) {
+  d.p.appDir = d.dir.path() + "/";
+  d.p.talkLevel = 2;
+  QGuiApplication::clipboard()->setText(QStringLiteral("男\r\n女"));
+  showClipboardText(d.p, true);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("現在のクリップボード"));
+  EXPECT_EQ(w->Text1->text(), d.p.appDir + QStringLiteral("くりっぷぼーど.txt"));
+  EXPECT_TRUE(w->Command1->isHidden());
+  EXPECT_EQ(w->Command9->text(), QStringLiteral("クリア"));
+  EXPECT_EQ(w->Command9->toolTip(), QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞをｸﾘｱします。"));
+  EXPECT_EQ(w->text(), QStringLiteral("男\r\n女"));
+  EXPECT_EQ(d.p.talkLevel, 2);
+  ASSERT_TRUE(w->save());
+  EXPECT_EQ(readBytes(d.path(QStringLiteral("くりっぷぼーど.txt"))), sj("男\r\n女"));
+
+  w->finish();
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("KEKKA表示・編集"));
+  EXPECT_FALSE(w->Command1->isHidden());
+  EXPECT_TRUE(w->Command9->isHidden());
 }
 
 TEST_F(Viewer, FactorPlotLink) {

@@ -87,6 +87,41 @@ TEST(ConvToCalc, ThreeLinesAndTheLayoutFile) {
   EXPECT_EQ(fresh.store.layout.itemWidth[0], 254);
 }
 
+// A converted file's layout written with blanks around its fields (line 1's
+// memo two blanks and the count " 0 ", the mark " L" after ", ") is read by
+// every reader exactly as the form the program writes: the readers skip a
+// field's leading blanks and read numbers past blanks.
+TEST(ConvToCalc, TheBlankPaddedLayoutFormReadsAsOurs) {
+  test::TestProgram t;
+  writeBytes(t.path("src.txt"), "one\r\n");
+  const QString target = t.path("out.txt");
+  QString result;
+  convToCalc(t.p, t.path("src.txt"), target, result);
+  ASSERT_EQ(result, "");
+  const std::string ours = readBytes(kFileName(target));
+  const std::string padded = "100  ' ,  ," + target.toStdString() + ", 0 \r\n1000 ' 0,  L\r\n2000 ' 254\r\n";
+  for (const std::string& form : {ours, padded}) {
+    SCOPED_TRACE(form);
+    ParsedLayout parsed;
+    ASSERT_EQ(parseLayout(form, parsed), LayoutError::None);
+    writeBytes(kFileName(target), form);
+    Program current;
+    ASSERT_TRUE(readKfile(current, target));
+    Program other;
+    other.store.recLen = 256;
+    ASSERT_TRUE(readKfileOther(other, target));
+    for (const ItemLayout* l : {&parsed.layout, &current.store.layout, &other.store.oth}) {
+      EXPECT_EQ(l->memo, "");
+      EXPECT_EQ(l->itemCount, 0);
+      EXPECT_EQ(l->itemName[0], " 0");
+      EXPECT_EQ(l->itemLR[0], "L");
+      EXPECT_EQ(l->itemWidth[0], 254);
+    }
+    EXPECT_EQ(parsed.recClass, 1);
+    EXPECT_EQ(current.store.recLen, 256);
+  }
+}
+
 TEST(ConvToCalc, ALongerOldTargetIsReplacedWhole) {
   test::TestProgram t;
   writeBytes(t.path("src.txt"), "a\n");

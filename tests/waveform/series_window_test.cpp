@@ -260,9 +260,6 @@ TEST_F(SeriesWindow, RefusalsAreHeard) {
   w->mnuFrir->trigger();
   EXPECT_EQ(d->messages.back().first, QStringLiteral("欠測値があるため計算できません"));
   EXPECT_EQ(w->resultWindow(), nullptr);
-  const int beeps = d->beeps;
-  click(w->Command3);  // a view control not there yet
-  EXPECT_EQ(d->beeps, beeps + 1);
 }
 
 }  // namespace

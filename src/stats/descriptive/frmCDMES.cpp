@@ -20,6 +20,7 @@
 #include "stats/descriptive/MeanSeries.h"
 #include "stats/descriptive/RecordSeries.h"
 #include "stats/descriptive/frmLINE.h"
+#include "stats/descriptive/frmMDIST.h"
 #include "store/TextHelpers.h"
 #include "stats/frmOUTF.h"
 
@@ -208,9 +209,16 @@ void frmCDMES::groupMeansReport() {
   r.folder = frmOUTF::folder(p_);
   r.fresh = frmOUTF::fresh(p_);
   AnalysisHooks hooks;
-  hooks.progress = [this](const QString& text) { talkS(p_, this, text); };
+  bool headWritten = false;
+  hooks.progress = [this, &headWritten](const QString& text) {
+    // The charts' parent opens once the head is written.
+    if (!headWritten) showGroupParent(p_);
+    headWritten = true;
+    talkS(p_, this, text);
+  };
   GroupMeansRun run = groupMeans(p_, r, hooks);
   handOvers_ = std::move(run.handOvers);
+  drawGroupDistributions(p_, handOvers_);
   if (run.end != AnalysisEnd::Done) return;
   unload();
   frmOUTF::unloadIfLoaded(p_);
@@ -224,6 +232,7 @@ void frmCDMES::groupMeansReport() {
         p_.talkKuten + QStringLiteral("ｸﾞﾙｰﾌﾟ別集計終了！結果ﾌｧｲﾙが表示されています.矢印ｷｰ操作で範囲部が読まれます。escで終了します"));
   if (v->isVisible()) v->hide();
   v->exec();
+  closeGroupDistributions(p_);
 }
 
 }  // namespace vok

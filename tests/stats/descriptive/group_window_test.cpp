@@ -10,13 +10,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "app/OpMode.h"
 #include "platform/Clock.h"
 #include "stats/ResultsFile.h"
 #include "stats/StatsMenus.h"
 #include "stats/descriptive/FrmRepeat.h"
+#include "editing/MDIForm1.h"
 #include "stats/descriptive/frmCDMES.h"
+#include "stats/descriptive/frmMDIST.h"
 #include "stats/frmOUTF.h"
 #include "store/restructure_fixture.h"
 
@@ -44,6 +47,9 @@ class GroupWindow : public ::testing::Test {
   }
   void TearDown() override {
     guard.reset();
+    MDIForm1::unload(*p, true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    groupDistSet(*p) = {};
     delete frmCDMES::existing(*p);
     delete frmOUTF::existing(*p);
     setClockForTest(nullptr);
@@ -78,6 +84,40 @@ TEST_F(GroupWindow, ReportFromEnterWithSpeechOff) {
   EXPECT_FALSE(w->isVisible());
   ASSERT_EQ(w->handOvers().size(), 1u);
   EXPECT_EQ(w->handOvers()[0].dblParm[0], 2);
+  // Without speech the charts stay open in their parent.
+  ASSERT_TRUE(MDIForm1::current());
+  EXPECT_TRUE(MDIForm1::current()->isVisible());
+  EXPECT_EQ(MDIForm1::current()->windowTitle(), QStringLiteral("項目 2:item2"));
+  ASSERT_TRUE(groupDistSet(*p).distWin[2]);
+  EXPECT_EQ(groupDistSet(*p).distWin[2]->windowTitle(), QStringLiteral("群 2の分布"));
+}
+
+TEST_F(GroupWindow, WithSpeechTheChartsCloseAfterTheViewer) {
+  p->talkLevel = 1;
+  mnuGMEAN_Click(*p);
+  frmCDMES* w = frmCDMES::existing(*p);
+  frmOUTF::instance(*p)->setFolder(d->dir.path());
+  d->tinAnswers = {QStringLiteral("1")};
+  // The repeat window and then the viewer, each closed as it comes up;
+  // the charts are open meanwhile.
+  QStringList modals;
+  bool chartsOpen = true;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    QWidget* m = QApplication::activeModalWidget();
+    if (!m) return;
+    modals << m->metaObject()->className();
+    chartsOpen = chartsOpen && groupDistSet(*p).distWin[1] && groupDistSet(*p).distWin[1]->isVisible();
+    m->close();
+  });
+  closer.start(20);
+  w->run();
+  closer.stop();
+  EXPECT_EQ(modals, (QStringList{QStringLiteral("vok::FrmRepeat"), QStringLiteral("vok::frmHelp")}));
+  EXPECT_TRUE(chartsOpen);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(MDIForm1::current());
+  EXPECT_FALSE(groupDistSet(*p).distWin[1]);
 }
 
 TEST_F(GroupWindow, CancelStopsOnlyASeries) {
