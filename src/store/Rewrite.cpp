@@ -173,20 +173,11 @@ bool FileRewrite::begin() {
   return true;
 }
 
-// Starts writing n bytes just written at off to the disk, without waiting:
-// the disk works while the pass goes on, and the flush of the commit finds
-// little left to do. A file system that cannot is left to the flush.
-namespace {
-void startWriteback(int fd, int64_t off, size_t n) {
-  ::sync_file_range(fd, static_cast<off_t>(off), static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
-}
-}  // namespace
-
 bool FileRewrite::flushBuffer() {
   if (buf_.empty()) return true;
   if (int e = faultAt(RewriteStep::Write)) return fail(e);
   if (!writeAll(dataFd_, buf_.data(), buf_.size())) return fail(errno);
-  startWriteback(dataFd_, written_, buf_.size());
+  startDiskWrite(dataFd_, written_, buf_.size());
   written_ += static_cast<int64_t>(buf_.size());
   buf_.clear();
   return true;
@@ -200,7 +191,7 @@ bool FileRewrite::append(std::string_view bytes) {
     while (bytes.size() >= kWriteBlock) {
       if (int e = faultAt(RewriteStep::Write)) return fail(e);
       if (!writeAll(dataFd_, bytes.data(), kWriteBlock)) return fail(errno);
-      startWriteback(dataFd_, written_, kWriteBlock);
+      startDiskWrite(dataFd_, written_, kWriteBlock);
       written_ += static_cast<int64_t>(kWriteBlock);
       bytes.remove_prefix(kWriteBlock);
     }
