@@ -21,12 +21,12 @@ namespace {
 constexpr size_t kMaxRuns = 256;
 
 // What the sort compares of one key of one record: its first eight code
-// units as two numbers (zero past its end), its length and where its
-// trailing blanks begin; the record's row in the stretch.
+// units as two numbers (zero past its end), its length, where its leading
+// blanks end and its trailing blanks begin; the record's row in the stretch.
 struct KeyHead {
   uint64_t p0, p1;
   uint32_t row;
-  uint16_t len, hi;
+  uint16_t len, lo, hi;
 };
 
 uint64_t packUnits(const uint16_t* u, size_t from, size_t n) {
@@ -38,18 +38,16 @@ uint64_t packUnits(const uint16_t* u, size_t from, size_t n) {
 // One key of every record of the stretch, extracted once: its code units
 // (width a record; only the first len of them are ever read, so the array
 // is not cleared: a million keys of a wide item would cost more to zero
-// than to fill), its head and where its leading blanks end.
+// than to fill) and its head.
 struct KeyColumn {
   size_t start = 0, width = 0;
   bool ascending = true;
   std::unique_ptr<uint16_t[]> unit;
   std::vector<KeyHead> head;
-  std::vector<uint16_t> lo;
 
   void reserve(size_t count) {
     unit.reset(new uint16_t[std::max<size_t>(1, count * width)]);
     head.reserve(count);
-    lo.reserve(count);
   }
   void add(const char* rec) {
     const size_t row = head.size();
@@ -59,8 +57,7 @@ struct KeyColumn {
     while (a < b && u[a] == u' ') ++a;
     while (b > a && u[b - 1] == u' ') --b;
     head.push_back({packUnits(u, 0, n), packUnits(u, 4, n), static_cast<uint32_t>(row), static_cast<uint16_t>(n),
-                    static_cast<uint16_t>(b)});
-    lo.push_back(static_cast<uint16_t>(a));
+                    static_cast<uint16_t>(a), static_cast<uint16_t>(b)});
   }
   const uint16_t* at(uint32_t row) const { return unit.get() + static_cast<size_t>(row) * width; }
 
@@ -84,9 +81,14 @@ struct KeyColumn {
   // Run test: the texts without their outer blanks are the same.
   bool sameTrimmed(uint32_t x, uint32_t y) const {
     const KeyHead &hx = head[x], &hy = head[y];
-    if (hx.p0 == hy.p0 && hx.p1 == hy.p1 && hx.len == hy.len && hx.hi == hy.hi && hx.hi <= 8) return true;
-    const size_t nx = hx.hi - lo[x], ny = hy.hi - lo[y];
-    return nx == ny && std::equal(at(x) + lo[x], at(x) + hx.hi, at(y) + lo[y]);
+    if (hx.len == hy.len && hx.lo == hy.lo && hx.hi == hy.hi) {
+      // Blanks at the same places: the same texts with or without them,
+      // and any difference lies between them.
+      if (hx.p0 != hy.p0 || hx.p1 != hy.p1) return false;
+      return hx.hi <= 8 || std::equal(at(x) + 8, at(x) + hx.hi, at(y) + 8);
+    }
+    const size_t nx = hx.hi - hx.lo, ny = hy.hi - hy.lo;
+    return nx == ny && std::equal(at(x) + hx.lo, at(x) + hx.hi, at(y) + hy.lo);
   }
 };
 
