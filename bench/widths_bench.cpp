@@ -2,10 +2,39 @@
 // 1,000,000-record data file, each beside `cp` of the same file in the same
 // run, printed as ratios.
 //   widths_bench [records (1000000)] [runs (3)]
+#include <fcntl.h>
+
 #include "design/SplitItem.h"
 #include "design/WidthChange.h"
 #include "restructure_bench_common.h"
+#include "platform/FdWrite.h"
 #include "store/Widths.h"
+
+namespace {
+
+// The floor of any rewrite that changes the bytes: the same file read and
+// written through user space in blocks of 4 MiB, then flushed to disk.
+double readWriteSync(const std::string& from, const std::string& to) {
+  auto t0 = std::chrono::steady_clock::now();
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (in < 0 || out < 0) {
+    std::fprintf(stderr, "cannot copy %s\n", from.c_str());
+    std::exit(1);
+  }
+  std::vector<char> buf(size_t{4} << 20);
+  for (ssize_t n; (n = ::read(in, buf.data(), buf.size())) > 0;)
+    if (!vok::writeAll(out, buf.data(), static_cast<size_t>(n))) {
+      std::fprintf(stderr, "cannot write %s\n", to.c_str());
+      std::exit(1);
+    }
+  if (::fsync(out) != 0) std::exit(1);
+  ::close(in);
+  ::close(out);
+  return bench::secondsSince(t0);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const int64_t records = argc > 1 ? std::atoll(argv[1]) : 1000000;
@@ -20,7 +49,7 @@ int main(int argc, char** argv) {
   std::printf("generated %lld records of 256 bytes in %.2f s (%s)\n", static_cast<long long>(records),
               bench::secondsSince(t0), dir.c_str());
 
-  std::vector<double> commit, split, cp, cpSynced;
+  std::vector<double> commit, split, cp, cpSynced, floor;
   for (int r = 0; r < runs; ++r) {
     for (int op = 0; op < 2; ++op) {
       bench::copyFile(orig, data);  // the pair as it was, not timed
@@ -67,11 +96,17 @@ int main(int argc, char** argv) {
         bench::timeCommandSynced("cp '" + orig + "' '" + dir + "/copy.txt'", dir + "/copy.txt");
     cp.push_back(plain);
     cpSynced.push_back(synced);
+    std::filesystem::remove(dir + "/copy.txt");
+    floor.push_back(readWriteSync(orig, dir + "/copy.txt"));
   }
   std::filesystem::remove_all(dir);
   // Both rewrites flush the new file to disk before it takes the name.
-  std::printf("cp of the same file: median %.3f s, with sync of the copy %.3f s\n\n", bench::median(cp),
+  std::printf("cp of the same file: median %.3f s, with sync of the copy %.3f s\n", bench::median(cp),
               bench::median(cpSynced));
+  std::printf("read + write + fsync of the same bytes (the floor of a rewrite): median %.3f s (%.2f x cp + sync)\n",
+              bench::median(floor), bench::median(floor) / bench::median(cpSynced));
+  std::printf("width commit / floor %.2f, split / floor %.2f\n\n", bench::median(commit) / bench::median(floor),
+              bench::median(split) / bench::median(floor));
   bench::compare("width commit (cp + sync)", "width commit, two items:", commit, "cp FILE COPY; sync COPY:", cpSynced,
                  1.3);
   bench::compare("split, automatic widths (cp + sync)", "split at a blank, widths fitted:", split,

@@ -1,5 +1,6 @@
 #include "design/SplitItem.h"
 
+#include <array>
 #include <cerrno>
 
 #include "design/ShapeCommon.h"
@@ -22,13 +23,21 @@ using restructure::widthOf;
 
 namespace {
 
-// The separators as Shift-JIS bytes, in their order; one that has no
-// Shift-JIS form can match nothing and is left empty.
-std::vector<Bytes> separatorBytes(const QStringList& seps) {
-  std::vector<Bytes> out;
+// The separators as Shift-JIS bytes, in their order (one that has no
+// Shift-JIS form can match nothing and is left empty), and the bytes any of
+// them starts with, so that most places of a cell are passed at a glance.
+struct Separators {
+  std::vector<Bytes> bytes;
+  std::array<bool, 256> starts{};
+};
+
+Separators separatorBytes(const QStringList& seps) {
+  Separators out;
   for (const QString& t : seps) {
     Bytes b = t.isEmpty() ? Bytes() : textToSjis(t);
-    out.push_back(!b.empty() && sjisToText(b) == t ? b : Bytes());
+    if (b.empty() || sjisToText(b) != t) b.clear();
+    if (!b.empty()) out.starts[static_cast<unsigned char>(b[0])] = true;
+    out.bytes.push_back(b);
   }
   return out;
 }
@@ -36,17 +45,19 @@ std::vector<Bytes> separatorBytes(const QStringList& seps) {
 // splitDATA on the cell's bytes: the earliest separator at a character
 // boundary (the first of the list where two start together), both parts
 // without their half-width blanks at either end.
-void splitBytes(std::string_view cell, const std::vector<Bytes>& seps, SplitOption option, std::string_view& first,
+void splitBytes(std::string_view cell, const Separators& seps, SplitOption option, std::string_view& first,
                 std::string_view& second) {
   size_t at = std::string_view::npos, len = 0;
   for (size_t i = 0; i < cell.size() && at == std::string_view::npos;) {
-    for (const Bytes& sep : seps)
-      if (!sep.empty() && cell.substr(i, sep.size()) == sep) {
-        at = i;
-        len = sep.size();
-        break;
-      }
-    i += isLeadByte(static_cast<unsigned char>(cell[i])) && i + 1 < cell.size() ? 2 : 1;
+    const unsigned char c = static_cast<unsigned char>(cell[i]);
+    if (seps.starts[c])
+      for (const Bytes& sep : seps.bytes)
+        if (!sep.empty() && cell.substr(i, sep.size()) == sep) {
+          at = i;
+          len = sep.size();
+          break;
+        }
+    i += isLeadByte(c) && i + 1 < cell.size() ? 2 : 1;
   }
   if (at == std::string_view::npos) {
     first = shape::trimmed(cell);
@@ -170,7 +181,7 @@ SplitEnd splitItem(Program& p, const SplitRequest& r) {
     entry[b] = entry[a];
     newL.computeStarts();
 
-    const std::vector<Bytes> seps = separatorBytes(splitSeparators(r.sep1, r.sep2, r.sep3));
+    const Separators seps = separatorBytes(splitSeparators(r.sep1, r.sep2, r.sep3));
     const bool rightC = shape::isRight(L, c);
     // With the automatic widths (and no operation under way; one under way
     // keeps the widths as split) the parts' widths are measured first, so that the file is written once, already
@@ -207,20 +218,22 @@ SplitEnd splitItem(Program& p, const SplitRequest& r) {
     RewriteSpec spec;
     spec.layout = &newL;
     spec.newClass = fileClass;
+    std::vector<char> right(static_cast<size_t>(L.itemCount) + 1);
+    for (int i = 0; i <= L.itemCount; ++i) right[static_cast<size_t>(i)] = shape::isRight(L, i);
     const RewriteEnd done = rewriteFile1(p, spec, [&](const char* rec, Bytes& out) {
       for (int i = 0; i <= L.itemCount; ++i) {
         std::string_view cell(rec + startOf(L, i), widthOf(L, i));
         if (i != c) {
-          out += fitJustify(shape::trimmed(cell), L.itemWidth[static_cast<size_t>(i)], shape::isRight(L, i));
+          appendFitted(out, shape::trimmed(cell), L.itemWidth[static_cast<size_t>(i)], right[static_cast<size_t>(i)]);
           continue;
         }
         splitBytes(cell, seps, r.option, first, second);
         if (fitted) {
-          out += fitJustify(keptInWidth(first, W, rightC, scratch), W1, rightC);
-          out += fitJustify(keptInWidth(second, W, false, scratch), W2, false);
+          appendFitted(out, keptInWidth(first, W, rightC, scratch), W1, rightC);
+          appendFitted(out, keptInWidth(second, W, false, scratch), W2, false);
         } else {
-          out += fitJustify(first, W, rightC);
-          out += fitJustify(second, W, false);
+          appendFitted(out, first, W, rightC);
+          appendFitted(out, second, W, false);
         }
       }
     });

@@ -43,7 +43,7 @@ void reshapeRecord(const ItemLayout& newL, const std::vector<int>& oldWidths, st
       cell.resize(w0, ' ');
       field = cell;
     }
-    out += fitJustify(field, newL.itemWidth[k], isRight(newL, i));
+    appendFitted(out, field, newL.itemWidth[k], isRight(newL, i));
   }
   shape::closeRecord(out, static_cast<size_t>(256 * newClass - 2));
 }
@@ -152,7 +152,7 @@ WidthEnd revertToReadWidths(Program& p, WidthSession& w) {
                       const size_t k = static_cast<size_t>(i);
                       const size_t a = std::min(oldStart[k], rec.size());
                       std::string_view field = rec.substr(a, std::min(oldStart[k + 1], rec.size()) - a);
-                      out += fitJustify(shape::trimmed(field), readL.itemWidth[k], isRight(readL, i));
+                      appendFitted(out, shape::trimmed(field), readL.itemWidth[k], isRight(readL, i));
                     }
                   }) == RewriteEnd::Done;
   if (!ok) return WidthEnd::Failed;  // memory keeps the pending steps over the unchanged file

@@ -11,6 +11,10 @@ bool writeAll(int fd, const char* data, size_t n);
 // Flushes a file (or a folder) to the disk: false on an error (errno tells
 // which). Every durable write of the program goes through here.
 bool syncFd(int fd);
+// Starts writing n bytes just written at off to the disk, without waiting
+// for it: the disk works while a long write goes on, and its flush then
+// finds little left to do. Nothing when the file system cannot.
+void startDiskWrite(int fd, long long off, size_t n);
 // For fuzzing only: the flushes are skipped, so that a target that goes
 // through real files runs thousands of inputs a second; what is written is
 // the same.

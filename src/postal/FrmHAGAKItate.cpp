@@ -8,13 +8,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextCursor>
 #include <QTimer>
 #include <map>
 
+#include "app/WindowOf.h"
 #include "platform/Beep.h"
 #include "platform/PlainMessage.h"
 #include "platform/Printer.h"
@@ -38,11 +38,10 @@ QString boxText(const QPlainTextEdit* b) { return b->toPlainText(); }
 
 }  // namespace
 
-FrmHAGAKItate* FrmHAGAKItate::existing(Program& p) { return postcardWindowSlot<FrmHAGAKItate>(p).data(); }
+FrmHAGAKItate* FrmHAGAKItate::existing(Program& p) { return existingWindow<FrmHAGAKItate>(p); }
 
 FrmHAGAKItate* FrmHAGAKItate::instance(Program& p) {
-  QPointer<FrmHAGAKItate>& w = postcardWindowSlot<FrmHAGAKItate>(p);
-  if (!w) w = new FrmHAGAKItate(p);
+  FrmHAGAKItate* w = windowOf<FrmHAGAKItate>(p);
   if (!w->loaded()) w->load();
   return w;
 }

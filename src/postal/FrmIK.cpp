@@ -5,11 +5,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-#include <map>
 
+#include "app/WindowOf.h"
 #include "platform/Beep.h"
 #include "platform/PlainMessage.h"
 #include "platform/Twips.h"
@@ -24,22 +23,15 @@ namespace {
 
 const QString kCaption = QStringLiteral("A地点からの距離");
 
-QPointer<FrmIK>& slot(const Program& p) {
-  static std::map<const Program*, QPointer<FrmIK>> windows;
-  return windows[&p];
-}
-
 QString numBox(long long v) { return trimHalfBlanks(numText(v)); }
 
 }  // namespace
 
 FrmIK* FrmIK::instance(Program& p) {
-  QPointer<FrmIK>& s = slot(p);
-  if (!s) s = new FrmIK(p);
-  return s.data();
+  return windowOf<FrmIK>(p);
 }
 
-FrmIK* FrmIK::existing(const Program& p) { return slot(p).data(); }
+FrmIK* FrmIK::existing(const Program& p) { return existingWindow<FrmIK>(p); }
 
 FrmIK::FrmIK(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("FrmIK"));

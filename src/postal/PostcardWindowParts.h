@@ -3,11 +3,9 @@
 // instance per program, the controls they are built of, the print range,
 // the print button's checks and run, the keys and the speech of their
 // buttons, options and check box, the font preview and the help sentences.
-#include <QPointer>
 #include <QString>
 #include <functional>
 #include <initializer_list>
-#include <map>
 
 #include "app/Program.h"
 #include "postal/HorizontalPostcard.h"
@@ -23,14 +21,6 @@ class QRadioButton;
 class QWidget;
 
 namespace vok {
-
-// The window of kind W of this program (tests run several programs one
-// after the other).
-template <class W>
-QPointer<W>& postcardWindowSlot(const Program& p) {
-  static std::map<const Program*, QPointer<W>> windows;
-  return windows[&p];
-}
 
 // What a window keeps as its last key once a describe key (Shift+Ctrl+A,
 // Shift+PageDown, Shift+Ctrl+S) has spoken: the release of Shift that

@@ -8,13 +8,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextCursor>
 #include <QTimer>
 #include <map>
 
+#include "app/WindowOf.h"
 #include "platform/Beep.h"
 #include "platform/Printer.h"
 #include "postal/FrmHAGAKItate.h"
@@ -43,11 +43,10 @@ QString boxText(const QPlainTextEdit* b) { return b->toPlainText(); }
 
 }  // namespace
 
-frmHAGAKI* frmHAGAKI::existing(Program& p) { return postcardWindowSlot<frmHAGAKI>(p).data(); }
+frmHAGAKI* frmHAGAKI::existing(Program& p) { return existingWindow<frmHAGAKI>(p); }
 
 frmHAGAKI* frmHAGAKI::instance(Program& p) {
-  QPointer<frmHAGAKI>& w = postcardWindowSlot<frmHAGAKI>(p);
-  if (!w) w = new frmHAGAKI(p);
+  frmHAGAKI* w = windowOf<frmHAGAKI>(p);
   if (!w->loaded()) w->load();
   return w;
 }

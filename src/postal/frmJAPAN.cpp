@@ -5,12 +5,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <map>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "platform/Beep.h"
 #include "platform/FloodFill.h"
 #include "platform/PictureBox.h"
@@ -38,11 +37,6 @@ constexpr std::array<std::array<int, 2>, 47> kSeedTw{{
     {1575, 8310}, {1935, 7995}, {1845, 8550}, {1380, 8760}, {3465, 2190},
 }};
 
-QPointer<frmJAPAN>& slot(const Program& p) {
-  static std::map<const Program*, QPointer<frmJAPAN>> windows;
-  return windows[&p];
-}
-
 QString numBox(long long v) { return trimHalfBlanks(numText(v)); }
 
 void placeTw(QWidget* w, int left, int top, int width, int height) {
@@ -52,12 +46,10 @@ void placeTw(QWidget* w, int left, int top, int width, int height) {
 }  // namespace
 
 frmJAPAN* frmJAPAN::instance(Program& p) {
-  QPointer<frmJAPAN>& s = slot(p);
-  if (!s) s = new frmJAPAN(p);
-  return s.data();
+  return windowOf<frmJAPAN>(p);
 }
 
-frmJAPAN* frmJAPAN::existing(const Program& p) { return slot(p).data(); }
+frmJAPAN* frmJAPAN::existing(const Program& p) { return existingWindow<frmJAPAN>(p); }
 
 frmJAPAN::frmJAPAN(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("frmJAPAN"));

@@ -8,12 +8,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSerialPort>
-#include <map>
 
+#include "app/WindowOf.h"
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "platform/PolledSerialPort.h"
@@ -42,11 +41,6 @@ const QString kDescription2 = QStringLiteral(
     "ﾄｰﾝﾀﾞｲｱﾙ回線を使っている場合は、ﾄｰﾝﾀﾞｲｱﾙチェックﾎﾞｯｸｽをﾁｪｯｸしてください。また使用する通信ポートに応じてcom1、co"
     "m2、com3のｵﾌﾟｼｮﾝﾎﾞﾀﾝのいずれかを設定して下さい。次回からは、これらの設定操作は不要です。");
 
-QPointer<frmTEL>& slot(const Program& p) {
-  static std::map<const Program*, QPointer<frmTEL>> windows;
-  return windows[&p];
-}
-
 bool plainKey(const QKeyEvent* e) {
   return (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
 }
@@ -54,12 +48,10 @@ bool plainKey(const QKeyEvent* e) {
 }  // namespace
 
 frmTEL* frmTEL::instance(Program& p) {
-  QPointer<frmTEL>& s = slot(p);
-  if (!s) s = new frmTEL(p);
-  return s.data();
+  return windowOf<frmTEL>(p);
 }
 
-frmTEL* frmTEL::existing(const Program& p) { return slot(p).data(); }
+frmTEL* frmTEL::existing(const Program& p) { return existingWindow<frmTEL>(p); }
 
 frmTEL::frmTEL(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("frmTEL"));

@@ -9,15 +9,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <cmath>
-#include <map>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "design/DesignPort.h"
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
@@ -51,11 +50,6 @@ const QString kFirstHint = QStringLiteral("素点記入項目を記入してく�
 const QString kTextBoxSpoken = QStringLiteral("テキストボックス");
 const int kVisibleRows = 10;
 
-QPointer<frmSAITEN>& slot(const Program& p) {
-  static std::map<const Program*, QPointer<frmSAITEN>> windows;
-  return windows[&p];
-}
-
 bool isScoringMode(const QString& m) { return m == OpMode::SAITEN || m == OpMode::HENSA || m == OpMode::SIKISYORI; }
 
 Qt::KeyboardModifiers mods(const QKeyEvent* e) {
@@ -67,12 +61,10 @@ bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key()
 }  // namespace
 
 frmSAITEN* frmSAITEN::instance(Program& p) {
-  QPointer<frmSAITEN>& s = slot(p);
-  if (!s) s = new frmSAITEN(p);
-  return s.data();
+  return windowOf<frmSAITEN>(p);
 }
 
-frmSAITEN* frmSAITEN::existing(const Program& p) { return slot(p).data(); }
+frmSAITEN* frmSAITEN::existing(const Program& p) { return existingWindow<frmSAITEN>(p); }
 
 frmSAITEN::frmSAITEN(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("frmSAITEN"));

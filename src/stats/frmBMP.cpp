@@ -11,8 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <map>
 
+#include "app/WindowOf.h"
 #include "platform/Beep.h"
 #include "platform/FileLists.h"
 #include "platform/PictureBox.h"
@@ -39,11 +39,6 @@ void back(QWidget* w, bool yellow) {
 
 QString joined(const QString& folder, const QString& name) {
   return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
-}
-
-std::map<const Program*, frmBMP*>& windows() {
-  static std::map<const Program*, frmBMP*> w;
-  return w;
 }
 
 class ResultsFileSink : public ResultsSink {
@@ -83,15 +78,14 @@ class StatsWindows : public StatsPort {
 void installStatsWindows(Program& p) { p.stats.install(std::make_unique<StatsWindows>(p)); }
 
 frmBMP* frmBMP::existing(Program& p) {
-  auto it = windows().find(&p);
-  return it == windows().end() ? nullptr : it->second;
+  return existingWindow<frmBMP>(p);
 }
 
 frmBMP* frmBMP::instance(Program& p) {
   frmBMP* w = existing(p);
   if (!w) {
     w = new frmBMP(p);
-    windows()[&p] = w;
+    keepWindow(p, w);
   }
   return w;
 }
@@ -164,8 +158,7 @@ frmBMP::frmBMP(Program& p) : QDialog(nullptr), p_(p) {
 }
 
 frmBMP::~frmBMP() {
-  auto it = windows().find(&p_);
-  if (it != windows().end() && it->second == this) windows().erase(it);
+  forgetWindow(p_, this);
 }
 
 void frmBMP::saveFrom(Program& p, PictureBox* box, bool modal) { instance(p)->openFor(box, false, modal); }

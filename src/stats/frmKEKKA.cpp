@@ -12,8 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
-#include <map>
 
+#include "app/WindowOf.h"
 #include "platform/Beep.h"
 #include "platform/Codec.h"
 #include "speech/SpeakingWindow.h"
@@ -23,25 +23,16 @@
 #include "stats/frmKEKF.h"
 
 namespace vok {
-namespace {
-
-std::map<const Program*, frmKEKKA*>& windows() {
-  static std::map<const Program*, frmKEKKA*> w;
-  return w;
-}
-
-}  // namespace
 
 frmKEKKA* frmKEKKA::existing(Program& p) {
-  auto it = windows().find(&p);
-  return it == windows().end() ? nullptr : it->second;
+  return existingWindow<frmKEKKA>(p);
 }
 
 frmKEKKA* frmKEKKA::instance(Program& p) {
   frmKEKKA* w = existing(p);
   if (!w) {
     w = new frmKEKKA(p);
-    windows()[&p] = w;
+    keepWindow(p, w);
   }
   return w;
 }
@@ -95,8 +86,7 @@ frmKEKKA::frmKEKKA(Program& p) : QWidget(nullptr), p_(p) {
 }
 
 frmKEKKA::~frmKEKKA() {
-  auto it = windows().find(&p_);
-  if (it != windows().end() && it->second == this) windows().erase(it);
+  forgetWindow(p_, this);
 }
 
 bool frmKEKKA::openFile(const QString& path) {

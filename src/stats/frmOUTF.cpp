@@ -5,10 +5,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <map>
 #include <QVBoxLayout>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "platform/FileLists.h"
 #include "speech/SharedRoutines.h"
 #include "speech/SpeakingWindow.h"
@@ -33,24 +33,17 @@ bool isDescribe(const QKeyEvent* k) { return isDescribeKey(k); }
 }  // namespace
 
 namespace {
-// The one window of each program (tests run several programs one after
-// the other).
-std::map<const Program*, frmOUTF*>& thefrmOUTF() {
-  static std::map<const Program*, frmOUTF*> windows;
-  return windows;
-}
 }  // namespace
 
 frmOUTF* frmOUTF::existing(Program& p) {
-  auto it = thefrmOUTF().find(&p);
-  return it == thefrmOUTF().end() ? nullptr : it->second;
+  return existingWindow<frmOUTF>(p);
 }
 
 frmOUTF* frmOUTF::instance(Program& p) {
   frmOUTF* w = existing(p);
   if (!w) {
     w = new frmOUTF(p);
-    thefrmOUTF()[&p] = w;
+    keepWindow(p, w);
   }
   if (!w->loaded()) w->load();
   return w;
@@ -116,8 +109,7 @@ frmOUTF::frmOUTF(Program& p) : QWidget(nullptr), p_(p) {
 }
 
 frmOUTF::~frmOUTF() {
-  auto it = thefrmOUTF().find(&p_);
-  if (it != thefrmOUTF().end() && it->second == this) thefrmOUTF().erase(it);
+  forgetWindow(p_, this);
 }
 
 void frmOUTF::load() {

@@ -50,18 +50,22 @@ void putItem(const Program& p, Bytes& row, int i, const Bytes& item) {
 
 }  // namespace
 
-Bytes fitJustify(std::string_view bytes, int width, bool right) {
-  if (width <= 0) return {};
-  Bytes out;
+void appendFitted(Bytes& out, std::string_view bytes, int width, bool right) {
+  if (width <= 0) return;
   if (right) {
     std::string_view t = bytes.substr(tailStart(bytes, width));
-    out.assign(static_cast<size_t>(width) - t.size(), ' ');
+    out.append(static_cast<size_t>(width) - t.size(), ' ');
     out.append(t);
   } else {
     int n = sjisFitLen(bytes, width);
-    out.assign(bytes.substr(0, static_cast<size_t>(n)));
+    out.append(bytes.substr(0, static_cast<size_t>(n)));
     out.append(static_cast<size_t>(width - n), ' ');
   }
+}
+
+Bytes fitJustify(std::string_view bytes, int width, bool right) {
+  Bytes out;
+  appendFitted(out, bytes, width, right);
   return out;
 }
 

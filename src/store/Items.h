@@ -15,6 +15,8 @@ void storeItemBytes(const Program& p, Bytes& row, int i, const Bytes& bytes);
 // Justifies bytes into width, never splitting a double-byte character:
 // right = true keeps the text's end, false its start; padded with blanks.
 Bytes fitJustify(std::string_view bytes, int width, bool right);
+// The same, appended to out (the whole-file passes: no text per cell).
+void appendFitted(Bytes& out, std::string_view bytes, int width, bool right);
 
 QString getItemC(Program& p, int i);         // current record's window row
 QString getItem1(Program& p, int i);         // working record

@@ -1,10 +1,9 @@
 #include "store/MultiSort.h"
 
-#include <unistd.h>
-
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -13,58 +12,83 @@
 #include "store/RestructureCommon.h"
 #include "store/Rewrite.h"
 #include "store/Sort.h"
+#include "store/SortRuns.h"
 
 namespace vok {
 namespace {
 
-// One key of every record of the stretch: its code units, their count, the
-// first four as one number (most comparisons end there) and the bounds of
-// the text without its outer blanks.
+// Runs at most: each holds a work file open while they merge.
+constexpr size_t kMaxRuns = 256;
+
+// What the sort compares of one key of one record: its first eight code
+// units as two numbers (zero past its end), its length, where its leading
+// blanks end and its trailing blanks begin; the record's row in the stretch.
+struct KeyHead {
+  uint64_t p0, p1;
+  uint32_t row;
+  uint16_t len, lo, hi;
+};
+
+uint64_t packUnits(const uint16_t* u, size_t from, size_t n) {
+  uint64_t v = 0;
+  for (size_t k = from; k < from + 4; ++k) v = v << 16 | (k < n ? u[k] : 0);
+  return v;
+}
+
+// One key of every record of the stretch, extracted once: its code units
+// (width a record; only the first len of them are ever read, so the array
+// is not cleared: a million keys of a wide item would cost more to zero
+// than to fill) and its head.
 struct KeyColumn {
   size_t start = 0, width = 0;
   bool ascending = true;
-  // width units a record; only the first len of them are ever read, so the
-  // array is not cleared (a million keys of a wide item would cost more to
-  // zero than to fill).
   std::unique_ptr<uint16_t[]> unit;
-  size_t rows = 0;
-  std::vector<uint32_t> len, lo, hi;
-  std::vector<uint64_t> prefix;
+  std::vector<KeyHead> head;
 
   void reserve(size_t count) {
     unit.reset(new uint16_t[std::max<size_t>(1, count * width)]);
-    len.reserve(count);
-    lo.reserve(count);
-    hi.reserve(count);
-    prefix.reserve(count);
+    head.reserve(count);
   }
   void add(const char* rec) {
-    uint16_t* u = unit.get() + rows++ * width;
+    const size_t row = head.size();
+    uint16_t* u = unit.get() + row * width;
     const size_t n = sortKeyUnits(std::string_view(rec + start, width), u, width);
     size_t a = 0, b = n;
     while (a < b && u[a] == u' ') ++a;
     while (b > a && u[b - 1] == u' ') --b;
-    len.push_back(static_cast<uint32_t>(n));
-    lo.push_back(static_cast<uint32_t>(a));
-    hi.push_back(static_cast<uint32_t>(b));
-    uint64_t v = 0;
-    for (size_t k = 0; k < 4; ++k) v = v << 16 | (k < n ? u[k] : 0);
-    prefix.push_back(v);
+    head.push_back({packUnits(u, 0, n), packUnits(u, 4, n), static_cast<uint32_t>(row), static_cast<uint16_t>(n),
+                    static_cast<uint16_t>(a), static_cast<uint16_t>(b)});
   }
-  const uint16_t* at(uint32_t i) const { return unit.get() + static_cast<size_t>(i) * width; }
-  // Sort order: true when record x comes before record y.
-  bool before(uint32_t x, uint32_t y) const {
-    if (prefix[x] != prefix[y]) return ascending ? prefix[x] < prefix[y] : prefix[x] > prefix[y];
-    const uint16_t *a = at(x), *b = at(y);
-    const uint32_t n = std::min(len[x], len[y]);
-    for (uint32_t k = 0; k < n; ++k)
-      if (a[k] != b[k]) return ascending ? a[k] < b[k] : a[k] > b[k];
-    return ascending ? len[x] < len[y] : len[x] > len[y];
+  const uint16_t* at(uint32_t row) const { return unit.get() + static_cast<size_t>(row) * width; }
+
+  // <0, 0, >0 as key x sorts before, with, after key y (ascending).
+  int compare(const KeyHead& x, const KeyHead& y) const {
+    if (x.p0 != y.p0) return x.p0 < y.p0 ? -1 : 1;
+    if (x.p1 != y.p1) return x.p1 < y.p1 ? -1 : 1;
+    // The first eight units agree. Two texts of one length whose blanks
+    // begin at the same place within them are the same text.
+    if (x.len == y.len && x.hi == y.hi && x.hi <= 8) return 0;
+    const size_t n = std::min(x.len, y.len);
+    const uint16_t *a = at(x.row), *b = at(y.row);
+    for (size_t k = std::min<size_t>(8, n); k < n; ++k)
+      if (a[k] != b[k]) return a[k] < b[k] ? -1 : 1;
+    return static_cast<int>(x.len) - static_cast<int>(y.len);
+  }
+  bool before(const KeyHead& x, const KeyHead& y) const {
+    const int c = compare(x, y);
+    return ascending ? c < 0 : c > 0;
   }
   // Run test: the texts without their outer blanks are the same.
   bool sameTrimmed(uint32_t x, uint32_t y) const {
-    const uint32_t nx = hi[x] - lo[x], ny = hi[y] - lo[y];
-    return nx == ny && std::equal(at(x) + lo[x], at(x) + hi[x], at(y) + lo[y]);
+    const KeyHead &hx = head[x], &hy = head[y];
+    if (hx.len == hy.len && hx.lo == hy.lo && hx.hi == hy.hi) {
+      // Blanks at the same places: the same texts with or without them,
+      // and any difference lies between them.
+      if (hx.p0 != hy.p0 || hx.p1 != hy.p1) return false;
+      return hx.hi <= 8 || std::equal(at(x) + 8, at(x) + hx.hi, at(y) + 8);
+    }
+    const size_t nx = hx.hi - hx.lo, ny = hy.hi - hy.lo;
+    return nx == ny && std::equal(at(x) + hx.lo, at(x) + hx.hi, at(y) + hy.lo);
   }
 };
 
@@ -73,7 +97,7 @@ struct KeyColumn {
 struct KeyedRange {
   int64_t first = 0, count = 0;
   std::vector<KeyColumn> keys;
-  std::string records;  // empty: read again from the file when written
+  std::string records;  // empty: read again in runs when written
   std::vector<uint32_t> order;
 
   SortEnd load(Program& p, int64_t a, int64_t b, const std::vector<SortKey>& ks, StopCheck& stop) {
@@ -104,39 +128,37 @@ struct KeyedRange {
     return SortEnd::Sorted;
   }
 
-  // The next run of key level k (1 = the second key) after the run that
-  // ended at last (the stretch's end: the first run): positions first..last
-  // of order whose earlier keys agree with the run's first record.
-  void findEqualRun(size_t& from, size_t& last, size_t k) const {
-    const size_t end = order.size() - 1;
-    from = last == end ? 0 : last + 1;
-    const uint32_t head = order[from];
-    size_t r = from + 1;
-    for (; r <= end; ++r) {
-      bool same = true;
-      for (size_t j = 0; j < k && same; ++j) same = keys[j].sameTrimmed(head, order[r]);
-      if (!same) break;
-    }
-    last = r - 1;
+  // Orders positions from..to of order by key c, ties in their present order.
+  void sortStretch(size_t from, size_t to, const KeyColumn& c, std::vector<KeyHead>& buf) {
+    buf.clear();
+    for (size_t k = from; k <= to; ++k) buf.push_back(c.head[order[k]]);
+    std::stable_sort(buf.begin(), buf.end(), [&c](const KeyHead& x, const KeyHead& y) { return c.before(x, y); });
+    for (size_t k = from; k <= to; ++k) order[k] = buf[k - from].row;
   }
 
-  void sortStretch(size_t from, size_t to, const KeyColumn& c) {
-    std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(from),
-                     order.begin() + static_cast<std::ptrdiff_t>(to) + 1,
-                     [&c](uint32_t x, uint32_t y) { return c.before(x, y); });
-  }
-
+  // Every later key orders the runs of records whose earlier keys agree
+  // (without their outer blanks) with the run's first record. Agreement is
+  // an equivalence, so a run ends where a record differs from the one
+  // before it in some earlier key; the ends found for one key hold for
+  // every later one.
   SortEnd sort(StopCheck& stop) {
     if (order.size() < 2) return SortEnd::Sorted;
-    sortStretch(0, order.size() - 1, keys[0]);
-    const size_t end = order.size() - 1;
+    std::vector<KeyHead> buf;
+    buf.reserve(order.size());
+    sortStretch(0, order.size() - 1, keys[0], buf);
+    std::vector<uint8_t> starts(order.size(), 0);  // 1 where a run begins
+    starts[0] = 1;
     for (size_t k = 1; k < keys.size(); ++k) {
-      size_t from = 0, last = end;
-      do {
+      const KeyColumn& prev = keys[k - 1];
+      for (size_t r = 1; r < order.size(); ++r)
+        if (!starts[r] && !prev.sameTrimmed(order[r - 1], order[r])) starts[r] = 1;
+      for (size_t from = 0; from < order.size();) {
         if (stop()) return SortEnd::Stopped;
-        findEqualRun(from, last, k);
-        if (last > from) sortStretch(from, last, keys[k]);
-      } while (last != end);
+        size_t to = from + 1;
+        while (to < order.size() && !starts[to]) ++to;
+        if (to - from > 1) sortStretch(from, to - 1, keys[k], buf);
+        from = to;
+      }
     }
     return SortEnd::Sorted;
   }
@@ -147,54 +169,79 @@ struct KeyedRange {
     return false;
   }
 
-  // Appends the stretch in its new order to the rewrite.
-  bool write(FileRewrite& rw, const RecFile& f, size_t recLen, StopCheck& stop, bool& stopped) const {
-    std::string buf(recLen, ' ');
+  // Appends the stretch in its new order to the rewrite. err: the errno of
+  // a failed work file.
+  bool write(FileRewrite& rw, const RecFile& f, const std::string& folder, size_t recLen, StopCheck& stop,
+             bool& stopped, int& err) const {
+    if (records.empty()) return writeByRuns(rw, f, folder, recLen, stop, stopped, err);
     for (uint32_t i : order) {
       if (stop()) {
         stopped = true;
         return false;
       }
-      if (!records.empty()) {
-        if (!rw.append(std::string_view(records.data() + static_cast<size_t>(i) * recLen, recLen))) return false;
-        continue;
+      if (!rw.append(std::string_view(records.data() + static_cast<size_t>(i) * recLen, recLen))) return false;
+    }
+    return true;
+  }
+
+  // Records past the budget: the stretch is read again in order, a run of
+  // records that fit at a time; each run goes to a work file in the new
+  // order of its records, and the merge takes every record from the run
+  // that holds it.
+  bool writeByRuns(FileRewrite& rw, const RecFile& f, const std::string& folder, size_t recLen, StopCheck& stop,
+                   bool& stopped, int& err) const {
+    const size_t n = order.size();
+    size_t per = std::max<size_t>(1, sortMemoryBudget() / recLen);
+    if ((n + per - 1) / per > kMaxRuns) per = (n + kMaxRuns - 1) / kMaxRuns;
+    const size_t nRuns = (n + per - 1) / per;
+    // The new order grouped by run: run r's records are seq[at[r]..at[r + 1]).
+    std::vector<size_t> at(nRuns + 1, 0);
+    for (uint32_t i : order) ++at[i / per + 1];
+    for (size_t r = 0; r < nRuns; ++r) at[r + 1] += at[r];
+    std::vector<uint32_t> seq(n);
+    {
+      std::vector<size_t> put(at.begin(), at.end() - 1);
+      for (uint32_t i : order) seq[put[i / per]++] = i;
+    }
+    auto halt = [&] {
+      stopped = stop();
+      return stopped;
+    };
+    std::vector<std::unique_ptr<RunFile>> runs;
+    {
+      RecordReader rd(f, static_cast<int>(recLen), first);
+      std::string held(std::min(n, per) * recLen, ' ');
+      for (size_t r = 0; r < nRuns; ++r) {
+        const size_t base = r * per, m = std::min(per, n - base);
+        for (size_t k = 0; k < m; ++k) {
+          if (halt()) return false;
+          const char* rec = rd.next();
+          if (!rec) return false;
+          std::memcpy(held.data() + k * recLen, rec, recLen);
+        }
+        auto run = std::make_unique<RunFile>(folder, recLen);
+        for (size_t k = at[r]; run->ok() && k < at[r + 1]; ++k) {
+          if (halt()) return false;
+          run->put(seq[k], held.data() + (seq[k] - base) * recLen);
+        }
+        if (!run->ok() || !run->flush(true)) {
+          err = run->error();
+          return false;
+        }
+        runs.push_back(std::move(run));
       }
-      const off_t off = static_cast<off_t>((first - 1 + i) * static_cast<int64_t>(recLen));
-      size_t done = 0;
-      while (done < recLen) {
-        ssize_t r = ::pread(f.fd(), buf.data() + done, recLen - done, off + static_cast<off_t>(done));
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return false;
-        done += static_cast<size_t>(r);
-      }
-      if (!rw.append(buf)) return false;
+    }
+    std::vector<std::unique_ptr<RunCursor>> rd;
+    const size_t buf = std::max(recLen + 8, sortMemoryBudget() / (nRuns + 1));
+    for (const auto& run : runs) rd.push_back(std::make_unique<RunCursor>(*run, buf));
+    for (uint32_t i : order) {
+      if (halt()) return false;
+      RunCursor& c = *rd[i / per];
+      if (!c.next() || !rw.append(std::string_view(c.record(), recLen))) return false;
     }
     return true;
   }
 };
-
-bool readAt(int fd, std::string& buf, int64_t off) {
-  size_t done = 0;
-  while (done < buf.size()) {
-    ssize_t r = ::pread(fd, buf.data() + done, buf.size() - done, static_cast<off_t>(off) + static_cast<off_t>(done));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    done += static_cast<size_t>(r);
-  }
-  return true;
-}
-
-// Appends bytes off..off+len of fd to the rewrite.
-bool copyBytes(FileRewrite& rw, int fd, int64_t off, int64_t len) {
-  std::string buf;
-  while (len > 0) {
-    buf.resize(static_cast<size_t>(std::min<int64_t>(len, int64_t{4} << 20)));
-    if (!readAt(fd, buf, off) || !rw.append(buf)) return false;
-    off += static_cast<int64_t>(buf.size());
-    len -= static_cast<int64_t>(buf.size());
-  }
-  return true;
-}
 
 // The stretch in order and cut to the file; false when it holds no record.
 bool clampStretch(const Program& p, int64_t& first, int64_t& last) {
@@ -246,14 +293,16 @@ SortEnd multiSortInPlace(Program& p, int64_t first, int64_t last, const std::vec
   const int64_t recLen = s.recLen;
   FileRewrite rw(s.dataPath, QString());
   bool stopped = false;
+  int err = 0;
   bool ok = rw.begin() && copyBytes(rw, fd, 0, (first - 1) * recLen) &&
-            r.write(rw, s.file1, static_cast<size_t>(recLen), stop, stopped);
+            r.write(rw, s.file1, folderOfPath(s.dataPath.toStdString()), static_cast<size_t>(recLen), stop, stopped,
+                    err);
   if (stopped) return SortEnd::Stopped;  // the rewrite is dropped: the file stays as it was
   ok = ok && copyBytes(rw, fd, last * recLen, s.file1.size() - last * recLen);
   p.processEvents();
   if (ok && stopRequested(p)) return SortEnd::Stopped;
   if (!ok || !rw.commit()) {
-    reportRewriteFailure(p, rw.error() ? rw.error() : EIO);
+    reportRewriteFailure(p, err ? err : rw.error() ? rw.error() : EIO);
     return SortEnd::Failed;
   }
   reopenFile1(p);
@@ -292,14 +341,16 @@ SortEnd multiSortToFile(Program& p, int64_t first, int64_t last, const std::vect
     ok = old.openRead(out.toStdString()) && copyBytes(rw, old.fd(), 0, old.size());
   }
   bool stopped = false;
+  int err = 0;
   ok = ok && copyBytes(rw, fd, 0, (first - 1) * recLen) &&
-       (!any || r.write(rw, s.file1, static_cast<size_t>(recLen), stop, stopped));
+       (!any || r.write(rw, s.file1, folderOfPath(s.dataPath.toStdString()), static_cast<size_t>(recLen), stop,
+                        stopped, err));
   if (stopped) return SortEnd::Stopped;
   ok = ok && copyBytes(rw, fd, last * recLen, (n - last) * recLen);
   p.processEvents();
   if (ok && stopRequested(p)) return SortEnd::Stopped;
   if (!ok || !rw.commit()) {
-    reportRewriteFailure(p, rw.error() ? rw.error() : EIO);
+    reportRewriteFailure(p, err ? err : rw.error() ? rw.error() : EIO);
     return SortEnd::Failed;
   }
   if (!existing) restructure::dropOtherLayoutSpelling(out);

@@ -8,7 +8,9 @@
 //
 // The order is computed from the keys alone and then written in one pass:
 // into the open data file through the safe rewrite, or into another data
-// file, so a stop or a failure leaves every file as it was.
+// file, so a stop or a failure leaves every file as it was. Records that do
+// not fit the memory budget are read again in order, in runs that are
+// sorted into work files and merged (store/SortRuns.h).
 #include <QString>
 #include <cstdint>
 #include <vector>

@@ -177,6 +177,7 @@ bool FileRewrite::flushBuffer() {
   if (buf_.empty()) return true;
   if (int e = faultAt(RewriteStep::Write)) return fail(e);
   if (!writeAll(dataFd_, buf_.data(), buf_.size())) return fail(errno);
+  startDiskWrite(dataFd_, written_, buf_.size());
   written_ += static_cast<int64_t>(buf_.size());
   buf_.clear();
   return true;
@@ -190,6 +191,7 @@ bool FileRewrite::append(std::string_view bytes) {
     while (bytes.size() >= kWriteBlock) {
       if (int e = faultAt(RewriteStep::Write)) return fail(e);
       if (!writeAll(dataFd_, bytes.data(), kWriteBlock)) return fail(errno);
+      startDiskWrite(dataFd_, written_, kWriteBlock);
       written_ += static_cast<int64_t>(kWriteBlock);
       bytes.remove_prefix(kWriteBlock);
     }

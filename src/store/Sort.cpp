@@ -1,20 +1,17 @@
 #include "store/Sort.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Beep.h"
-#include "platform/FdWrite.h"
 #include "store/RestructureCommon.h"
 #include "store/Rewrite.h"
+#include "store/SortRuns.h"
 
 namespace vok {
 namespace {
@@ -24,9 +21,8 @@ constexpr uint32_t kInvalid = 0xFFFFFFFFu;
 constexpr size_t kDefaultBudget = size_t{64} << 20;
 // Runs merged in one pass; more runs are merged in steps.
 constexpr size_t kFanIn = 32;
-// Reads and writes of the work files go in pieces of at most this size.
+// The merge reads each run in pieces of at most this size.
 constexpr size_t kIoBlock = size_t{4} << 20;
-constexpr size_t kRunWriteBlock = size_t{1} << 20;
 
 size_t& budgetSetting() {
   static size_t b = 0;
@@ -118,17 +114,6 @@ bool before(const KeyRef& x, const KeyRef& y, bool ascending) {
   return x.index < y.index;
 }
 
-bool readAt(int fd, char* data, size_t n, int64_t off) {
-  size_t done = 0;
-  while (done < n) {
-    ssize_t r = ::pread(fd, data + done, n - done, static_cast<off_t>(off) + static_cast<off_t>(done));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    done += static_cast<size_t>(r);
-  }
-  return true;
-}
-
 // Records that fit the budget: their bytes, their decoded keys, and the
 // order among them.
 class RunBuffer {
@@ -189,108 +174,30 @@ class RunBuffer {
   std::vector<uint32_t> order_;
 };
 
-// A sorted run on disk: for each record its index in the range (8 bytes)
-// and its bytes. The file has no name: it is removed as soon as it is made,
-// so nothing stays behind whatever happens to the process.
-class RunFile {
- public:
-  RunFile(const std::string& folder, size_t recLen) : recLen_(recLen) {
-    std::string t = folder + ".WORK-" + std::to_string(::getpid()) + "-XXXXXX.SRT";
-    std::vector<char> name(t.begin(), t.end());
-    name.push_back('\0');
-    fd_ = ::mkostemps(name.data(), 4, O_CLOEXEC);
-    if (fd_ >= 0) ::unlink(name.data());
-    else err_ = errno;
-  }
-  ~RunFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  RunFile(const RunFile&) = delete;
-  RunFile& operator=(const RunFile&) = delete;
-
-  bool ok() const { return fd_ >= 0 && err_ == 0; }
-  int error() const { return err_ ? err_ : EIO; }
-  int fd() const { return fd_; }
-  int64_t records() const { return records_; }
-  size_t entrySize() const { return recLen_ + 8; }
-
-  bool put(int64_t index, const char* rec) {
-    char idx[8];
-    std::memcpy(idx, &index, 8);
-    buf_.append(idx, 8);
-    buf_.append(rec, recLen_);
-    ++records_;
-    return buf_.size() < kRunWriteBlock || flush();
-  }
-  // Writes what is buffered. The buffer's memory goes back at the end of
-  // the run: many runs wait for their merge at once.
-  bool flush(bool last = false) {
-    if (fd_ < 0) return false;
-    if (!writeAll(fd_, buf_.data(), buf_.size())) {
-      err_ = errno ? errno : EIO;
-      return false;
-    }
-    buf_.clear();
-    if (last) buf_.shrink_to_fit();
-    return true;
-  }
-
- private:
-  int fd_ = -1;
-  int err_ = 0;
-  size_t recLen_;
-  int64_t records_ = 0;
-  std::string buf_;
-};
-
-// Reads a run back in blocks, one record at a time, with its decoded key.
+// Reads a run back one record at a time, with its decoded key; the number
+// each record carries is its index in the range.
 class RunReader {
  public:
   RunReader(const RunFile& f, size_t keyStart, size_t keyWidth, size_t bufBytes)
-      : f_(f), keyStart_(keyStart), width_(keyWidth), unit_(keyWidth) {
-    const size_t e = f.entrySize();
-    perBlock_ = std::max<size_t>(1, bufBytes / e);
-  }
+      : cur_(f, bufBytes), keyStart_(keyStart), width_(keyWidth), unit_(keyWidth) {}
   // The next record; false at the end (or on a read error, then failed()).
   bool next() {
-    const size_t e = f_.entrySize();
-    if (pos_ >= inBuf_) {
-      const int64_t left = f_.records() - taken_;
-      if (left <= 0) return false;
-      inBuf_ = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(perBlock_)));
-      buf_.resize(inBuf_ * e);
-      if (!readAt(f_.fd(), buf_.data(), buf_.size(), taken_ * static_cast<int64_t>(e))) {
-        failed_ = true;
-        return false;
-      }
-      taken_ += static_cast<int64_t>(inBuf_);
-      pos_ = 0;
-    }
-    const char* at = buf_.data() + pos_ * e;
-    ++pos_;
-    std::memcpy(&index_, at, 8);
-    rec_ = at + 8;
-    len_ = decodeKey(std::string_view(rec_ + keyStart_, width_), unit_.data(), width_);
+    if (!cur_.next()) return false;
+    len_ = decodeKey(std::string_view(cur_.record() + keyStart_, width_), unit_.data(), width_);
     prefix_ = prefixOf(unit_.data(), len_);
     return true;
   }
-  KeyRef key() const { return {prefix_, unit_.data(), len_, index_}; }
-  const char* record() const { return rec_; }
-  int64_t index() const { return index_; }
-  bool failed() const { return failed_; }
+  KeyRef key() const { return {prefix_, unit_.data(), len_, cur_.number()}; }
+  const char* record() const { return cur_.record(); }
+  int64_t index() const { return cur_.number(); }
+  bool failed() const { return cur_.failed(); }
 
  private:
-  const RunFile& f_;
+  RunCursor cur_;
   size_t keyStart_, width_;
-  size_t perBlock_ = 1, inBuf_ = 0, pos_ = 0;
-  int64_t taken_ = 0;
-  std::string buf_;
   std::vector<uint16_t> unit_;
   size_t len_ = 0;
   uint64_t prefix_ = 0;
-  int64_t index_ = 0;
-  const char* rec_ = nullptr;
-  bool failed_ = false;
 };
 
 enum class Step { Done, Stopped, Failed };
@@ -322,24 +229,6 @@ Step mergeRuns(const std::vector<std::unique_ptr<RunFile>>& runs, size_t first, 
     }
   }
   return Step::Done;
-}
-
-// Appends bytes off..off+len of fd to the rewrite.
-bool copyBytes(FileRewrite& rw, int fd, int64_t off, int64_t len) {
-  std::string buf;
-  while (len > 0) {
-    const size_t n = static_cast<size_t>(std::min<int64_t>(len, static_cast<int64_t>(kIoBlock)));
-    buf.resize(n);
-    if (!readAt(fd, buf.data(), n, off) || !rw.append(buf)) return false;
-    off += static_cast<int64_t>(n);
-    len -= static_cast<int64_t>(n);
-  }
-  return true;
-}
-
-std::string folderOfPath(const std::string& path) {
-  size_t k = path.rfind('/');
-  return k == std::string::npos ? std::string("./") : path.substr(0, k + 1);
 }
 
 }  // namespace

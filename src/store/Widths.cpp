@@ -85,7 +85,7 @@ AutoWidthEnd autoWidth(Program& p, int& first, int& last, int margin) {
   const RewriteEnd done = rewriteFile1(p, spec, [&](const char* rec, Bytes& out) {
     for (int i = 0; i <= L.itemCount; ++i) {
       bool right = L.itemLR[static_cast<size_t>(i)] == QLatin1String("R");
-      out += fitJustify(trimmedItem(rec, startOf(L, i), widthOf(L, i)), newL.itemWidth[static_cast<size_t>(i)], right);
+      appendFitted(out, trimmedItem(rec, startOf(L, i), widthOf(L, i)), newL.itemWidth[static_cast<size_t>(i)], right);
     }
   });
   if (done != RewriteEnd::Done) {

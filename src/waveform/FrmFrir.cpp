@@ -12,9 +12,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <map>
 #include <optional>
 
+#include "app/WindowOf.h"
 #include "platform/Beep.h"
 #include "platform/PictureBox.h"
 #include "platform/PlainInput.h"
@@ -36,11 +36,6 @@
 
 namespace vok {
 namespace {
-
-std::map<const Program*, QPointer<FrmFrir>>& windows() {
-  static std::map<const Program*, QPointer<FrmFrir>> w;
-  return w;
-}
 
 void placeTw(QWidget* w, int left, int top, int width, int height) {
   w->setGeometry(twipsToPx(left), twipsToPx(top), twipsToPx(width), twipsToPx(height));
@@ -77,14 +72,13 @@ void showSeriesGraph(Program& p) {
 }
 
 FrmFrir* FrmFrir::existing(Program& p) {
-  auto it = windows().find(&p);
-  if (it == windows().end() || !it->second || isUnloaded(it->second)) return nullptr;
-  return it->second;
+  FrmFrir* w = existingWindow<FrmFrir>(p);
+  return w && !isUnloaded(w) ? w : nullptr;
 }
 
 FrmFrir::FrmFrir(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("FrmFrir"));
-  windows()[&p] = this;
+  keepWindow(p, this);
   setWindowTitle(QStringLiteral("行が時系列データのグラフ"));
   buildMenu();
   const int menuH = tw(menuBar->sizeHint().height());
@@ -248,8 +242,7 @@ void FrmFrir::wireControls() {
 }
 
 FrmFrir::~FrmFrir() {
-  auto it = windows().find(&p_);
-  if (it != windows().end() && it->second == this) windows().erase(it);
+  forgetWindow(p_, this);
 }
 
 void FrmFrir::buildMenu() {

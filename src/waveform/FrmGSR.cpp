@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <limits>
-#include <map>
 
+#include "app/WindowOf.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
@@ -35,25 +35,19 @@ namespace {
 const QString kHeaderMessage = QStringLiteral("ﾃﾞｰﾀ数、ｻﾝﾌﾟﾘﾝｸﾞｲﾝﾀｰﾊﾞﾙ等を記述したﾍｯﾀﾞｰﾌｧｲﾙがありません");
 const QString kHeaderTitle = QStringLiteral("ﾍｯﾀﾞｰﾌｧｲﾙなし");
 
-std::map<const Program*, FrmGSR*>& theFrmGSR() {
-  static std::map<const Program*, FrmGSR*> windows;
-  return windows;
-}
-
 }  // namespace
 
 QString viewerMessageTitle() { return QGuiApplication::applicationDisplayName(); }
 
 FrmGSR* FrmGSR::existing(Program& p) {
-  auto it = theFrmGSR().find(&p);
-  return it == theFrmGSR().end() ? nullptr : it->second;
+  return existingWindow<FrmGSR>(p);
 }
 
 FrmGSR* FrmGSR::instance(Program& p) {
   FrmGSR* w = existing(p);
   if (!w) {
     w = new FrmGSR(p);
-    theFrmGSR()[&p] = w;
+    keepWindow(p, w);
   }
   return w;
 }
@@ -119,8 +113,7 @@ FrmGSR::~FrmGSR() {
   delete cal_;
   delete working_;
   delete para_;
-  auto it = theFrmGSR().find(&p_);
-  if (it != theFrmGSR().end() && it->second == this) theFrmGSR().erase(it);
+  forgetWindow(p_, this);
 }
 
 frmCAL* FrmGSR::cal(bool create) {

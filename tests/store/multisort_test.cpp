@@ -51,6 +51,10 @@ TEST(MultiSortKeys, OneKeyOrdersByCodeUnits) {
       {"capitals before small letters", 2, "L", {"b", "B", "a", "A"}, true, {"A ", "B ", "a ", "b "}},
       {"half-width kana after kanji", 4, "L", {sj("ｱｲ"), sj("漢字"), "AB"}, true, {"AB  ", sj("漢字"), sj("ｱｲ") + "  "}},
       {"descending", 3, "R", {"2", "30", "4"}, false, {" 30", "  4", "  2"}},
+      // The first eight characters are compared apart from the rest.
+      {"past the eighth character", 10, "L", {"abcdefghiz", "abcdefghia", "abcdefgh"}, true,
+       {"abcdefgh  ", "abcdefghia", "abcdefghiz"}},
+      {"past the eighth, descending", 10, "L", {"abcdefgh", "abcdefghia"}, false, {"abcdefghia", "abcdefgh  "}},
   };
   for (const KeyOrderCase& c : cases) {
     std::vector<std::vector<std::string>> recs;
@@ -90,6 +94,11 @@ TEST(MultiSortKeys, LaterKeysOrderOnlyTheRunsOfTheEarlierOnes) {
        {{"a", "2"}, {" a", "3"}, {"a", "1"}},
        {{0, true}, {1, true}},
        {"a|1", "a|2", "a|3"}},
+      {"long keys the same without their blanks",
+       {12, 2},
+       {{"abcdefghik", "0"}, {"abcdefghij", "1"}, {"  abcdefghij", "2"}},
+       {{0, true}, {1, true}},
+       {"abcdefghij|1", "abcdefghij|2", "abcdefghik|0"}},
       {"one key row", {2, 2}, {{"c", "1"}, {"a", "2"}, {"b", "3"}}, {{0, true}}, {"a|2", "b|3", "c|1"}},
       {"the same item twice", {2, 2}, {{"b", "1"}, {"a", "2"}}, {{0, true}, {0, false}}, {"a|2", "b|1"}},
   };
@@ -102,8 +111,8 @@ TEST(MultiSortKeys, LaterKeysOrderOnlyTheRunsOfTheEarlierOnes) {
   }
 }
 
-// Both ways of writing: the records held in memory, or read again one by
-// one when they do not fit the budget.
+// Both ways of writing: the records held in memory, or read again in runs
+// of one or two records when they do not fit the budget.
 class MultiSortInPlace : public ::testing::TestWithParam<size_t> {
  protected:
   void SetUp() override { setSortMemoryBudget(GetParam()); }
@@ -151,7 +160,32 @@ TEST_P(MultiSortInPlace, StopFailureOrNothingToDoLeaveTheFile) {
   EXPECT_EQ(rows(d, d.file()), (std::vector<std::string>{"2|a", "3|b", "1|c"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Budgets, MultiSortInPlace, ::testing::Values(size_t{0}, size_t{1}));
+INSTANTIATE_TEST_SUITE_P(Budgets, MultiSortInPlace, ::testing::Values(size_t{0}, size_t{1}, size_t{600}));
+
+// Runs of several records, merged: the same file as the sort in memory,
+// for the sort in place and into another file.
+TEST(MultiSortRuns, GiveTheOrderOfTheSortInMemory) {
+  std::vector<std::vector<std::string>> recs;
+  const char* names[] = {"b", " b", "a", "b ", "  a", "c"};
+  for (int k = 0; k < 40; ++k)
+    recs.push_back({std::to_string(k), names[(k * 7) % 6], std::to_string((k * 5) % 3), std::to_string(k % 4)});
+  const std::vector<SortKey> keys = {{1, true}, {2, false}, {3, true}};
+  auto sortedWith = [&](size_t budget, bool toFile) {
+    Doc d({3, 3, 2, 2}, recs);
+    setSortMemoryBudget(budget);
+    const QString out = d.path(QStringLiteral("out.txt"));
+    const SortEnd e = toFile ? multiSortToFile(d.p, 3, 38, keys, out) : multiSortInPlace(d.p, 3, 38, keys);
+    setSortMemoryBudget(0);
+    EXPECT_EQ(e, SortEnd::Sorted) << budget;
+    EXPECT_TRUE(d.leftovers().isEmpty()) << budget;
+    return toFile ? test::readBytes(out) : d.file();
+  };
+  for (bool toFile : {false, true}) {
+    const std::string inMemory = sortedWith(0, toFile);
+    for (size_t budget : {size_t{1}, size_t{600}, size_t{256 * 7}})
+      EXPECT_EQ(sortedWith(budget, toFile), inMemory) << budget << (toFile ? " into a file" : " in place");
+  }
+}
 
 TEST(MultiSortToFile, NewFileGetsEveryRecordAndTheLayoutWhileTheOpenFileStays) {
   Doc d({2, 2}, {{"1", "e"}, {"2", "d"}, {"3", "c"}, {"4", "b"}, {"5", "a"}});

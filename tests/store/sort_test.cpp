@@ -185,6 +185,17 @@ TEST(Sort, RunsAndMergesKeepTheRestStopCleanlyAndLeaveNoWorkFile) {
     QDir dir(d.dir.path());
     EXPECT_TRUE(dir.entryList({QStringLiteral("*.SRT")}, QDir::Files | QDir::Hidden).isEmpty());
   }
+  {
+    // The disk full while the runs are written: told, the file as it was.
+    Doc d({2, 6}, recs, {"L", "R"});
+    const std::string before = d.file();
+    setRewriteFaultHook([](RewriteStep s) { return s == RewriteStep::Write ? ENOSPC : 0; });
+    sortAll(d, 1, 2, 1999);
+    setRewriteFaultHook(nullptr);
+    EXPECT_FALSE(d.messages.empty());
+    EXPECT_EQ(d.file(), before);
+    EXPECT_TRUE(d.leftovers().isEmpty());
+  }
   setSortMemoryBudget(0);
 }
 

@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "app/WindowOf.h"
 #include "platform/Beep.h"
 #include "stats/StatsMenus.h"
-#include "stats/WindowOf.h"
 #include "stats/correlation/ProbabilityCalculator.h"
 
 namespace vok {
@@ -35,9 +35,9 @@ void paintBack(QWidget* w, const QColor& c) {
 
 }  // namespace
 
-FrmCPr* FrmCPr::existing(Program& p) { return statsWindowOf<FrmCPr>(p, false); }
+FrmCPr* FrmCPr::existing(Program& p) { return existingWindow<FrmCPr>(p); }
 
-FrmCPr* FrmCPr::instance(Program& p) { return statsWindowOf<FrmCPr>(p, true); }
+FrmCPr* FrmCPr::instance(Program& p) { return windowOf<FrmCPr>(p); }
 
 FrmCPr::FrmCPr(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("FrmCPr"));

@@ -11,12 +11,12 @@
 #include <array>
 #include <cmath>
 
+#include "app/WindowOf.h"
 #include "platform/Beep.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
 #include "stats/ReportText.h"
-#include "stats/WindowOf.h"
 #include "stats/correlation/ChiWindowParts.h"
 #include "store/DataFile.h"
 #include "store/TextHelpers.h"
@@ -52,9 +52,9 @@ QString percent(int64_t h, int64_t n) {
 
 }  // namespace
 
-frmKAI* frmKAI::existing(Program& p) { return statsWindowOf<frmKAI>(p, false); }
+frmKAI* frmKAI::existing(Program& p) { return existingWindow<frmKAI>(p); }
 
-frmKAI* frmKAI::instance(Program& p) { return statsWindowOf<frmKAI>(p, true); }
+frmKAI* frmKAI::instance(Program& p) { return windowOf<frmKAI>(p); }
 
 frmKAI::frmKAI(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("frmKAI"));

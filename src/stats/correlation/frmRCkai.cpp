@@ -11,10 +11,10 @@
 #include <array>
 #include <cmath>
 
+#include "app/WindowOf.h"
 #include "platform/Beep.h"
 #include "speech/SpeakingWindow.h"
 #include "stats/ReportText.h"
-#include "stats/WindowOf.h"
 #include "stats/correlation/ChiWindowParts.h"
 #include "store/TextHelpers.h"
 
@@ -33,9 +33,9 @@ double count(const QLineEdit* t) { return std::nearbyint(Val(t->text())); }
 
 }  // namespace
 
-frmRCkai* frmRCkai::existing(Program& p) { return statsWindowOf<frmRCkai>(p, false); }
+frmRCkai* frmRCkai::existing(Program& p) { return existingWindow<frmRCkai>(p); }
 
-frmRCkai* frmRCkai::instance(Program& p) { return statsWindowOf<frmRCkai>(p, true); }
+frmRCkai* frmRCkai::instance(Program& p) { return windowOf<frmRCkai>(p); }
 
 frmRCkai::frmRCkai(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("frmRCkai"));

@@ -6,9 +6,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <map>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "platform/Beep.h"
 #include "speech/Talk.h"
 #include "speech/TextViewer.h"
@@ -19,27 +19,16 @@
 #include "stats/frmOUTF.h"
 
 namespace vok {
-namespace {
-
-// The one window of each program (tests run several programs one after
-// the other).
-std::map<const Program*, frmRP*>& thefrmRP() {
-  static std::map<const Program*, frmRP*> windows;
-  return windows;
-}
-
-}  // namespace
 
 frmRP* frmRP::existing(Program& p) {
-  auto it = thefrmRP().find(&p);
-  return it == thefrmRP().end() ? nullptr : it->second;
+  return existingWindow<frmRP>(p);
 }
 
 frmRP* frmRP::instance(Program& p) {
   frmRP* w = existing(p);
   if (!w) {
     w = new frmRP(p);
-    thefrmRP()[&p] = w;
+    keepWindow(p, w);
   }
   if (!w->loaded()) w->load();
   return w;
@@ -72,8 +61,7 @@ frmRP::frmRP(Program& p) : StatsWindow(p, QStringLiteral("frmRP"), QStringLitera
 }
 
 frmRP::~frmRP() {
-  auto it = thefrmRP().find(&p_);
-  if (it != thefrmRP().end() && it->second == this) thefrmRP().erase(it);
+  forgetWindow(p_, this);
 }
 
 QString frmRP::description() const { return windowTitle() + QStringLiteral("。") + Label1->text(); }

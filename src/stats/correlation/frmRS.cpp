@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "design/DesignPort.h"
 #include "platform/Beep.h"
 #include "platform/FileLists.h"
@@ -21,7 +22,6 @@
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
 #include "stats/ResultsFile.h"
-#include "stats/WindowOf.h"
 #include "stats/correlation/Spearman.h"
 #include "stats/correlation/SpearmanItems.h"
 #include "stats/correlation/frmRP.h"
@@ -59,9 +59,9 @@ void paintBack(QWidget* w, const QColor& c) {
 
 }  // namespace
 
-frmRS* frmRS::existing(Program& p) { return statsWindowOf<frmRS>(p, false); }
+frmRS* frmRS::existing(Program& p) { return existingWindow<frmRS>(p); }
 
-frmRS* frmRS::instance(Program& p) { return statsWindowOf<frmRS>(p, true); }
+frmRS* frmRS::instance(Program& p) { return windowOf<frmRS>(p); }
 
 frmRS::frmRS(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("frmRS"));

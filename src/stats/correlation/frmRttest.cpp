@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <cmath>
 
+#include "app/WindowOf.h"
 #include "stats/Probability.h"
-#include "stats/WindowOf.h"
 #include "stats/correlation/Spearman.h"
 #include "store/TextHelpers.h"
 
@@ -28,9 +28,9 @@ NoCorrelation noCorrelation(double r, double n) {
   return out;
 }
 
-frmRttest* frmRttest::existing(Program& p) { return statsWindowOf<frmRttest>(p, false); }
+frmRttest* frmRttest::existing(Program& p) { return existingWindow<frmRttest>(p); }
 
-frmRttest* frmRttest::instance(Program& p) { return statsWindowOf<frmRttest>(p, true); }
+frmRttest* frmRttest::instance(Program& p) { return windowOf<frmRttest>(p); }
 
 frmRttest::frmRttest(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("frmRttest"));

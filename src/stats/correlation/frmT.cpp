@@ -9,10 +9,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/WindowOf.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
-#include "stats/WindowOf.h"
 #include "stats/correlation/TwoGroupTest.h"
 #include "store/DataFile.h"
 #include "store/TextHelpers.h"
@@ -33,9 +33,9 @@ const QString kHelp = QStringLiteral(
 
 }  // namespace
 
-frmT* frmT::existing(Program& p) { return statsWindowOf<frmT>(p, false); }
+frmT* frmT::existing(Program& p) { return existingWindow<frmT>(p); }
 
-frmT* frmT::instance(Program& p) { return statsWindowOf<frmT>(p, true); }
+frmT* frmT::instance(Program& p) { return windowOf<frmT>(p); }
 
 frmT::frmT(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("frmT"));

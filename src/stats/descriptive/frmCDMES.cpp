@@ -4,9 +4,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <map>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "platform/Beep.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
@@ -25,25 +25,16 @@
 #include "stats/frmOUTF.h"
 
 namespace vok {
-namespace {
-
-std::map<const Program*, frmCDMES*>& windows() {
-  static std::map<const Program*, frmCDMES*> w;
-  return w;
-}
-
-}  // namespace
 
 frmCDMES* frmCDMES::existing(Program& p) {
-  auto it = windows().find(&p);
-  return it == windows().end() ? nullptr : it->second;
+  return existingWindow<frmCDMES>(p);
 }
 
 frmCDMES* frmCDMES::instance(Program& p) {
   frmCDMES* w = existing(p);
   if (!w) {
     w = new frmCDMES(p);
-    windows()[&p] = w;
+    keepWindow(p, w);
   }
   return w;
 }
@@ -91,8 +82,7 @@ frmCDMES::frmCDMES(Program& p) : QWidget(nullptr), p_(p) {
 }
 
 frmCDMES::~frmCDMES() {
-  auto it = windows().find(&p_);
-  if (it != windows().end() && it->second == this) windows().erase(it);
+  forgetWindow(p_, this);
 }
 
 void frmCDMES::showWindow() {

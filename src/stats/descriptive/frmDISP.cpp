@@ -6,33 +6,24 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <memory>
-#include <map>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "speech/TextViewer.h"
 #include "stats/descriptive/Tally.h"
 #include "stats/frmOUTF.h"
 
 namespace vok {
-namespace {
-
-std::map<const Program*, frmDISP*>& windows() {
-  static std::map<const Program*, frmDISP*> w;
-  return w;
-}
-
-}  // namespace
 
 frmDISP* frmDISP::existing(Program& p) {
-  auto it = windows().find(&p);
-  return it == windows().end() ? nullptr : it->second;
+  return existingWindow<frmDISP>(p);
 }
 
 frmDISP* frmDISP::instance(Program& p) {
   frmDISP* w = existing(p);
   if (!w) {
     w = new frmDISP(p);
-    windows()[&p] = w;
+    keepWindow(p, w);
   }
   if (!w->loaded()) w->load();
   return w;
@@ -57,8 +48,7 @@ frmDISP::frmDISP(Program& p) : StatsWindow(p, QStringLiteral("frmDISP"), QString
 }
 
 frmDISP::~frmDISP() {
-  auto it = windows().find(&p_);
-  if (it != windows().end() && it->second == this) windows().erase(it);
+  forgetWindow(p_, this);
 }
 
 QString frmDISP::description() const { return p_.talkMark[3] + windowTitle() + p_.talkKuten + Label1->text(); }

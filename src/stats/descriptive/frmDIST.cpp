@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTime>
-#include <map>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "mainwindow/RangeMarks.h"
 #include "platform/Beep.h"
 #include "platform/PictureBox.h"
@@ -25,11 +25,6 @@
 namespace vok {
 namespace {
 
-std::map<const Program*, frmDIST*>& windows() {
-  static std::map<const Program*, frmDIST*> w;
-  return w;
-}
-
 QString single(float v) { return numText(static_cast<double>(v), 7); }
 
 const QString kMaxQuestion = QStringLiteral("図表作成のため任意の最大値を入力して下さい。");
@@ -40,8 +35,7 @@ const QString kMinTitle = QStringLiteral("図表描記のためのﾃﾞｰﾀ�
 }  // namespace
 
 frmDIST* frmDIST::existing(Program& p) {
-  auto it = windows().find(&p);
-  return it == windows().end() ? nullptr : it->second;
+  return existingWindow<frmDIST>(p);
 }
 
 frmDIST* frmDIST::open(Program& p) {
@@ -52,7 +46,7 @@ frmDIST* frmDIST::open(Program& p) {
     return w;
   }
   auto* w = new frmDIST(p);
-  windows()[&p] = w;
+  keepWindow(p, w);
   w->load();
   return w;
 }
@@ -176,8 +170,7 @@ frmDIST::frmDIST(Program& p) : QWidget(nullptr), p_(p) {
 }
 
 frmDIST::~frmDIST() {
-  auto it = windows().find(&p_);
-  if (it != windows().end() && it->second == this) windows().erase(it);
+  forgetWindow(p_, this);
 }
 
 void frmDIST::load() {
@@ -371,7 +364,7 @@ void frmDIST::unloaded() {
 
 void frmDIST::closeEvent(QCloseEvent* e) {
   unloaded();
-  windows().erase(&p_);
+  forgetWindow(p_, this);
   e->accept();
 }
 

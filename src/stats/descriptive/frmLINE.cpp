@@ -7,9 +7,9 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QVBoxLayout>
-#include <map>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "datatools/FrmBROCK.h"
 #include "datatools/frmSRCH.h"
 #include "platform/Beep.h"
@@ -30,11 +30,6 @@
 namespace vok {
 namespace {
 
-std::map<const Program*, frmLINE*>& windows() {
-  static std::map<const Program*, frmLINE*> w;
-  return w;
-}
-
 QRect twRect(int left, int top, int w, int h) { return {twipsToPx(left), twipsToPx(top), twipsToPx(w), twipsToPx(h)}; }
 
 // A number in a caption or a question: decimal text, a leading blank when
@@ -45,15 +40,14 @@ QString bareNum(double v) { return numText(v).trimmed(); }
 }  // namespace
 
 frmLINE* frmLINE::existing(Program& p) {
-  auto it = windows().find(&p);
-  return it == windows().end() ? nullptr : it->second;
+  return existingWindow<frmLINE>(p);
 }
 
 frmLINE* frmLINE::instance(Program& p) {
   frmLINE* w = existing(p);
   if (!w) {
     w = new frmLINE(p);
-    windows()[&p] = w;
+    keepWindow(p, w);
   }
   return w;
 }
@@ -138,8 +132,7 @@ frmLINE::frmLINE(Program& p) : QWidget(nullptr), p_(p) {
 }
 
 frmLINE::~frmLINE() {
-  auto it = windows().find(&p_);
-  if (it != windows().end() && it->second == this) windows().erase(it);
+  forgetWindow(p_, this);
 }
 
 void frmLINE::buildMenu() {

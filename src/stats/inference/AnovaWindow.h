@@ -4,10 +4,9 @@
 // its lines of the results file and its help text; the grid holds the last
 // table until the next run or the window's closing.
 #include <QDialog>
-#include <map>
 
 #include "app/Program.h"
-#include "stats/WindowOf.h"
+#include "app/WindowOf.h"
 #include "stats/inference/AnovaFrame.h"
 
 class QLabel;
@@ -64,7 +63,7 @@ class AnovaWindow : public QDialog {
 // none is open.
 template <class W>
 W* anovaWindowOf(Program& p, bool create) {
-  return statsWindowOf<W>(p, create);
+  return create ? windowOf<W>(p) : existingWindow<W>(p);
 }
 
 }  // namespace vok

@@ -14,9 +14,9 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <algorithm>
-#include <map>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "editing/ClipFile.h"
 #include "platform/Beep.h"
 #include "platform/Clock.h"
@@ -33,11 +33,6 @@
 
 namespace vok {
 namespace {
-
-std::map<const Program*, QPointer<FrmU>>& windows() {
-  static std::map<const Program*, QPointer<FrmU>> w;
-  return w;
-}
 
 // Labels and numbers refresh at most this often while the reassignments
 // run.
@@ -103,9 +98,8 @@ Selection selection(const QTableWidget* g) {
 }  // namespace
 
 FrmU* FrmU::existing(Program& p) {
-  auto it = windows().find(&p);
-  if (it == windows().end() || !it->second || isUnloaded(it->second)) return nullptr;
-  return it->second;
+  FrmU* w = existingWindow<FrmU>(p);
+  return w && !isUnloaded(w) ? w : nullptr;
 }
 
 FrmU* FrmU::showWindow(Program& p) {
@@ -120,7 +114,7 @@ FrmU* FrmU::showWindow(Program& p) {
 FrmU::FrmU(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("FrmU"));
   setWindowTitle(QStringLiteral("u-検定、組換え法"));
-  windows()[&p] = this;
+  keepWindow(p, this);
   build();
   wire();
   menuSpeech_ = new MenuSpeech(p, this);

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <map>
 
+#include "app/WindowOf.h"
 #include "platform/Clock.h"
 #include "platform/PlainMessage.h"
 #include "speech/SpeakingWindow.h"
@@ -20,25 +20,16 @@
 #include "stats/multivariate/FrmDENDR.h"
 
 namespace vok {
-namespace {
-
-std::map<const Program*, FrmCLUS*>& windows() {
-  static std::map<const Program*, FrmCLUS*> w;
-  return w;
-}
-
-}  // namespace
 
 FrmCLUS* FrmCLUS::existing(Program& p) {
-  auto it = windows().find(&p);
-  return it == windows().end() ? nullptr : it->second;
+  return existingWindow<FrmCLUS>(p);
 }
 
 FrmCLUS* FrmCLUS::open(Program& p) {
   FrmCLUS* w = existing(p);
   if (!w) {
     w = new FrmCLUS(p);
-    windows()[&p] = w;
+    keepWindow(p, w);
   }
   w->show();
   w->raise();
@@ -124,8 +115,7 @@ FrmCLUS::FrmCLUS(Program& p) : QDialog(nullptr), p_(p) {
 }
 
 FrmCLUS::~FrmCLUS() {
-  auto it = windows().find(&p_);
-  if (it != windows().end() && it->second == this) windows().erase(it);
+  forgetWindow(p_, this);
 }
 
 DistanceKind FrmCLUS::distanceKind() const {
@@ -195,8 +185,7 @@ void FrmCLUS::formUnload() {
 }
 
 void FrmCLUS::release() {
-  auto it = windows().find(&p_);
-  if (it != windows().end() && it->second == this) windows().erase(it);
+  forgetWindow(p_, this);
   unloadWindow(this);
 }
 

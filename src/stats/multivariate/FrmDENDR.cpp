@@ -2,8 +2,8 @@
 
 #include <QCloseEvent>
 #include <QPushButton>
-#include <map>
 
+#include "app/WindowOf.h"
 #include "platform/PictureBox.h"
 #include "platform/PlainMessage.h"
 #include "printing/WindowPrint.h"
@@ -14,25 +14,19 @@
 namespace vok {
 namespace {
 
-std::map<const Program*, FrmDENDR*>& windows() {
-  static std::map<const Program*, FrmDENDR*> w;
-  return w;
-}
-
 constexpr int kTwipsPerPixel = 15;
 
 }  // namespace
 
 FrmDENDR* FrmDENDR::existing(Program& p) {
-  auto it = windows().find(&p);
-  return it == windows().end() ? nullptr : it->second;
+  return existingWindow<FrmDENDR>(p);
 }
 
 FrmDENDR* FrmDENDR::draw(Program& p, const ClusterTree& t, const DendrogramTexts& texts) {
   FrmDENDR* w = existing(p);
   if (!w) {
     w = new FrmDENDR(p);
-    windows()[&p] = w;
+    keepWindow(p, w);
   }
   w->show();
   w->raise();
@@ -65,8 +59,7 @@ FrmDENDR::FrmDENDR(Program& p) : QWidget(nullptr), p_(p) {
 }
 
 FrmDENDR::~FrmDENDR() {
-  auto it = windows().find(&p_);
-  if (it != windows().end() && it->second == this) windows().erase(it);
+  forgetWindow(p_, this);
 }
 
 void FrmDENDR::savePicture() { frmBMP::saveFrom(p_, Picture1, false); }
@@ -78,8 +71,7 @@ void FrmDENDR::printForm() {
 }
 
 void FrmDENDR::release() {
-  auto it = windows().find(&p_);
-  if (it != windows().end() && it->second == this) windows().erase(it);
+  forgetWindow(p_, this);
   unloadWindow(this);
 }
 

@@ -12,8 +12,8 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <map>
 
+#include "app/WindowOf.h"
 #include "platform/OpenDialog.h"
 #include "platform/PictureBox.h"
 #include "platform/PlainMessage.h"
@@ -22,11 +22,6 @@
 
 namespace vok {
 namespace {
-
-std::map<const Program*, frmFDSP*>& windows() {
-  static std::map<const Program*, frmFDSP*> w;
-  return w;
-}
 
 constexpr int kTwipsPerPixel = 15;
 
@@ -39,15 +34,14 @@ void setBack(QLineEdit* e, uint32_t color) {
 }  // namespace
 
 frmFDSP* frmFDSP::existing(Program& p) {
-  auto it = windows().find(&p);
-  return it == windows().end() ? nullptr : it->second;
+  return existingWindow<frmFDSP>(p);
 }
 
 frmFDSP* frmFDSP::instance(Program& p) {
   frmFDSP* w = existing(p);
   if (!w) {
     w = new frmFDSP(p);
-    windows()[&p] = w;
+    keepWindow(p, w);
   }
   return w;
 }
@@ -112,13 +106,12 @@ frmFDSP::frmFDSP(Program& p) : QWidget(nullptr), p_(p) {
 
 frmFDSP::~frmFDSP() {
   if (frmKEKKA* k = frmKEKKA::existing(p_)) k->credraw = nullptr;
-  auto it = windows().find(&p_);
-  if (it != windows().end() && it->second == this) windows().erase(it);
+  forgetWindow(p_, this);
 }
 
 void frmFDSP::closeEvent(QCloseEvent* e) {
   // Unloaded: the next use makes a new window.
-  if (existing(p_) == this) windows().erase(&p_);
+  forgetWindow(p_, this);
   if (frmKEKKA* k = frmKEKKA::existing(p_)) {
     k->credraw = nullptr;
     k->hide();

@@ -5,33 +5,24 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <map>
 
+#include "app/WindowOf.h"
 #include "platform/OpenDialog.h"
 #include "speech/TextViewer.h"
 #include "stats/correlation/frmRP.h"
 #include "stats/multivariate/RsFactor.h"
 
 namespace vok {
-namespace {
-
-std::map<const Program*, frmRSKEKKA*>& windows() {
-  static std::map<const Program*, frmRSKEKKA*> w;
-  return w;
-}
-
-}  // namespace
 
 frmRSKEKKA* frmRSKEKKA::existing(Program& p) {
-  auto it = windows().find(&p);
-  return it == windows().end() ? nullptr : it->second;
+  return existingWindow<frmRSKEKKA>(p);
 }
 
 frmRSKEKKA* frmRSKEKKA::instance(Program& p) {
   frmRSKEKKA* w = existing(p);
   if (!w) {
     w = new frmRSKEKKA(p);
-    windows()[&p] = w;
+    keepWindow(p, w);
   }
   return w;
 }
@@ -75,8 +66,7 @@ frmRSKEKKA::frmRSKEKKA(Program& p) : QWidget(nullptr), p_(p) {
 }
 
 frmRSKEKKA::~frmRSKEKKA() {
-  auto it = windows().find(&p_);
-  if (it != windows().end() && it->second == this) windows().erase(it);
+  forgetWindow(p_, this);
 }
 
 void frmRSKEKKA::browse() {
@@ -89,7 +79,7 @@ void frmRSKEKKA::cancel() { close(); }
 
 void frmRSKEKKA::closeEvent(QCloseEvent* e) {
   // Unloaded: the next use makes a new window.
-  if (existing(p_) == this) windows().erase(&p_);
+  forgetWindow(p_, this);
   e->accept();
 }
 
