@@ -34,6 +34,7 @@
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
+#include "speech/frmAGENT.h"
 #include "store/Backup.h"
 #include "store/Cursor.h"
 #include "store/DataFile.h"
@@ -411,6 +412,7 @@ void Form1::changeEvent(QEvent* e) {
 }
 
 void Form1::closingStep() {
+  agentEnding(p_);
   if (p_.talkLevel != 0) {
     waitSec(p_.talkInterval);
     talkEnd(p_);

@@ -182,6 +182,7 @@ void talkS(Program& p, QWidget* window, const QString& kind, const TalkSOptions&
 
 void talkEnd(Program& p) {
   if (p.hgRun || p.talkLevel == 0) return;
+  agentEnding(p);
   talkMain(p, QStringLiteral("ｳﾞｫｸｶﾙｸ ｼｭｳﾘｮｳ"));
   waitSec(6);
   if (p.talkOut != 1) {

@@ -107,7 +107,9 @@ void frmAGENT::reportFailure() {
   const QString what = engine_->failure();
   if (what.isEmpty()) return;
   p_.speechFailureTold = true;
-  QTimer::singleShot(0, this, [this, what] { p_.msgOK(what, QStringLiteral("読み上げの注意")); });
+  QTimer::singleShot(0, this, [this, what] {
+    if (!ending_) p_.msgOK(what, QStringLiteral("読み上げの注意"));
+  });
 }
 
 void frmAGENT::chooseCharacter(int index) {
@@ -160,5 +162,9 @@ void agentSetText(Program& p, const QString& text) { agentWindow(p, true)->setTe
 void loadAgent(Program& p) { agentWindow(p, true); }
 
 void unloadAgent(Program& p) { p.agentWindow.reset(); }
+
+void agentEnding(Program& p) {
+  if (frmAGENT* a = agentWindow(p, false)) a->ending_ = true;
+}
 
 }  // namespace vok

@@ -49,7 +49,9 @@ class frmAGENT : public QWidget {
   void speak(const QString& text);
   void reportFailure();
   friend std::optional<QString> agentNotReady(Program& p);
+  friend void agentEnding(Program& p);
   bool startTold_ = false;
+  bool ending_ = false;
 
   Program& p_;
   std::shared_ptr<SpeechEngine> engine_;
@@ -69,6 +71,10 @@ std::optional<QString> agentNotReady(Program& p);
 void agentSetText(Program& p, const QString& text);
 // Loads the window and its character; the window itself stays invisible.
 void loadAgent(Program& p);
+// The program is ending: a failure box not yet shown is dropped, since a
+// modal box opened by the farewell's waits would hold the end until the
+// user answers it.
+void agentEnding(Program& p);
 // Unloads it, which ends the character.
 void unloadAgent(Program& p);
 

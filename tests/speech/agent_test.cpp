@@ -85,6 +85,24 @@ TEST_F(AgentTest, AnEngineThatCanNotSpeakIsReportedOnceAndTheClipboardSpeaks) {
   EXPECT_TRUE(clipText().value_or(QString()).startsWith(QStringLiteral("three")));
 }
 
+// A box opened by the waits of the program's end would hold the end until
+// answered: at the end the failure is no longer shown, whether it was found
+// before or at the farewell.
+TEST_F(AgentTest, AtTheEndAnEngineFailureOpensNoBox) {
+  engine->starting = true;
+  talkMain(p, QStringLiteral("one"));
+  engine->starting = false;
+  engine->failureText = QStringLiteral("no speech server");
+  talkMain(p, QStringLiteral("two"));  // found: the box is pending
+  agentEnding(p);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(tp.messages.empty());
+  talkMain(p, QStringLiteral("ｳﾞｫｸｶﾙｸ ｼｭｳﾘｮｳ"));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(tp.messages.empty());
+  EXPECT_TRUE(clipText().value_or(QString()).startsWith(QStringLiteral("ｳﾞｫｸｶﾙｸ ｼｭｳﾘｮｳ")));
+}
+
 TEST_F(AgentTest, WhileTheEngineStartsTheClipboardSpeaksAndSaysSoOnce) {
   engine->starting = true;
   talkMain(p, QStringLiteral("one"));
