@@ -27,6 +27,7 @@
 #include "platform/Clipboard.h"
 #include "platform/FileLists.h"
 #include "platform/Paths.h"
+#include "speech/SharedRoutines.h"
 #include "speech/Talk.h"
 #include "speech/Readings.h"
 #include "speech/TypingSpeech.h"
@@ -1041,9 +1042,7 @@ bool frmDESIGN::openHighlightedFolder() {
 void frmDESIGN::driveChanged() {
   if (!refOpen) return;
   if (!Dir1->setPath(Drive1->currentFolderOn(Drive1->drive()))) {
-    p_.msgOK(QStringLiteral("ドライブが 用意されていないのでは ないですか"), QStringLiteral("ﾄﾞﾗｲﾌﾞｴﾗｰ"));
-    const QSignalBlocker b(Drive1);
-    Drive1->showDriveOf(refDrive_.isEmpty() ? Dir1->path() : refDrive_);
+    driveNotReady(p_, *Drive1, Dir1->path(), refDrive_);
     return;
   }
   Drive1->rememberFolder(Dir1->path());

@@ -10,6 +10,7 @@
 #include "files/Chooser.h"
 #include "platform/Beep.h"
 #include "platform/FileLists.h"
+#include "speech/SharedRoutines.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "store/LayoutFile.h"
@@ -174,10 +175,7 @@ void frmFileNo::selectFirstFile() {
 void frmFileNo::driveChanged() {
   if (quiet_) return;
   if (!moveTo(Drive1->currentFolderOn(Drive1->drive()))) {
-    p_.msgOK(QStringLiteral("ドライブが 用意されていないのでは ないですか"), QStringLiteral("ﾄﾞﾗｲﾌﾞｴﾗｰ"));
-    quiet_ = true;
-    Drive1->showDriveOf(prevDrive_.isEmpty() ? Dir1->path() : prevDrive_);
-    quiet_ = false;
+    driveNotReady(p_, *Drive1, Dir1->path(), prevDrive_);
     return;
   }
   SpeechOff quietLists(p_);

@@ -414,8 +414,7 @@ void frmDISK::enterFolder(const QString& folder) {
 void frmDISK::driveChanged() {
   if (quietLists_) return;
   if (!moveTo(Drive1->currentFolderOn(Drive1->drive()))) {
-    p_.msgOK(QStringLiteral("ドライブが 用意されていないのでは ないですか"), QStringLiteral("ﾄﾞﾗｲﾌﾞｴﾗｰ"));
-    Drive1->showDriveOf(prevDrive.isEmpty() ? Dir1->path() : prevDrive);
+    driveNotReady(p_, *Drive1, Dir1->path(), prevDrive);
     return;
   }
   const QString& m = loadMode_;

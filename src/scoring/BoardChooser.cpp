@@ -10,6 +10,7 @@
 
 #include "platform/FileLists.h"
 #include "scoring/BoardFile.h"
+#include "speech/SharedRoutines.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
 #include "store/LayoutFile.h"
@@ -113,10 +114,7 @@ void BoardChooser::driveChanged() {
     // A mount point that cannot be read: the drive list shows the drive
     // it had.
     selfChange = 0;
-    p_.msgOK(QStringLiteral("ドライブが 用意されていないのでは ないですか"), QStringLiteral("ﾄﾞﾗｲﾌﾞｴﾗｰ"));
-    selfChange = 1;
-    Drive1->showDriveOf(prevDrive.isEmpty() ? Dir1->path() : prevDrive);
-    selfChange = 0;
+    driveNotReady(p_, *Drive1, Dir1->path(), prevDrive);
     return;
   }
   folderChanged();

@@ -10,6 +10,7 @@
 
 #include "files/FilesPort.h"
 #include "platform/Beep.h"
+#include "platform/FileLists.h"
 #include "speech/FolderListWindow.h"
 #include "speech/Talk.h"
 #include "speech/WindowRelease.h"
@@ -32,6 +33,11 @@ QString typedPath(const Program& p, const QString& answer) {
 }
 
 }  // namespace
+
+void driveNotReady(Program& p, DriveList& drive, const QString& folderShown, const QString& savedDrive) {
+  p.msgOK(QStringLiteral("ドライブが 用意されていないのでは ないですか"), QStringLiteral("ﾄﾞﾗｲﾌﾞｴﾗｰ"));
+  drive.showDriveOf(savedDrive.isEmpty() ? folderShown : savedDrive);
+}
 
 void makeFolder(Program& p) {
   QPointer<QWidget> window = QApplication::activeWindow();

@@ -11,11 +11,18 @@
 
 namespace vok {
 
+class DriveList;
+
 // Asks for a folder name, starting from the folder highlighted in the active
 // window's folder list (a FolderListWindow), creates it (one level) and
 // points the window's lists at it. A blank answer does nothing; a failure
 // beeps and says so, and the lists stay as they were.
 void makeFolder(Program& p);
+
+// A drive chosen in a drive list that cannot be read: the drive message,
+// and the list goes back to savedDrive (to the drive of folderShown when
+// none was saved), without its change signal.
+void driveNotReady(Program& p, DriveList& drive, const QString& folderShown, const QString& savedDrive);
 
 // Freezes the output-file window (object name "formHOZON") while it writes:
 // its name box read-only, its buttons and lists disabled. Nothing unlocks

@@ -281,10 +281,7 @@ void frmBMP::folderChanged() {
 void frmBMP::driveChanged() {
   const QString drive = Drive1->drive();
   if (!setFolder(Drive1->currentFolderOn(drive))) {
-    p_.msgOK(QStringLiteral("ドライブが 用意されていないのでは ないですか"), QStringLiteral("ﾄﾞﾗｲﾌﾞｴﾗｰ"));
-    filling_ = true;
-    Drive1->showDriveOf(savedDrive_.isEmpty() ? Dir1->path() : savedDrive_);
-    filling_ = false;
+    driveNotReady(p_, *Drive1, Dir1->path(), savedDrive_);
     return;
   }
   // A drive's folder names its first picture, or nothing.

@@ -149,12 +149,9 @@ void frmKEKF::folderChanged() {
 
 void frmKEKF::driveChanged() {
   if (!Dir1->setPath(Drive1->currentFolderOn(Drive1->drive()))) {
-    p_.msgOK(QStringLiteral("ドライブが 用意されていないのでは ないですか"), QStringLiteral("ﾄﾞﾗｲﾌﾞｴﾗｰ"));
     // Before the drive list ever had the focus there is no saved drive:
     // the list goes back to the drive of the folder shown.
-    selfChange_ = true;
-    Drive1->showDriveOf(savedDrive_.isEmpty() ? Dir1->path() : savedDrive_);
-    selfChange_ = false;
+    driveNotReady(p_, *Drive1, Dir1->path(), savedDrive_);
     return;
   }
   folderChanged();

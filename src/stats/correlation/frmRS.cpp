@@ -383,10 +383,7 @@ void frmRS::driveChanged() {
   // The drive's last folder; the process's own working folder stays.
   const QString drive = Drive1->drive();
   if (!setFolder(Drive1->currentFolderOn(drive)) && Dir1->path() != Drive1->currentFolderOn(drive)) {
-    p_.msgOK(QStringLiteral("ドライブが 用意されていないのでは ないですか"), QStringLiteral("ﾄﾞﾗｲﾌﾞｴﾗｰ"));
-    filling_ = true;
-    Drive1->showDriveOf(savedDrive_.isEmpty() ? Dir1->path() : savedDrive_);
-    filling_ = false;
+    driveNotReady(p_, *Drive1, Dir1->path(), savedDrive_);
   }
 }
 
