@@ -5,20 +5,27 @@
 // values in -1..1 with one label a record, and a table no longer than 500
 // rows.
 #include <cmath>
+#include <memory>
 
 #include "FuzzSupport.h"
-#include "platform/PlainMessage.h"
+#include "platform/Outside.h"
+#include "platform/OutsidePort.h"
 #include "stats/multivariate/FactorPlot.h"
 #include "stats/multivariate/RsFactor.h"
 
 namespace {
 const char* kName = "kekka";
-}
+
+// The plot's messages are boxes: here they say nothing.
+struct Silent : vok::Outside {
+  void plainMessage(const QString&, const QString&) override {}
+};
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  // The plot's messages are boxes: here they say nothing.
-  vok::plainMessageBox() = [](const QString&, const QString&) {};
+  static vok::OutsidePort quiet;
+  if (!quiet.hasDouble()) quiet.install(std::make_unique<Silent>());
   const vok::RsBlock b = vok::readRsBlock(bytes);
   if (b.error.isEmpty()) {
     if (b.n < 1 || b.n > vok::kMaxRsRecords || b.R.size() != b.n || static_cast<int>(b.labels.size()) != b.n)

@@ -181,4 +181,50 @@ void openDoc(Program& p, const QString& data) {
   EXPECT_TRUE(openDataFileSteps(p));
 }
 
+void FakeOutside::beep() {
+  ++beeps;
+  if (onBeep) onBeep();
+}
+
+double FakeOutside::clockSeconds() { return clock ? clock() : Outside::clockSeconds(); }
+
+QDateTime FakeOutside::localNow() { return now ? now() : Outside::localNow(); }
+
+void FakeOutside::plainMessage(const QString& text, const QString& title) {
+  if (onMessage) onMessage(text, title);
+}
+
+int FakeOutside::plainQuestion(const QString& text, const QString& title, bool defaultNo) {
+  return question ? question(text, title, defaultNo) : 2;
+}
+
+bool FakeOutside::plainYesNo(const QString& text, const QString& title) { return yesNo && yesNo(text, title); }
+
+AbortRetryIgnore FakeOutside::plainAbortRetryIgnore(const QString& text, const QString& title) {
+  return abortRetryIgnore ? abortRetryIgnore(text, title) : AbortRetryIgnore::Abort;
+}
+
+QString FakeOutside::plainInput(const QString& prompt, const QString& title, const QString& def) {
+  return input ? input(prompt, title, def) : QString();
+}
+
+bool FakeOutside::startProgram(const QString& program, const QStringList& args) {
+  return !starter || starter(program, args);
+}
+
+bool FakeOutside::openWeb(const QUrl& url) {
+  if (onWeb) onWeb(url);
+  return true;
+}
+
+void FakeOutside::quit(int code) {
+  if (onQuit) onQuit(code);
+}
+
+FakeOutside& fakeOutside(OutsidePort& port) {
+  if (port.hasDouble())
+    if (auto* f = dynamic_cast<FakeOutside*>(&*port)) return *f;
+  return port.install(std::make_unique<FakeOutside>());
+}
+
 }  // namespace vok::test

@@ -1,7 +1,9 @@
 #pragma once
 // Small fixtures shared by the tests: a temporary program folder, a Program
 // that uses it, and helpers to write and read files byte for byte.
+#include <QDateTime>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -15,6 +17,8 @@
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Status.h"
 #include "platform/EventPump.h"
+#include "platform/Outside.h"
+#include "platform/OutsidePort.h"
 #include "speech/DialogPort.h"
 #include "speech/ProgressPort.h"
 #include "views/ViewsPort.h"
@@ -65,6 +69,42 @@ struct ScriptedEvents : EventPump {
     if (step) step();
   }
 };
+
+// The world outside a test's program: no sound, no box, no process, no
+// browser, no end of the event loop. Beeps are counted; each call goes to
+// the function the test set, else the box answers as closed, a start
+// succeeds and the clocks stay real.
+struct FakeOutside : Outside {
+  int beeps = 0;
+  std::function<void()> onBeep;
+  std::function<double()> clock;
+  std::function<QDateTime()> now;
+  std::function<void(const QString& text, const QString& title)> onMessage;
+  std::function<int(const QString& text, const QString& title, bool defaultNo)> question;  // else 2
+  std::function<bool(const QString& text, const QString& title)> yesNo;  // else no
+  std::function<AbortRetryIgnore(const QString& text, const QString& title)> abortRetryIgnore;  // else Abort
+  std::function<QString(const QString& prompt, const QString& title, const QString& def)> input;  // else ""
+  std::function<bool(const QString& program, const QStringList& args)> starter;  // else started
+  std::function<void(const QUrl& url)> onWeb;
+  std::function<void(int code)> onQuit;
+
+  void beep() override;
+  double clockSeconds() override;
+  QDateTime localNow() override;
+  void plainMessage(const QString& text, const QString& title) override;
+  int plainQuestion(const QString& text, const QString& title, bool defaultNo) override;
+  bool plainYesNo(const QString& text, const QString& title) override;
+  AbortRetryIgnore plainAbortRetryIgnore(const QString& text, const QString& title) override;
+  QString plainInput(const QString& prompt, const QString& title, const QString& def) override;
+  bool startProgram(const QString& program, const QStringList& args) override;
+  bool openWeb(const QUrl& url) override;
+  void quit(int code) override;
+};
+
+// The port's (or the program's) FakeOutside, put in on first use. A test
+// without a program of its own holds an OutsidePort for it.
+FakeOutside& fakeOutside(OutsidePort& port);
+inline FakeOutside& fakeOutside(Program& p) { return fakeOutside(p.outside); }
 
 // The main window of a test: its notifications counted, and the labels the
 // window would show composed as the window composes them.

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/Port.h"
+#include "platform/OutsidePort.h"
 #include "store/RecordStore.h"
 #include "store/RefFiles.h"
 
@@ -105,6 +106,10 @@ struct Program {
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
+
+  // The world outside: beep, clocks, plain boxes, program starts, browser,
+  // the event loop's end. Declared first, so it outlives everything here.
+  OutsidePort outside;
 
   QString appDir;  // the program folder, ending in "/"
   RecordStore store;

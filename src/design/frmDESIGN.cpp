@@ -27,9 +27,10 @@
 #include "platform/Clipboard.h"
 #include "platform/FileLists.h"
 #include "platform/Paths.h"
+#include "platform/ProgramStart.h"
+#include "speech/Readings.h"
 #include "speech/SharedRoutines.h"
 #include "speech/Talk.h"
-#include "speech/Readings.h"
 #include "speech/TypingSpeech.h"
 #include "store/DataFile.h"
 #include "store/LayoutFile.h"
@@ -64,11 +65,6 @@ QLabel* markLabel(QWidget* parent, int w, int h) {
 QString withSlash(const QString& folder) { return folder.endsWith(u'/') ? folder : folder + u'/'; }
 
 }  // namespace
-
-std::function<void(int)>& frmDESIGN::quitHook() {
-  static std::function<void(int)> hook = [](int code) { QApplication::exit(code); };
-  return hook;
-}
 
 frmDESIGN* frmDESIGN::instance(Program& p) {
   if (!theWindow()) theWindow() = new frmDESIGN(p);
@@ -910,7 +906,7 @@ void frmDESIGN::cancel() {
   if (p_.msgOKCAN(QStringLiteral("vokカルクを終了しますか？"), QStringLiteral("確認")) == 2) return;
   unload();
   talkEnd(p_);
-  quitHook()(0);
+  quitProgram(0);
 }
 
 

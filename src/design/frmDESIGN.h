@@ -5,7 +5,6 @@
 // design lives in the grid until the commit: the document's layout and names
 // stay as they are until then.
 #include <QPointer>
-#include <functional>
 
 #include "app/Program.h"
 #include "design/Design.h"
@@ -47,9 +46,6 @@ class frmDESIGN : public SpeakingDialog {
   void initDesignGrid(const DesignTable& t);
   // The grid's rows as a design table.
   DesignTable table() const;
-
-  // How the program ends from here (tests replace it).
-  static std::function<void(int code)>& quitHook();
 
   QLineEdit* Text3 = nullptr;  // the data file's path
   QPushButton* Command1 = nullptr;

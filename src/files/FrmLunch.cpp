@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "platform/Twips.h"
 #include "design/DesignPort.h"
 #include "files/CsvImport.h"
 #include "files/FilesPort.h"
@@ -19,6 +18,8 @@
 #include "files/TextImport.h"
 #include "files/WavImport.h"
 #include "platform/OpenDialog.h"
+#include "platform/ProgramStart.h"
+#include "platform/Twips.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TextViewer.h"
@@ -42,11 +43,6 @@ constexpr PictureSpec kPictures[] = {
 
 
 }  // namespace
-
-std::function<void(int)>& FrmLunch::quitHook() {
-  static std::function<void(int)> f = [](int code) { QCoreApplication::exit(code); };
-  return f;
-}
 
 FrmLunch* FrmLunch::instance(Program& p) {
   if (!p.win.lunch) p.win.lunch = new FrmLunch(p);
@@ -254,7 +250,7 @@ void FrmLunch::importWav() {
 void FrmLunch::quitProgram() {
   waitSec(p_.talkInterval);
   talkEnd(p_);
-  quitHook()(0);
+  vok::quitProgram(0);
 }
 
 void FrmLunch::showAbout() {
@@ -382,7 +378,7 @@ void FrmLunch::keyPressEvent(QKeyEvent* e) {
 void FrmLunch::closeEvent(QCloseEvent* e) {
   e->accept();
   // The user's close ends the program at once, without the announcement.
-  if (!programUnload_) quitHook()(0);
+  if (!programUnload_) vok::quitProgram(0);
 }
 
 void FrmLunch::changeEvent(QEvent* e) {

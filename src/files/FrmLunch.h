@@ -2,7 +2,6 @@
 // The start window "ようこそvokカルク": new file, existing file, the model and
 // sample files, the imports, the about text, and the end.
 #include <QMainWindow>
-#include <functional>
 
 #include "app/Program.h"
 
@@ -41,9 +40,6 @@ class FrmLunch : public QMainWindow {
   void importCsv();
   void importText();
   void importWav();
-
-  // How the program ends from here (tests replace it).
-  static std::function<void(int code)>& quitHook();
 
   QPushButton* Command1 = nullptr;  // 新規作成(Y)
   QPushButton* Command2 = nullptr;  // 既存ファイル(N)

@@ -1,7 +1,6 @@
 #include "files/FrmLunchStartup.h"
 
 #include <QFile>
-#include <QMessageBox>
 #include <QWidget>
 
 #include "files/CommandLine.h"
@@ -12,6 +11,7 @@
 #include "mainwindow/Redisplay.h"
 #include "mainwindow/SpeechSettingsFile.h"
 #include "platform/Clipboard.h"
+#include "platform/PlainMessage.h"
 #include "platform/Twips.h"
 #include "speech/Talk.h"
 #include "views/frmSHEET.h"
@@ -30,14 +30,6 @@ bool talkFileReadable(const Program& p) {
 }
 
 }  // namespace
-
-std::function<void(const QString&)>& startPlainMessage() {
-  static std::function<void(const QString&)> f = [](const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok);
-    box.exec();
-  };
-  return f;
-}
 
 void copy000(Program& p) {
   const QString from = p.appDir + QStringLiteral("サンプル試験結果.0__");
@@ -98,7 +90,7 @@ StartResult commandLineStart(Program& p, const QString& line) {
   RecordStore& s = p.store;
   const auto fail = [&p]() {
     // The hand-over run names what failed in its own words, silently.
-    startPlainMessage()(QStringLiteral("アドレス帖が開けません。アドレス帖の設定を調べてください"));
+    plainMessage(QStringLiteral("アドレス帖が開けません。アドレス帖の設定を調べてください"), QString());
     talkEnd(p);
     return StartResult{StartAction::Exit, 1};
   };

@@ -3,7 +3,6 @@
 // choice between the start window and a file named on the command line.
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 #include "app/Program.h"
 
@@ -29,8 +28,5 @@ void copy000(Program& p);
 StartResult commandLineStart(Program& p, const QString& line);
 // The whole start: load step, then the command line or the start window.
 StartResult startUp(Program& p, const QStringList& args);
-
-// The plain system message box of the hand-over run (tests replace it).
-std::function<void(const QString& text)>& startPlainMessage();
 
 }  // namespace vok

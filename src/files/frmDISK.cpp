@@ -16,18 +16,19 @@
 #include "files/Chooser.h"
 #include "files/CsvImport.h"
 #include "files/FilesPort.h"
-#include "files/OutputRun.h"
 #include "files/FrmLunch.h"
 #include "files/OpenFile.h"
+#include "files/OutputRun.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
 #include "platform/FileLists.h"
 #include "platform/Paths.h"
+#include "platform/ProgramStart.h"
 #include "platform/Twips.h"
-#include "speech/SpeakingDialog.h"
 #include "speech/SharedRoutines.h"
+#include "speech/SpeakingDialog.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "store/LayoutFile.h"
@@ -117,11 +118,6 @@ Qt::KeyboardModifiers mods(const QKeyEvent* k) {
 }
 
 }  // namespace
-
-std::function<void(int)>& frmDISK::quitHook() {
-  static std::function<void(int)> f = [](int code) { QCoreApplication::exit(code); };
-  return f;
-}
 
 frmDISK* frmDISK::instance(Program& p) {
   if (!p.win.disk) p.win.disk = new frmDISK(p);
@@ -584,7 +580,7 @@ void frmDISK::cancel() {
     unload();
     waitSec(p_.talkInterval);
     talkEnd(p_);
-    quitHook()(0);
+    quitProgram(0);
     return;
   }
   if (Command1->isHidden()) {

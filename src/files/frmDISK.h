@@ -6,7 +6,6 @@
 // file, "LAYOUT" picks a print layout, "CVVOKF" hands a text file to
 // conversion; its own CSV button reads a CSV ("SVCread").
 #include <QDialog>
-#include <functional>
 
 #include "app/Program.h"
 #include "files/FilesPort.h"
@@ -59,9 +58,6 @@ class frmDISK : public QDialog, public FolderListWindow {
   // a folder (false when it cannot be read; nothing changes then).
   QString selectedFolder() const override;
   bool showFolder(const QString& path) override;
-
-  // How the program ends from here (tests replace it).
-  static std::function<void(int code)>& quitHook();
 
   // Controls, in tab order.
   QListWidget* List1 = nullptr;  // the data files with a layout partner

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "mainwindow/Form1.h"
+#include "platform/ProgramStart.h"
 #include "platform/TermSignals.h"
 
 namespace vok {
@@ -25,7 +26,7 @@ void endOnRequest(Program& p) {
     return;
   }
   // No document window yet: nothing to keep.
-  QCoreApplication::exit(0);
+  quitProgram(0);
 }
 
 }  // namespace vok

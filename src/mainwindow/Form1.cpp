@@ -1,4 +1,5 @@
 #include "mainwindow/Form1.h"
+
 #include "app/OpMode.h"
 
 #include <QAbstractButton>
@@ -19,16 +20,17 @@
 #include "design/DesignPort.h"
 #include "mainwindow/CellEntry.h"
 #include "mainwindow/EntrySettings.h"
-#include "mainwindow/MainWindowPort.h"
-#include "mainwindow/RecordDeletion.h"
 #include "mainwindow/Form1HandOver.h"
 #include "mainwindow/InputKeys.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Menu.h"
+#include "mainwindow/RecordDeletion.h"
 #include "mainwindow/SpeechSettingsFile.h"
 #include "mainwindow/Status.h"
 #include "mainwindow/StatusFields.h"
 #include "platform/Beep.h"
 #include "platform/Clock.h"
+#include "platform/ProgramStart.h"
 #include "platform/Twips.h"
 #include "speech/Readings.h"
 #include "speech/SpeakingWindow.h"
@@ -81,7 +83,6 @@ Form1::Form1(Program& p, QWidget* parent) : QMainWindow(parent), p_(p) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("vokカルク"));
   p.win.form1 = this;
-  quitHook = [] { QCoreApplication::exit(0); };
   buildControls();
   statusFields_ = new StatusFields(p, *this);
   auto* speaking = new SpeakingWindow(p, this);
@@ -443,7 +444,7 @@ void Form1::closeEvent(QCloseEvent* e) {
   closingStep();
   unloadStep();
   e->accept();
-  if (quitHook) quitHook();
+  quitProgram(0);
 }
 
 void Form1::endProgram() { close(); }
@@ -790,7 +791,7 @@ void Form1::endOnEscape() {
   ending_ = true;
   unloaded_ = true;
   p_.store.file1.close();
-  if (quitHook) quitHook();
+  quitProgram(0);
 }
 
 // ---------------------------------------------------------------------------

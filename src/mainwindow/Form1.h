@@ -120,10 +120,6 @@ class Form1 : public QMainWindow, public MenuCommands {
   // The end asked for by Esc at the start of data entry: with speech on as
   // endProgram, with speech off at once.
   void endOnEscape();
-  // How the program ends (tests replace it); by default the event loop is
-  // left.
-  std::function<void()> quitHook;
-
   // Set at the first activation of a hand-over run.
   bool firstActivated() const { return firstActivation_; }
 

@@ -1,29 +1,11 @@
 #include "platform/Clock.h"
 
-#include <chrono>
+#include "platform/Outside.h"
 
 namespace vok {
-namespace {
-std::function<double()>& testClock() {
-  static std::function<double()> c;
-  return c;
-}
-std::function<QDateTime()>& testNow() {
-  static std::function<QDateTime()> n;
-  return n;
-}
-}  // namespace
 
-double clockSeconds() {
-  if (testClock()) return testClock()();
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
+double clockSeconds() { return outside().clockSeconds(); }
 
-void setClockForTest(std::function<double()> clock) { testClock() = std::move(clock); }
-
-QDateTime localNow() { return testNow() ? testNow()() : QDateTime::currentDateTime(); }
-
-void setLocalNowForTest(std::function<QDateTime()> now) { testNow() = std::move(now); }
+QDateTime localNow() { return outside().localNow(); }
 
 }  // namespace vok

@@ -1,7 +1,6 @@
 #include "speech/SharedRoutines.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -11,6 +10,7 @@
 #include "files/FilesPort.h"
 #include "platform/Beep.h"
 #include "platform/FileLists.h"
+#include "platform/Outside.h"
 #include "speech/FolderListWindow.h"
 #include "speech/Talk.h"
 #include "speech/WindowRelease.h"
@@ -19,11 +19,6 @@
 namespace vok {
 
 namespace {
-
-std::function<void(const QUrl&)>& webOpener() {
-  static std::function<void(const QUrl&)> f;
-  return f;
-}
 
 // A path the user typed: one that does not start with "/" is taken in the
 // program folder.
@@ -122,13 +117,7 @@ void showWeb(Program& p, const QString& address) {
 }
 
 void openWebAddress(const QUrl& url) {
-  if (webOpener()) {
-    webOpener()(url);
-    return;
-  }
-  if (!QDesktopServices::openUrl(url)) beep();
+  if (!outside().openWeb(url)) beep();
 }
-
-void setWebOpenerForTest(std::function<void(const QUrl&)> opener) { webOpener() = std::move(opener); }
 
 }  // namespace vok

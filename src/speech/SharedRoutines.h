@@ -37,12 +37,9 @@ void sendEndKey(Program& p, const QString& unused = QString());
 // Opens an http:// or https:// address in the user's browser, through the
 // browser host window. Any other text beeps and opens nothing.
 void showWeb(Program& p, const QString& address);
-// The desktop's opener itself (or the test's); beeps when it fails.
+// The desktop's opener itself (the program's outside); beeps when it fails.
 void openWebAddress(const QUrl& url);
 // The address showWeb would open, if the text is one.
 bool isWebAddress(const QString& text, QUrl* url = nullptr);
-// Tests open addresses here instead of in a browser; nullptr restores the
-// browser.
-void setWebOpenerForTest(std::function<void(const QUrl&)> opener);
 
 }  // namespace vok

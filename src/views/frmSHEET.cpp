@@ -50,8 +50,6 @@ QFont sheetFont() {
 
 }  // namespace
 
-std::function<void(const QString&, const QString&)>& frmSHEET::plainMessage() { return plainMessageBox(); }
-
 frmSHEET* frmSHEET::instance(Program& p) {
   if (!p.win.sheet) p.win.sheet = new frmSHEET(p);
   return p.win.sheet;
@@ -337,7 +335,7 @@ void frmSHEET::picture1Up(Qt::MouseButton b, int x, int y) {
     }
   } else if (p_.opMode.isEmpty() && s.rangeMode != 0) {
     beep();
-    plainMessage()(QStringLiteral("マウス操作不可。範囲を移動、削除、挿入、コピーする場合は矢印、DEL、INSキー操作してください。"
+    plainMessage(QStringLiteral("マウス操作不可。範囲を移動、削除、挿入、コピーする場合は矢印、DEL、INSキー操作してください。"
                                   "範囲解除は×ボタンまたはescapeキーを。"),
                    QStringLiteral("範囲確定後のクリック不可"));
     p_.mainWindow->focusInputBox();

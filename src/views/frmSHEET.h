@@ -5,7 +5,6 @@
 #include <QString>
 #include <QWidget>
 #include <array>
-#include <functional>
 #include <optional>
 
 #include "app/Program.h"
@@ -112,8 +111,6 @@ class frmSHEET : public QWidget {
   // Button n (5..21) of the strip: "▲" 5 .. "×" 21.
   QPushButton* button(int n) const { return n >= 5 && n <= 21 ? commands_[static_cast<size_t>(n)] : nullptr; }
   std::array<QPushButton*, 22> commands_{};
-  // The plain system message box (tests replace it).
-  static std::function<void(const QString& text, const QString& title)>& plainMessage();
 
   int panPending = 0;
   double dragX = 0;

@@ -20,11 +20,10 @@ class DistributeWindow : public MainWindowTest {
   std::vector<std::pair<QString, QString>> plain;
   void SetUp() override {
     MainWindowTest::SetUp();
-    plainMessageBox() = [this](const QString& t, const QString& ti) { plain.emplace_back(t, ti); };
+    fakeOutside(p).onMessage = [this](const QString& t, const QString& ti) { plain.emplace_back(t, ti); };
   }
   void TearDown() override {
     delete frmFRIWAKE::existing(p);
-    plainMessageBox() = [](const QString&, const QString&) {};
     MainWindowTest::TearDown();
   }
   frmFRIWAKE* w() { return frmFRIWAKE::existing(p); }

@@ -27,11 +27,10 @@ class DesignerTest : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     installDesignWindows(p);
-    frmDESIGN::quitHook() = [this](int) { ++quits; };
+    fakeOutside(p).onQuit = [this](int) { ++quits; };
   }
   void TearDown() override {
     delete w;
-    frmDESIGN::quitHook() = [](int) {};
     p.store.file1.close();
     MainWindowTest::TearDown();
   }

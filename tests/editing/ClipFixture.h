@@ -49,11 +49,12 @@ inline std::string records(const Doc& d, const std::vector<std::vector<std::stri
 // A clock that moves on a second at every reading, so that no announcement
 // is held back by the suppression interval.
 struct SteppingClock {
+  Program& p;
   double now = 1000;
-  SteppingClock() {
-    setClockForTest([this] { return now += 1; });
+  explicit SteppingClock(Program& program) : p(program) {
+    fakeOutside(p).clock = [this] { return now += 1; };
   }
-  ~SteppingClock() { setClockForTest(nullptr); }
+  ~SteppingClock() { fakeOutside(p).clock = nullptr; }
 };
 
 }  // namespace vok::test

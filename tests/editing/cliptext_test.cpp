@@ -76,7 +76,7 @@ namespace {
 
 TEST(ClipView, ArrowKeysSpeakTheCellsAndClosingGoesBackToTheData) {
   Doc d({3}, test::grid(1));
-  test::SteppingClock clock;
+  test::SteppingClock clock(d.p);
   d.p.talkLevel = 1;
   d.p.talkOut = 0;
   test::writeBytes(clipFilePath(d.p), clipBytes(2, 2, {"a0", "b0", "a1", "   "}));

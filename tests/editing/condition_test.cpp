@@ -1,6 +1,7 @@
 // The check of a condition formula and the test of one condition.
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "editing/Condition.h"
 #include "platform/Beep.h"
 
@@ -11,9 +12,9 @@ namespace {
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 struct BeepCounter {
+  OutsidePort port;
   int beeps = 0;
-  BeepCounter() { setBeepHook([this] { ++beeps; }); }
-  ~BeepCounter() { setBeepHook(nullptr); }
+  BeepCounter() { test::fakeOutside(port).onBeep = [this] { ++beeps; }; }
 };
 
 }  // namespace

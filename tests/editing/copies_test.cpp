@@ -104,7 +104,7 @@ TEST(ClipboardCopies, TextsAndConfirmationsOnTheCharacterRoute) {
   for (const CopyCase& c : cases()) {
     SCOPED_TRACE(c.name);
     Sheet d;
-    test::SteppingClock clock;
+    test::SteppingClock clock(d.p);
     d.p.talkLevel = 1;
     d.p.talkOut = 1;
     d.p.speechEngine = std::make_shared<RecordingSpeechEngine>();
@@ -123,7 +123,7 @@ TEST(ClipboardCopies, OnTheClipboardRouteTheClipboardKeepsTheCopy) {
   for (const CopyCase& c : cases()) {
     SCOPED_TRACE(c.name);
     Sheet d;
-    test::SteppingClock clock;
+    test::SteppingClock clock(d.p);
     d.p.talkLevel = 1;
     d.p.talkOut = 0;
     c.setup(d.p);
@@ -137,7 +137,7 @@ TEST(ClipboardCopies, OnTheClipboardRouteTheClipboardKeepsTheCopy) {
 
 TEST(ClipboardCopies, AppendsToTheUsersTextNotToAnAnnouncement) {
   Sheet d;
-  test::SteppingClock clock;
+  test::SteppingClock clock(d.p);
   d.p.talkLevel = 1;
   d.p.talkOut = 0;
   clipClear();
@@ -152,7 +152,7 @@ TEST(ClipboardCopies, AppendsToTheUsersTextNotToAnAnnouncement) {
 TEST(ClipboardCopies, AStoppedColumnCopyLeavesTheClipboard) {
   for (void (*op)(Program&) : {copyColComma, copyColCR, appendColClip}) {
     Sheet d;
-    test::SteppingClock clock;
+    test::SteppingClock clock(d.p);
     d.p.talkLevel = 1;
     d.p.talkOut = 1;
     d.p.speechEngine = std::make_shared<RecordingSpeechEngine>();

@@ -47,8 +47,8 @@ class ChooserTest : public ::testing::Test {
   frmDISK* d = nullptr;
 
   void SetUp() override {
-    setBeepHook([this] { ++beeps; });
-    setClockForTest([this] { return now += 1; });
+    fakeOutside(p).onBeep = [this] { ++beeps; };
+    fakeOutside(p).clock = [this] { return now += 1; };
     installMainWindowEvents(p);
     w = installRecordingWindows(p);
     // The real chooser; the output-file window it hands over to recorded.
@@ -67,9 +67,8 @@ class ChooserTest : public ::testing::Test {
     p.files.install(std::move(files));
     p.speechEngine = engine;
     p.talkOut = 1;  // the speaking character: the engine records
-    Form1::instance(p)->quitHook = [this] { quits.push_back(1); };
-    frmDISK::quitHook() = [this](int code) { quits.push_back(code); };
-    FrmLunch::quitHook() = [this](int code) { quits.push_back(code); };
+    Form1::instance(p);
+    fakeOutside(p).onQuit = [this](int code) { quits.push_back(code); };
     dir = tp.path(QStringLiteral("data"));
     QDir().mkpath(dir);
     pair(dir, QStringLiteral("abc.txt"), {4, 10}, {"0001first", "0002second"});
@@ -91,10 +90,6 @@ class ChooserTest : public ::testing::Test {
     delete p.win.sheet;
     p.agentWindow.reset();
     p.store.file1.close();
-    frmDISK::quitHook() = [](int) {};
-    FrmLunch::quitHook() = [](int) {};
-    setClockForTest(nullptr);
-    setBeepHook(nullptr);
   }
 
   static std::string layoutBytes(const std::vector<int>& widths, const QString& memo = QStringLiteral("memo")) {

@@ -33,15 +33,14 @@ class StartTest : public ::testing::Test {
   QString oldCwd = QDir::currentPath();
 
   void SetUp() override {
-    setBeepHook([] {});
     resetBeepCount();
     clipClear();
     installMainWindowEvents(p);
     p.speechEngine = engine;
     // Waits pass at once: every clock reading is a second later.
-    setClockForTest([this] { return now += 1; });
-    startPlainMessage() = [this](const QString& t) { plain.push_back(t); };
-    FrmLunch::quitHook() = [this](int code) { quits.push_back(code); };
+    fakeOutside(p).clock = [this] { return now += 1; };
+    fakeOutside(p).onMessage = [this](const QString& t, const QString&) { plain.push_back(t); };
+    fakeOutside(p).onQuit = [this](int code) { quits.push_back(code); };
     QDir::setCurrent(tp.dir.path());
   }
   void TearDown() override {
@@ -50,9 +49,6 @@ class StartTest : public ::testing::Test {
     delete p.win.form1;
     delete p.win.sheet;
     p.store.file1.close();
-    FrmLunch::quitHook() = [](int) {};
-    setClockForTest(nullptr);
-    setBeepHook(nullptr);
   }
 
   void put(const QString& name, const std::string& bytes) { writeBytes(tp.path(name), bytes); }

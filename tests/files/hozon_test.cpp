@@ -32,8 +32,8 @@ struct HozonTest : ::testing::Test {
   formHOZON* w = nullptr;
 
   void SetUp() override {
-    setClockForTest([this] { return now += 10; });
     doc = std::make_unique<Doc>(std::vector<int>{4, 6}, grid(3));
+    fakeOutside(doc->p).clock = [this] { return now += 10; };
     doc->p.speechEngine = engine;
     doc->p.talkOut = 1;
     doc->p.talkLevel = 2;
@@ -41,7 +41,6 @@ struct HozonTest : ::testing::Test {
   void TearDown() override {
     delete formHOZON::existing(doc->p);
     doc->p.store.file1.close();
-    setClockForTest(nullptr);
   }
   Program& p() { return doc->p; }
   QString folder() const { return doc->dir.path(); }

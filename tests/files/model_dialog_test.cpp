@@ -143,7 +143,7 @@ TEST_F(ModelDialogWindow, ACellThatNamesNoPlainFileShowsNoDialog) {
 
 TEST_F(ModelDialogWindow, WebLinksGoThroughOneHiddenHostWindow) {
   std::vector<QUrl> opened;
-  setWebOpenerForTest([&opened](const QUrl& url) { opened.push_back(url); });
+  fakeOutside(p).onWeb = [&opened](const QUrl& url) { opened.push_back(url); };
   showWeb(p, u("http://example.com/a"));
   frmIE* ie = p.win.ie;
   ASSERT_NE(ie, nullptr);
@@ -152,7 +152,6 @@ TEST_F(ModelDialogWindow, WebLinksGoThroughOneHiddenHostWindow) {
   EXPECT_EQ(p.win.ie, ie);
   EXPECT_FALSE(ie->isVisible());
   EXPECT_EQ(opened, (std::vector<QUrl>{QUrl(u("http://example.com/a")), QUrl(u("https://example.jp/b"))}));
-  setWebOpenerForTest(nullptr);
   delete ie;
   EXPECT_EQ(p.win.ie, nullptr);
 }

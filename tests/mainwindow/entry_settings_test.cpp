@@ -29,7 +29,6 @@ class EntrySettings : public MainWindowTest {
     installViewsWindows(p);
   }
   void TearDown() override {
-    setLocalNowForTest(nullptr);
     MainWindowTest::TearDown();
   }
   // Three records of items 0..2 (item 1 of record 2 blank).
@@ -174,7 +173,7 @@ TEST_F(EntrySettings, EntryItemWindowOrTheOldChoice) {
 }
 
 TEST_F(EntrySettings, DateAndTimeTypedIntoTheInputBox) {
-  setLocalNowForTest([] { return QDateTime(QDate(2024, 12, 20), QTime(21, 5, 7)); });
+  test::fakeOutside(p).now = [] { return QDateTime(QDate(2024, 12, 20), QTime(21, 5, 7)); };
   open({12, 3}, {"", ""});
   key(Qt::Key_F3, Qt::ShiftModifier);
   EXPECT_EQ(box()->text(), QStringLiteral("12-20-2024"));

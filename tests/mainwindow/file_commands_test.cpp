@@ -46,17 +46,16 @@ struct FileDoc : Doc {
   FileDoc(std::vector<int> widths, std::vector<std::vector<std::string>> records,
           const QString& name = QStringLiteral("data.txt"))
       : Doc(std::move(widths), std::move(records), {}, name) {
-    setProgramStarterForTest([this](const QString& program, const QStringList& args) {
+    fakeOutside(p).starter = [this](const QString& program, const QStringList& args) {
       EXPECT_EQ(program, ownProgramPath());
       starts.push_back(args);
       return startOk;
-    });
+    };
     wireFileMenus(menus, p);
     wireHelpMenus(menus, p);
     wireWindowMenus(menus, p);
   }
   ~FileDoc() {
-    setProgramStarterForTest(nullptr);
     setWriteProtectFaultHook(nullptr);
     setDesktopFolderForTest(QString());
     delete frmHelp::loaded(p);

@@ -16,13 +16,12 @@ class FileMenuWindow : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     w = installRecordingWindows(p);
-    setProgramStarterForTest([this](const QString&, const QStringList& args) {
+    fakeOutside(p).starter = [this](const QString&, const QStringList& args) {
       starts.push_back(args);
       return true;
-    });
+    };
   }
   void TearDown() override {
-    setProgramStarterForTest(nullptr);
     MainWindowTest::TearDown();
   }
   mode_t mode() const {

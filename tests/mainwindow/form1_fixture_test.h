@@ -47,8 +47,8 @@ class MainWindowTest : public ::testing::Test {
   std::unique_ptr<QObject> guard = std::make_unique<QObject>();
 
   void SetUp() override {
-    setClockForTest([this] { return now += 1; });
-    setBeepHook([this] { ++beeps; });
+    fakeOutside(p).clock = [this] { return now += 1; };
+    fakeOutside(p).onBeep = [this] { ++beeps; };
     installMainWindowEvents(p);
     // The speaking character never reaches a speech server here.
     p.speechEngine = std::make_shared<RecordingSpeechEngine>();
@@ -64,8 +64,6 @@ class MainWindowTest : public ::testing::Test {
     delete p.win.mssg;
     delete p.win.sheet;
     delete p.win.form1;
-    setClockForTest(nullptr);
-    setBeepHook(nullptr);
   }
 
   // Writes the layout (names item0.., all "L" unless marks say otherwise)
@@ -85,7 +83,7 @@ class MainWindowTest : public ::testing::Test {
     for (const auto& r : records) bytes += recordText(L, r);
     writeDataFile(data, L, bytes);
     f = Form1::instance(p);
-    f->quitHook = [this] { ended = true; };
+    fakeOutside(p).onQuit = [this](int) { ended = true; };
     OpenOptions o;
     o.backup = false;
     o.sheetView = true;

@@ -30,7 +30,7 @@ TEST_F(TermSignalChild, EditsThenWaits) {
   key(Qt::Key_Return);  // committed into the record's row, not yet into the file
   ASSERT_EQ(p.store.curItem, 1);
   ASSERT_EQ(file().substr(0, 4), "0001");
-  f->quitHook = [] { QCoreApplication::exit(0); };
+  test::fakeOutside(p).onQuit = [](int code) { QCoreApplication::exit(code); };
   endOnTermSignals(p);
   std::printf("READY %s\n", tp.dir.path().toLocal8Bit().constData());
   std::fflush(stdout);

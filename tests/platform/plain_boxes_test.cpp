@@ -1,4 +1,5 @@
-// The plain input box and the Abort/Retry/Ignore box, answered by keys.
+// The plain input box and the Abort/Retry/Ignore box, answered by keys
+// (the real boxes: tests otherwise never see them).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,8 +11,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "platform/PlainInput.h"
-#include "platform/PlainMessage.h"
+#include "platform/Outside.h"
 
 namespace vok {
 namespace {
@@ -33,10 +33,10 @@ TEST(PlainBoxes, TheInputBoxGivesTheConfirmedTextOrNothing) {
     QTest::keyClicks(edit, QStringLiteral("pic"));
     QTest::keyClick(edit, Qt::Key_Return);
   });
-  EXPECT_EQ(plainInput(QStringLiteral("name?"), QStringLiteral("save"), QStringLiteral("/data/a.txt")),
+  EXPECT_EQ(Outside().plainInput(QStringLiteral("name?"), QStringLiteral("save"), QStringLiteral("/data/a.txt")),
             QStringLiteral("pic"));
   whenShown([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
-  EXPECT_EQ(plainInput(QStringLiteral("name?"), QStringLiteral("save"), QStringLiteral("x")), QString());
+  EXPECT_EQ(Outside().plainInput(QStringLiteral("name?"), QStringLiteral("save"), QStringLiteral("x")), QString());
 }
 
 TEST(PlainBoxes, AbortRetryIgnoreByItsButtonsEscapeAborts) {
@@ -53,10 +53,10 @@ TEST(PlainBoxes, AbortRetryIgnoreByItsButtonsEscapeAborts) {
       EXPECT_EQ(box->icon(), QMessageBox::Question);
       box->button(button)->click();
     });
-    EXPECT_EQ(plainAbortRetryIgnore(QStringLiteral("text"), QStringLiteral("title")), c.second);
+    EXPECT_EQ(Outside().plainAbortRetryIgnore(QStringLiteral("text"), QStringLiteral("title")), c.second);
   }
   whenShown([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
-  EXPECT_EQ(plainAbortRetryIgnore(QStringLiteral("text"), QStringLiteral("title")), AbortRetryIgnore::Abort);
+  EXPECT_EQ(Outside().plainAbortRetryIgnore(QStringLiteral("text"), QStringLiteral("title")), AbortRetryIgnore::Abort);
 }
 
 }  // namespace

@@ -79,8 +79,8 @@ struct IkDoc : Doc {
              {"2", "35.41.22", "34.41", "43.3.43"},
              {"3", "139.44.28", "135.30", "141.21.15"},
              {"4", "", "", ""}}) {
-    plainMessageBox() = [this](const QString& t, const QString&) { plain << t; };
-    plainQuestionBox() = [this](const QString& t, const QString&, bool) {
+    fakeOutside(p).onMessage = [this](const QString& t, const QString&) { plain << t; };
+    fakeOutside(p).question = [this](const QString& t, const QString&, bool) {
       asked << t;
       return answers.empty() ? 6 : answers.front();
     };
@@ -88,8 +88,6 @@ struct IkDoc : Doc {
   }
   ~IkDoc() {
     delete FrmIK::existing(p);
-    plainMessageBox() = [](const QString&, const QString&) {};
-    plainQuestionBox() = [](const QString&, const QString&, bool) { return 2; };
   }
   FrmIK* open() {
     FrmIK* w = FrmIK::instance(p);

@@ -41,10 +41,9 @@ struct Win : PostalDoc {
 struct Spoken : Win {
   double now = 1000;
   Spoken() {
-    setClockForTest([this] { return now += 1; });
+    fakeOutside(p).clock = [this] { return now += 1; };
     clipClear();
   }
-  ~Spoken() { setClockForTest(nullptr); }
   static QString said() { return clipText().value_or(QString()); }
 };
 

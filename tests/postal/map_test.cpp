@@ -129,13 +129,12 @@ struct MapDoc : PrintDoc {
                                                                 mapRecord("2", {}, 4, "equal")})
       : PrintDoc(std::move(widths), std::move(recs)) {
     writeBytes(p.appDir + "japan-map.txt", readBytes(kMapFile));
-    plainMessageBox() = [this](const QString& t, const QString&) { plain << t; };
+    fakeOutside(p).onMessage = [this](const QString& t, const QString&) { plain << t; };
     stats = install(p.stats, std::make_unique<RecordingStats>());
     shapes = loadPrefectureShapes(kMapFile);
   }
   ~MapDoc() {
     delete frmJAPAN::existing(p);
-    plainMessageBox() = [](const QString&, const QString&) {};
   }
   frmJAPAN* open(int64_t rec) {
     frmJAPAN* w = frmJAPAN::instance(p);

@@ -16,13 +16,12 @@ class PlaceMenus : public MainWindowTest {
   QStringList plain;
   void SetUp() override {
     MainWindowTest::SetUp();
-    plainMessageBox() = [this](const QString& t, const QString&) { plain << t; };
+    fakeOutside(p).onMessage = [this](const QString& t, const QString&) { plain << t; };
     open({4, 6, 6}, {"0001", "0002", "0003"});
   }
   void TearDown() override {
     delete frmJAPAN::existing(p);
     delete FrmIK::existing(p);
-    plainMessageBox() = [](const QString&, const QString&) {};
     MainWindowTest::TearDown();
   }
 };

@@ -68,7 +68,7 @@ TEST(ReducedFile, WrittenWholeFromTheChosenFile) {
   Doc d(kenWidths(), {ken("ｱｲｸﾞﾝｳｴﾑﾗ", "ｶﾞｯｺｳﾁﾖｳ", "東", "13"), ken("ﾊﾟﾝｼ", "ﾊﾟﾝｼ", "西", "1")},
         {}, QStringLiteral("KEN.txt"));
   QStringList plain;
-  plainMessageBox() = [&plain](const QString& t, const QString&) { plain << t; };
+  fakeOutside(d.p).onMessage = [&plain](const QString& t, const QString&) { plain << t; };
   const QString out = d.path(u("KEN郡市町濁音抜クシ配慮.txt"));
   // An older, longer copy and a part record at the end of KEN.txt.
   writeBytes(out, std::string(4096, 'x'));
@@ -90,7 +90,7 @@ TEST(ReducedFile, WrittenWholeFromTheChosenFile) {
   EXPECT_FALSE(makeReducedFile(d.p, d.data));
   EXPECT_EQ(plain.size(), 1);
   EXPECT_FALSE(QFile::exists(out));
-  plainMessageBox() = [](const QString&, const QString&) {};
+  fakeOutside(d.p).onMessage = nullptr;
 }
 
 struct CountDoc : Doc {

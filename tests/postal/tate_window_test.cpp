@@ -29,15 +29,13 @@ struct Tate : PostalDoc {
   double now = 1000;
   std::vector<std::pair<QString, QString>> plain;
   Tate() {
-    setClockForTest([this] { return now += 1; });
-    plainMessageBox() = [this](const QString& t, const QString& ti) { plain.emplace_back(t, ti); };
+    fakeOutside(p).clock = [this] { return now += 1; };
+    fakeOutside(p).onMessage = [this](const QString& t, const QString& ti) { plain.emplace_back(t, ti); };
     clipClear();
     h = open();
     v = FrmHAGAKItate::existing(p);
   }
   ~Tate() {
-    setClockForTest(nullptr);
-    plainMessageBox() = [](const QString&, const QString&) {};
   }
   // To the vertical window by its button on the horizontal one.
   void toVertical() {

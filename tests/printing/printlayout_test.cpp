@@ -390,12 +390,12 @@ TEST(PrintLayoutDesigner, AdditionalLabelEntryShowsTheLabelAndOpensItsDialog) {
   t.p.talkInterval = 0;
   t.p.talkMark[3] = QStringLiteral("@");
   double now = 1000;
-  setClockForTest([&now] { return now += 1; });
+  fakeOutside(t.p).clock = [&now] { return now += 1; };
   t.w->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(t.w));
   QTest::keyClick(t.w->Command1, Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier);
   EXPECT_TRUE(clipText().value_or(QString()).startsWith(QStringLiteral("@レイアウト印刷デザイン。対象項目の印字位置")));
-  setClockForTest(nullptr);
+  fakeOutside(t.p).clock = nullptr;
 
   QTest::keyClick(t.w->Command1, Qt::Key_Escape);
   EXPECT_FALSE(t.w->isVisible());
@@ -418,7 +418,7 @@ TEST(PrintLayoutDesigner, MenusSpeakUntilALabelEntryRemovesTheSpeechAndAgainAfte
   t.p.talkOut = 0;
   t.p.talkInterval = 0;
   double now = 1000;
-  setClockForTest([&now] { return now += 1; });
+  fakeOutside(t.p).clock = [&now] { return now += 1; };
   auto hover = [&t](QAction* a) {
     clipClear();
     emit t.w->menuBar->hovered(a);
@@ -436,7 +436,7 @@ TEST(PrintLayoutDesigner, MenusSpeakUntilALabelEntryRemovesTheSpeechAndAgainAfte
   t.w->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(t.w));
   EXPECT_EQ(hover(t.w->mnuLabels->menuAction()), QStringLiteral("追加ラベル(&a)トップメニュー"));
-  setClockForTest(nullptr);
+  fakeOutside(t.p).clock = nullptr;
 }
 
 TEST(LayoutPrint, PlacesTheTextInItsFrameByAlignment) {
@@ -604,7 +604,7 @@ TEST(LabelDialog, ChecksTheFrameAgainstThePage) {
   t.openItem(1);
   t.speakByClipboard(0);
   double now = 1000;
-  setClockForTest([&now] { return now += 1; });
+  fakeOutside(t.p).clock = [&now] { return now += 1; };
   struct Case {
     const char *x, *y, *w, *h;
     const char* message;  // "" passes
@@ -641,7 +641,7 @@ TEST(LabelDialog, ChecksTheFrameAgainstThePage) {
   const int beeps = t.beeps;
   EXPECT_EQ(t.d->chkAPP(), 99);
   EXPECT_EQ(t.beeps, beeps + 1);
-  setClockForTest(nullptr);
+  fakeOutside(t.p).clock = nullptr;
 }
 
 TEST(LabelDialog, AppliesEveryValueAndCancelGoesBackToTheOpening) {
@@ -742,7 +742,7 @@ TEST(LabelDialog, TheCaptionBoxSpeaksTheCaretTheTextAndTheSelection) {
   // within the interval.
   t.speakByClipboard(5);
   double now = 1000;
-  setClockForTest([&now] { return now; });
+  fakeOutside(t.p).clock = [&now] { return now; };
   QLineEdit* box = t.d->RichTextBox1;
   box->setFocus();
   box->setText(QStringLiteral("氏名様"));
@@ -769,7 +769,7 @@ TEST(LabelDialog, TheCaptionBoxSpeaksTheCaretTheTextAndTheSelection) {
   now += 10;
   QTest::keyClick(box, Qt::Key_Down);
   EXPECT_EQ(clipText().value_or(QString()), QStringLiteral("空行") + t.p.clipSuffix);
-  setClockForTest(nullptr);
+  fakeOutside(t.p).clock = nullptr;
 }
 
 // The main window's entry first takes menu speech from the window that

@@ -226,7 +226,7 @@ TEST(PrintWindow, SpeaksItsOptionsAndCheckBoxes) {
   t.p.talkMark[2] = QStringLiteral("#");
   t.p.store.rangeMode = 1;
   double now = 1000;
-  setClockForTest([&now] { return now += 1; });
+  fakeOutside(t.p).clock = [&now] { return now += 1; };
   t.open();
   clipClear();
   t.key(Qt::Key_Down);
@@ -239,7 +239,7 @@ TEST(PrintWindow, SpeaksItsOptionsAndCheckBoxes) {
   t.key(Qt::Key_Space);
   EXPECT_EQ(clipText().value_or(QString()), QStringLiteral("#チェック､項目名なし/付きﾁｪｯｸﾎﾞｯｸｽ"));
   t.key(Qt::Key_Escape);
-  setClockForTest(nullptr);
+  fakeOutside(t.p).clock = nullptr;
 }
 
 TEST(PrintMenus, TheEntriesOpenTheWindowPrintCardsAndEjectTheSheet) {

@@ -33,17 +33,14 @@ class SpeechTest : public ::testing::Test {
     p.speechEngine = engine;
     p.talkLevel = 1;
     p.talkOut = 0;
-    setClockForTest([this] {
+    fakeOutside(p).clock = [this] {
       now += tick;
       return now;
-    });
-    setBeepHook([] {});
+    };
     resetBeepCount();
     clipClear();
   }
   void TearDown() override {
-    setClockForTest(nullptr);
-    setBeepHook(nullptr);
   }
   static QString clip() { return clipText().value_or(QStringLiteral("<no text>")); }
 };

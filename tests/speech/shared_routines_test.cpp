@@ -68,7 +68,7 @@ class MakeFolderTest : public SpeechTest {
     SpeechTest::SetUp();
     p.talkOut = 1;
     tick = 0.01;
-    setBeepHook([this] { ++beeps; });
+    fakeOutside(p).onBeep = [this] { ++beeps; };
     base = tp.path(QStringLiteral("data"));
     QDir().mkdir(base);
     QDir().mkdir(base + QStringLiteral("/old"));
@@ -208,9 +208,9 @@ TEST_F(MakeFolderTest, EndKeyMovesTheCaretSilently) {
 TEST(ShowWeb, OnlyHttpAndHttpsAddressesOpen) {
   TestProgram tp;
   std::vector<QUrl> opened;
-  setWebOpenerForTest([&opened](const QUrl& u) { opened.push_back(u); });
+  fakeOutside(tp.p).onWeb = [&opened](const QUrl& u) { opened.push_back(u); };
   int beeps = 0;
-  setBeepHook([&beeps] { ++beeps; });
+  fakeOutside(tp.p).onBeep = [&beeps] { ++beeps; };
   struct Case {
     const char* text;
     bool opens;
@@ -237,8 +237,6 @@ TEST(ShowWeb, OnlyHttpAndHttpsAddressesOpen) {
     EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.text;
     EXPECT_EQ(beeps, c.opens ? 0 : 1) << c.text;
   }
-  setWebOpenerForTest(nullptr);
-  setBeepHook(nullptr);
 }
 
 }  // namespace

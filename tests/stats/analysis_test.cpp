@@ -31,9 +31,9 @@ TEST(Analysis, BlockEnds) {
       {"stopped", AnalysisEnd::Stopped, true, AnalysisEnd::Stopped, "強制終了!!\r\n"},
       {"failed: nothing more", AnalysisEnd::Failed, true, AnalysisEnd::Failed, ""},
   };
-  setLocalNowForTest([] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); });
   for (const Case& c : cases) {
     Rows d;
+    fakeOutside(d.p).now = [] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); };
     Analysis a;
     a.title = QStringLiteral("表題");
     a.trailer = c.trailer;
@@ -46,7 +46,6 @@ TEST(Analysis, BlockEnds) {
     EXPECT_EQ(readBytes(run.path), head(d, "表題") + "body\r\n" + sj(c.tail)) << c.name;
     EXPECT_EQ(d.p.store.outPath, c.end == AnalysisEnd::Done ? run.path : QString()) << c.name;
   }
-  setLocalNowForTest(nullptr);
 }
 
 TEST(Analysis, RangeRules) {
@@ -64,6 +63,7 @@ TEST(Analysis, RangeRules) {
   };
   for (const Case& c : cases) {
     Rows d;
+    fakeOutside(d.p).now = [] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); };
     d.p.store.rangeMode = c.mode;
     d.p.store.rangeFirstREC = 4;  // marked upwards
     d.p.store.rangeLastREC = 2;

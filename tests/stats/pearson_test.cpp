@@ -132,7 +132,7 @@ TEST(Pearson, StopWritesNoTrailer) {
 // counts), the head, the marked record range, outPath.
 TEST(Pearson, RunReadsTheValueJustTyped) {
   File d(sample());
-  setLocalNowForTest([] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); });
+  fakeOutside(d.p).now = [] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); };
   RecordStore& s = d.p.store;
   loadWIN(d.p, 1);
   s.curREC = 1;
@@ -144,7 +144,6 @@ TEST(Pearson, RunReadsTheValueJustTyped) {
   PearsonRequest r;
   r.marks = {0, 0, 0, 0, 1, 0, 1, 0};
   const PearsonRun run = calcRp(d.p, r, d.dir.path() + "/", true, {});
-  setLocalNowForTest(nullptr);
   EXPECT_EQ(run.end, PearsonEnd::Done);
   EXPECT_EQ(run.path, d.path(QStringLiteral("KEKKA.TXT")));
   EXPECT_EQ(s.outPath, run.path);

@@ -66,13 +66,12 @@ TEST(ResultsFile, StatementsToBytes) {
 
 TEST(ResultsFile, HeadWithDateAndTime) {
   TestProgram tp;
-  setLocalNowForTest([] { return QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)); });
+  fakeOutside(tp.p).now = [] { return QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)); };
   const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
   RF out(tp.p);
   ASSERT_TRUE(out.open(path, true));
   out.head(QStringLiteral("ﾋﾟｱｿﾝ積率相関係数"), QStringLiteral("/data/a.txt"));
   ASSERT_TRUE(out.close());
-  setLocalNowForTest(nullptr);
   EXPECT_EQ(readBytes(path), sj("ﾋﾟｱｿﾝ積率相関係数\r\nﾌｧｲﾙ名:/data/a.txt\r\n03-05-2026    14:07:09\r\n"));
 }
 

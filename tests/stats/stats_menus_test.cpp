@@ -68,21 +68,18 @@ class StatsMenusWindow : public ::testing::Test {
   Recorder menus;
   std::vector<std::pair<QString, bool>> asked;  // the plain question: title, default no
   int answer = 6;
-  PlainQuestionBox saved;
 
   void SetUp() override {
     d = std::make_unique<Doc>(std::vector<int>{3, 3, 3, 3, 3, 3},
                               std::vector<std::vector<std::string>>{{"1", "1", "2", "3", "4", "5"}});
     p = &d->p;
     wireStatsMenus(menus, *p);
-    saved = plainQuestionBox();
-    plainQuestionBox() = [this](const QString&, const QString& title, bool defaultNo) {
+    fakeOutside(*p).question = [this](const QString&, const QString& title, bool defaultNo) {
       asked.emplace_back(title, defaultNo);
       return answer;
     };
   }
   void TearDown() override {
-    plainQuestionBox() = saved;
     delete frmRP::existing(*p);
     delete FrmU::existing(*p);
     delete frmDISP::existing(*p);

@@ -34,13 +34,13 @@ class StatsWindows : public ::testing::Test {
   std::unique_ptr<QObject> guard = std::make_unique<QObject>();
 
   void SetUp() override {
-    setClockForTest([this] { return now += 1; });
     // Items 0..3: id, three values; item 3 named 氏名.
     std::vector<std::vector<std::string>> recs;
     for (int r = 1; r <= 4; ++r)
       recs.push_back({std::to_string(r), std::to_string(r), std::to_string(2 * r), std::to_string(r % 2 + 1)});
     d = std::make_unique<Doc>(std::vector<int>{3, 3, 3, 3}, recs);
     p = &d->p;
+    fakeOutside(*p).clock = [this] { return now += 1; };
     p->store.layout.itemName[3] = QStringLiteral("氏名");
     p->talkLevel = 1;
     p->speechEngine = std::make_shared<RecordingSpeechEngine>();
@@ -56,7 +56,6 @@ class StatsWindows : public ::testing::Test {
     delete frmRP::existing(*p);
     delete frmOUTF::existing(*p);
     if (frmHelp* h = frmHelp::loaded(*p)) h->unload();
-    setClockForTest(nullptr);
   }
   QString appFolder() const { return QDir(d->dir.path()).absolutePath(); }
   // The folder list's row of a sub-folder.

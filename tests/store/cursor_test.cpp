@@ -32,7 +32,7 @@ struct CursorDoc : test::TestProgram {
   size_t tinAsked() const { return dialogs->tinAsked.size(); }
 
   CursorDoc(std::vector<int> widths, std::vector<std::string> records, std::vector<const char*> marks = {}) {
-    setBeepHook([this] { ++beeps; });
+    test::fakeOutside(p).onBeep = [this] { ++beeps; };
     data = path(QStringLiteral("data.txt"));
     ItemLayout L = test::makeLayout(widths, marks);
     std::string bytes;
@@ -40,7 +40,6 @@ struct CursorDoc : test::TestProgram {
     test::writeDataFile(data, L, bytes);
     test::openDoc(p, data);
   }
-  ~CursorDoc() { setBeepHook(nullptr); }
 
   static std::string rec(std::string text) {
     text.resize(254, ' ');

@@ -65,7 +65,7 @@ struct Doc : TestProgram {
   // into their widths here).
   Doc(std::vector<int> widths, std::vector<std::vector<std::string>> records, std::vector<const char*> marks = {},
       const QString& name = QStringLiteral("data.txt")) {
-    setBeepHook([this] { ++beeps; });
+    fakeOutside(p).onBeep = [this] { ++beeps; };
     data = path(name);
     ItemLayout L = makeLayout(widths, marks);
     layout0 = L;
@@ -75,7 +75,6 @@ struct Doc : TestProgram {
     writeDataFile(data, L, bytes);
     open();
   }
-  ~Doc() { setBeepHook(nullptr); }
 
   void open() { openDoc(p, data); }
 

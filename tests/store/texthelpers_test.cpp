@@ -185,18 +185,18 @@ TEST(TextHelpers, SwapV) {
 // A clock that moves on by a fixed step at every reading.
 class WaitSec : public ::testing::Test {
  protected:
+  OutsidePort port;
   double now = 0;
   int readings = 0;
   void start(double at, double step) {
     now = at;
-    setClockForTest([this, step] {
+    test::fakeOutside(port).clock = [this, step] {
       ++readings;
       double t = now;
       now += step;
       return t;
-    });
+    };
   }
-  void TearDown() override { setClockForTest(nullptr); }
 };
 
 TEST_F(WaitSec, EndsWhenTheTimeHasPassed) {

@@ -32,7 +32,6 @@ class SheetTest : public ::testing::Test {
   QString dataPath;
 
   void SetUp() override {
-    setBeepHook([] {});
     resetBeepCount();
     installMainWindowEvents(p);
     p.charW = 90;
@@ -43,7 +42,6 @@ class SheetTest : public ::testing::Test {
     delete p.win.mssg;
     delete p.win.sheet;
     p.store.file1.close();
-    setBeepHook(nullptr);
   }
 
   // Writes a layout and records (each a list of item texts in UTF-8) and

@@ -39,7 +39,6 @@ int inkPixels(const QImage& img, QRect r) {
 TEST(Screenshot, MainWindowAndSheetOnAJapaneseFile) {
   TestProgram tp;
   Program& p = tp.p;
-  setBeepHook([] {});
   installMainWindowEvents(p);
   const QString res = QStringLiteral(VOK_RESOURCE_DIR) + "/";
   for (const char* name : {"サンプル住所録.txt", "kサンプル住所録.txt"})
@@ -86,7 +85,6 @@ TEST(Screenshot, MainWindowAndSheetOnAJapaneseFile) {
   delete p.win.form1;
   delete p.win.sheet;
   p.store.file1.close();
-  setBeepHook(nullptr);
 }
 
 // A block marked by keys from the input box and confirmed in the range
@@ -94,7 +92,6 @@ TEST(Screenshot, MainWindowAndSheetOnAJapaneseFile) {
 TEST(Screenshot, MarkedSheet) {
   TestProgram tp;
   Program& p = tp.p;
-  setBeepHook([] {});
   installMainWindowEvents(p);
   installViewsWindows(p);
   installEditingWindows(p);
@@ -156,13 +153,11 @@ TEST(Screenshot, MarkedSheet) {
   delete p.win.form1;
   delete p.win.sheet;
   p.store.file1.close();
-  setBeepHook(nullptr);
 }
 
 TEST(Screenshot, StartWindow) {
   TestProgram tp;
   Program& p = tp.p;
-  setBeepHook([] {});
   installMainWindowEvents(p);
   writeBytes(tp.path(QStringLiteral("vokTalk")), " 0 \r\n");
   ASSERT_EQ(startUp(p, {}).action, StartAction::ShowLunch);
@@ -175,7 +170,6 @@ TEST(Screenshot, StartWindow) {
   delete p.win.lunch;
   delete p.win.form1;
   delete p.win.sheet;
-  setBeepHook(nullptr);
 }
 
 }  // namespace

@@ -20,12 +20,11 @@ class SheetWindowTest : public SheetTest {
 
   void SetUp() override {
     SheetTest::SetUp();
-    frmSHEET::plainMessage() = [this](const QString& t, const QString& ti) { plain.emplace_back(t, ti); };
+    fakeOutside(p).onMessage = [this](const QString& t, const QString& ti) { plain.emplace_back(t, ti); };
   }
   void TearDown() override {
+    fakeOutside(p).clock = nullptr;  // a test's clock may count on its own local
     delete p.win.form1;
-    setClockForTest(nullptr);
-    frmSHEET::plainMessage() = [](const QString&, const QString&) {};
     SheetTest::TearDown();
   }
   void showSheet() {
@@ -212,7 +211,7 @@ TEST_F(SheetWindowTest, NumberButtonHidesTheNumbers) {
 TEST_F(SheetWindowTest, KeysHandTheFocusBackButTheDescriptionKeyIsHeardFirst) {
   openFile({{"ID", "R", 4}, {"v", "L", 4}}, numbered(2));
   double now = 100;
-  setClockForTest([&] { return now += 1; });
+  fakeOutside(p).clock = [&] { return now += 1; };
   p.talkLevel = 1;
   p.talkOut = 0;
   Form1* main = Form1::instance(p);

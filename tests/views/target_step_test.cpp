@@ -66,7 +66,6 @@ TEST(TargetStep, TheRulesOfThePoint) {
       {"ctrl+j into the block", false, 3, 5, 8, 20, kJ, 2, "4", TargetOutcome::Refused, 0, 0},
       {"record keys: left means nothing", false, 3, 5, 8, 20, kLeft, 0, "", TargetOutcome::None, 0, 0},
   };
-  setBeepHook([] {});
   for (const StepCase& c : cases) {
     resetBeepCount();
     TargetFrame f;
@@ -92,7 +91,6 @@ TEST(TargetStep, TheRulesOfThePoint) {
       EXPECT_EQ(asked, QStringLiteral("指定記録へ移動")) << c.name;
     }
   }
-  setBeepHook(nullptr);
 }
 
 // A step carried out on the program: the point, its description and the

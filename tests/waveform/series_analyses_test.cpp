@@ -38,8 +38,8 @@ struct Analyses : ::testing::Test {
   Program& p = t.p;
   ScriptedDialogs& dialogs = *t.dialogs;
   int beeps = 0;
-  void SetUp() override { setBeepHook([this] { ++beeps; }); }
-  void TearDown() override { setBeepHook(nullptr); }
+  void SetUp() override { fakeOutside(p).onBeep = [this] { ++beeps; }; }
+  void TearDown() override { fakeOutside(p).onBeep = nullptr; }
   void answer(std::initializer_list<const char*> texts) {
     for (const char* a : texts) dialogs.tinAnswers.push_back(QString::fromUtf8(a));
   }

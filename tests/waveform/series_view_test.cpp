@@ -314,13 +314,11 @@ TEST_F(SeriesView, SavingWritesBothPicturesUnderTheDataFilesName) {
   w->mnuIH->trigger();
   ASSERT_TRUE(w->resultShown());
   std::vector<std::pair<QString, QString>> asked;  // (prompt, default)
-  const PlainInputBox kept = plainInputBox();
-  plainInputBox() = [&](const QString& prompt, const QString&, const QString& def) {
+  fakeOutside(d->p).input = [&](const QString& prompt, const QString&, const QString& def) {
     asked.emplace_back(prompt, def);
     return def;
   };
   click(w->Command11);
-  plainInputBox() = kept;
   const QString base = d->path(QStringLiteral("data"));
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[0].second, base);
@@ -333,12 +331,10 @@ TEST_F(SeriesView, SavingWritesBothPicturesUnderTheDataFilesName) {
   }
   // A name in a folder that is not there: told, for each picture.
   QStringList told;
-  const PlainMessageBox keptMessage = plainMessageBox();
-  plainMessageBox() = [&](const QString& text, const QString&) { told << text; };
-  plainInputBox() = [&](const QString&, const QString&, const QString&) { return d->path(QStringLiteral("none/x")); };
+  fakeOutside(d->p).onMessage = [&](const QString& text, const QString&) { told << text; };
+  fakeOutside(d->p).input = [&](const QString&, const QString&, const QString&) { return d->path(QStringLiteral("none/x")); };
   click(w->Command11);
-  plainInputBox() = kept;
-  plainMessageBox() = keptMessage;
+  fakeOutside(d->p) = FakeOutside();  // the boxes counted on this test's locals
   EXPECT_EQ(told, QStringList(2, QStringLiteral("画像を保存できませんでした")));
 }
 

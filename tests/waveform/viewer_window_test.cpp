@@ -41,20 +41,17 @@ class Viewer : public ::testing::Test {
   std::vector<QString> asked;
   std::deque<QString> inputs;
   std::vector<QString> inputDefaults;
-  PlainMessageBox oldMessage = plainMessageBox();
-  PlainAbortRetryIgnoreBox oldAri = plainAbortRetryIgnoreBox();
-  PlainInputBox oldInput = plainInputBox();
 
   void SetUp() override {
-    setBeepHook([this] { ++beeps; });
-    plainMessageBox() = [this](const QString& t, const QString& title) { messages.emplace_back(t, title); };
-    plainAbortRetryIgnoreBox() = [this](const QString& t, const QString&) {
+    fakeOutside(p).onBeep = [this] { ++beeps; };
+    fakeOutside(p).onMessage = [this](const QString& t, const QString& title) { messages.emplace_back(t, title); };
+    fakeOutside(p).abortRetryIgnore = [this](const QString& t, const QString&) {
       asked.push_back(t);
       const AbortRetryIgnore a = answers.empty() ? AbortRetryIgnore::Abort : answers.front();
       if (!answers.empty()) answers.pop_front();
       return a;
     };
-    plainInputBox() = [this](const QString&, const QString&, const QString& def) {
+    fakeOutside(p).input = [this](const QString&, const QString&, const QString& def) {
       inputDefaults.push_back(def);
       const QString a = inputs.empty() ? QString() : inputs.front();
       if (!inputs.empty()) inputs.pop_front();
@@ -69,10 +66,6 @@ class Viewer : public ::testing::Test {
   void TearDown() override {
     if (w) w->Picture1->setLog(nullptr);
     delete w;
-    setBeepHook(nullptr);
-    plainMessageBox() = oldMessage;
-    plainAbortRetryIgnoreBox() = oldAri;
-    plainInputBox() = oldInput;
   }
 
   frmPARA* para() const { return w->para(); }

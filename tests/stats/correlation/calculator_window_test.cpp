@@ -33,14 +33,13 @@ class Calculator : public ::testing::Test {
   int beeps = 0;
 
   void SetUp() override {
-    setBeepHook([this] { ++beeps; });
+    fakeOutside(p).onBeep = [this] { ++beeps; };
     w = FrmCPr::instance(p);
     w->showWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
   }
   void TearDown() override {
     delete FrmCPr::existing(p);
-    setBeepHook(nullptr);
   }
   void mode(const char* entry) { w->setMode(calculatorMode(QString::fromLatin1(entry))); }
   QColor back() const { return w->Label1->palette().color(QPalette::Window); }

@@ -36,9 +36,9 @@ class ChiWindows : public ::testing::Test {
   std::unique_ptr<QObject> guard = std::make_unique<QObject>();
 
   void SetUp() override {
-    setClockForTest([this] { return now += 1; });
     d = std::make_unique<Doc>(std::vector<int>{3, 3}, std::vector<std::vector<std::string>>{{"1", "2"}, {"3", "4"}});
     p = &d->p;
+    fakeOutside(*p).clock = [this] { return now += 1; };
     main = install(p->mainWindow, std::make_unique<RecordingMainWindow>(*p));
     p->talkLevel = 1;
     p->speechEngine = std::make_shared<RecordingSpeechEngine>();
@@ -51,7 +51,6 @@ class ChiWindows : public ::testing::Test {
     guard.reset();
     delete frmRCkai::existing(*p);
     delete frmKAI::existing(*p);
-    setClockForTest(nullptr);
   }
 
   // A box's text replaced by typing.

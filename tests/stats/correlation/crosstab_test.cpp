@@ -108,7 +108,7 @@ struct CrossRun {
 };
 
 CrossRun runCross(Doc& d, std::vector<int> marks, bool between, int stopAtStep = -1) {
-  setLocalNowForTest([] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); });
+  fakeOutside(d.p).now = [] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); };
   CrossRequest r;
   r.marks = std::move(marks);
   r.marks.resize(static_cast<size_t>(d.p.store.layout.itemCount + 1));
@@ -122,7 +122,6 @@ CrossRun runCross(Doc& d, std::vector<int> marks, bool between, int stopAtStep =
   h.pump = [&] { ++steps; };
   h.stop = [&] { return steps == stopAtStep; };
   const AnalysisRun a = crossTab(d.p, r, d.dir.path(), true, h);
-  setLocalNowForTest(nullptr);
   run.end = a.end;
   run.file = readBytes(a.path);
   return run;

@@ -38,7 +38,7 @@ class RankWindow : public ::testing::Test {
   std::unique_ptr<QObject> guard = std::make_unique<QObject>();
 
   void SetUp() override {
-    setClockForTest([this] { return now += 10; });
+    fakeOutside(p).clock = [this] { return now += 10; };
     openSpearman(p, false);
     w = frmRS::existing(p);
     ASSERT_TRUE(w);
@@ -49,7 +49,6 @@ class RankWindow : public ::testing::Test {
     guard.reset();
     if (frmHelp* v = frmHelp::loaded(p)) v->unload();
     delete frmRS::existing(p);
-    setClockForTest(nullptr);
   }
   void listen() {
     p.talkLevel = 1;

@@ -20,7 +20,7 @@ struct ItemsResult {
 };
 
 ItemsResult runItems(Doc& d, std::array<double, 4> bounds, bool useZeros, int stopAtPair = -1) {
-  setLocalNowForTest([] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); });
+  fakeOutside(d.p).now = [] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); };
   RsItemsRequest r;
   r.bounds = bounds;
   r.useZeros = useZeros;
@@ -32,7 +32,6 @@ ItemsResult runItems(Doc& d, std::array<double, 4> bounds, bool useZeros, int st
   h.stop = [&] { return pairs == stopAtPair; };
   ItemsResult out;
   out.run = rsItems(d.p, r, h);
-  setLocalNowForTest(nullptr);
   const QString path = d.dir.path() + QStringLiteral("/KEKKA.TXT");
   if (QFile::exists(path)) out.file = readBytes(path);
   return out;

@@ -120,7 +120,7 @@ struct RsrResult {
 };
 
 RsrResult runRsr(Doc& d, std::array<double, 4> bounds, bool useZeros, int stopAtPair = -1) {
-  setLocalNowForTest([] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); });
+  fakeOutside(d.p).now = [] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); };
   RsrRequest r;
   r.bounds = bounds;
   r.useZeros = useZeros;
@@ -132,7 +132,6 @@ RsrResult runRsr(Doc& d, std::array<double, 4> bounds, bool useZeros, int stopAt
   h.stop = [&] { return pairs == stopAtPair; };
   RsrResult out;
   out.run = rsr(d.p, r, h);
-  setLocalNowForTest(nullptr);
   QFile f(d.dir.path() + QStringLiteral("/KEKKA.TXT"));
   if (f.exists()) out.file = readBytes(f.fileName());
   return out;

@@ -28,7 +28,7 @@ class TWindow : public ::testing::Test {
   std::unique_ptr<QObject> guard = std::make_unique<QObject>();
 
   void SetUp() override {
-    setClockForTest([this] { return now += 10; });
+    fakeOutside(p).clock = [this] { return now += 10; };
     w = frmT::instance(p);
     w->showWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
@@ -36,7 +36,6 @@ class TWindow : public ::testing::Test {
   void TearDown() override {
     guard.reset();
     delete frmT::existing(p);
-    setClockForTest(nullptr);
   }
   void listen() {
     p.talkLevel = 1;

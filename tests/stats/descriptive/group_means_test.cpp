@@ -155,14 +155,13 @@ struct Report {
 };
 
 Report runReport(Doc& d, double grpItem) {
-  setLocalNowForTest([] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); });
+  fakeOutside(d.p).now = [] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); };
   GroupMeansRequest r = groupMeansRange(d.p);
   r.grpItem = grpItem;
   r.folder = d.dir.path();
   r.fresh = true;
   Report out;
   out.run = groupMeans(d.p, r, {});
-  setLocalNowForTest(nullptr);
   if (QFile::exists(out.run.path)) out.file = readBytes(out.run.path);
   return out;
 }

@@ -35,10 +35,10 @@ class GroupWindow : public ::testing::Test {
   std::unique_ptr<QObject> guard = std::make_unique<QObject>();
 
   void SetUp() override {
-    setClockForTest([this] { return now; });
     d = std::make_unique<Doc>(std::vector<int>{3, 3, 3},
                               std::vector<std::vector<std::string>>{{"1", "1", "4"}, {"2", "1", "6"}, {"3", "2", "9"}});
     p = &d->p;
+    fakeOutside(*p).clock = [this] { return now; };
     p->store.curItem = 2;
     QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, guard.get(), [this] {
       const QString t = QGuiApplication::clipboard()->text();
@@ -52,7 +52,6 @@ class GroupWindow : public ::testing::Test {
     groupDistSet(*p) = {};
     delete frmCDMES::existing(*p);
     delete frmOUTF::existing(*p);
-    setClockForTest(nullptr);
   }
 };
 

@@ -67,7 +67,7 @@ struct TallyRun {
 };
 
 TallyRun tally(Doc& d, std::vector<int> items, int stopAtRecord = -1) {
-  setLocalNowForTest([] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); });
+  fakeOutside(d.p).now = [] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); };
   TallyRun t;
   int records = 0;
   AnalysisHooks h;
@@ -75,7 +75,6 @@ TallyRun tally(Doc& d, std::vector<int> items, int stopAtRecord = -1) {
   h.tell = [&](const QString& shown, const QString&) { t.shown = shown; };
   h.stop = [&] { return records == stopAtRecord; };
   t.run = runTally(d.p, ItemTallyRequest{std::move(items)}, d.dir.path(), true, h);
-  setLocalNowForTest(nullptr);
   t.file = readBytes(t.run.path);
   return t;
 }

@@ -105,12 +105,11 @@ TEST_F(Windows, ClassButtonsAndSwitch) {
 
 TEST_F(Windows, TallyRun) {
   open({{"1", "b", ""}, {"2", "a", ""}, {"3", "b", ""}});
-  setLocalNowForTest([] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); });
+  fakeOutside(d->p).now = [] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); };
   d->p.appDir = d->dir.path() + "/";
   frmDISP* w = frmDISP::instance(d->p);
   w->setMark(1, QStringLiteral("1"));
   w->Command1->click();
-  setLocalNowForTest(nullptr);
   const std::string file = readBytes(d->dir.path() + "/KEKKA.TXT");
   EXPECT_NE(file.find("[a         ]         1       33.33%"), std::string::npos) << file;
   EXPECT_NE(file.find("[b         ]         2       66.67%"), std::string::npos) << file;

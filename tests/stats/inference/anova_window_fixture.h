@@ -26,7 +26,7 @@ class AnovaWindowTest : public ::testing::Test {
     main = install(d->p.mainWindow, std::make_unique<RecordingMainWindow>(d->p));
     w = W::instance(d->p);
     w->showWindow();
-    setLocalNowForTest([] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); });
+    fakeOutside(d->p).now = [] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); };
   }
   void close() {
     if (d) {
@@ -34,7 +34,6 @@ class AnovaWindowTest : public ::testing::Test {
       delete frmOUTF::existing(d->p);
       if (frmHelp* h = frmHelp::loaded(d->p)) h->unload();
     }
-    setLocalNowForTest(nullptr);
   }
   void TearDown() override { close(); }
   void mark(int64_t r1, int64_t r2, int i1, int i2) {

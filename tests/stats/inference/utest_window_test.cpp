@@ -31,27 +31,20 @@ class UTestWindow : public ::testing::Test {
   std::vector<std::pair<QString, QString>> plain;  // plain boxes: (text, title)
   std::vector<QString> asked;                      // the row-order question
   bool yes = true;
-  PlainMessageBox savedMessage;
-  PlainYesNoBox savedYesNo;
 
   void SetUp() override {
-    savedMessage = plainMessageBox();
-    savedYesNo = plainYesNoBox();
-    plainMessageBox() = [this](const QString& text, const QString& title) { plain.emplace_back(text, title); };
-    plainYesNoBox() = [this](const QString& text, const QString&) {
+    fakeOutside(d.p).onMessage = [this](const QString& text, const QString& title) { plain.emplace_back(text, title); };
+    fakeOutside(d.p).yesNo = [this](const QString& text, const QString&) {
       asked.push_back(text);
       return yes;
     };
-    setLocalNowForTest([] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); });
+    fakeOutside(d.p).now = [] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); };
     d.Doc::events->step = nullptr;
     open();
   }
   void TearDown() override {
     delete w.data();
     delete frmOUTF::existing(d.p);
-    plainMessageBox() = savedMessage;
-    plainYesNoBox() = savedYesNo;
-    setLocalNowForTest(nullptr);
   }
   void open() {
     w = FrmU::showWindow(d.p);

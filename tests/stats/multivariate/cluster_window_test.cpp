@@ -34,16 +34,9 @@ class ClusterWindow : public ::testing::Test {
  public:
   std::unique_ptr<PrintDoc> d;
   std::vector<std::pair<QString, QString>> plain;  // plain message boxes: (text, title)
-  PlainMessageBox savedBox = plainMessageBox();
 
-  void SetUp() override {
-    setLocalNowForTest([] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); });
-    plainMessageBox() = [this](const QString& t, const QString& title) { plain.emplace_back(t, title); };
-  }
   void TearDown() override {
     closeAll();
-    plainMessageBox() = savedBox;
-    setLocalNowForTest(nullptr);
   }
   void closeAll() {
     if (!d) return;
@@ -67,6 +60,8 @@ class ClusterWindow : public ::testing::Test {
       withId.push_back(r);
     }
     d = std::make_unique<PrintDoc>(widths, withId);
+    fakeOutside(d->p).now = [] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); };
+    fakeOutside(d->p).onMessage = [this](const QString& t, const QString& title) { plain.emplace_back(t, title); };
     frmOUTF::instance(d->p)->setFolder(folder());
   }
   QString folder() const { return QDir(d->dir.path()).absolutePath(); }

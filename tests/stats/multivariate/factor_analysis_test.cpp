@@ -48,12 +48,11 @@ struct FactorRun {
 };
 
 FactorRun run(Doc& d, const std::vector<int>& marks) {
-  setLocalNowForTest([] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); });
+  fakeOutside(d.p).now = [] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); };
   FactorRun r;
   AnalysisHooks h;
   h.tell = [&](const QString& shown, const QString&) { r.shown = shown; };
   const AnalysisRun a = factorAnalysis(d.p, marks, d.dir.path(), true, h);
-  setLocalNowForTest(nullptr);
   r.end = a.end;
   r.file = readBytes(a.path);
   return r;

@@ -30,11 +30,11 @@ namespace {
 
 // The plain message boxes said, in order.
 struct PlainMessages {
+  OutsidePort port;
   QStringList said;
   PlainMessages() {
-    plainMessageBox() = [this](const QString& text, const QString&) { said << text; };
+    fakeOutside(port).onMessage = [this](const QString& text, const QString&) { said << text; };
   }
-  ~PlainMessages() { plainMessageBox() = nullptr; }
 };
 
 QString values(int k) {

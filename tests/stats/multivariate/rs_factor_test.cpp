@@ -196,9 +196,8 @@ TEST(RsFactor, ReportAppended) {
   QString shown;
   AnalysisHooks h;
   h.tell = [&](const QString& s, const QString&) { shown = s; };
-  setLocalNowForTest([] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); });
+  fakeOutside(d.p).now = [] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); };
   const RsFactorRun r = rsFactorAnalysis(d.p, path, h);
-  setLocalNowForTest(nullptr);
   EXPECT_EQ(r.end, AnalysisEnd::Done);
   const std::string file = readBytes(path);
   ASSERT_EQ(file.substr(0, before.size()), before);
