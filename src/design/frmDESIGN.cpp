@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "design/DesignPort.h"
 #include "files/Chooser.h"
 #include "files/FrmLunch.h"
@@ -38,11 +39,6 @@
 
 namespace vok {
 namespace {
-
-frmDESIGN*& theWindow() {
-  static frmDESIGN* w = nullptr;
-  return w;
-}
 
 const QString kEditorWord = QStringLiteral("項目区切り設定ヒョウ入力テキストボックス");
 
@@ -71,8 +67,7 @@ std::function<void(int)>& frmDESIGN::quitHook() {
 }
 
 frmDESIGN* frmDESIGN::instance(Program& p) {
-  if (!theWindow()) theWindow() = new frmDESIGN(p);
-  return theWindow();
+  return windowOf<frmDESIGN>(p);
 }
 
 frmDESIGN::frmDESIGN(Program& p) : SpeakingDialog(p) {
@@ -209,9 +204,7 @@ frmDESIGN::frmDESIGN(Program& p) : SpeakingDialog(p) {
   }
 }
 
-frmDESIGN::~frmDESIGN() {
-  if (theWindow() == this) theWindow() = nullptr;
-}
+frmDESIGN::~frmDESIGN() { forgetWindow(p_, this); }
 
 // ---- cells ----
 
