@@ -10,10 +10,10 @@
 #include <QPushButton>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "files/FilesPort.h"
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
-#include "datatools/WindowSlots.h"
 #include "datatools/frmSRCH.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
@@ -40,14 +40,12 @@ bool plainKey(const QKeyEvent* e) {
 
 }  // namespace
 
-Form2* Form2::instance(Program& p) {
-  QPointer<QWidget>& slot = dataWindowSlot(p, "Form2");
-  if (!slot) slot = new Form2(p);
-  return static_cast<Form2*>(slot.data());
-}
+Form2* Form2::instance(Program& p) { return windowOf<Form2>(p); }
 
-Form2* Form2::loaded(Program& p) { Form2* f = dataWindow<Form2>(p, "Form2");
-  return f && f->loaded_ ? f : nullptr; }
+Form2* Form2::loaded(Program& p) {
+  Form2* f = existingWindow<Form2>(p);
+  return f && f->loaded_ ? f : nullptr;
+}
 
 Form2::Form2(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("Form2"));

@@ -13,8 +13,8 @@
 #include <QTableWidget>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "datatools/DataWindows.h"
-#include "datatools/WindowSlots.h"
 #include "design/DesignPort.h"
 #include "files/FilesPort.h"
 #include "files/OutputRun.h"
@@ -65,11 +65,7 @@ bool plainKey(const QKeyEvent* e) {
 bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 }  // namespace
 
-Form7* Form7::instance(Program& p) {
-  QPointer<QWidget>& slot = dataWindowSlot(p, "Form7");
-  if (!slot) slot = new Form7(p);
-  return static_cast<Form7*>(slot.data());
-}
+Form7* Form7::instance(Program& p) { return windowOf<Form7>(p); }
 
 Form7::Form7(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("Form7"));

@@ -11,9 +11,9 @@
 #include <QPushButton>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "design/DesignPort.h"
 #include "platform/Beep.h"
-#include "datatools/WindowSlots.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
@@ -57,15 +57,9 @@ const QString FrmBROCK::kBlockInstructions = QStringLiteral(
     "なお、空欄のままの場合はすべての記録､項目を指定したことになります。\n"
     "また作業は記録項目番号の大小に関わらず記述されたﾌﾞﾛｯｸの順に行われます");
 
-FrmBROCK* FrmBROCK::instance(Program& p) {
-  QPointer<QWidget>& slot = dataWindowSlot(p, "FrmBROCK");
-  if (!slot) slot = new FrmBROCK(p);
-  return static_cast<FrmBROCK*>(slot.data());
-}
+FrmBROCK* FrmBROCK::instance(Program& p) { return windowOf<FrmBROCK>(p); }
 
-FrmBROCK* FrmBROCK::existing(Program& p) {
-  return static_cast<FrmBROCK*>(dataWindowSlot(p, "FrmBROCK").data());
-}
+FrmBROCK* FrmBROCK::existing(Program& p) { return existingWindow<FrmBROCK>(p); }
 
 FrmBROCK::FrmBROCK(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("FrmBROCK"));

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "datatools/WindowSlots.h"
+#include "app/WindowOf.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 
@@ -28,11 +28,7 @@ bool plainKey(const QKeyEvent* e) {
 
 }  // namespace
 
-frmEOCR* frmEOCR::instance(Program& p) {
-  QPointer<QWidget>& slot = dataWindowSlot(p, "frmEOCR");
-  if (!slot) slot = new frmEOCR(p);
-  return static_cast<frmEOCR*>(slot.data());
-}
+frmEOCR* frmEOCR::instance(Program& p) { return windowOf<frmEOCR>(p); }
 
 frmEOCR::frmEOCR(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("frmEOCR"));

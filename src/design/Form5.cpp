@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
+#include "app/WindowOf.h"
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
@@ -18,11 +19,6 @@
 
 namespace vok {
 namespace {
-
-Form5*& theWindow() {
-  static Form5* w = nullptr;
-  return w;
-}
 
 const QString kGridWord = QStringLiteral("記入項目指定グリッド");
 
@@ -38,12 +34,9 @@ int firstEntryItemFrom(const RecordStore& s, int from) {
   return -1;
 }
 
-Form5* Form5::instance(Program& p) {
-  if (!theWindow()) theWindow() = new Form5(p);
-  return theWindow();
-}
+Form5* Form5::instance(Program& p) { return windowOf<Form5>(p); }
 
-Form5* Form5::existing() { return theWindow(); }
+Form5* Form5::existing(const Program& p) { return existingWindow<Form5>(p); }
 
 Form5::Form5(Program& p) : SpeakingDialog(p) {
   setWindowTitle(QStringLiteral("記入項目の指定"));
@@ -98,9 +91,7 @@ Form5::Form5(Program& p) : SpeakingDialog(p) {
   }
 }
 
-Form5::~Form5() {
-  if (theWindow() == this) theWindow() = nullptr;
-}
+Form5::~Form5() { forgetWindow(p_, this); }
 
 QString Form5::rowText(int row) const {
   const RecordStore& s = p_.store;

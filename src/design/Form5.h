@@ -17,8 +17,9 @@ int firstEntryItemFrom(const RecordStore& s, int from);
 class Form5 : public SpeakingDialog {
   Q_OBJECT
  public:
+  // p's window, created on first use; existing: nullptr when p has none.
   static Form5* instance(Program& p);
-  static Form5* existing();
+  static Form5* existing(const Program& p);
   explicit Form5(Program& p);
   ~Form5() override;
 

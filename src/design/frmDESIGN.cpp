@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "design/DesignPort.h"
 #include "files/Chooser.h"
 #include "files/FrmLunch.h"
@@ -40,11 +41,6 @@
 namespace vok {
 namespace {
 
-frmDESIGN*& theWindow() {
-  static frmDESIGN* w = nullptr;
-  return w;
-}
-
 const QString kEditorWord = QStringLiteral("項目区切り設定ヒョウ入力テキストボックス");
 
 // The value of a count typed into the count box, when the box accepts it.
@@ -67,8 +63,7 @@ QString withSlash(const QString& folder) { return folder.endsWith(u'/') ? folder
 }  // namespace
 
 frmDESIGN* frmDESIGN::instance(Program& p) {
-  if (!theWindow()) theWindow() = new frmDESIGN(p);
-  return theWindow();
+  return windowOf<frmDESIGN>(p);
 }
 
 frmDESIGN::frmDESIGN(Program& p) : SpeakingDialog(p) {
@@ -205,9 +200,7 @@ frmDESIGN::frmDESIGN(Program& p) : SpeakingDialog(p) {
   }
 }
 
-frmDESIGN::~frmDESIGN() {
-  if (theWindow() == this) theWindow() = nullptr;
-}
+frmDESIGN::~frmDESIGN() { forgetWindow(p_, this); }
 
 // ---- cells ----
 

@@ -24,7 +24,7 @@ class FileList;
 class frmDESIGN : public SpeakingDialog {
   Q_OBJECT
  public:
-  // The single instance, created on first use.
+  // p's window, created on first use.
   static frmDESIGN* instance(Program& p);
   explicit frmDESIGN(Program& p);
   ~frmDESIGN() override;

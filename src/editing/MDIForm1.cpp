@@ -6,9 +6,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QPointer>
 #include <QTableView>
 
+#include "app/WindowOf.h"
 #include "editing/RefData.h"
 #include "editing/frmREF.h"
 #include "mainwindow/MainWindowPort.h"
@@ -18,18 +18,13 @@
 namespace vok {
 namespace {
 
-QPointer<MDIForm1>& instancePtr() {
-  static QPointer<MDIForm1> w;
-  return w;
-}
-Program*& instanceProgram() {
-  static Program* p = nullptr;
-  return p;
-}
-QPointer<QAction>& shownAction() {
-  static QPointer<QAction> a;
-  return a;
-}
+// The main window's 表示 entry, held for its program by a marker object
+// that the entry owns: the hold goes with the entry.
+class ShownEntry : public QObject {
+ public:
+  explicit ShownEntry(QAction* entry) : QObject(entry) {}
+  QAction* entry() const { return static_cast<QAction*>(parent()); }
+};
 
 // Takes a child window out of the area; it is deleted once the running
 // command has returned.
@@ -44,25 +39,19 @@ constexpr Qt::WindowFlags kChildFlags = Qt::SubWindow | Qt::CustomizeWindowHint 
 
 }  // namespace
 
-void setReferenceShownAction(QAction* a) { shownAction() = a; }
-void setReferenceShown(bool shown) {
-  if (QAction* a = shownAction()) a->setChecked(shown);
+void setReferenceShownAction(const Program& p, QAction* a) {
+  ShownEntry* held = existingWindow<ShownEntry>(p);
+  if (held && held->entry() == a) return;
+  delete held;
+  if (a) keepWindow(p, new ShownEntry(a));
+}
+void setReferenceShown(const Program& p, bool shown) {
+  if (ShownEntry* held = existingWindow<ShownEntry>(p)) held->entry()->setChecked(shown);
 }
 
-MDIForm1* MDIForm1::instance(Program& p) {
-  QPointer<MDIForm1>& w = instancePtr();
-  if (w && instanceProgram() != &p) {
-    delete w;
-    w = nullptr;
-  }
-  if (!w) {
-    w = new MDIForm1(p);
-    instanceProgram() = &p;
-  }
-  return w;
-}
+MDIForm1* MDIForm1::instance(Program& p) { return windowOf<MDIForm1>(p); }
 
-MDIForm1* MDIForm1::current() { return instancePtr(); }
+MDIForm1* MDIForm1::current(const Program& p) { return existingWindow<MDIForm1>(p); }
 
 MDIForm1::MDIForm1(Program& p) : QMainWindow(nullptr), p_(p) {
   setObjectName(QStringLiteral("MDIForm1"));
@@ -139,7 +128,7 @@ QMdiSubWindow* MDIForm1::addChild(QWidget* w) {
 }
 
 void MDIForm1::closeOtherChildren(Program& p) {
-  MDIForm1* w = instancePtr();
+  MDIForm1* w = current(p);
   if (!w) return;
   for (QMdiSubWindow* s : w->area_->subWindowList()) {
     if (dynamic_cast<MdiChild*>(s->widget())) dropSubWindow(w->area_, s);
@@ -160,7 +149,7 @@ frmREF* MDIForm1::activeRef() const {
 }
 
 void MDIForm1::addReference(bool fromMain) {
-  setReferenceShown(true);
+  setReferenceShown(p_, true);
   show();
   const RefAdd r = addRefFile(p_);
   if (r == RefAdd::Limit) return;
@@ -217,7 +206,7 @@ void MDIForm1::closeReference(int k) {
 void MDIForm1::unloadAll(Program& p) { unload(p, false); }
 
 void MDIForm1::unload(Program& p, bool everything) {
-  MDIForm1* w = instancePtr();
+  MDIForm1* w = current(p);
   if (w)
     for (frmREF* r : w->refForm_)
       if (r) r->detach();
@@ -247,7 +236,7 @@ void MDIForm1::dispose() {
   unloading_ = true;
   refForm_.fill(nullptr);
   hide();
-  instancePtr() = nullptr;
+  forgetWindow(p_, this);
   deleteLater();
 }
 

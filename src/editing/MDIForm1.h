@@ -30,10 +30,10 @@ class MdiChild {
 class MDIForm1 : public QMainWindow {
   Q_OBJECT
  public:
-  // The single instance, created (cascading its windows) on first use.
+  // p's parent window, created (cascading its windows) on first use.
   static MDIForm1* instance(Program& p);
-  // The instance while it exists.
-  static MDIForm1* current();
+  // p's parent window while it exists.
+  static MDIForm1* current(const Program& p);
   explicit MDIForm1(Program& p);
   ~MDIForm1() override;
 
@@ -85,9 +85,9 @@ class MDIForm1 : public QMainWindow {
   bool unloading_ = false;
 };
 
-// The main window's 表示 entry: its check mark tells whether the parent is
-// shown (the wiring hands it over).
-void setReferenceShownAction(QAction* a);
-void setReferenceShown(bool shown);
+// The main window's 表示 entry of p: its check mark tells whether p's
+// parent is shown (the wiring hands it over).
+void setReferenceShownAction(const Program& p, QAction* a);
+void setReferenceShown(const Program& p, bool shown);
 
 }  // namespace vok

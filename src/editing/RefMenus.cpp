@@ -8,12 +8,12 @@
 namespace vok {
 
 void mnuREF_Click(Program& p, bool checked) {
-  setReferenceShown(checked);
+  setReferenceShown(p, checked);
   if (checked) {
     MDIForm1* w = MDIForm1::instance(p);
     w->show();
     w->raise();
-  } else if (MDIForm1* w = MDIForm1::current()) {
+  } else if (MDIForm1* w = MDIForm1::current(p)) {
     // Hidden, every file and window stays as it is.
     w->hide();
   }
@@ -25,7 +25,7 @@ void mnuREFCLR_Click(Program& p) { MDIForm1::unloadAll(p); }
 
 void wireReferenceMenus(MenuCommands& m, Program& p) {
   QAction* shown = m.menuAction(QStringLiteral("mnuREF"));
-  setReferenceShownAction(shown);
+  setReferenceShownAction(p, shown);
   m.setCommand(QStringLiteral("mnuREF"), [&p, shown] { mnuREF_Click(p, shown ? shown->isChecked() : true); });
   m.setCommand(QStringLiteral("mnuREFadd"), [&p] { mnuREFadd_Click(p); });
   m.setCommand(QStringLiteral("mnuREFCLR"), [&p] { mnuREFCLR_Click(p); });

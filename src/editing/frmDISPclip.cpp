@@ -3,10 +3,10 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QPointer>
 
 #include <algorithm>
 
+#include "app/WindowOf.h"
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Twips.h"
@@ -15,11 +15,6 @@
 
 namespace vok {
 namespace {
-
-QPointer<frmDISPclip>& current() {
-  static QPointer<frmDISPclip> w;
-  return w;
-}
 
 constexpr int kGridWidth = 6000;    // twips, whatever the columns need
 constexpr int kGridMaxHeight = 4000;
@@ -83,12 +78,7 @@ void frmDISPclip::closeEvent(QCloseEvent* e) {
 void showClipFile(Program& p) {
   ClipViewData d;
   if (!clipViewData(p, d)) return;
-  QPointer<frmDISPclip>& w = current();
-  if (w && &w->program() != &p) {
-    delete w;
-    w = nullptr;
-  }
-  if (!w) w = new frmDISPclip(p);
+  frmDISPclip* w = windowOf<frmDISPclip>(p);
   w->fill(d);
   w->show();
   if (QGuiApplication::platformName() != QStringLiteral("offscreen")) w->raise();
@@ -96,6 +86,6 @@ void showClipFile(Program& p) {
   w->Grid1->setFocus();
 }
 
-frmDISPclip* clipFileWindow() { return current(); }
+frmDISPclip* clipFileWindow(const Program& p) { return existingWindow<frmDISPclip>(p); }
 
 }  // namespace vok

@@ -36,7 +36,7 @@ class frmDISPclip : public QWidget {
 // Shows the clip file in the view, modeless and in front; a missing or
 // unreadable clip file is told by a message instead.
 void showClipFile(Program& p);
-// The view while it exists (for the program's end and for tests).
-frmDISPclip* clipFileWindow();
+// p's view while it exists (for the program's end and for tests).
+frmDISPclip* clipFileWindow(const Program& p);
 
 }  // namespace vok

@@ -169,7 +169,7 @@ void frmREF::build() {
   Grid1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Grid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { currentCellChanged(); });
   connect(Grid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    MDIForm1* parent = MDIForm1::current();
+    MDIForm1* parent = MDIForm1::current(p_);
     if (auto* pop = parent ? parent->findChild<QMenu*>(QStringLiteral("mnuPOP")) : nullptr)
       pop->popup(Grid1->viewport()->mapToGlobal(at));
   });
@@ -417,11 +417,11 @@ void frmREF::switchLayout() {
 }
 
 void frmREF::add() {
-  if (MDIForm1* parent = MDIForm1::current()) parent->addReference(false);
+  if (MDIForm1* parent = MDIForm1::current(p_)) parent->addReference(false);
 }
 
 void frmREF::release() {
-  if (MDIForm1* parent = MDIForm1::current()) parent->closeReference(k_);
+  if (MDIForm1* parent = MDIForm1::current(p_)) parent->closeReference(k_);
 }
 
 bool frmREF::Refclip() {
@@ -444,8 +444,8 @@ void frmREF::gridClip() {
     // The cell waits in the input box for the user's Enter.
     p_.mainWindow->showBoxText(refCarryText(p_, view_.text(view_.row, view_.col)));
   }
-  setReferenceShown(false);
-  if (MDIForm1* parent = MDIForm1::current()) parent->hide();
+  setReferenceShown(p_, false);
+  if (MDIForm1* parent = MDIForm1::current(p_)) parent->hide();
   p_.mainWindow->focusInputBox();
 }
 

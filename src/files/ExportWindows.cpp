@@ -4,9 +4,9 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
+#include "app/WindowOf.h"
 #include "files/Exports.h"
 #include "platform/Beep.h"
 #include "platform/Twips.h"
@@ -22,21 +22,6 @@ namespace {
 
 void place(QWidget* w, int l, int t, int wd, int h) {
   w->setGeometry(twipsToPx(l), twipsToPx(t), twipsToPx(wd), twipsToPx(h));
-}
-
-template <class W>
-W* single(Program& p) {
-  static QPointer<W> w;
-  static Program* owner = nullptr;
-  if (w && owner != &p) {
-    delete w.data();
-    w = nullptr;
-  }
-  if (!w) {
-    w = new W(p);
-    owner = &p;
-  }
-  return w;
 }
 
 // " 12": the number as the platform prints it, with its sign blank.
@@ -118,7 +103,7 @@ void ExportWindow::closeEvent(QCloseEvent* e) {
 
 // ---------------------------------------------------------------------------
 
-frmCSV* frmCSV::instance(Program& p) { return single<frmCSV>(p); }
+frmCSV* frmCSV::instance(Program& p) { return windowOf<frmCSV>(p); }
 
 frmCSV::frmCSV(Program& p) : ExportWindow(p, "frmCSV") {
   setWindowTitle(QStringLiteral("CSVファイルの作成"));
@@ -165,7 +150,7 @@ void frmCSV::announceEnd() {
 
 // ---------------------------------------------------------------------------
 
-frmWPC* frmWPC::instance(Program& p) { return single<frmWPC>(p); }
+frmWPC* frmWPC::instance(Program& p) { return windowOf<frmWPC>(p); }
 
 frmWPC::frmWPC(Program& p) : ExportWindow(p, "frmWPC") {
   setWindowTitle(QStringLiteral("行末スペースカットﾌｧｲﾙ作成"));

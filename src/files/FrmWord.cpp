@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <cmath>
 
+#include "app/WindowOf.h"
 #include "files/WordEdit.h"
 #include "platform/Beep.h"
 #include "platform/Clipboard.h"
@@ -22,11 +23,6 @@
 namespace vok {
 namespace {
 
-FrmWord*& theWindow() {
-  static FrmWord* w = nullptr;
-  return w;
-}
-
 const QString kDescription = QStringLiteral(
     "リッチテキストボックスに、ファイル全体を読み込んでvokファイルを編集するwindowです。メモ帳などと同じ要領で、編集を行ってください。"
     "編集終わりボタン押すと、改行復帰間テキスト文字列に項目幅、すなわち１ギョウ文字数に足らない空白が文字列が付加されて１記録としてセーブされ、元のvokカルク編集画面に復帰します。"
@@ -37,12 +33,9 @@ const QString kDescription = QStringLiteral(
 
 }  // namespace
 
-FrmWord* FrmWord::instance(Program& p) {
-  if (!theWindow()) theWindow() = new FrmWord(p);
-  return theWindow();
-}
+FrmWord* FrmWord::instance(Program& p) { return windowOf<FrmWord>(p); }
 
-FrmWord* FrmWord::existing() { return theWindow(); }
+FrmWord* FrmWord::existing(const Program& p) { return existingWindow<FrmWord>(p); }
 
 FrmWord::FrmWord(Program& p) : SpeakingDialog(p) {
   setWindowTitle(QStringLiteral("ワープロ編集"));
@@ -80,9 +73,7 @@ FrmWord::FrmWord(Program& p) : SpeakingDialog(p) {
   resize(twipsToPx(10770), 480);
 }
 
-FrmWord::~FrmWord() {
-  if (theWindow() == this) theWindow() = nullptr;
-}
+FrmWord::~FrmWord() { forgetWindow(p_, this); }
 
 QString FrmWord::boxText() const { return toCrLf(RichTextBox1->toPlainText()); }
 

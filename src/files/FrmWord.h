@@ -16,9 +16,9 @@ namespace vok {
 class FrmWord : public SpeakingDialog {
   Q_OBJECT
  public:
+  // p's window, created on first use; existing: nullptr when p has none.
   static FrmWord* instance(Program& p);
-  // The single instance when it exists.
-  static FrmWord* existing();
+  static FrmWord* existing(const Program& p);
   explicit FrmWord(Program& p);
   ~FrmWord() override;
 

@@ -8,9 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 
+#include "app/WindowOf.h"
 #include "files/FilesPort.h"
 #include "files/OutputTarget.h"
 #include "mainwindow/MainWindowPort.h"
@@ -73,12 +73,6 @@ Qt::KeyboardModifiers mods(const QKeyEvent* k) {
   return k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
 }
 
-// One window per program.
-QPointer<formHOZON>& current() {
-  static QPointer<formHOZON> w;
-  return w;
-}
-
 // The name box's tail from its last "/" on (the name part), or "/".
 QString nameTail(const QString& text) {
   const QString t = text.trimmed();
@@ -112,20 +106,9 @@ class formHOZON::Session : public OutputSession {
   QString path_;
 };
 
-formHOZON* formHOZON::existing(Program& p) {
-  formHOZON* w = current();
-  return w && &w->p_ == &p ? w : nullptr;
-}
+formHOZON* formHOZON::existing(Program& p) { return existingWindow<formHOZON>(p); }
 
-formHOZON* formHOZON::instance(Program& p) {
-  QPointer<formHOZON>& w = current();
-  if (w && &w->p_ != &p) {
-    delete w.data();
-    w = nullptr;
-  }
-  if (!w) w = new formHOZON(p);
-  return w;
-}
+formHOZON* formHOZON::instance(Program& p) { return windowOf<formHOZON>(p); }
 
 formHOZON::formHOZON(Program& p) : QWidget(nullptr), session_(std::make_unique<Session>(*this)), p_(p) {
   setObjectName(QStringLiteral("formHOZON"));

@@ -25,7 +25,7 @@ class SpeakingWindow;
 class formHOZON : public QWidget, public FolderListWindow {
   Q_OBJECT
  public:
-  // The single instance of p, created on first use (nullptr when none).
+  // p's window, created on first use; existing: nullptr when p has none.
   static formHOZON* instance(Program& p);
   static formHOZON* existing(Program& p);
   explicit formHOZON(Program& p);

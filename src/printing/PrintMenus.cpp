@@ -31,7 +31,7 @@ void wirePrintMenus(MenuCommands& m, Program& p) {
   });
   m.setCommand(QStringLiteral("mnuLAY"), [&p] {
     if (refuseWhilePrinting(p)) return;
-    removeMenuSpeech();
+    removeMenuSpeech(p);
     frmLAYOUT::instance(p)->open();
   });
   m.setCommand(QStringLiteral("mnuenddoc"), [&p] {

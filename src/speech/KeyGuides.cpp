@@ -2,9 +2,9 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QPointer>
-#include <array>
+#include <type_traits>
 
+#include "app/WindowOf.h"
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Twips.h"
 #include "speech/SpeakingDialog.h"
@@ -143,9 +143,17 @@ const GuideForm kForms[] = {
 
 const GuideForm& formOf(KeyGuideKind k) { return kForms[static_cast<int>(k)]; }
 
-std::array<QPointer<KeyGuide>, 4>& loaded() {
-  static std::array<QPointer<KeyGuide>, 4> a;
-  return a;
+// Calls f with a null pointer of the class of the guide of kind: each
+// guide is held as a window of its own class.
+template <class F>
+KeyGuide* byKind(KeyGuideKind kind, F f) {
+  switch (kind) {
+    case KeyGuideKind::ALT: return f(static_cast<frmALT*>(nullptr));
+    case KeyGuideKind::CTRLK: return f(static_cast<frmCTRLK*>(nullptr));
+    case KeyGuideKind::FUNC: return f(static_cast<frmFUNC*>(nullptr));
+    case KeyGuideKind::SFUNC: break;
+  }
+  return f(static_cast<frmSFUNC*>(nullptr));
 }
 
 QString u8(const char* s) { return QString::fromUtf8(s); }
@@ -402,33 +410,31 @@ void KeyGuide::goBack() {
 }
 
 void KeyGuide::closeGuide() {
-  QPointer<KeyGuide>& slot = loaded()[static_cast<int>(kind_)];
-  if (slot == this) slot = nullptr;
+  byKind(kind_, [this](auto* tag) -> KeyGuide* {
+    forgetWindow(p_, static_cast<decltype(tag)>(this));
+    return nullptr;
+  });
   unloadWindow(this);
   p_.dispREC(p_.store.curItem);
   p_.mainWindow->focusInputBox();
 }
 
 KeyGuide* showKeyGuide(Program& p, KeyGuideKind kind) {
-  QPointer<KeyGuide>& slot = loaded()[static_cast<int>(kind)];
-  if (slot && (&slot->program() != &p || isUnloaded(slot))) {
-    unloadWindow(slot);
-    slot = nullptr;
-  }
-  if (!slot) {
-    switch (kind) {
-      case KeyGuideKind::ALT: slot = new frmALT(p); break;
-      case KeyGuideKind::CTRLK: slot = new frmCTRLK(p); break;
-      case KeyGuideKind::FUNC: slot = new frmFUNC(p); break;
-      case KeyGuideKind::SFUNC: slot = new frmSFUNC(p); break;
-    }
-  }
-  slot->show();
-  if (QGuiApplication::platformName() != QStringLiteral("offscreen")) slot->raise();
-  slot->activateWindow();
-  return slot;
+  KeyGuide* g = byKind(kind, [&p](auto* tag) -> KeyGuide* {
+    using Guide = std::remove_pointer_t<decltype(tag)>;
+    if (Guide* held = existingWindow<Guide>(p); held && isUnloaded(held)) forgetWindow(p, held);
+    return windowOf<Guide>(p);
+  });
+  g->show();
+  if (QGuiApplication::platformName() != QStringLiteral("offscreen")) g->raise();
+  g->activateWindow();
+  return g;
 }
 
-KeyGuide* loadedKeyGuide(KeyGuideKind kind) { return loaded()[static_cast<int>(kind)]; }
+KeyGuide* loadedKeyGuide(const Program& p, KeyGuideKind kind) {
+  return byKind(kind, [&p](auto* tag) -> KeyGuide* {
+    return existingWindow<std::remove_pointer_t<decltype(tag)>>(p);
+  });
+}
 
 }  // namespace vok

@@ -98,7 +98,7 @@ inline KeyGuide* showALTGuide(Program& p) { return showKeyGuide(p, KeyGuideKind:
 inline KeyGuide* showCTRLKGuide(Program& p) { return showKeyGuide(p, KeyGuideKind::CTRLK); }
 inline KeyGuide* showFUNCGuide(Program& p) { return showKeyGuide(p, KeyGuideKind::FUNC); }
 inline KeyGuide* showSFUNCGuide(Program& p) { return showKeyGuide(p, KeyGuideKind::SFUNC); }
-// The loaded guide of that kind, or nullptr.
-KeyGuide* loadedKeyGuide(KeyGuideKind kind);
+// p's loaded guide of that kind, or nullptr.
+KeyGuide* loadedKeyGuide(const Program& p, KeyGuideKind kind);
 
 }  // namespace vok

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "app/WindowOf.h"
 #include "speech/Talk.h"
 
 namespace vok {
@@ -31,11 +32,6 @@ const QStringList& topMenuTitles() {
       QStringLiteral("ファイル"), QStringLiteral("モデルファイル"), QStringLiteral("記入済みファイル例"),
       QStringLiteral("ヘルプ")};
   return t;
-}
-
-QPointer<MenuSpeech>& lastInstalled() {
-  static QPointer<MenuSpeech> m;
-  return m;
 }
 
 }  // namespace
@@ -76,8 +72,8 @@ void MenuSpeech::install() {
                                    [this] { QTimer::singleShot(0, this, &MenuSpeech::checkClosed); }));
   }
   // A window without menus has nothing to hear; it still counts as the
-  // window of the last installation.
-  lastInstalled() = this;
+  // window of the program's last installation.
+  keepWindow(p_, this);
 }
 
 void MenuSpeech::remove() {
@@ -86,7 +82,7 @@ void MenuSpeech::remove() {
   for (const QPointer<QObject>& o : watched_)
     if (o) o->removeEventFilter(this);
   watched_.clear();
-  if (lastInstalled() == this) lastInstalled() = nullptr;
+  forgetWindow(p_, this);
 }
 
 void MenuSpeech::checkClosed() {
@@ -137,9 +133,8 @@ bool MenuSpeech::eventFilter(QObject* o, QEvent* e) {
   return false;
 }
 
-void removeMenuSpeech() {
-  if (MenuSpeech* m = lastInstalled()) m->remove();
-  lastInstalled() = nullptr;
+void removeMenuSpeech(const Program& p) {
+  if (MenuSpeech* m = existingWindow<MenuSpeech>(p)) m->remove();
 }
 
 }  // namespace vok

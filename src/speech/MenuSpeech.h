@@ -64,8 +64,8 @@ class MenuSpeech : public QObject {
 
 // The removal by windows that do not carry menu speech (the main window
 // before it opens a window that carries it, the main and the start window
-// before the program ends): acts on the window of the last installation;
-// nothing when no window carries it.
-void removeMenuSpeech();
+// before the program ends): acts on the window of p's last installation;
+// nothing when no window of p carries it. Another program's menus speak on.
+void removeMenuSpeech(const Program& p);
 
 }  // namespace vok

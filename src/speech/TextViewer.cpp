@@ -5,12 +5,12 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <new>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Codec.h"
 #include "platform/Twips.h"
@@ -25,11 +25,6 @@
 namespace vok {
 
 namespace {
-
-QPointer<frmHelp>& current() {
-  static QPointer<frmHelp> v;
-  return v;
-}
 
 QRect twips(int left, int top, int width, int height) {
   return QRect(twipsToPx(left), twipsToPx(top), twipsToPx(width), twipsToPx(height));
@@ -48,17 +43,9 @@ QString lfLines(const QString& text) {
 
 }  // namespace
 
-frmHelp* frmHelp::instance(Program& p) {
-  QPointer<frmHelp>& v = current();
-  if (v && &v->program() != &p) v->unload();
-  if (!v) v = new frmHelp(p);
-  return v;
-}
+frmHelp* frmHelp::instance(Program& p) { return windowOf<frmHelp>(p); }
 
-frmHelp* frmHelp::loaded(Program& p) {
-  frmHelp* v = current();
-  return v && &v->program() == &p ? v : nullptr;
-}
+frmHelp* frmHelp::loaded(Program& p) { return existingWindow<frmHelp>(p); }
 
 frmHelp::frmHelp(Program& p) : QDialog(nullptr), p_(p) {
   setObjectName(QStringLiteral("frmHelp"));
@@ -207,7 +194,7 @@ void frmHelp::goBack() {
 void frmHelp::unload() {
   if (unloaded_) return;
   unloaded_ = true;
-  if (current() == this) current() = nullptr;
+  forgetWindow(p_, this);
   unloadWindow(this);
 }
 

@@ -19,9 +19,9 @@ namespace vok {
 class frmHelp : public QDialog {
   Q_OBJECT
  public:
-  // The single instance, created (hidden) on first use.
+  // p's viewer, created (hidden) on first use.
   static frmHelp* instance(Program& p);
-  // The loaded instance, or nullptr.
+  // p's loaded viewer, or nullptr.
   static frmHelp* loaded(Program& p);
   explicit frmHelp(Program& p);
   Program& program() { return p_; }

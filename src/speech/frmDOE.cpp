@@ -4,8 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QPointer>
-
+#include "app/WindowOf.h"
 #include "platform/Twips.h"
 #include "printing/PrintPort.h"
 #include "speech/SpeakingDialog.h"
@@ -15,11 +14,6 @@
 namespace vok {
 
 namespace {
-
-QPointer<frmDOE>& current() {
-  static QPointer<frmDOE> w;
-  return w;
-}
 
 QLabel* strip(QWidget* parent, int top, int height, bool bold) {
   auto* l = new QLabel(parent);
@@ -111,7 +105,7 @@ void frmDOE::closeWindow() {
   // object goes later, the next operation gets a new window.
   hide();
   deleteLater();
-  if (current() == this) current() = nullptr;
+  forgetWindow(p_, this);
 }
 
 void frmDOE::stop() {
@@ -163,17 +157,9 @@ void frmDOE::closeEvent(QCloseEvent* e) {
   e->accept();
 }
 
-frmDOE* progressWindow() { return current(); }
+frmDOE* progressWindow(const Program& p) { return existingWindow<frmDOE>(p); }
 
-frmDOE* touchProgressWindow(Program& p) {
-  QPointer<frmDOE>& w = current();
-  if (w && &w->program() != &p) {
-    w->closeWindow();
-    w = nullptr;
-  }
-  if (!w) w = new frmDOE(p);
-  return w;
-}
+frmDOE* touchProgressWindow(Program& p) { return windowOf<frmDOE>(p); }
 
 void progressShow(Program& p, const QString& message, bool stoppable) {
   frmDOE* w = touchProgressWindow(p);
@@ -183,18 +169,15 @@ void progressShow(Program& p, const QString& message, bool stoppable) {
 }
 
 void progressLine(Program& p, const QString& line) {
-  frmDOE* w = current();
-  if (w && &w->program() == &p) w->Label2->setText(line);
+  if (frmDOE* w = existingWindow<frmDOE>(p)) w->Label2->setText(line);
 }
 
 void progressMessage(Program& p, const QString& text) {
-  frmDOE* w = current();
-  if (w && &w->program() == &p) w->Label1->setText(text);
+  if (frmDOE* w = existingWindow<frmDOE>(p)) w->Label1->setText(text);
 }
 
 void progressClose(Program& p) {
-  frmDOE* w = current();
-  if (w && &w->program() == &p) w->closeWindow();
+  if (frmDOE* w = existingWindow<frmDOE>(p)) w->closeWindow();
 }
 
 }  // namespace vok

@@ -44,8 +44,8 @@ class frmDOE : public QWidget {
   bool focusAnnounced_ = false;
 };
 
-// The window of the running operation, if any.
-frmDOE* progressWindow();
+// The window of p's running operation, if any.
+frmDOE* progressWindow(const Program& p);
 // Touching the window creates it: the stop flag is 0, the window stands
 // under the main window and, at speech level 1, its timer runs.
 frmDOE* touchProgressWindow(Program& p);

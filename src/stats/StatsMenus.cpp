@@ -217,7 +217,7 @@ void mnuSUII_Click(Program& p) {
 void wireStatsMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnuU"), [&p] {
     // The U-test window installs the menu speech on itself.
-    removeMenuSpeech();
+    removeMenuSpeech(p);
     FrmU::showWindow(p);
   });
   m.setCommand(QStringLiteral("mnuFREQ"), [&p] { mnuFREQ_Click(p); });

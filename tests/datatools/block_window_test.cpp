@@ -8,9 +8,9 @@
 #include <QTimer>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "datatools/DataWindows.h"
 #include "datatools/FrmBROCK.h"
-#include "datatools/WindowSlots.h"
 #include "store/restructure_fixture.h"
 
 using namespace vok;
@@ -30,8 +30,8 @@ class BlockWindow : public ::testing::Test {
   Doc d{{2, 2, 2, 2, 2}, test::grid(120)};
   Program& p = d.p;
 
-  void TearDown() override { delete dataWindow<FrmBROCK>(p, "FrmBROCK"); }
-  FrmBROCK* w() { return dataWindow<FrmBROCK>(p, "FrmBROCK"); }
+  void TearDown() override { delete existingWindow<FrmBROCK>(p); }
+  FrmBROCK* w() { return existingWindow<FrmBROCK>(p); }
   void openAs(const QString& mode) {
     p.opMode = mode;
     showFrmBROCK(p);

@@ -9,10 +9,10 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "app/WindowOf.h"
 #include "datatools/CondTable.h"
 #include "datatools/DataWindows.h"
 #include "datatools/Form7.h"
-#include "datatools/WindowSlots.h"
 #include "editing/Condition.h"
 #include "files/FilesPort.h"
 #include "files/FilesWindows.h"
@@ -141,7 +141,7 @@ class ConditionWindow : public ::testing::Test {
     ASSERT_NE(w(), nullptr);
   }
   void TearDown() override { delete w(); }
-  Form7* w() { return dataWindow<Form7>(p, "Form7"); }
+  Form7* w() { return existingWindow<Form7>(p); }
   QLineEdit* ed() { return w()->Text1; }
   QString cell(int r, int c) {
     const QTableWidgetItem* it = w()->Grid1->item(r, c);
@@ -342,7 +342,7 @@ TEST_F(ConditionWindow, AFileWithoutRecordsTestsNothing) {
   Doc empty({2, 8, 4}, {});
   test::RecordingWindows* ws = test::installRecordingWindows(empty.p);
   showForm7(empty.p);
-  Form7* f = dataWindow<Form7>(empty.p, "Form7");
+  Form7* f = existingWindow<Form7>(empty.p);
   f->Grid1->setItem(0, 1, new QTableWidgetItem(QStringLiteral("L")));
   f->Grid1->setItem(0, 2, new QTableWidgetItem(QStringLiteral("1")));
   f->Grid1->setItem(0, 3, new QTableWidgetItem(QStringLiteral("[")));

@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/WindowOf.h"
 #include "datatools/Conversion.h"
 #include "datatools/DataWindows.h"
 #include "datatools/frmEOCR.h"
-#include "datatools/WindowSlots.h"
 #include "speech/DialogPort.h"
 #include "store/restructure_fixture.h"
 
@@ -209,7 +209,7 @@ TEST(ConversionWindow, RunByKeysRefusesAReadOnlyFileAndOtherwiseWritesWhatIsAcce
   d.open();
   d.p.store.curItem = 1;
   showFrmEOCR(d.p);
-  frmEOCR* w = dataWindow<frmEOCR>(d.p, "frmEOCR");
+  frmEOCR* w = existingWindow<frmEOCR>(d.p);
   w->Check8->setFocus();
   QTest::keyClick(w->Check8, Qt::Key_Space);
   ASSERT_TRUE(w->Check8->isChecked());
@@ -234,7 +234,7 @@ TEST(ConversionWindow, RunByKeysRefusesAReadOnlyFileAndOtherwiseWritesWhatIsAcce
 TEST(ConversionWindow, ThePairsExcludeEachOtherAndEscClearsTheRange) {
   Doc d({2, 4}, {{"1", "ab"}});
   showFrmEOCR(d.p);
-  frmEOCR* w = dataWindow<frmEOCR>(d.p, "frmEOCR");
+  frmEOCR* w = existingWindow<frmEOCR>(d.p);
   ASSERT_NE(w, nullptr);
   const std::pair<QCheckBox*, QCheckBox*> pairs[] = {{w->Check3, w->Check4}, {w->Check5, w->Check6}, {w->Check7, w->Check8}};
   for (auto [a, b] : pairs) {

@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/WindowOf.h"
 #include "datatools/DataWindows.h"
 #include "datatools/Form2.h"
 #include "datatools/StringExtract.h"
-#include "datatools/WindowSlots.h"
 #include "files/FilesPort.h"
 #include "platform/EventPump.h"
 #include "speech/DialogPort.h"
@@ -88,9 +88,9 @@ class StringExtraction : public ::testing::Test {
   QString out = d.path(QStringLiteral("out.txt"));
 
   void SetUp() override { session.path = out; }
-  void TearDown() override { delete dataWindow<Form2>(p, "Form2"); }
+  void TearDown() override { delete existingWindow<Form2>(p); }
 
-  Form2* w() { return dataWindow<Form2>(p, "Form2"); }
+  Form2* w() { return existingWindow<Form2>(p); }
   // Opens the window with the cursor on item, types the string and presses
   // 検索, then 実行 of the output window.
   void start(const char* needle, int item, bool all = false, bool automatic = false) {

@@ -30,7 +30,7 @@ class EntryItems : public MainWindowTest {
   }
   void reopen() {
     QTest::mouseClick(f->Label6, Qt::LeftButton);
-    w = Form5::existing();
+    w = Form5::existing(p);
     ASSERT_TRUE(w && w->loaded());
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));

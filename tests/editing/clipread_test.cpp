@@ -54,10 +54,10 @@ TEST(ClipRead, FaultyFilesAreRefusedByEveryReader) {
     ASSERT_EQ(d.messages.size(), 1u);
     EXPECT_EQ(d.messages[0].second, QStringLiteral("ｸﾘｯﾌﾟﾌｧｲﾙ不良"));
     if (c.read == ClipRead::Short) {
-      ASSERT_NE(clipFileWindow(), nullptr);
-      EXPECT_EQ(clipFileWindow()->Grid1->rowCount(), 1);
+      ASSERT_NE(clipFileWindow(d.p), nullptr);
+      EXPECT_EQ(clipFileWindow(d.p)->Grid1->rowCount(), 1);
     }
-    delete clipFileWindow();
+    delete clipFileWindow(d.p);
   }
 }
 
@@ -72,7 +72,7 @@ TEST(ClipRead, NoClipFile) {
   EXPECT_EQ(d.messages[0].second, QStringLiteral("クリップファイルなし"));
   EXPECT_EQ(d.messages[1].second, QStringLiteral("ｸﾘｯﾌﾟ範囲の指定"));
   EXPECT_EQ(d.messages[2].second, QStringLiteral("ｸﾘｯﾌﾟﾌｧｲﾙなし"));
-  EXPECT_EQ(clipFileWindow(), nullptr);
+  EXPECT_EQ(clipFileWindow(d.p), nullptr);
 }
 
 }  // namespace

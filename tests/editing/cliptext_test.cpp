@@ -47,7 +47,7 @@ TEST(ClipView, ShowsTheCellsTrimmedInAGridOfFixedWidth) {
     for (int r = 0; r < c.rows; ++r) cells.insert(cells.end(), {"  a" + std::to_string(r), "b  "});
     test::writeBytes(clipFilePath(d.p), clipBytes(c.rows, 2, cells));
     showClipFile(d.p);
-    frmDISPclip* w = clipFileWindow();
+    frmDISPclip* w = clipFileWindow(d.p);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("今のclipﾌｧｲﾙ"));
@@ -81,7 +81,7 @@ TEST(ClipView, ArrowKeysSpeakTheCellsAndClosingGoesBackToTheData) {
   d.p.talkOut = 0;
   test::writeBytes(clipFilePath(d.p), clipBytes(2, 2, {"a0", "b0", "a1", "   "}));
   showClipFile(d.p);
-  frmDISPclip* w = clipFileWindow();
+  frmDISPclip* w = clipFileWindow(d.p);
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowActive(w));
   ASSERT_TRUE(w->Grid1->hasFocus());

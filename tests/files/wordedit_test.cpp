@@ -157,7 +157,7 @@ struct WordWindow : WordDoc {
     QString text;
     EXPECT_TRUE(loadWordText(p, text));
     p.files->showWordEditor({text});
-    w = FrmWord::existing();
+    w = FrmWord::existing(p);
   }
   ~WordWindow() { delete w; }
 };

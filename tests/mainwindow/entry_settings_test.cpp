@@ -167,7 +167,7 @@ TEST_F(EntrySettings, EntryItemWindowOrTheOldChoice) {
   key(Qt::Key_F7);
   EXPECT_EQ(beeps, 0);
   EXPECT_EQ(p.store.allItemEntry, 0);
-  Form5* w = Form5::existing();
+  Form5* w = Form5::existing(p);
   ASSERT_TRUE(w && w->loaded());
   delete w;
 }

@@ -216,7 +216,7 @@ TEST_F(Frame, EntryItemsLabelOpensTheChoice) {
   open({4, 6}, {"0001alpha"});
   installDesignWindows(p);
   QTest::mouseClick(f->Label6, Qt::LeftButton);
-  Form5* w = Form5::existing();
+  Form5* w = Form5::existing(p);
   ASSERT_TRUE(w && w->loaded());
   EXPECT_EQ(p.store.allItemEntry, 0);
   EXPECT_EQ(beeps, 0);

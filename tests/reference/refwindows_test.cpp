@@ -75,7 +75,7 @@ class RefWindows : public test::MainWindowTest {
     f->menuAction(QStringLiteral("mnuREFadd"))->trigger();
     QApplication::processEvents();
   }
-  MDIForm1* parent() const { return MDIForm1::current(); }
+  MDIForm1* parent() const { return MDIForm1::current(p); }
   frmREF* ref(int k) const { return parent() ? parent()->refForm(k) : nullptr; }
   bool refShownChecked() const { return f->menuAction(QStringLiteral("mnuREF"))->isChecked(); }
   void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
@@ -240,6 +240,23 @@ TEST_F(RefWindows, OneCarriedCellWaitsInTheInputBox) {
   EXPECT_FALSE(parent()->isVisible());
   EXPECT_FALSE(refShownChecked());
   EXPECT_EQ(p.refs.refCount, 1);
+}
+
+// Two programs at once: the 表示 check of each follows its own parent only.
+TEST(RefShownEntry, EachProgramChecksItsOwnEntry) {
+  test::TestProgram a, b;
+  QAction entryA, entryB;
+  entryA.setCheckable(true);
+  entryB.setCheckable(true);
+  setReferenceShownAction(a.p, &entryA);
+  setReferenceShownAction(b.p, &entryB);
+  setReferenceShown(b.p, true);
+  EXPECT_FALSE(entryA.isChecked());
+  EXPECT_TRUE(entryB.isChecked());
+  setReferenceShown(a.p, true);
+  setReferenceShown(b.p, false);
+  EXPECT_TRUE(entryA.isChecked());
+  EXPECT_FALSE(entryB.isChecked());
 }
 
 TEST_F(RefWindows, GridPasteAsksAndPastesOrNot) {

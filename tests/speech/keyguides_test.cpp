@@ -51,7 +51,7 @@ class KeyGuideTest : public SpeechTest {
   }
   void TearDown() override {
     for (KeyGuideKind k : {KeyGuideKind::ALT, KeyGuideKind::CTRLK, KeyGuideKind::FUNC, KeyGuideKind::SFUNC})
-      delete loadedKeyGuide(k);
+      delete loadedKeyGuide(p, k);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     main.reset();
     SpeechTest::TearDown();
@@ -143,7 +143,7 @@ TEST_F(KeyGuideTest, EscClosesFromAnyButtonAndTheInputBoxGetsTheFocus) {
     mw->calls.clear();
     key(Qt::Key_Escape);
     EXPECT_FALSE(g->isVisible());
-    EXPECT_EQ(loadedKeyGuide(k), nullptr);
+    EXPECT_EQ(loadedKeyGuide(p, k), nullptr);
     EXPECT_EQ(mw->calls, (QStringList{"dispREC", "focus"}));
     EXPECT_EQ(mw->redisplays.back(), 3);
     EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
@@ -171,7 +171,7 @@ TEST_F(KeyGuideTest, KeyButtonsDoNothingAndTheReturnButtonKeepsTheGuideLoaded) {
   g->returnButton->setFocus();
   key(Qt::Key_Return);
   EXPECT_EQ(mw->calls, (QStringList{"focus", "dispREC"}));
-  EXPECT_EQ(loadedKeyGuide(KeyGuideKind::ALT), g);
+  EXPECT_EQ(loadedKeyGuide(p, KeyGuideKind::ALT), g);
   // The menu command brings the same window forward, unchanged.
   EXPECT_EQ(open(KeyGuideKind::ALT), g);
   EXPECT_EQ(g->focusWidget(), g->returnButton);
@@ -186,7 +186,7 @@ TEST_F(KeyGuideTest, KeyButtonsDoNothingAndTheReturnButtonKeepsTheGuideLoaded) {
   key(Qt::Key_Tab);
   key(Qt::Key_Return);
   EXPECT_FALSE(s->isVisible());
-  EXPECT_EQ(loadedKeyGuide(KeyGuideKind::SFUNC), nullptr);
+  EXPECT_EQ(loadedKeyGuide(p, KeyGuideKind::SFUNC), nullptr);
 }
 
 TEST_F(KeyGuideTest, SilentWithSpeechOffAndWithinTheInterval) {

@@ -125,7 +125,7 @@ TEST_F(MenuSpeechTest, SpeechOffKeepsTheItemTextAndTheGuardDropsQuickMoves) {
 }
 
 TEST_F(MenuSpeechTest, RemovalSilencesAndTheNextActivationAfterRearmSpeaksAgain) {
-  removeMenuSpeech();  // nothing installed anywhere: harmless
+  removeMenuSpeech(p);  // nothing installed anywhere: harmless
   activate();
   ASSERT_TRUE(speech->installed());
   speech->remove();
@@ -148,13 +148,18 @@ TEST_F(MenuSpeechTest, RemovalSilencesAndTheNextActivationAfterRearmSpeaksAgain)
   EXPECT_EQ(heard(), (QStringList{"ファイル(&f)トップメニュー", "新規"}));
   closeMenus();
 
+  // Another program's removal leaves this program's menus speaking.
+  TestProgram other;
+  removeMenuSpeech(other.p);
+  EXPECT_TRUE(speech->installed());
+
   // The main window's removal acts on the window of the last installation.
-  removeMenuSpeech();
+  removeMenuSpeech(p);
   EXPECT_FALSE(speech->installed());
   key(Qt::Key_F, Qt::AltModifier);
   EXPECT_EQ(heard(), QStringList{});
   closeMenus();
-  removeMenuSpeech();  // and once more with nothing left
+  removeMenuSpeech(p);  // and once more with nothing left
 
   // Unloaded and opened again, the window speaks again.
   speech->unload();

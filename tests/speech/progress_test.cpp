@@ -31,7 +31,7 @@ class ProgressTest : public SpeechTest {
     for (int i = 1; i <= 10; ++i) {
       ++done;
       p.progress->update(i * 10);
-      if (i == actAt && progressWindow()) act(progressWindow());
+      if (i == actAt && progressWindow(p)) act(progressWindow(p));
       QCoreApplication::processEvents();
       if (p.msgVar[0].toInt() == 1) break;
     }
@@ -60,7 +60,7 @@ TEST_F(ProgressTest, StopByEscOrButtonEndsTheOperationAfterItsStep) {
     EXPECT_EQ(operation(4, c.act), 4) << c.name;
     EXPECT_EQ(p.msgVar[0].toInt(), 1) << c.name;
     EXPECT_EQ(engine->spoken.last(), QStringLiteral("作業中止")) << c.name;
-    EXPECT_EQ(progressWindow(), nullptr) << c.name;
+    EXPECT_EQ(progressWindow(p), nullptr) << c.name;
   }
 }
 
@@ -73,15 +73,15 @@ TEST_F(ProgressTest, NextOperationStartsWithTheFlagAtZero) {
 
 TEST_F(ProgressTest, UpdatesAfterAStopDoNotBringTheWindowBack) {
   p.progress->show(QStringLiteral("m"));
-  progressWindow()->stop();
+  progressWindow(p)->stop();
   p.progress->update(50);
-  EXPECT_EQ(progressWindow(), nullptr);
+  EXPECT_EQ(progressWindow(p), nullptr);
   EXPECT_EQ(p.msgVar[0].toInt(), 1);
 }
 
 TEST_F(ProgressTest, SpeechAtLevelOne) {
   p.progress->show(QStringLiteral("変換中"));
-  frmDOE* w = progressWindow();
+  frmDOE* w = progressWindow(p);
   ASSERT_TRUE(waitActive(w));
   EXPECT_EQ(engine->spoken, (QStringList{"変換中", "変換中"}));  // opening, then the button's focus
   EXPECT_TRUE(w->Timer1->isActive());
@@ -100,9 +100,9 @@ TEST_F(ProgressTest, SpeechAtLevelOne) {
 TEST_F(ProgressTest, LevelTwoSpeaksOnlyTheFocusAndLevelZeroNothing) {
   p.talkLevel = 2;
   p.progress->show(QStringLiteral("削除中"));
-  ASSERT_TRUE(waitActive(progressWindow()));
+  ASSERT_TRUE(waitActive(progressWindow(p)));
   EXPECT_EQ(engine->spoken, QStringList{"削除中"});
-  EXPECT_FALSE(progressWindow()->Timer1->isActive());
+  EXPECT_FALSE(progressWindow(p)->Timer1->isActive());
   p.progress->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

@@ -118,9 +118,9 @@ frmMDIST::frmMDIST(Program& p) : QWidget(nullptr), p_(p) {
     connect(a, &QAction::triggered, this, handler);
     return a;
   };
-  const auto arrangeBy = [](int how) {
-    return [how] {
-      if (MDIForm1* m = MDIForm1::current()) m->arrange(how);
+  const auto arrangeBy = [this](int how) {
+    return [this, how] {
+      if (MDIForm1* m = MDIForm1::current(p_)) m->arrange(how);
     };
   };
   mnuWIND = new QMenu(QStringLiteral("ｳｲﾝﾄﾞｳ"), this);

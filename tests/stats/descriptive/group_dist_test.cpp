@@ -234,7 +234,7 @@ class GroupDistWindows : public ::testing::Test {
   frmMDIST* win(int g) const { return groupDistSet(*p).distWin[static_cast<size_t>(g)]; }
   std::vector<frmMDIST*> charts() const {
     std::vector<frmMDIST*> out;
-    if (MDIForm1* m = MDIForm1::current())
+    if (MDIForm1* m = MDIForm1::current(*p))
       for (QMdiSubWindow* s : m->area()->subWindowList())
         if (auto* w = dynamic_cast<frmMDIST*>(s->widget())) out.push_back(w);
     return out;
@@ -244,7 +244,7 @@ class GroupDistWindows : public ::testing::Test {
 
 TEST_F(GroupDistWindows, TheReportsWindows) {
   report();
-  MDIForm1* m = MDIForm1::current();
+  MDIForm1* m = MDIForm1::current(*p);
   ASSERT_TRUE(m);
   EXPECT_TRUE(m->isVisible());
   EXPECT_EQ(m->windowTitle(), QStringLiteral("項目 2:item2"));
@@ -268,7 +268,7 @@ TEST_F(GroupDistWindows, TheReportsWindows) {
 
 TEST_F(GroupDistWindows, KeysAndTheMenuBarByKeyboard) {
   report();
-  MDIForm1* m = MDIForm1::current();
+  MDIForm1* m = MDIForm1::current(*p);
   QStringList spoken;
   QObject guard;
   QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &guard, [&] {
@@ -387,7 +387,7 @@ TEST_F(GroupDistWindows, CommonScale) {
   settle();
   EXPECT_FALSE(old1);
   EXPECT_FALSE(old2);
-  MDIForm1* m = MDIForm1::current();
+  MDIForm1* m = MDIForm1::current(*p);
   ASSERT_TRUE(m);
   EXPECT_TRUE(m->isVisible());
   EXPECT_EQ(m->windowTitle(), QStringLiteral("項目 2:item2"));
@@ -414,7 +414,7 @@ TEST_F(GroupDistWindows, CommonScale) {
 
 TEST_F(GroupDistWindows, Arrangement) {
   report();
-  MDIForm1* m = MDIForm1::current();
+  MDIForm1* m = MDIForm1::current(*p);
   m->resize(900, 600);
   QMdiSubWindow* a = dynamic_cast<QMdiSubWindow*>(win(1)->parentWidget());
   QMdiSubWindow* b = dynamic_cast<QMdiSubWindow*>(win(2)->parentWidget());
@@ -524,7 +524,7 @@ TEST_F(GroupDistWindows, ResultsFileAndFinish) {
   win(2)->mnuESC->trigger();
   settle();
   EXPECT_EQ(main->refreshes, std::vector<int>{0});
-  EXPECT_FALSE(MDIForm1::current());
+  EXPECT_FALSE(MDIForm1::current(*p));
   EXPECT_FALSE(win(1));
   EXPECT_TRUE(QFile::exists(path));
 }
@@ -543,7 +543,7 @@ TEST_F(GroupDistWindows, ClosingTheChartsKeepsTheReferenceFiles) {
   // 終了 closes the charts only.
   win(1)->mnuESC->trigger();
   settle();
-  MDIForm1* m = MDIForm1::current();
+  MDIForm1* m = MDIForm1::current(*p);
   ASSERT_TRUE(m);
   EXPECT_TRUE(m->isVisible());
   EXPECT_TRUE(charts().empty());
@@ -558,9 +558,9 @@ TEST_F(GroupDistWindows, ClosingTheChartsKeepsTheReferenceFiles) {
   MDIForm1::unloadAll(*p);
   settle();
   EXPECT_EQ(p->refs.refCount, 0);
-  ASSERT_TRUE(MDIForm1::current());
+  ASSERT_TRUE(MDIForm1::current(*p));
   EXPECT_EQ(charts().size(), 2u);
-  EXPECT_EQ(MDIForm1::current()->area()->subWindowList().size(), 2);
+  EXPECT_EQ(MDIForm1::current(*p)->area()->subWindowList().size(), 2);
 }
 
 }  // namespace

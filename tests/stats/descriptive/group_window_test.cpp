@@ -84,9 +84,9 @@ TEST_F(GroupWindow, ReportFromEnterWithSpeechOff) {
   ASSERT_EQ(w->handOvers().size(), 1u);
   EXPECT_EQ(w->handOvers()[0].dblParm[0], 2);
   // Without speech the charts stay open in their parent.
-  ASSERT_TRUE(MDIForm1::current());
-  EXPECT_TRUE(MDIForm1::current()->isVisible());
-  EXPECT_EQ(MDIForm1::current()->windowTitle(), QStringLiteral("項目 2:item2"));
+  ASSERT_TRUE(MDIForm1::current(*p));
+  EXPECT_TRUE(MDIForm1::current(*p)->isVisible());
+  EXPECT_EQ(MDIForm1::current(*p)->windowTitle(), QStringLiteral("項目 2:item2"));
   ASSERT_TRUE(groupDistSet(*p).distWin[2]);
   EXPECT_EQ(groupDistSet(*p).distWin[2]->windowTitle(), QStringLiteral("群 2の分布"));
 }
@@ -115,7 +115,7 @@ TEST_F(GroupWindow, WithSpeechTheChartsCloseAfterTheViewer) {
   EXPECT_EQ(modals, (QStringList{QStringLiteral("vok::FrmRepeat"), QStringLiteral("vok::frmHelp")}));
   EXPECT_TRUE(chartsOpen);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_FALSE(MDIForm1::current());
+  EXPECT_FALSE(MDIForm1::current(*p));
   EXPECT_FALSE(groupDistSet(*p).distWin[1]);
 }
 
