@@ -1,5 +1,7 @@
 #include "app/Program.h"
 
+#include "app/WindowOf.h"
+
 #include "datatools/DataToolsPort.h"
 #include "design/DesignPort.h"
 #include "editing/EditingPort.h"
@@ -18,7 +20,18 @@ namespace vok {
 
 // The ports are made and destroyed here, where every interface is complete.
 Program::Program() = default;
-Program::~Program() = default;
+Program::~Program() { forgetAllWindows(this); }
+
+namespace detail {
+std::vector<Forget>& forgetters() {
+  static std::vector<Forget> f;
+  return f;
+}
+}  // namespace detail
+
+void forgetAllWindows(const Program* p) {
+  for (detail::Forget f : detail::forgetters()) f(p);
+}
 
 Program*& Program::current() {
   static Program* p = nullptr;

@@ -48,8 +48,9 @@ class NoEventPump;
 class SpeechEngine;
 struct PrintingState;
 
-// The single program-wide window instances, created on first use by their
-// owners. The logic layer never dereferences these.
+// Some of the program's own windows, of which it has one each, created on
+// first use by their owners (the others are held through app/WindowOf.h).
+// The logic layer never dereferences these.
 class Form1;
 class frmSHEET;
 class FrmLunch;

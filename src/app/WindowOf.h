@@ -6,18 +6,33 @@
 // that lives on when closed stays held until it is deleted.
 #include <QPointer>
 #include <map>
+#include <vector>
 
 namespace vok {
 
 struct Program;
 
 namespace detail {
+// One forgetting function per kind of window held, so that a program that
+// ends takes its entries with it.
+using Forget = void (*)(const Program*);
+std::vector<Forget>& forgetters();
+
 template <class W>
 std::map<const Program*, QPointer<W>>& heldWindows() {
   static std::map<const Program*, QPointer<W>> windows;
+  static const bool registered = [] {
+    forgetters().push_back([](const Program* p) { windows.erase(p); });
+    return true;
+  }();
+  (void)registered;
   return windows;
 }
 }  // namespace detail
+
+// Forgets every window held for p (not deleting them): called as a program
+// ends, so that a later program made at the same address starts with none.
+void forgetAllWindows(const Program* p);
 
 // The program's window of type W, or nullptr when it has none.
 template <class W>

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <new>
 
 #include "TestSupport.h"
 #include "app/WindowOf.h"
@@ -102,6 +103,19 @@ TEST(ProgramWindows, EachProgramHasItsOwnAndKeepsItWhileAnotherAsks) {
     delete second.data();
     settle();
   }
+}
+
+// A program that ends leaves no entry behind: a later one made at the same
+// address must not find the old program's window.
+TEST(ProgramWindows, AProgramThatEndsTakesItsEntriesWithIt) {
+  alignas(Program) unsigned char room[sizeof(Program)];
+  Program* p = new (room) Program;
+  auto window = std::make_unique<QWidget>();
+  keepWindow(*p, window.get());
+  p->~Program();
+  Program* q = new (room) Program;
+  EXPECT_EQ(existingWindow<QWidget>(*q), nullptr);
+  q->~Program();
 }
 
 }  // namespace
