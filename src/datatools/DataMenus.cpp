@@ -10,7 +10,6 @@
 #include "datatools/frmSRCH.h"
 #include "design/DesignPort.h"
 #include "files/FilesPort.h"
-#include "mainwindow/Form1.h"
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "speech/Talk.h"

@@ -13,7 +13,6 @@
 #include <cmath>
 
 #include "app/OpMode.h"
-#include "mainwindow/Form1.h"
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "platform/Twips.h"

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <cmath>
 
 #include "platform/Twips.h"
 
@@ -11,18 +12,24 @@ namespace vok {
 
 namespace {
 constexpr int kBorderPx = 2;
-}
 
+// The outer size in pixels of an outer size in twips, rounded as the canvas
+// rounds its inner size: the widget and its canvas never differ by a pixel.
+int outerPx(int outerTw) {
+  return static_cast<int>(std::lround(static_cast<double>(outerTw - pxToTwips(2 * kBorderPx)) / kTwipsPerPixel)) +
+         2 * kBorderPx;
+}
+}  // namespace
 PictureBox::PictureBox(QWidget* parent, int outerWidthTw, int outerHeightTw)
     : QWidget(parent),
       PictureCanvas(outerWidthTw - pxToTwips(2 * kBorderPx), outerHeightTw - pxToTwips(2 * kBorderPx), kBorderPx) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
-  resize(twipsToPx(outerWidthTw), twipsToPx(outerHeightTw));
+  resize(outerPx(outerWidthTw), outerPx(outerHeightTw));
 }
 
 void PictureBox::setGeometryTw(int left, int top, int outerWidthTw, int outerHeightTw) {
-  setGeometry(twipsToPx(left), twipsToPx(top), twipsToPx(outerWidthTw), twipsToPx(outerHeightTw));
+  setGeometry(twipsToPx(left), twipsToPx(top), outerPx(outerWidthTw), outerPx(outerHeightTw));
 }
 
 void PictureBox::setOuterSize(double widthTw, double heightTw) {

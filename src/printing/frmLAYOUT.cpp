@@ -13,7 +13,6 @@
 
 #include "app/OpMode.h"
 #include "files/FilesPort.h"
-#include "mainwindow/Form1.h"
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"

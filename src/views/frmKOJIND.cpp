@@ -19,7 +19,6 @@
 #include "editing/ClipFile.h"
 #include "editing/EditingPort.h"
 #include "editing/Paste.h"
-#include "mainwindow/Form1.h"
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/RangeMarks.h"
 #include "mainwindow/Redisplay.h"

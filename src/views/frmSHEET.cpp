@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "mainwindow/Form1.h"
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/RangeMarks.h"
 #include "mainwindow/RangeOps.h"

@@ -14,7 +14,6 @@
 #include <limits>
 
 #include "app/WindowOf.h"
-#include "mainwindow/Form1.h"
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "platform/PictureBox.h"

@@ -281,6 +281,29 @@ TEST(PictureCanvas, SavedBmpReadsBackEqual) {
 
 // The widget: outer size with the border, the kept image through hiding and
 // resizing, the mouse in twips.
+// Sizes in twips that are no whole number of pixels: the widget is made
+// and placed at its canvas's size, so showing it does not cut the canvas
+// (and the scale drawn before) by a pixel.
+TEST(PictureBox, ShownAtTheSizeOfItsCanvas) {
+  const struct {
+    int widthTw, heightTw;
+  } cases[] = {{10650, 6012}, {8415, 7335}, {9495, 9735}, {4800, 3600}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.widthTw) + "x" + std::to_string(c.heightTw));
+    QWidget parent;
+    auto* made = new PictureBox(&parent, c.widthTw, c.heightTw);
+    auto* placed = new PictureBox(&parent, 300, 300);
+    placed->setGeometryTw(0, 0, c.widthTw, c.heightTw);
+    const double w = made->scaleWidth(), h = made->scaleHeight();
+    parent.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(made->scaleWidth(), w);
+    EXPECT_EQ(made->scaleHeight(), h);
+    EXPECT_EQ(placed->scaleWidth(), w);
+    EXPECT_EQ(placed->scaleHeight(), h);
+  }
+}
+
 TEST(PictureBox, KeepsItsImageAndSpeaksTwips) {
   QWidget window;
   window.resize(400, 300);

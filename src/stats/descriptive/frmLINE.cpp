@@ -57,9 +57,6 @@ frmLINE::frmLINE(Program& p) : QWidget(nullptr), p_(p) {
   auto* client = new QWidget(this);
   client->setFixedSize(twipsToPx(10890), twipsToPx(7335));
   Picture1 = new PictureBox(client, 10650, 6012);
-  // The widget takes the canvas's own size, so the scale computed before
-  // the window is first shown still holds afterwards.
-  Picture1->setOuterSize(10650, 6012);
   Picture1->move(twipsToPx(120), 0);
   Picture1->setBackColor(SysColor::Window);
   Picture1->setForeColor(0);
