@@ -10,6 +10,7 @@
 #include "files/Chooser.h"
 #include "platform/Beep.h"
 #include "platform/FileLists.h"
+#include "speech/DriveFolderLists.h"
 #include "speech/SharedRoutines.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
@@ -27,8 +28,6 @@ bool isEnter(const QKeyEvent* k) {
   return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier;
 }
 
-QString entryText(const QListWidget* l) { return l->currentItem() ? l->currentItem()->text().trimmed() : QString(); }
-
 }  // namespace
 
 QString frmFileNo::itemRow(const ItemLayout& L, int i) {
@@ -41,13 +40,8 @@ QString frmFileNo::itemRow(const ItemLayout& L, int i) {
 frmFileNo::frmFileNo(Program& p) : QDialog(nullptr), p_(p) {
   setObjectName(QStringLiteral("frmFileNo"));
   setWindowTitle(kCaption);
-  Drive1 = new DriveList(this);
-  Drive1->setObjectName(QStringLiteral("Drive1"));
-  Dir1 = new FolderList(this);
-  Dir1->setObjectName(QStringLiteral("Dir1"));
-  File1 = new FileList(this);
-  File1->setObjectName(QStringLiteral("File1"));
-  File1->setPattern(QStringLiteral("k?*.txt"));
+  lists_ = new DriveFolderLists(this, QStringLiteral("k?*.txt"));
+  Drive1 = lists_->drive, Dir1 = lists_->folder, File1 = lists_->files;
   List1 = new QListWidget(this);
   List1->setObjectName(QStringLiteral("List1"));
   Command1 = new QPushButton(QStringLiteral("項目指定"), this);
@@ -86,10 +80,10 @@ frmFileNo::frmFileNo(Program& p) : QDialog(nullptr), p_(p) {
     if (!quiet_) zdispItem();
   });
   connect(Dir1, &QListWidget::currentRowChanged, this, [this] {
-    if (!quiet_ && Dir1->hasFocus()) talkTimed(p_, entryText(Dir1) + QStringLiteral("､ﾌｫﾙﾀﾞﾎﾞｯｸｽ"));
+    if (!quiet_ && Dir1->hasFocus()) talkTimed(p_, highlightedEntry(Dir1) + QStringLiteral("､ﾌｫﾙﾀﾞﾎﾞｯｸｽ"));
   });
   connect(List1, &QListWidget::currentRowChanged, this, [this] {
-    if (!quiet_ && List1->hasFocus()) talkTimed(p_, entryText(List1) + kItemHint + kItemHintEnd);
+    if (!quiet_ && List1->hasFocus()) talkTimed(p_, highlightedEntry(List1) + kItemHint + kItemHintEnd);
   });
   connect(List1, &QListWidget::itemDoubleClicked, this, [this] { finish(); });
   connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { driveChanged(); });
@@ -119,14 +113,14 @@ void frmFileNo::load() {
   quiet_ = true;
   closed_ = false;
   focusBox_ = 0;
-  prevDrive_.clear();
+  lists_->forgetDrive();
   List1->clear();
   designateDefault_ = true;
   Command1->setDefault(true);
-  moveTo(QDir::currentPath());
+  lists_->moveTo(QDir::currentPath());
   File1->setCurrentRow(-1);
   quiet_ = false;
-  for (QWidget* w : std::initializer_list<QWidget*>{Drive1, Dir1, File1, List1}) paint(w, false);
+  for (QWidget* w : std::initializer_list<QWidget*>{Drive1, Dir1, File1, List1}) markFocus(w, false);
   speaking_->reset();
 }
 
@@ -136,28 +130,17 @@ int frmFileNo::run() {
   return closed_ ? p_.msgVar[0].toInt() : -1;
 }
 
-bool frmFileNo::moveTo(const QString& folder) {
-  if (!Dir1->setPath(folder)) return false;
-  Drive1->rememberFolder(Dir1->path());
-  const bool q = quiet_;
-  quiet_ = true;
-  Drive1->showDriveOf(Dir1->path());
-  File1->setFolder(Dir1->path());
-  quiet_ = q;
-  return true;
-}
-
 QString frmFileNo::selectedFolder() const { return Dir1->highlighted(); }
 
 bool frmFileNo::showFolder(const QString& path) {
-  if (!moveTo(path)) return false;
+  if (!lists_->moveTo(path)) return false;
   Dir1->setFocus();
   return true;
 }
 
 void frmFileNo::openFolder(const QString& folder) {
   if (folder.isEmpty() || folder == Dir1->path()) return;
-  if (!moveTo(folder)) {
+  if (!lists_->moveTo(folder)) {
     beep();
     return;
   }
@@ -173,11 +156,7 @@ void frmFileNo::selectFirstFile() {
 }
 
 void frmFileNo::driveChanged() {
-  if (quiet_) return;
-  if (!moveTo(Drive1->currentFolderOn(Drive1->drive()))) {
-    driveNotReady(p_, *Drive1, Dir1->path(), prevDrive_);
-    return;
-  }
+  if (quiet_ || !lists_->openChosenDrive(p_)) return;
   SpeechOff quietLists(p_);
   selectFirstFile();
 }
@@ -185,15 +164,11 @@ void frmFileNo::driveChanged() {
 void frmFileNo::folderNews() {
   if (focusBox_ == 0) return;
   const QString first = File1->count() > 0 ? File1->item(0)->text().trimmed() : QString();
-  QString t = Dir1->path() + QStringLiteral("にﾌｫﾙﾀﾞが変更されました.") +
-              (first.isEmpty() ? QStringLiteral("ﾌｫﾙﾀﾞには該当ﾌｧｲﾙはありません") : first + QStringLiteral("等があります"));
-  if (focusBox_ == 1) t += QStringLiteral("､ﾄﾞﾗｲﾌﾞﾎﾞｯｸｽ");
-  if (focusBox_ == 2) t += QStringLiteral("､ﾌｫﾙﾀﾞﾎﾞｯｸｽ");
-  talkTimed(p_, t);
+  talkTimed(p_, folderChangedWords(Dir1->path(), first, focusBox_));
 }
 
 QString frmFileNo::fileEntry() const { return File1->highlighted(); }
-QString frmFileNo::itemEntry() const { return entryText(List1); }
+QString frmFileNo::itemEntry() const { return highlightedEntry(List1); }
 
 void frmFileNo::zdispItem() {
   const QString entry = fileEntry();
@@ -266,17 +241,11 @@ void frmFileNo::cancel() {
 
 void frmFileNo::reject() { cancel(); }
 
-void frmFileNo::paint(QWidget* w, bool focus) {
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::Base, focus ? QColor(255, 255, 0) : QColor(255, 255, 255));
-  w->setPalette(pal);
-}
-
 bool frmFileNo::eventFilter(QObject* o, QEvent* e) {
   auto* w = qobject_cast<QWidget*>(o);
   if (w && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
     const bool in = e->type() == QEvent::FocusIn;
-    paint(w, in);
+    markFocus(w, in);
     if (w == List1) {
       // From the item list's first focus on, Enter works in each list.
       designateDefault_ = false;
@@ -294,16 +263,14 @@ bool frmFileNo::eventFilter(QObject* o, QEvent* e) {
 void frmFileNo::focused(QWidget* w) {
   if (w == Drive1) {
     focusBox_ = 1;
-    prevDrive_ = Drive1->drive();
+    lists_->keepDrive();
     talkTimed(p_, Drive1->drive() + QStringLiteral("。矢印ｷｰでﾄﾞﾗｲﾌﾞ変更 CRで確定します､ﾄﾞﾗｲﾌﾞﾎﾞｯｸｽ"));
   } else if (w == Dir1) {
     focusBox_ = 2;
-    talkTimed(p_, entryText(Dir1) + QStringLiteral("。矢印ｷｰでﾌｫﾙﾀﾞを選択し、CRｷｰを叩くとﾌｫﾙﾀﾞが変更されます､ﾌｫﾙﾀﾞﾎﾞｯｸｽ"));
+    talkTimed(p_, highlightedEntry(Dir1) + QStringLiteral("。矢印ｷｰでﾌｫﾙﾀﾞを選択し、CRｷｰを叩くとﾌｫﾙﾀﾞが変更されます､ﾌｫﾙﾀﾞﾎﾞｯｸｽ"));
   } else if (w == File1) {
     focusBox_ = 3;
-    const QString f = fileEntry();
-    talkTimed(p_, (f.isEmpty() ? QStringLiteral("現在のﾌｫﾙﾀﾞには該当ﾌｧｲﾙはありませんﾌｫﾙﾀﾞを変更してください") : f) +
-                      QStringLiteral("､ﾌｧｲﾙﾘｽﾄﾎﾞｯｸｽ"));
+    talkTimed(p_, fileListWords(fileEntry()));
   } else if (w == List1) {
     talkTimed(p_, itemEntry() + kItemHint + QStringLiteral("､") + kItemHintEnd);
   } else if (w == Command3) {
@@ -351,11 +318,7 @@ bool frmFileNo::keyPress(QWidget* w, QKeyEvent* k) {
 void frmFileNo::keyRelease(QWidget* w, QKeyEvent* k) {
   if (isEnter(k) || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return;
   if (w == Drive1) talkTimed(p_, Drive1->drive() + QStringLiteral("､ドライブﾎﾞｯｸｽ"));
-  if (w == File1) {
-    const QString f = fileEntry();
-    talkTimed(p_, (f.isEmpty() ? QStringLiteral("現在のﾌｫﾙﾀﾞには該当ﾌｧｲﾙはありませんﾌｫﾙﾀﾞを変更してください") : f) +
-                      QStringLiteral("､ﾌｧｲﾙﾘｽﾄﾎﾞｯｸｽ"));
-  }
+  if (w == File1) talkTimed(p_, fileListWords(fileEntry()));
 }
 
 }  // namespace vok

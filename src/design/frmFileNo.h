@@ -14,6 +14,7 @@ class QPushButton;
 
 namespace vok {
 
+class DriveFolderLists;
 class DriveList;
 class FolderList;
 class FileList;
@@ -58,7 +59,6 @@ class frmFileNo : public QDialog, public FolderListWindow {
   void reject() override;
 
  private:
-  bool moveTo(const QString& folder);
   void openFolder(const QString& folder);
   void selectFirstFile();
   void driveChanged();
@@ -66,14 +66,13 @@ class frmFileNo : public QDialog, public FolderListWindow {
   void focused(QWidget* w);
   bool keyPress(QWidget* w, QKeyEvent* k);
   void keyRelease(QWidget* w, QKeyEvent* k);
-  void paint(QWidget* w, bool focus);
   QString fileEntry() const;
   QString itemEntry() const;
 
   Program& p_;
   SpeakingWindow* speaking_;
+  DriveFolderLists* lists_;
   int focusBox_ = 0;  // 1 drive box, 2 folder list, 3 file list
-  QString prevDrive_;
   bool designateDefault_ = true;
   bool quiet_ = false;
   bool closed_ = false;

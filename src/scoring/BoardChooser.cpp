@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "platform/FileLists.h"
 #include "scoring/BoardFile.h"
+#include "speech/DriveFolderLists.h"
 #include "speech/SharedRoutines.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
@@ -19,26 +19,19 @@
 namespace vok {
 namespace {
 
-const QString kNoBoard = QStringLiteral("現在のﾌｫﾙﾀﾞには該当ﾌｧｲﾙはありませんﾌｫﾙﾀﾞを変更してください");
 const QString kDigitsBox = QStringLiteral("採点盤ﾌｧｲﾙ拡張子ボックス");
 
 bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 Qt::KeyboardModifiers mods(const QKeyEvent* e) {
   return e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
 }
-QString entryText(const QListWidget* l) { return l->currentItem() ? l->currentItem()->text().trimmed() : QString(); }
 
 }  // namespace
 
 BoardChooser::BoardChooser(Program& p) : SpeakingDialog(p) {
   setModal(true);
-  Drive1 = new DriveList(this);
-  Drive1->setObjectName(QStringLiteral("Drive1"));
-  Dir1 = new FolderList(this);
-  Dir1->setObjectName(QStringLiteral("Dir1"));
-  File1 = new FileList(this);
-  File1->setObjectName(QStringLiteral("File1"));
-  File1->setPattern(QStringLiteral("*.0??"));
+  lists_ = new DriveFolderLists(this, QStringLiteral("*.0??"));
+  Drive1 = lists_->drive, Dir1 = lists_->folder, File1 = lists_->files;
   Text1 = new QLineEdit(this);
   Text1->setObjectName(QStringLiteral("Text1"));
   Command1 = new QPushButton(this);
@@ -46,11 +39,7 @@ BoardChooser::BoardChooser(Program& p) : SpeakingDialog(p) {
   Command2 = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(esc)"), this);
   Command2->setObjectName(QStringLiteral("Command2"));
   for (QPushButton* b : {Command1, Command2}) b->setAutoDefault(false);
-  if (Dir1->setPath(QDir::currentPath())) {
-    Drive1->rememberFolder(Dir1->path());
-    Drive1->showDriveOf(Dir1->path());
-    File1->setFolder(Dir1->path());
-  }
+  lists_->moveTo(QDir::currentPath());
   for (QWidget* w : {static_cast<QWidget*>(Drive1), static_cast<QWidget*>(Dir1), static_cast<QWidget*>(File1)}) {
     w->installEventFilter(this);
     setListColour(w, false);
@@ -73,50 +62,32 @@ void BoardChooser::speak(const QString& text) {
   if (talkGuard(p_)) talkMain(p_, text);
 }
 
-QString BoardChooser::fileEntryText() const {
-  const QString e = entryText(File1);
-  return e.isEmpty() ? kNoBoard : e;
-}
-
 void BoardChooser::speakChosen(const QString& entry) {
-  if (listFocus == 0) speak((entry.isEmpty() ? kNoBoard : entry) + QStringLiteral("､ﾌｧｲﾙﾘｽﾄﾎﾞｯｸｽ"));
+  if (listFocus == 0) speak(fileListWords(entry));
 }
 
 void BoardChooser::setFolder(const QString& folder) {
   QString f = folder;
   while (f.size() > 1 && f.endsWith(u'/')) f.chop(1);
-  if (f == Dir1->path() || !Dir1->setPath(f)) return;
+  if (f == Dir1->path() || !lists_->moveTo(f)) return;
   folderChanged();
 }
 
 void BoardChooser::folderChanged() {
   selfChange = 1;
-  Drive1->rememberFolder(Dir1->path());
-  Drive1->showDriveOf(Dir1->path());
-  File1->setFolder(Dir1->path());
   setStem(boardNameStem(Dir1->path(), dataBase()));
   File1->setPattern(dataBase() + QStringLiteral(".???"));
   if (File1->count() > 0) File1->setCurrentRow(0);
   Text1->setText(QStringLiteral("000"));
   selfChange = 0;
   if (listFocus == 0) return;
-  const QString entry = entryText(File1);
-  speak(QStringLiteral("。") + Dir1->path() + QStringLiteral("にﾌｫﾙﾀﾞが変更されました.") +
-        (entry.isEmpty() ? QStringLiteral("ﾌｫﾙﾀﾞには該当ﾌｧｲﾙはありません") : entry + QStringLiteral("等があります")) +
-        (listFocus == 1   ? QStringLiteral("､ﾄﾞﾗｲﾌﾞﾎﾞｯｸｽ")
-         : listFocus == 2 ? QStringLiteral("､ﾌｫﾙﾀﾞﾎﾞｯｸｽ")
-                          : QString()));
+  speak(QStringLiteral("。") + folderChangedWords(Dir1->path(), highlightedEntry(File1), listFocus));
 }
 
 void BoardChooser::driveChanged() {
-  selfChange = 1;
-  if (!Dir1->setPath(Drive1->currentFolderOn(Drive1->drive()))) {
-    // A mount point that cannot be read: the drive list shows the drive
-    // it had.
-    selfChange = 0;
-    driveNotReady(p_, *Drive1, Dir1->path(), prevDrive);
-    return;
-  }
+  // A mount point that cannot be read: the drive list shows the drive it
+  // had.
+  if (!lists_->openChosenDrive(p_)) return;
   folderChanged();
   selfChange = 1;
   chooseFirstFile();
@@ -148,7 +119,7 @@ QString BoardChooser::selectedFolder() const {
 }
 
 bool BoardChooser::showFolder(const QString& path) {
-  if (!Dir1->setPath(path)) return false;
+  if (!lists_->moveTo(path)) return false;
   folderChanged();
   Dir1->setFocus();
   return true;
@@ -164,7 +135,7 @@ bool BoardChooser::eventFilter(QObject* o, QEvent* e) {
   if (e->type() == QEvent::FocusIn) {
     setListColour(w, true);
     if (w == Drive1) {
-      prevDrive = Drive1->drive();
+      lists_->keepDrive();
       listFocus = 1;
     } else if (w == Dir1) {
       listFocus = 2;
@@ -173,12 +144,11 @@ bool BoardChooser::eventFilter(QObject* o, QEvent* e) {
       if (File1->currentRow() > 0) File1->setCurrentRow(0);
     }
   } else if (e->type() == QEvent::FocusOut) {
-    const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
     setListColour(w, false);
     // Leaving the folder list opens the folder it highlights.
-    if (w == Dir1 && why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) {
+    if (w == Dir1 && focusMovedOn(e)) {
       const QString h = Dir1->highlighted();
-      if (!h.isEmpty() && h != Dir1->path() && Dir1->setPath(h)) folderChanged();
+      if (!h.isEmpty() && h != Dir1->path() && lists_->moveTo(h)) folderChanged();
       if (File1->count() > 0) chooseFirstFile();
     }
     listFocus = 0;
@@ -190,10 +160,10 @@ void BoardChooser::onFocus(QWidget* w) {
   if (w == Drive1) {
     speak(QStringLiteral("。ドライブ") + Drive1->drive().trimmed() + QStringLiteral("。矢印ｷｰでﾄﾞﾗｲﾌﾞ変更 CRで確定します､ﾄﾞﾗｲﾌﾞﾎﾞｯｸｽ"));
   } else if (w == Dir1) {
-    speak(QStringLiteral("。フォルダ") + entryText(Dir1) +
+    speak(QStringLiteral("。フォルダ") + highlightedEntry(Dir1) +
           QStringLiteral("。矢印ｷｰでﾌｫﾙﾀﾞを選択し、CRｷｰを叩くとﾌｫﾙﾀﾞが変更されます､ﾌｫﾙﾀﾞﾎﾞｯｸｽ"));
   } else if (w == File1) {
-    if (selfChange != 1) speak(QStringLiteral("。ファイル") + fileEntryText() + QStringLiteral("､ﾌｧｲﾙﾘｽﾄﾎﾞｯｸｽ"));
+    if (selfChange != 1) speak(QStringLiteral("。ファイル") + fileListWords(highlightedEntry(File1)));
   } else if (w == Text1) {
     if (selfChange != 1 && listFocus == 0) speak(Text1->text() + QStringLiteral("､") + kDigitsBox);
   }
@@ -218,7 +188,7 @@ bool BoardChooser::onKeyPress(QWidget* w, QKeyEvent* e) {
   if (!isEnter(e) || m != Qt::NoModifier) return false;
   if (w == Dir1) {
     const QString h = Dir1->highlighted();
-    if (!h.isEmpty() && h != Dir1->path() && Dir1->setPath(h)) folderChanged();
+    if (!h.isEmpty() && h != Dir1->path() && lists_->moveTo(h)) folderChanged();
     return true;
   }
   if (w == File1) {
@@ -250,9 +220,9 @@ void BoardChooser::onKeyRelease(QWidget* w, QKeyEvent* e) {
     Drive1->setFocus();
     talkMain(p_, QStringLiteral("。ドライブ") + Drive1->drive().trimmed() + QStringLiteral("､ドライブﾎﾞｯｸｽ"));
   } else if (w == Dir1 && selfChange != 1) {
-    speak(QStringLiteral("。フォルダ") + entryText(Dir1) + QStringLiteral("､ﾌｫﾙﾀﾞﾎﾞｯｸｽ"));
+    speak(QStringLiteral("。フォルダ") + highlightedEntry(Dir1) + QStringLiteral("､ﾌｫﾙﾀﾞﾎﾞｯｸｽ"));
   } else if (w == File1 && selfChange != 1) {
-    speak(QStringLiteral("。ファイル") + fileEntryText() + QStringLiteral("､ﾌｧｲﾙﾘｽﾄﾎﾞｯｸｽ"));
+    speak(QStringLiteral("。ファイル") + fileListWords(highlightedEntry(File1)));
   } else if (w == Text1) {
     digitsRelease(e);
   }

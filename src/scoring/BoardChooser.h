@@ -14,6 +14,7 @@ class QListWidget;
 
 namespace vok {
 
+class DriveFolderLists;
 class DriveList;
 class FileList;
 class FolderList;
@@ -56,7 +57,6 @@ class BoardChooser : public SpeakingDialog, public FolderListWindow {
   // The file list's first entry chosen, or Text1 blank when it has none.
   void chooseFirstFile();
   void speak(const QString& text);  // under the speech guard
-  QString fileEntryText() const;
   // A board chosen in the file list, heard when the list has not the focus.
   void speakChosen(const QString& entry);
   void closeWindow();
@@ -78,12 +78,13 @@ class BoardChooser : public SpeakingDialog, public FolderListWindow {
 
   int listFocus = 0;  // 1 Drive1, 2 Dir1, 3 File1
   int selfChange = 0;
-  QString prevDrive;
   int lastSelLen = 0;
 
  private:
   void setListColour(QWidget* list, bool focused);
   void digitsRelease(QKeyEvent* e);
+
+  DriveFolderLists* lists_ = nullptr;
 };
 
 }  // namespace vok

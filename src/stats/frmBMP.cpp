@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QClipboard>
@@ -16,6 +15,7 @@
 #include "platform/Beep.h"
 #include "platform/FileLists.h"
 #include "platform/PictureBox.h"
+#include "speech/DriveFolderLists.h"
 #include "speech/SharedRoutines.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
@@ -30,12 +30,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("BMPﾌｧｲﾙ保存");
 const QString kCancel = QStringLiteral("cancel");
-
-void back(QWidget* w, bool yellow) {
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::Base, yellow ? QColor(255, 255, 0) : QColor(255, 255, 255));
-  w->setPalette(pal);
-}
 
 QString joined(const QString& folder, const QString& name) {
   return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
@@ -93,11 +87,9 @@ frmBMP* frmBMP::instance(Program& p) {
 frmBMP::frmBMP(Program& p) : QDialog(nullptr), p_(p) {
   setObjectName(QStringLiteral("frmBMP"));
   setWindowTitle(kCaption);
-  Drive1 = new DriveList(this);
-  Dir1 = new FolderList(this);
+  lists_ = new DriveFolderLists(this, QStringLiteral("*.bmp"));
+  Drive1 = lists_->drive, Dir1 = lists_->folder, File1 = lists_->files;
   Label1 = new QLabel(QStringLiteral("既存ﾌｧｲﾙ"), this);
-  File1 = new FileList(this);
-  File1->setPattern(QStringLiteral("*.bmp"));
   Label2 = new QLabel(QStringLiteral("ﾌｧｲﾙ名を入力"), this);
   Text1 = new QLineEdit(this);
   Text1->setObjectName(QStringLiteral("Text1"));
@@ -186,14 +178,9 @@ void frmBMP::openFor(PictureBox* box, bool nameOnly, bool modal) {
 
 void frmBMP::load() {
   filling_ = true;
-  QString start = QDir::currentPath();
-  if (!Dir1->setPath(start)) Dir1->setPath(QStringLiteral("/"));
-  Drive1->rememberFolder(Dir1->path());
-  Drive1->showDriveOf(Dir1->path());
-  File1->setFolder(Dir1->path());
+  lists_->start(QDir::currentPath());
   Text1->setText(joined(Dir1->path(), QString()));
-  for (QWidget* w : std::initializer_list<QWidget*>{Drive1, Dir1, File1, Text1}) back(w, false);
-  savedDrive_.clear();
+  for (QWidget* w : std::initializer_list<QWidget*>{Drive1, Dir1, File1, Text1}) markFocus(w, false);
   filling_ = false;
   speaking_->reset();
 }
@@ -255,18 +242,13 @@ void frmBMP::finish() {
 }
 
 bool frmBMP::setFolder(const QString& path) {
-  if (path.isEmpty() || !Dir1->setPath(path)) return false;
-  Drive1->rememberFolder(Dir1->path());
-  filling_ = true;
-  Drive1->showDriveOf(Dir1->path());
-  filling_ = false;
+  if (path.isEmpty() || !lists_->moveTo(path)) return false;
   folderChanged();
   return true;
 }
 
 void frmBMP::folderChanged() {
   filling_ = true;
-  File1->setFolder(Dir1->path());
   const bool any = File1->count() > 0;
   if (any) File1->setCurrentRow(0);
   filling_ = false;
@@ -279,11 +261,8 @@ void frmBMP::folderChanged() {
 }
 
 void frmBMP::driveChanged() {
-  const QString drive = Drive1->drive();
-  if (!setFolder(Drive1->currentFolderOn(drive))) {
-    driveNotReady(p_, *Drive1, Dir1->path(), savedDrive_);
-    return;
-  }
+  if (!lists_->openChosenDrive(p_)) return;
+  folderChanged();
   // A drive's folder names its first picture, or nothing.
   if (File1->count() == 0) Text1->clear();
 }
@@ -312,10 +291,10 @@ bool frmBMP::eventFilter(QObject* o, QEvent* e) {
       return true;
     }
   } else if (e->type() == QEvent::FocusIn) {
-    if (o != Text1) back(static_cast<QWidget*>(o), true);
-    if (o == Drive1) savedDrive_ = Drive1->drive();
+    if (o != Text1) markFocus(static_cast<QWidget*>(o), true);
+    if (o == Drive1) lists_->keepDrive();
   } else if (e->type() == QEvent::FocusOut) {
-    back(static_cast<QWidget*>(o), false);
+    markFocus(static_cast<QWidget*>(o), false);
   }
   return false;
 }

@@ -16,6 +16,7 @@ class QPushButton;
 
 namespace vok {
 
+class DriveFolderLists;
 class DriveList;
 class FileList;
 class FolderList;
@@ -76,7 +77,7 @@ class frmBMP : public QDialog, public FolderListWindow {
   QPointer<PictureBox> box_;
   bool nameOnly_ = false;
   bool filling_ = false;
-  QString savedDrive_;
+  DriveFolderLists* lists_ = nullptr;
 };
 
 }  // namespace vok

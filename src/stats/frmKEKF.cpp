@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +11,7 @@
 
 #include "platform/Beep.h"
 #include "platform/FileLists.h"
+#include "speech/DriveFolderLists.h"
 #include "speech/SharedRoutines.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
@@ -22,13 +22,11 @@ namespace {
 
 const QString kGuide = QStringLiteral(
     "KEKKAファイルのあるフォルダを指定するフォームが開かれました。フォルダを指定して、指定ボタンを押してください");
-const QString kNoFile = QStringLiteral("現在のﾌｫﾙﾀﾞには該当ﾌｧｲﾙはありませんﾌｫﾙﾀﾞを変更してください");
 
 bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 Qt::KeyboardModifiers mods(const QKeyEvent* e) {
   return e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
 }
-QString entryText(const QListWidget* l) { return l->currentItem() ? l->currentItem()->text().trimmed() : QString(); }
 
 void setMark(QWidget* w, bool focused) {
   w->setStyleSheet(focused ? QStringLiteral("background-color: yellow") : QStringLiteral("background-color: white"));
@@ -40,11 +38,9 @@ frmKEKF::frmKEKF(Program& p, const QString& folder) : SpeakingDialog(p) {
   setModal(true);
   setObjectName(QStringLiteral("frmKEKF"));
   setWindowTitle(QStringLiteral("KEKKAフォルダの指定"));
-  Drive1 = new DriveList(this);
-  Dir1 = new FolderList(this);
+  lists_ = new DriveFolderLists(this, QStringLiteral("?*.txt"));
+  Drive1 = lists_->drive, Dir1 = lists_->folder, File1 = lists_->files;
   Label1 = new QLabel(QStringLiteral("フォルダ内のファイル"), this);
-  File1 = new FileList(this);
-  File1->setPattern(QStringLiteral("?*.txt"));
   Command1 = new QPushButton(QStringLiteral("指定"), this);
   Command2 = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
   Command3 = new QPushButton(QStringLiteral("フォルダの作成(&F)"), this);
@@ -64,11 +60,7 @@ frmKEKF::frmKEKF(Program& p, const QString& folder) : SpeakingDialog(p) {
   setTabOrder(Command2, Command3);
 
   selfChange_ = true;
-  const QString start = folder.isEmpty() ? QDir::currentPath() : folder;
-  if (!Dir1->setPath(start)) Dir1->setPath(QStringLiteral("/"));
-  Drive1->rememberFolder(Dir1->path());
-  Drive1->showDriveOf(Dir1->path());
-  File1->setFolder(Dir1->path());
+  lists_->start(folder.isEmpty() ? QDir::currentPath() : folder);
   if (File1->count() > 0) File1->setCurrentRow(0);
   selfChange_ = false;
 
@@ -114,8 +106,8 @@ void frmKEKF::speak(const QString& text) {
   if (talkGuard(p_)) talkMain(p_, text);
 }
 
-QString frmKEKF::fileEntry() const { return entryText(File1); }
-QString frmKEKF::folderEntry() const { return entryText(Dir1); }
+QString frmKEKF::fileEntry() const { return highlightedEntry(File1); }
+QString frmKEKF::folderEntry() const { return highlightedEntry(Dir1); }
 
 QString frmKEKF::selectedFolder() const {
   const QString h = Dir1->highlighted();
@@ -123,7 +115,7 @@ QString frmKEKF::selectedFolder() const {
 }
 
 bool frmKEKF::showFolder(const QString& path) {
-  if (!Dir1->setPath(path)) return false;
+  if (!lists_->moveTo(path)) return false;
   folderChanged();
   Dir1->setFocus();
   return true;
@@ -131,35 +123,21 @@ bool frmKEKF::showFolder(const QString& path) {
 
 void frmKEKF::folderChanged() {
   selfChange_ = true;
-  Drive1->rememberFolder(Dir1->path());
-  Drive1->showDriveOf(Dir1->path());
-  File1->setFolder(Dir1->path());
   if (File1->count() > 0) File1->setCurrentRow(0);
   selfChange_ = false;
   // The first change after opening, before any list had the focus, is the
   // window's own setting up and goes unheard.
   if (lastBox == 0) return;
-  const QString file = fileEntry();
-  speak(QStringLiteral("。") + Dir1->path() + QStringLiteral("にﾌｫﾙﾀﾞが変更されました.") +
-        (file.isEmpty() ? QStringLiteral("ﾌｫﾙﾀﾞには該当ﾌｧｲﾙはありません") : file + QStringLiteral("等があります")) +
-        (lastBox == 1   ? QStringLiteral("､ﾄﾞﾗｲﾌﾞﾎﾞｯｸｽ")
-         : lastBox == 2 ? QStringLiteral("､ﾌｫﾙﾀﾞﾎﾞｯｸｽ")
-                        : QString()));
+  speak(QStringLiteral("。") + folderChangedWords(Dir1->path(), fileEntry(), lastBox));
 }
 
 void frmKEKF::driveChanged() {
-  if (!Dir1->setPath(Drive1->currentFolderOn(Drive1->drive()))) {
-    // Before the drive list ever had the focus there is no saved drive:
-    // the list goes back to the drive of the folder shown.
-    driveNotReady(p_, *Drive1, Dir1->path(), savedDrive_);
-    return;
-  }
-  folderChanged();
+  if (lists_->openChosenDrive(p_)) folderChanged();
 }
 
 void frmKEKF::openHighlighted() {
   const QString h = Dir1->highlighted().trimmed();
-  if (!h.isEmpty() && h != Dir1->path() && Dir1->setPath(h)) folderChanged();
+  if (!h.isEmpty() && h != Dir1->path() && lists_->moveTo(h)) folderChanged();
 }
 
 bool frmKEKF::eventFilter(QObject* o, QEvent* e) {
@@ -168,7 +146,7 @@ bool frmKEKF::eventFilter(QObject* o, QEvent* e) {
   if (e->type() == QEvent::FocusIn) {
     setMark(w, true);
     if (w == Drive1) {
-      savedDrive_ = Drive1->drive();
+      lists_->keepDrive();
       lastBox = 1;
     } else if (w == Dir1) {
       lastBox = 2;
@@ -178,9 +156,8 @@ bool frmKEKF::eventFilter(QObject* o, QEvent* e) {
     }
   } else if (e->type() == QEvent::FocusOut) {
     setMark(w, false);
-    const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
     // Leaving the folder list opens the folder it highlights.
-    if (w == Dir1 && why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) {
+    if (w == Dir1 && focusMovedOn(e)) {
       openHighlighted();
       if (File1->count() > 0) File1->setCurrentRow(0);
     }
@@ -195,8 +172,7 @@ void frmKEKF::onFocus(QWidget* w) {
   } else if (w == Dir1) {
     speak(folderEntry() + QStringLiteral("。フォルダ。矢印ｷｰでﾌｫﾙﾀﾞを選択し、CRｷｰを叩くとﾌｫﾙﾀﾞが変更されます､ﾌｫﾙﾀﾞﾎﾞｯｸｽ"));
   } else if (w == File1) {
-    const QString f = fileEntry();
-    speak(QStringLiteral("。ファイル") + (f.isEmpty() ? kNoFile : f) + QStringLiteral("､ﾌｧｲﾙﾘｽﾄﾎﾞｯｸｽ"));
+    speak(QStringLiteral("。ファイル") + fileListWords(fileEntry()));
   } else if (w == Command1) {
     speak(QStringLiteral("､") + Command1->text() + kButtonWord);
   } else if (w == Command2) {
@@ -249,8 +225,7 @@ void frmKEKF::onKeyRelease(QWidget* w, QKeyEvent* e) {
   if (w == Dir1) {
     speak(QStringLiteral("。フォルダ") + folderEntry() + QStringLiteral("､ﾌｫﾙﾀﾞﾎﾞｯｸｽ"));
   } else if (w == File1) {
-    const QString f = fileEntry();
-    speak(QStringLiteral("。ファイル") + (f.isEmpty() ? kNoFile : f) + QStringLiteral("､ﾌｧｲﾙﾘｽﾄﾎﾞｯｸｽ"));
+    speak(QStringLiteral("。ファイル") + fileListWords(fileEntry()));
   }
 }
 

@@ -14,6 +14,7 @@ class QPushButton;
 
 namespace vok {
 
+class DriveFolderLists;
 class DriveList;
 class FileList;
 class FolderList;
@@ -64,7 +65,7 @@ class frmKEKF : public SpeakingDialog, public FolderListWindow {
   QString fileEntry() const;
   QString folderEntry() const;
 
-  QString savedDrive_;
+  DriveFolderLists* lists_ = nullptr;
   QString chosen_;
   bool selfChange_ = false;
 };

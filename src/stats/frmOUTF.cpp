@@ -1,7 +1,6 @@
 #include "stats/frmOUTF.h"
 
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -10,6 +9,7 @@
 #include "app/OpMode.h"
 #include "app/WindowOf.h"
 #include "platform/FileLists.h"
+#include "speech/DriveFolderLists.h"
 #include "speech/SharedRoutines.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
@@ -21,12 +21,6 @@ namespace vok {
 namespace {
 
 const QString kCaption = QStringLiteral("KEKKA.txtの") + QStringLiteral("ﾃﾞﾚｸﾄﾘ");
-
-void back(QWidget* w, bool yellow) {
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::Base, yellow ? QColor(255, 255, 0) : QColor(255, 255, 255));
-  w->setPalette(pal);
-}
 
 bool isDescribe(const QKeyEvent* k) { return isDescribeKey(k); }
 
@@ -52,15 +46,14 @@ frmOUTF* frmOUTF::instance(Program& p) {
 frmOUTF::frmOUTF(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("frmOUTF"));
   setWindowTitle(QStringLiteral("Form6"));
-  Drive1 = new DriveList(this);
-  Dir1 = new FolderList(this);
+  lists_ = new DriveFolderLists(this);
+  Drive1 = lists_->drive, Dir1 = lists_->folder, File1 = lists_->files;
+  File1->hide();
   Command1 = new QPushButton(QStringLiteral("戻る(esc)"), this);
   Check1 = new QCheckBox(QStringLiteral("新規"), this);
   Label1 = new QLabel(QStringLiteral("新規チェックでKEKKA.TXTはクリアした上で作成されます。"), this);
   Label1->setWordWrap(true);
   Command2 = new QPushButton(QStringLiteral("フォルダ作成(&F)"), this);
-  File1 = new FileList(this);
-  File1->hide();
   auto* lay = new QVBoxLayout(this);
   for (QWidget* w : std::initializer_list<QWidget*>{Drive1, Dir1, Command1, Check1, Label1, Command2}) lay->addWidget(w);
   setTabOrder(Drive1, Dir1);
@@ -117,12 +110,7 @@ void frmOUTF::load() {
   filling_ = true;
   Check1->setChecked(false);
   // The lists start where the viewer looks for the results file.
-  QString start = p_.appDir;
-  if (!Dir1->setPath(start)) Dir1->setPath(QStringLiteral("/"));
-  Drive1->rememberFolder(Dir1->path());
-  Drive1->showDriveOf(Dir1->path());
-  File1->setFolder(Dir1->path());
-  savedDrive_.clear();
+  lists_->start(p_.appDir);
   filling_ = false;
 }
 
@@ -150,13 +138,7 @@ void frmOUTF::unloadIfLoaded(Program& p) {
 QString frmOUTF::entry() const { return Dir1->highlighted().trimmed(); }
 
 bool frmOUTF::setFolder(const QString& path) {
-  if (path.isEmpty() || path == Dir1->path()) return false;
-  if (!Dir1->setPath(path)) return false;
-  Drive1->rememberFolder(Dir1->path());
-  filling_ = true;
-  Drive1->showDriveOf(Dir1->path());
-  filling_ = false;
-  File1->setFolder(Dir1->path());
+  if (path.isEmpty() || path == Dir1->path() || !lists_->moveTo(path)) return false;
   folderChanged();
   return true;
 }
@@ -176,10 +158,7 @@ void frmOUTF::folderChanged() {
 }
 
 void frmOUTF::driveChanged() {
-  const QString drive = Drive1->drive();
-  if (!setFolder(Drive1->currentFolderOn(drive)) && Dir1->path() != Drive1->currentFolderOn(drive)) {
-    driveNotReady(p_, *Drive1, Dir1->path(), savedDrive_);
-  }
+  if (lists_->chosenDriveFolder() != Dir1->path() && lists_->openChosenDrive(p_)) folderChanged();
 }
 
 void frmOUTF::speakFocus(QWidget* w) {
@@ -238,13 +217,12 @@ bool frmOUTF::eventFilter(QObject* o, QEvent* e) {
     }
     if (enter && o == Drive1) return true;
   } else if (e->type() == QEvent::FocusIn) {
-    if (o == Drive1 || o == Dir1) back(static_cast<QWidget*>(o), true);
-    if (o == Drive1) savedDrive_ = Drive1->drive();
+    if (o == Drive1 || o == Dir1) markFocus(static_cast<QWidget*>(o), true);
+    if (o == Drive1) lists_->keepDrive();
   } else if (e->type() == QEvent::FocusOut) {
-    if (o == Drive1 || o == Dir1) back(static_cast<QWidget*>(o), false);
+    if (o == Drive1 || o == Dir1) markFocus(static_cast<QWidget*>(o), false);
     // Leaving the folder list commits the highlighted folder.
-    const auto why = static_cast<QFocusEvent*>(e)->reason();
-    if (o == Dir1 && loaded_ && why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) setFolder(entry());
+    if (o == Dir1 && loaded_ && focusMovedOn(e)) setFolder(entry());
   }
   return false;
 }

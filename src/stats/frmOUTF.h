@@ -14,6 +14,7 @@ class QPushButton;
 
 namespace vok {
 
+class DriveFolderLists;
 class DriveList;
 class FileList;
 class FolderList;
@@ -69,7 +70,7 @@ class frmOUTF : public QWidget, public FolderListWindow {
   SpeakingWindow* speaking_ = nullptr;
   bool loaded_ = false;
   bool filling_ = false;
-  QString savedDrive_;
+  DriveFolderLists* lists_ = nullptr;
 };
 
 }  // namespace vok

@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -17,6 +16,7 @@
 #include "design/DesignPort.h"
 #include "platform/Beep.h"
 #include "platform/FileLists.h"
+#include "speech/DriveFolderLists.h"
 #include "speech/SharedRoutines.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
@@ -84,11 +84,10 @@ frmRS::frmRS(Program& p) : QWidget(nullptr), p_(p) {
   Check2 = new QCheckBox(QStringLiteral("kekka.text追加/新規"), this);
   Command1 = new QPushButton(QStringLiteral("実行"), this);
   Command2 = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-  Drive1 = new DriveList(this);
-  Dir1 = new FolderList(this);
-  Command3 = new QPushButton(QStringLiteral("フォルダ作成(&F)"), this);
-  File1 = new FileList(this);
+  lists_ = new DriveFolderLists(this);
+  Drive1 = lists_->drive, Dir1 = lists_->folder, File1 = lists_->files;
   File1->hide();
+  Command3 = new QPushButton(QStringLiteral("フォルダ作成(&F)"), this);
   for (QPushButton* b : {Command1, Command2, Command3}) b->setAutoDefault(false);
 
   auto* lay = new QGridLayout(this);
@@ -183,12 +182,8 @@ void frmRS::load() {
   Check1->setChecked(false);
   Check2->setChecked(false);
   // The lists start at the program's current folder.
-  if (!Dir1->setPath(QDir::currentPath())) Dir1->setPath(QStringLiteral("/"));
-  Drive1->rememberFolder(Dir1->path());
-  Drive1->showDriveOf(Dir1->path());
-  File1->setFolder(Dir1->path());
+  lists_->start(QDir::currentPath());
   selLenPrev_ = 0;
-  savedDrive_.clear();
   filling_ = false;
 }
 
@@ -357,12 +352,7 @@ void frmRS::speakListKeyUp(QWidget* w) {
 
 bool frmRS::setFolder(const QString& path) {
   if (path.isEmpty() || QDir::cleanPath(path) == QDir::cleanPath(Dir1->path())) return false;
-  if (!Dir1->setPath(path)) return false;
-  Drive1->rememberFolder(Dir1->path());
-  filling_ = true;
-  Drive1->showDriveOf(Dir1->path());
-  filling_ = false;
-  File1->setFolder(Dir1->path());
+  if (!lists_->moveTo(path)) return false;
   folderChanged();
   return true;
 }
@@ -381,10 +371,7 @@ void frmRS::folderChanged() {
 
 void frmRS::driveChanged() {
   // The drive's last folder; the process's own working folder stays.
-  const QString drive = Drive1->drive();
-  if (!setFolder(Drive1->currentFolderOn(drive)) && Dir1->path() != Drive1->currentFolderOn(drive)) {
-    driveNotReady(p_, *Drive1, Dir1->path(), savedDrive_);
-  }
+  if (lists_->chosenDriveFolder() != Dir1->path() && lists_->openChosenDrive(p_)) folderChanged();
 }
 
 QString frmRS::selectedFolder() const { return Dir1->highlighted(); }
@@ -407,14 +394,12 @@ bool frmRS::eventFilter(QObject* o, QEvent* e) {
     }
     if (enter && o == Drive1) return true;
   } else if (e->type() == QEvent::FocusIn) {
-    paintBack(static_cast<QWidget*>(o), QColor(255, 255, 0));
-    if (o == Drive1) savedDrive_ = Drive1->drive();
+    markFocus(static_cast<QWidget*>(o), true);
+    if (o == Drive1) lists_->keepDrive();
   } else if (e->type() == QEvent::FocusOut) {
-    paintBack(static_cast<QWidget*>(o), QColor(255, 255, 255));
+    markFocus(static_cast<QWidget*>(o), false);
     // Leaving the folder list opens the highlighted folder.
-    const auto why = static_cast<QFocusEvent*>(e)->reason();
-    if (o == Dir1 && loaded_ && why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
-      setFolder(Dir1->highlighted().trimmed());
+    if (o == Dir1 && loaded_ && focusMovedOn(e)) setFolder(Dir1->highlighted().trimmed());
   }
   return false;
 }

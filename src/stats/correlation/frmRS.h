@@ -20,6 +20,7 @@ class QPushButton;
 
 namespace vok {
 
+class DriveFolderLists;
 class DriveList;
 class FileList;
 class FolderList;
@@ -89,7 +90,7 @@ class frmRS : public QWidget, public FolderListWindow {
   bool running_ = false;
   bool filling_ = false;
   int selLenPrev_ = 0;
-  QString savedDrive_;
+  DriveFolderLists* lists_ = nullptr;
 };
 
 }  // namespace vok
