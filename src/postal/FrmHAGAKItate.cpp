@@ -1,54 +1,34 @@
 #include "postal/FrmHAGAKItate.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextCursor>
-#include <QTimer>
-#include <map>
 
 #include "app/WindowOf.h"
-#include "platform/Beep.h"
 #include "platform/PlainMessage.h"
 #include "platform/Printer.h"
 #include "postal/PostcardFile.h"
 #include "postal/PostcardWindowParts.h"
-#include "postal/SenderBoxKeys.h"
 #include "postal/frmHAGAKI.h"
-#include "printing/PrintingState.h"
-#include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
-#include "store/DataFile.h"
-#include "store/Rewrite.h"
-#include "store/TextHelpers.h"
 
 namespace vok {
 namespace {
 
 const QString kCaption = QStringLiteral("縦書きZIP位置と差出人");
 
-QString boxText(const QPlainTextEdit* b) { return b->toPlainText(); }
-
 }  // namespace
 
 FrmHAGAKItate* FrmHAGAKItate::existing(Program& p) { return existingWindow<FrmHAGAKItate>(p); }
 
-FrmHAGAKItate* FrmHAGAKItate::instance(Program& p) {
-  FrmHAGAKItate* w = windowOf<FrmHAGAKItate>(p);
-  if (!w->loaded()) w->load();
-  return w;
-}
+FrmHAGAKItate* FrmHAGAKItate::instance(Program& p) { return loadedWindow<FrmHAGAKItate>(p); }
 
-FrmHAGAKItate::FrmHAGAKItate(Program& p) : QWidget(nullptr), p_(p) {
-  setObjectName(QStringLiteral("FrmHAGAKItate"));
-  setWindowTitle(kCaption);
+FrmHAGAKItate::FrmHAGAKItate(Program& p) : PostcardWindow(p, QStringLiteral("FrmHAGAKItate"), kCaption) {
   auto line = [this](const char* name, int x, int y, int w) { return postcardTextBox(this, name, x, y, w); };
   auto rich = [this](const char* name, int x, int y) { return postcardSenderBox(this, name, x, y, 300); };
   auto button = [this](const char* name, const QString& text, int x, int y) {
@@ -149,24 +129,6 @@ FrmHAGAKItate::FrmHAGAKItate(Program& p) : QWidget(nullptr), p_(p) {
                       Text6, Text7, Text8, Command1, RichTextBox5, Combo2, Combo3, Combo1, Text10, Text11};
   for (size_t k = 0; k + 1 < std::size(order); ++k) setTabOrder(order[k], order[k + 1]);
 
-  for (int n : {1, 2, 3, 4, 9})
-    connect(textBox(n), &QLineEdit::textChanged, this, [this](const QString& text) {
-      if (!loading_) talkTimed(p_, text);
-    });
-  for (QRadioButton* o : {Option1, Option2}) {
-    connect(o, &QRadioButton::toggled, this, [this, o](bool on) {
-      if (!on || loading_) return;
-      const FramePositions f = o == Option1 ? plainCardFrames() : newYearCardFrames();
-      Text1->setText(f.senderTop);
-      Text2->setText(f.destTop);
-      Text3->setText(f.destLeft);
-      Text4->setText(f.senderLeft);
-    });
-    connect(o, &QRadioButton::clicked, this, [this, o] {
-      if (pendingOption_ != o) speakOption(o);
-    });
-  }
-  connect(Option3, &QRadioButton::clicked, this, [this] { readSettings(); });
   connect(Check1, &QCheckBox::toggled, this, [this](bool on) {
     if (loading_) return;
     talkTimed(p_, (on ? QStringLiteral("チェック") : QStringLiteral("ノーチェック")) + p_.talkTouten + Check1->text() +
@@ -177,38 +139,12 @@ FrmHAGAKItate::FrmHAGAKItate(Program& p) : QWidget(nullptr), p_(p) {
     frmHAGAKI::instance(p_)->showWindow();
     hide();
   });
-  connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-  connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-  connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
-
-  speaking_ = new SpeakingWindow(p_, this);
-  speaking_->describeWindow = [this] {
-    lastKey_ = kWindowDescribed;
-    talkActive(p_, kCaption + p_.talkKuten + postcardHelp());
-  };
-  speaking_->focused = [this](QWidget* w) { speakFocus(w); };
-  speaking_->describeControl = [this](QWidget* w) {
-    lastKey_ = kWindowDescribed;
-    describe(w);
-  };
-  speaking_->keyPress = [this](QWidget* w, QKeyEvent* e) { return keyPress(w, e); };
-  speaking_->keyRelease = [this](QWidget* w, QKeyEvent* e) {
-    if (auto* box = qobject_cast<QPlainTextEdit*>(w)) senderBoxKeyUp(p_, box, e, lastKey_ != kWindowDescribed);
-  };
-  speaking_->watchAll();
+  connectControls({Text1, Text2, Text3, Text4, Text9});
 }
 
 FrmHAGAKItate::~FrmHAGAKItate() = default;
 
-QLineEdit* FrmHAGAKItate::textBox(int n) const {
-  QLineEdit* const boxes[] = {nullptr, Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8, Text9, Text10, Text11};
-  return boxes[n];
-}
-
-void FrmHAGAKItate::load() {
-  loading_ = true;
-  postcardPrintRange(p_, printFirstREC, printLastREC);
-  Text9->setText(QString::number(printFirstREC));
+void FrmHAGAKItate::loadValues() {
   // The plain 明朝 face when the printer has one (not its vertical "@" form).
   Combo2->clear();
   Combo2->addItem(QStringLiteral("既定"));
@@ -227,46 +163,11 @@ void FrmHAGAKItate::load() {
   Text2->setText(QStringLiteral("8.9"));
   Text3->setText(QStringLiteral("41"));
   Text4->setText(QStringLiteral("3.2"));
-  for (int n = 5; n <= 8; ++n) textBox(n)->clear();
-  for (QPlainTextEdit* b : {RichTextBox1, RichTextBox2, RichTextBox3, RichTextBox4, RichTextBox5}) b->clear();
-  Option1->setChecked(true);
-  Check1->setChecked(true);
-  lastRun = PostcardRunEnd::NotStarted;
-  loaded_ = true;
-  loading_ = false;
-  Option1->setFocus(Qt::OtherFocusReason);
-}
-
-void FrmHAGAKItate::unload() {
-  loaded_ = false;
-  hide();
-  speaking_->reset();
-}
-
-void FrmHAGAKItate::setItems(const PostcardItems& items) {
-  const int numbers[] = {items.zip, items.name, items.address, items.honorific};
-  for (int k = 0; k < 4; ++k) textBox(5 + k)->setText(numText(static_cast<long long>(numbers[k])));
-}
-
-void FrmHAGAKItate::showWindow() {
-  show();
-  raise();
-  activateWindow();
 }
 
 VerticalBoxes FrmHAGAKItate::boxes() const {
   VerticalBoxes v;
-  HagakiBoxes& b = v.common;
-  for (int n = 1; n <= 9; ++n) b.text[n] = textBox(n)->text();
-  b.sender1 = boxText(RichTextBox3);
-  b.sender2 = boxText(RichTextBox2);
-  b.sender3 = boxText(RichTextBox5);
-  b.senderName = boxText(RichTextBox1);
-  b.senderZip = boxText(RichTextBox4);
-  b.font = Combo2->currentText();
-  b.oneCard = Check1->isChecked();
-  b.printFirstREC = printFirstREC;
-  b.printLastREC = printLastREC;
+  v.common = cardBoxes(RichTextBox3, RichTextBox2, RichTextBox5, RichTextBox1, Combo2);
   v.nameTop = Text10->text();
   v.addressTop = Text11->text();
   v.addressSize = Combo1->currentText();
@@ -275,30 +176,18 @@ VerticalBoxes FrmHAGAKItate::boxes() const {
 }
 
 QWidget* FrmHAGAKItate::boxOf(HagakiBox b) const {
-  switch (b) {
-    case HagakiBox::None:
-      return nullptr;
-    case HagakiBox::SenderZip:
-      return RichTextBox4;
-    case HagakiBox::Text10:
-      return Text10;
-    case HagakiBox::Text11:
-      return Text11;
-    default:
-      return textBox(static_cast<int>(b));
-  }
+  if (b == HagakiBox::Text10) return Text10;
+  if (b == HagakiBox::Text11) return Text11;
+  return PostcardWindow::boxOf(b);
 }
 
 void FrmHAGAKItate::Command2_Click() {
   VerticalBoxes v;
-  lastRun = pressPrint(
-      p_, running_, Command2,
+  print(
       [&] {
         v = boxes();
         const TateCheck failed = checkTateBoxes(p_, v);
-        if (failed.box == HagakiBox::None || failed.box == HagakiBox::SenderZip || failed.box == HagakiBox::Text9)
-          RichTextBox4->setPlainText(v.common.senderZip);
-        return PrintCheck{boxOf(failed.box), failed.text, failed.title};
+        return checked(failed.box, v.common.senderZip, failed.text, failed.title);
       },
       [&] {
         return runPostcards(
@@ -307,21 +196,9 @@ void FrmHAGAKItate::Command2_Click() {
       });
 }
 
-void FrmHAGAKItate::Command3_Click() {
-  if (!loaded_) return;
-  unload();
-  closeProgress(p_);
-  p_.refreshALL(0);
-}
-
-void FrmHAGAKItate::closeEvent(QCloseEvent* e) {
-  e->ignore();
-  Command3_Click();
-}
-
 VerticalSettings FrmHAGAKItate::settings() const {
   VerticalSettings s;
-  s.frames = {Text1->text(), Text2->text(), Text3->text(), Text4->text()};
+  s.frames = frames();
   s.cardOption = Option1->isChecked() ? 1 : Option2->isChecked() ? 2 : 3;
   s.nameTop = Text10->text();
   s.addressTop = Text11->text();
@@ -354,93 +231,38 @@ void FrmHAGAKItate::Command4_Click() {
                               Text11->text()};
   // Read back only what was written whole: a failed write leaves the
   // window's values as they are.
-  if (!writePostcardSettings(postcardSettingsPath(p_), values)) {
-    p_.msgOK(QStringLiteral("書き込み時にエラーが出ました。"), QStringLiteral("書き込みエラー"));
-    return;
-  }
+  if (!saveSettings(values)) return;
   readSettings();
 }
 
 void FrmHAGAKItate::readSettings() {
-  const SettingsRead r = readPostcardSettings(postcardSettingsPath(p_), kVerticalSettingsLines);
-  QWidget* const targets[] = {Text1,        Text2,        Text3,  Text4,  RichTextBox3, RichTextBox2, RichTextBox5,
-                              RichTextBox4, RichTextBox1, Combo2, Combo3, Combo1,       Text10,       Text11};
-  bool ok = r.complete;
-  for (qsizetype k = 0; k < r.values.size(); ++k) {
-    if (auto* t = qobject_cast<QLineEdit*>(targets[k])) {
-      t->setText(r.values[k]);
-    } else if (auto* b = qobject_cast<QPlainTextEdit*>(targets[k])) {
-      b->setPlainText(r.values[k]);
-    } else {
-      auto* c = static_cast<QComboBox*>(targets[k]);
-      int position = -1;
-      readListPosition(r.values[k], position);
-      if (position < -1 || position >= c->count()) {
-        ok = false;
-        break;
-      }
-      c->setCurrentIndex(position);
-    }
-  }
-  if (!ok) beep();
+  putSettings(readPostcardSettings(postcardSettingsPath(p_), kVerticalSettingsLines),
+              {Text1, Text2, Text3, Text4, RichTextBox3, RichTextBox2, RichTextBox5, RichTextBox4, RichTextBox1, Combo2,
+               Combo3, Combo1, Text10, Text11});
   Option3->setChecked(true);
 }
 
-void FrmHAGAKItate::speakOption(QRadioButton* o) { speakPostcardOption(p_, this, o); }
+QString FrmHAGAKItate::windowDescription() const { return kCaption + p_.talkKuten + postcardHelp(); }
 
 void FrmHAGAKItate::fontChosen(const QString& text) { previewFont(text, {Label14, Label15, Label16}); }
 
-void FrmHAGAKItate::speakFocus(QWidget* w) {
-  static const std::map<QString, QString> textWords = {
-      {QStringLiteral("Text1"), QStringLiteral("差出人郵便番号枠、上端からの位置、ミリメートル単位")},
-      {QStringLiteral("Text2"), QStringLiteral("あてさき郵便番号枠、上端からの位置、ミリメートル単位")},
-      {QStringLiteral("Text3"), QStringLiteral("あてさき郵便番号枠、ひだり端からの位置、ミリメートル単位")},
-      {QStringLiteral("Text4"), QStringLiteral("差出人郵便番号枠、ひだり端からの位置、ミリメートル単位")},
-      {QStringLiteral("Text9"), QStringLiteral("次印刷行表示　")}};
-  if (qobject_cast<QLineEdit*>(w)) {
-    auto it = textWords.find(w->objectName());
-    if (it != textWords.end()) talkS(p_, this, it->second + kTextBoxWord);
-    return;
-  }
-  if (auto* box = qobject_cast<QPlainTextEdit*>(w)) {
-    QTextCursor c = box->textCursor();
-    c.movePosition(QTextCursor::Start);
-    box->setTextCursor(c);
-    const QString label = box == RichTextBox3   ? QStringLiteral("差出人データ1ぎょうめ　")
+void FrmHAGAKItate::speakSenderBox(QPlainTextEdit* box) {
+  const QString label = box == RichTextBox3   ? QStringLiteral("差出人データ1ぎょうめ　")
                           : box == RichTextBox2 ? QStringLiteral("差出人データ2ぎょうめ　")
                           : box == RichTextBox5 ? QStringLiteral("差出人データ3ぎょうめ　")
                           : box == RichTextBox4 ? QStringLiteral("差出人郵便番号を記入する　")
                                                 : QStringLiteral("差出人データ4ぎょうめ　");
-    talkS(p_, this, box->toPlainText() + label + QStringLiteral("リッチテキストボックス"));
-    return;
-  }
-  if (auto* o = qobject_cast<QRadioButton*>(w)) {
-    // Arrow keys move the focus and then choose: speak the option after.
-    pendingOption_ = o;
-    QTimer::singleShot(0, this, [this] {
-      if (pendingOption_) speakOption(pendingOption_);
-      pendingOption_ = nullptr;
-    });
-    return;
-  }
-  if (qobject_cast<QComboBox*>(w)) return;
-  describe(w);
+  talkS(p_, this, box->toPlainText() + label + QStringLiteral("リッチテキストボックス"));
 }
 
-void FrmHAGAKItate::describe(QWidget* w) {
-  if (describePostcardControl(p_, this, w, Command2, Command4, Text9->text())) return;
-  const QString d = w == RichTextBox3   ? senderLineDescription(1)
-                    : w == RichTextBox2 ? senderLineDescription(2)
-                    : w == RichTextBox5 ? senderLineDescription(3)
-                    : w == RichTextBox4 ? QStringLiteral("差出人の郵便番号を記入する　")
-                                        : QString();
+// The name box has no description.
+void FrmHAGAKItate::describeSenderBox(QPlainTextEdit* box) {
+  const QString d = box == RichTextBox3   ? senderLineDescription(1)
+                    : box == RichTextBox2 ? senderLineDescription(2)
+                    : box == RichTextBox5 ? senderLineDescription(3)
+                    : box == RichTextBox4 ? QStringLiteral("差出人の郵便番号を記入する　")
+                                          : QString();
   if (!d.isEmpty()) talkActive(p_, p_.talkKuten + d + p_.talkTouten + QStringLiteral("　リッチテキストボックス "));
-}
-
-bool FrmHAGAKItate::keyPress(QWidget* w, QKeyEvent* e) {
-  pendingOption_ = nullptr;
-  lastKey_ = e->key();
-  return postcardKey(w, e, Command3, Check1, false);
 }
 
 }  // namespace vok
