@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,7 +43,7 @@ frmSPLIT* frmSPLIT::instance(Program& p) {
   return p.win.split;
 }
 
-frmSPLIT::frmSPLIT(Program& p) : SpeakingDialog(p) {
+frmSPLIT::frmSPLIT(Program& p) : ItemShapeDialog(p) {
   setObjectName(QStringLiteral("frmSPLIT"));
   setWindowTitle(QStringLiteral("項目ﾃﾞｰﾀの分割"));
   setFont(gothicFont(false));
@@ -78,8 +77,7 @@ frmSPLIT::frmSPLIT(Program& p) : SpeakingDialog(p) {
   Label9 = new QLabel(this);
   auto* bytes2 = new QLabel(QStringLiteral("ﾊﾞｲﾄ"), this);
   Check1 = new QCheckBox(QStringLiteral("項目幅自動調整(最大ﾃﾞｰﾀ幅+4ﾊﾞｲﾄ)"), this);
-  Command1 = new QPushButton(QStringLiteral("OK"), this);
-  Command2 = new QPushButton(QStringLiteral("中止"), this);
+  makeButtons(QStringLiteral("中止"));
   place(Label1, 120, 120, 7200, 1080);
   place(sepLabel, 120, 1260, 1200, 300);
   place(Combo1, 120, 1560, 2000, 360);
@@ -104,11 +102,8 @@ frmSPLIT::frmSPLIT(Program& p) : SpeakingDialog(p) {
   place(Command1, 120, 6060, 2400, 420);
   place(Command2, 2640, 6060, 2400, 420);
   resize(twipsToPx(7440), twipsToPx(6600));
-  for (QPushButton* b : {Command1, Command2}) b->setAutoDefault(false);
   QWidget* order[] = {Combo1, Combo2, Combo3, Option1, Option2, Option3, Text1, Text2, Check1, Command1, Command2};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
-  connect(Command1, &QPushButton::clicked, this, [this] { ok(); });
-  connect(Command2, &QPushButton::clicked, this, [this] { cancel(); });
   connect(Check1, &QCheckBox::clicked, this, [this] { speakCheck(); });
   for (QWidget* w : order) watch(w);
 }
@@ -120,8 +115,7 @@ frmSPLIT::~frmSPLIT() {
 void frmSPLIT::openForCurrentItem() {
   const RecordStore& s = p_.store;
   item_ = s.curItem;
-  count_ = s.layout.itemCount;
-  path_ = s.dataPath;
+  noteLayout();
   const size_t k = static_cast<size_t>(item_);
   Text1->setText(s.layout.itemName[k] + QStringLiteral("(前半)"));
   Text2->setText(s.layout.itemName[k] + QStringLiteral("(後半)"));
@@ -138,37 +132,19 @@ void frmSPLIT::openForCurrentItem() {
   Check1->setChecked(true);
   Label8->setText(numText(static_cast<long long>(s.layout.itemWidth[k])));
   Label9->setText(Label8->text());
-  Command1->setEnabled(true);
-  loaded_ = true;
-  setModal(false);
-  show();
-  raise();
-  activateWindow();
-  Combo1->setFocus(Qt::OtherFocusReason);
-}
-
-void frmSPLIT::unload() {
-  if (!loaded_) return;
-  loaded_ = false;
-  speaking_->reset();
-  hide();
-  p_.refreshALL(0);
+  showLoaded(Combo1);
 }
 
 void frmSPLIT::ok() {
   if (!loaded_ || running_) return;
   const RecordStore& s = p_.store;
   // Only the item the names were made for is split.
-  if (s.curItem != item_ || s.layout.itemCount != count_ || s.dataPath != path_ || s.rangeMode != 0) {
+  if (s.curItem != item_ || !sameLayout() || s.rangeMode != 0) {
     beep();
     return;
   }
   for (QLineEdit* t : {Text1, Text2})
-    if (t->text().contains(u',') || t->text().contains(u'，')) {
-      p_.msgOK(QStringLiteral("文中に｢,｣があってはいけません"), windowTitle());
-      t->setFocus();
-      return;
-    }
+    if (refuseComma(t->text(), t)) return;
   SplitRequest r;
   r.item = item_;
   r.firstName = Text1->text();
@@ -196,8 +172,6 @@ void frmSPLIT::cancel() {
   if (running_) return;
   unload();
 }
-
-void frmSPLIT::reject() { cancel(); }
 
 void frmSPLIT::speakCheck() {
   if (p_.talkLevel == 0) return;
@@ -241,29 +215,14 @@ void frmSPLIT::onWindowDescribe() {
                      QStringLiteral("フォーム上には分割文字の処置を指定するオプションボタン、分割された項目名を記入する2つのﾃｷｽﾄﾎﾞｯｸｽ等があります。"));
 }
 
-bool frmSPLIT::onKeyPress(QWidget* w, QKeyEvent* e) {
-  const auto m = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-  if (isDescribeKey(e) && !qobject_cast<QPushButton*>(w)) {
-    speak(w, true);
-    return true;
+// Enter on the check box turns it over rather than running the split.
+void frmSPLIT::onEnter(QWidget* w) {
+  if (w != Check1) {
+    ItemShapeDialog::onEnter(w);
+    return;
   }
-  if (m != Qt::NoModifier) return false;
-  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    if (w == Check1) {
-      Check1->toggle();
-      speakCheck();
-    } else if (w == Command2) {
-      cancel();
-    } else {
-      ok();
-    }
-    return true;
-  }
-  if (e->key() == Qt::Key_Escape) {
-    cancel();
-    return true;
-  }
-  return false;
+  Check1->toggle();
+  speakCheck();
 }
 
 void openSplitWindow(Program& p) {

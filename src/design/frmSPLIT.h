@@ -3,20 +3,19 @@
 // separator into the item and a new item after it. The main window stays
 // usable; the split acts only on the item the window was opened for.
 #include "app/Program.h"
+#include "design/ItemShapeDialog.h"
 #include "design/SplitItem.h"
-#include "speech/SpeakingDialog.h"
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
 namespace vok {
 
-class frmSPLIT : public SpeakingDialog {
+class frmSPLIT : public ItemShapeDialog {
   Q_OBJECT
  public:
   static frmSPLIT* instance(Program& p);
@@ -25,9 +24,8 @@ class frmSPLIT : public SpeakingDialog {
 
   // Fills the window for the current item and shows it.
   void openForCurrentItem();
-  bool loaded() const { return loaded_; }
-  void ok();      // Command1
-  void cancel();  // Command2, Esc and the close box
+  void ok() override;
+  void cancel() override;
 
   QComboBox* Combo1 = nullptr;
   QComboBox* Combo2 = nullptr;
@@ -39,8 +37,6 @@ class frmSPLIT : public SpeakingDialog {
   QLineEdit* Text1 = nullptr;
   QLineEdit* Text2 = nullptr;
   QCheckBox* Check1 = nullptr;
-  QPushButton* Command1 = nullptr;
-  QPushButton* Command2 = nullptr;
   QLabel* Label1 = nullptr;
   QLabel* Label7 = nullptr;
   QLabel* Label8 = nullptr;
@@ -50,16 +46,12 @@ class frmSPLIT : public SpeakingDialog {
   void onFocus(QWidget* w) override;
   void onDescribeKey(QWidget* w) override;
   void onWindowDescribe() override;
-  bool onKeyPress(QWidget* w, QKeyEvent* e) override;
-  void reject() override;
+  void onEnter(QWidget* w) override;
 
  private:
   void speak(QWidget* w, bool repeat);
   void speakCheck();
-  void unload();
-  bool loaded_ = false, running_ = false;
-  int item_ = 0, count_ = 0;
-  QString path_;
+  int item_ = 0;
 };
 
 // The menu entry: a marked range refuses with a beep, else the window opens

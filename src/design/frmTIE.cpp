@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,7 +26,7 @@ frmTIE* frmTIE::instance(Program& p) {
   return p.win.tie;
 }
 
-frmTIE::frmTIE(Program& p) : SpeakingDialog(p) {
+frmTIE::frmTIE(Program& p) : ItemShapeDialog(p) {
   setObjectName(QStringLiteral("frmTIE"));
   setWindowTitle(QStringLiteral("項目を結合"));
   setFont(gothicFont(false));
@@ -38,8 +37,7 @@ frmTIE::frmTIE(Program& p) : SpeakingDialog(p) {
   Option1 = new QRadioButton(QStringLiteral("現ｲﾒｰｼﾞのまま"), Frame1);
   Option2 = new QRadioButton(QStringLiteral("半角ｽﾍﾟｰｽを入れて連ねる"), Frame1);
   Option3 = new QRadioButton(QStringLiteral("そのままｽﾍﾟｰｽなど入れないで連ねる"), Frame1);
-  Command1 = new QPushButton(QStringLiteral("OK"), this);
-  Command2 = new QPushButton(QStringLiteral("CAN"), this);
+  makeButtons(QStringLiteral("CAN"));
   Text1 = new QLineEdit(this);
   Label2 = new QLabel(QStringLiteral("↓↓↓↓↓"), this);
   place(Label1, 120, 120, 1200, 300);
@@ -53,15 +51,12 @@ frmTIE::frmTIE(Program& p) : SpeakingDialog(p) {
   place(Command1, 120, 3300, 2280, 420);
   place(Command2, 2640, 3300, 2280, 420);
   resize(twipsToPx(5160), twipsToPx(3900));
-  for (QPushButton* b : {Command1, Command2}) b->setAutoDefault(false);
   setTabOrder(Combo1, Option1);
   setTabOrder(Option1, Option2);
   setTabOrder(Option2, Option3);
   setTabOrder(Option3, Command1);
   setTabOrder(Command1, Command2);
   setTabOrder(Command2, Text1);
-  connect(Command1, &QPushButton::clicked, this, [this] { ok(); });
-  connect(Command2, &QPushButton::clicked, this, [this] { cancel(); });
   for (QWidget* w : std::initializer_list<QWidget*>{Combo1, Option1, Option2, Option3, Command1, Command2, Text1})
     watch(w);
 }
@@ -74,8 +69,7 @@ void frmTIE::openFor(int f, int l) {
   const ItemLayout& L = p_.store.layout;
   first_ = f;
   last_ = l;
-  count_ = L.itemCount;
-  path_ = p_.store.dataPath;
+  noteLayout();
   const QString joined = joinedName(L, f, l);
   Combo1->clear();
   for (int i = f; i <= l; ++i) Combo1->addItem(L.itemName[static_cast<size_t>(i)]);
@@ -83,23 +77,8 @@ void frmTIE::openFor(int f, int l) {
   Combo1->setEditText(L.itemName[static_cast<size_t>(f)]);
   Text1->setText(joined);
   Option1->setChecked(true);
-  Command1->setEnabled(true);
-  Command2->setEnabled(true);
   stopAsked_ = false;
-  loaded_ = true;
-  setModal(false);
-  show();
-  raise();
-  activateWindow();
-  Combo1->setFocus(Qt::OtherFocusReason);
-}
-
-void frmTIE::unload() {
-  if (!loaded_) return;
-  loaded_ = false;
-  speaking_->reset();
-  hide();
-  p_.refreshALL(0);
+  showLoaded(Combo1);
 }
 
 // The run must still be the one marked when the window opened, in the same
@@ -107,8 +86,7 @@ void frmTIE::unload() {
 bool frmTIE::stillTheRun() const {
   const RecordStore& s = p_.store;
   const int a = std::min(s.rangeFirstItem, s.rangeLastItem), b = std::max(s.rangeFirstItem, s.rangeLastItem);
-  return s.rangeMode == 3 && a == first_ && b == last_ && s.layout.itemCount == count_ && s.dataPath == path_ &&
-         first_ < last_;
+  return s.rangeMode == 3 && a == first_ && b == last_ && sameLayout() && first_ < last_;
 }
 
 void frmTIE::ok() {
@@ -118,11 +96,7 @@ void frmTIE::ok() {
     return;
   }
   const QString name = Combo1->currentText();
-  if (name.contains(u',') || name.contains(u'，')) {
-    p_.msgOK(QStringLiteral("文中に｢,｣があってはいけません"), windowTitle());
-    Combo1->setFocus();
-    return;
-  }
+  if (refuseComma(name, Combo1)) return;
   const JoinOption option = Option2->isChecked()   ? JoinOption::WithBlank
                             : Option3->isChecked() ? JoinOption::Tight
                                                    : JoinOption::AsTheyStand;
@@ -147,8 +121,6 @@ void frmTIE::cancel() {
   unload();
 }
 
-void frmTIE::reject() { cancel(); }
-
 void frmTIE::speak(QWidget* w) {
   QString t;
   if (w == Combo1) t = Combo1->currentText() + QStringLiteral(" 項目名ｺﾝﾎﾞﾎﾞｯｸｽ");
@@ -170,25 +142,6 @@ void frmTIE::onWindowDescribe() {
                      QStringLiteral("指定した連続する行範囲の項目をまとめてひとつの項目にします。") +
                      QStringLiteral("それぞれの項目にあるデータはつながります。オプションボタンでデータ間のスペースをカットしたり、半角スペースのみを挿入して連続させたりすることができます。") +
                      QStringLiteral("また結合された新項目名は　項目名1+項目名2+項目名3というような名前になりますがコンボボックスで好きな項目名を指定できます。"));
-}
-
-bool frmTIE::onKeyPress(QWidget* w, QKeyEvent* e) {
-  const auto m = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-  if (isDescribeKey(e) && w != Command1 && w != Command2) {
-    speak(w);
-    return true;
-  }
-  if (m != Qt::NoModifier) return false;
-  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    if (w == Command2) cancel();
-    else if (Command1->isEnabled()) ok();
-    return true;
-  }
-  if (e->key() == Qt::Key_Escape) {
-    cancel();
-    return true;
-  }
-  return false;
 }
 
 void openJoinWindow(Program& p) {

@@ -3,19 +3,18 @@
 // item. The main window stays usable meanwhile; the join acts only on the
 // run the window was opened for.
 #include "app/Program.h"
+#include "design/ItemShapeDialog.h"
 #include "design/JoinItems.h"
-#include "speech/SpeakingDialog.h"
 
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
 namespace vok {
 
-class frmTIE : public SpeakingDialog {
+class frmTIE : public ItemShapeDialog {
   Q_OBJECT
  public:
   static frmTIE* instance(Program& p);
@@ -24,9 +23,8 @@ class frmTIE : public SpeakingDialog {
 
   // Fills the window for the marked run f..l and shows it.
   void openFor(int f, int l);
-  bool loaded() const { return loaded_; }
-  void ok();      // Command1
-  void cancel();  // Command2, Esc and the close box
+  void ok() override;
+  void cancel() override;
 
   QComboBox* Combo1 = nullptr;
   QLabel* Label1 = nullptr;
@@ -34,8 +32,6 @@ class frmTIE : public SpeakingDialog {
   QRadioButton* Option1 = nullptr;
   QRadioButton* Option2 = nullptr;
   QRadioButton* Option3 = nullptr;
-  QPushButton* Command1 = nullptr;
-  QPushButton* Command2 = nullptr;
   QLineEdit* Text1 = nullptr;
   QLabel* Label2 = nullptr;
 
@@ -43,16 +39,12 @@ class frmTIE : public SpeakingDialog {
   void onFocus(QWidget* w) override;
   void onDescribeKey(QWidget* w) override;
   void onWindowDescribe() override;
-  bool onKeyPress(QWidget* w, QKeyEvent* e) override;
-  void reject() override;
 
  private:
   void speak(QWidget* w);
-  void unload();
   bool stillTheRun() const;
-  bool loaded_ = false, running_ = false, stopAsked_ = false;
-  int first_ = 0, last_ = 0, count_ = 0;
-  QString path_;
+  bool stopAsked_ = false;
+  int first_ = 0, last_ = 0;
 };
 
 // The menu entry: refuses without a run of two or more marked items, else

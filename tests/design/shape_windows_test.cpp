@@ -215,5 +215,96 @@ TEST_F(ShapeWindowTest, SplitByEnterOnTheItemItWasOpenedFor) {
   EXPECT_EQ(file().substr(0, 24), "0001ab        cd        ");
 }
 
+// What the join and split windows share, on each of them: a new item name
+// with a comma is refused at its box, a file or item count that changed
+// since the window opened is refused, and Esc drops the window.
+enum class ShapeKind { Join, Split };
+
+class ItemShapeDialogTest : public ShapeWindowTest, public ::testing::WithParamInterface<ShapeKind> {
+ protected:
+  // Opens the window for the items 姓 and 名 (the run, or the item 姓).
+  ItemShapeDialog* openShape() {
+    open({4, 3, 3}, {rec("0001ab cd ")}, {}, {"番号", "姓", "名"});
+    ItemShapeDialog* w = nullptr;
+    if (GetParam() == ShapeKind::Join) {
+      p.store.rangeMode = 3;
+      p.store.rangeFirstItem = 1;
+      p.store.rangeLastItem = 2;
+      openJoinWindow(p);
+      w = p.win.tie;
+    } else {
+      p.store.curItem = 1;
+      openSplitWindow(p);
+      w = p.win.split;
+    }
+    EXPECT_TRUE(w && w->loaded());
+    if (w) EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    return w;
+  }
+  std::vector<QWidget*> nameBoxes(ItemShapeDialog* w) const {
+    if (GetParam() == ShapeKind::Join) return {static_cast<frmTIE*>(w)->Combo1};
+    auto* split = static_cast<frmSPLIT*>(w);
+    return {split->Text1, split->Text2};
+  }
+  static QString nameIn(QWidget* box) {
+    if (auto* c = qobject_cast<QComboBox*>(box)) return c->currentText();
+    return static_cast<QLineEdit*>(box)->text();
+  }
+  static void setName(QWidget* box, const QString& t) {
+    if (auto* c = qobject_cast<QComboBox*>(box)) c->setEditText(t);
+    else static_cast<QLineEdit*>(box)->setText(t);
+  }
+};
+
+TEST_P(ItemShapeDialogTest, NameWithACommaIsRefusedAtItsBox) {
+  ItemShapeDialog* w = openShape();
+  ASSERT_TRUE(w);
+  const std::string before = file();
+  const std::vector<QWidget*> boxes = nameBoxes(w);
+  for (size_t i = 0; i < boxes.size(); ++i)
+    for (const char* comma : {",", "，"}) {
+      SCOPED_TRACE("box " + std::to_string(i) + " " + comma);
+      QWidget* box = boxes[i];
+      const QString good = nameIn(box);
+      setName(box, QStringLiteral("姓") + QString::fromUtf8(comma) + QStringLiteral("名"));
+      tp.messages.clear();
+      w->Command1->setFocus();
+      w->Command1->click();
+      ASSERT_EQ(tp.messages.size(), 1u);
+      EXPECT_EQ(tp.messages[0].first, "文中に｢,｣があってはいけません");
+      EXPECT_EQ(tp.messages[0].second, w->windowTitle());
+      EXPECT_TRUE(box->hasFocus());
+      EXPECT_TRUE(w->loaded());
+      setName(box, good);
+    }
+  EXPECT_EQ(p.store.layout.itemCount, 2);
+  EXPECT_EQ(file(), before);
+}
+
+TEST_P(ItemShapeDialogTest, ChangedFileOrItemCountIsRefusedAndEscDrops) {
+  ItemShapeDialog* w = openShape();
+  ASSERT_TRUE(w);
+  const std::string before = file();
+  const QString path = p.store.dataPath;
+  p.store.dataPath = tp.path(QStringLiteral("other.txt"));
+  w->Command1->click();
+  EXPECT_EQ(beeps, 1);
+  p.store.dataPath = path;
+  ++p.store.layout.itemCount;
+  w->Command1->click();
+  EXPECT_EQ(beeps, 2);
+  --p.store.layout.itemCount;
+  EXPECT_TRUE(w->loaded());
+  EXPECT_TRUE(tp.messages.empty());
+  QTest::keyClick(nameBoxes(w).front(), Qt::Key_Escape);
+  EXPECT_FALSE(w->loaded());
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(p.store.layout.itemCount, 2);
+  EXPECT_EQ(file(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(JoinAndSplit, ItemShapeDialogTest, ::testing::Values(ShapeKind::Join, ShapeKind::Split),
+                         [](const auto& i) { return i.param == ShapeKind::Join ? "Join" : "Split"; });
+
 }  // namespace
 }  // namespace vok::test
