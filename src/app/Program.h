@@ -48,52 +48,6 @@ class NoEventPump;
 class SpeechEngine;
 struct PrintingState;
 
-// Some of the program's own windows, of which it has one each, created on
-// first use by their owners (the others are held through app/WindowOf.h).
-// The logic layer never dereferences these.
-class Form1;
-class frmSHEET;
-class FrmLunch;
-class frmSPITEM;
-class frmDISK;
-class frmItemList;
-class frmHANI;
-class frmMSSG;
-class frmIE;
-class frmFMT;
-class frmPRINT;
-class frmLAYOUT;
-class frmFLN;
-class frmTIE;
-class frmSPLIT;
-class frmFOMULA;
-class FrmGR;
-class frmKOJIND;
-class frmGrid;
-class frmMSORT;
-struct Windows {
-  Form1* form1 = nullptr;
-  frmSHEET* sheet = nullptr;
-  FrmLunch* lunch = nullptr;
-  frmSPITEM* spitem = nullptr;  // the always-shown item window
-  frmDISK* disk = nullptr;
-  frmItemList* itemList = nullptr;
-  frmHANI* hani = nullptr;  // the range window
-  frmMSSG* mssg = nullptr;  // the move-point window
-  frmIE* ie = nullptr;      // the hidden browser host
-  frmFMT* fmt = nullptr;    // the reformatting window
-  frmPRINT* print = nullptr;  // the data list window
-  frmLAYOUT* layout = nullptr;  // the print layout designer
-  frmFLN* fln = nullptr;    // the item width window
-  frmTIE* tie = nullptr;    // joining items
-  frmSPLIT* split = nullptr;  // splitting an item's data
-  frmFOMULA* fomula = nullptr;  // the formula window
-  FrmGR* grid = nullptr;    // the grid view
-  frmKOJIND* card = nullptr;  // the card view
-  frmGrid* hiddenGrid = nullptr;  // the second grid window, never shown
-  frmMSORT* msort = nullptr;  // the multi-key sort window
-};
-
 // What the main window's reading menu and its "Speek!" label show.
 struct ReadingMenuMarks {
   bool dtkn = false, dtkex = false, dtkoff = true;
@@ -194,7 +148,6 @@ struct Program {
   Port<StatsPort, NoStats> stats;
   Port<ScoringPort, NoScoring> scoring;
   Port<EventPump, NoEventPump> events;
-  Windows win;
 
   // The running program's instance (set by main; tests set their own).
   static Program*& current();

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/WindowOf.h"
 #include "datatools/ReformatRange.h"
 #include "platform/Beep.h"
 #include "speech/SpeakingWindow.h"
@@ -34,8 +35,7 @@ const QString kHelpFile = QStringLiteral("formatヘルプ.txt");
 }  // namespace
 
 frmFMT* frmFMT::instance(Program& p) {
-  if (!p.win.fmt) p.win.fmt = new frmFMT(p);
-  return p.win.fmt;
+  return windowOf<frmFMT>(p);
 }
 
 frmFMT::frmFMT(Program& p) : QWidget(nullptr), p_(p) {
@@ -130,7 +130,7 @@ frmFMT::frmFMT(Program& p) : QWidget(nullptr), p_(p) {
 }
 
 frmFMT::~frmFMT() {
-  if (p_.win.fmt == this) p_.win.fmt = nullptr;
+  forgetWindow(p_, this);
 }
 
 void frmFMT::open() {

@@ -21,7 +21,7 @@ class SpeakingWindow;
 
 class frmFMT : public QWidget {
  public:
-  // The one reformatting window, created on first use (registered in p.win).
+  // The one reformatting window, created on first use (held per program).
   static frmFMT* instance(Program& p);
   explicit frmFMT(Program& p);
   ~frmFMT() override;

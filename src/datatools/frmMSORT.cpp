@@ -9,6 +9,7 @@
 #include <QTableWidget>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "datatools/SortCommands.h"
 #include "design/DesignPort.h"
 #include "files/FilesPort.h"
@@ -45,8 +46,7 @@ QString rowText(int row) { return numText(static_cast<long long>(row)); }
 }  // namespace
 
 frmMSORT* frmMSORT::instance(Program& p) {
-  if (!p.win.msort) p.win.msort = new frmMSORT(p);
-  return p.win.msort;
+  return windowOf<frmMSORT>(p);
 }
 
 frmMSORT::frmMSORT(Program& p) : QWidget(nullptr), p_(p) {
@@ -114,7 +114,7 @@ frmMSORT::frmMSORT(Program& p) : QWidget(nullptr), p_(p) {
 }
 
 frmMSORT::~frmMSORT() {
-  if (p_.win.msort == this) p_.win.msort = nullptr;
+  forgetWindow(p_, this);
 }
 
 void frmMSORT::open() {
@@ -454,7 +454,7 @@ void frmMSORT::execute() {
     r.runWrites = true;
     r.run = [&p, k](OutputSession& out) {
       runMultiSortFile(p, out, k, [&p] {
-        if (p.win.msort) p.win.msort->unload();
+        if (frmMSORT* w = existingWindow<frmMSORT>(p)) w->unload();
       });
     };
     r.cancel = [&p] { outputCancelled(p, false); };

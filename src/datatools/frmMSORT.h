@@ -21,7 +21,7 @@ class SpeakingWindow;
 
 class frmMSORT : public QWidget {
  public:
-  // The one window, created on first use (registered in p.win).
+  // The one window, created on first use (held per program).
   static frmMSORT* instance(Program& p);
   explicit frmMSORT(Program& p);
   ~frmMSORT() override;

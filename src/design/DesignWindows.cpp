@@ -1,6 +1,7 @@
 #include "design/DesignWindows.h"
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "design/DesignPort.h"
 #include "design/Form5.h"
 #include "design/frmDESIGN.h"
@@ -37,7 +38,7 @@ class DesignWindows : public DesignPort {
   }
   void showItemList(const ItemListRequest& r) override { frmItemList::instance(p_)->openList(r); }
   void closeItemList() override {
-    if (p_.win.itemList) p_.win.itemList->unload();
+    if (frmItemList* w = existingWindow<frmItemList>(p_)) w->unload();
   }
   bool showEntryItemWindow() override {
     Form5::instance(p_)->open();

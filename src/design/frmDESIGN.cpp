@@ -324,7 +324,7 @@ void frmDESIGN::open() {
   } else {
     Text3->setFocus();
     // The start window gives way once the designer stands.
-    if (p_.win.lunch) FrmLunch::unload(p_);
+    if (existingWindow<FrmLunch>(p_)) FrmLunch::unload(p_);
   }
   }
   talkActive(p_, p_.talkMark[2] + QStringLiteral("ファイルデザインフォームが開かれました。"));

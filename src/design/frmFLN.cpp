@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "design/DesignPort.h"
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
@@ -26,8 +27,7 @@ void place(QWidget* w, int l, int t, int wd, int h) {
 }  // namespace
 
 frmFLN* frmFLN::instance(Program& p) {
-  if (!p.win.fln) p.win.fln = new frmFLN(p);
-  return p.win.fln;
+  return windowOf<frmFLN>(p);
 }
 
 frmFLN::frmFLN(Program& p) : SpeakingDialog(p) {
@@ -67,7 +67,7 @@ frmFLN::frmFLN(Program& p) : SpeakingDialog(p) {
 }
 
 frmFLN::~frmFLN() {
-  if (p_.win.fln == this) p_.win.fln = nullptr;
+  forgetWindow(p_, this);
 }
 
 void frmFLN::load() {

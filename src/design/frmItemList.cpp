@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "app/WindowOf.h"
 #include "design/DesignPort.h"
 #include "design/ItemList.h"
 #include "mainwindow/Form1.h"
@@ -43,8 +44,7 @@ void place(QWidget* w, int l, int t, int wd, int h) {
 }  // namespace
 
 frmItemList* frmItemList::instance(Program& p) {
-  if (!p.win.itemList) p.win.itemList = new frmItemList(p);
-  return p.win.itemList;
+  return windowOf<frmItemList>(p);
 }
 
 frmItemList::frmItemList(Program& p) : SpeakingDialog(p) {
@@ -79,7 +79,7 @@ frmItemList::frmItemList(Program& p) : SpeakingDialog(p) {
 }
 
 frmItemList::~frmItemList() {
-  if (p_.win.itemList == this) p_.win.itemList = nullptr;
+  forgetWindow(p_, this);
 }
 
 void frmItemList::openList(const ItemListRequest& r) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/WindowOf.h"
 #include "platform/Beep.h"
 #include "platform/Twips.h"
 #include "speech/Talk.h"
@@ -39,8 +40,7 @@ const QString kDescriptionSpokenEnd = QStringLiteral(
 }  // namespace
 
 frmSPLIT* frmSPLIT::instance(Program& p) {
-  if (!p.win.split) p.win.split = new frmSPLIT(p);
-  return p.win.split;
+  return windowOf<frmSPLIT>(p);
 }
 
 frmSPLIT::frmSPLIT(Program& p) : ItemShapeDialog(p) {
@@ -109,7 +109,7 @@ frmSPLIT::frmSPLIT(Program& p) : ItemShapeDialog(p) {
 }
 
 frmSPLIT::~frmSPLIT() {
-  if (p_.win.split == this) p_.win.split = nullptr;
+  forgetWindow(p_, this);
 }
 
 void frmSPLIT::openForCurrentItem() {

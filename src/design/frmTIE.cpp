@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/WindowOf.h"
 #include "platform/Beep.h"
 #include "platform/Twips.h"
 #include "speech/Talk.h"
@@ -22,8 +23,7 @@ void place(QWidget* w, int l, int t, int wd, int h) {
 }  // namespace
 
 frmTIE* frmTIE::instance(Program& p) {
-  if (!p.win.tie) p.win.tie = new frmTIE(p);
-  return p.win.tie;
+  return windowOf<frmTIE>(p);
 }
 
 frmTIE::frmTIE(Program& p) : ItemShapeDialog(p) {
@@ -62,7 +62,7 @@ frmTIE::frmTIE(Program& p) : ItemShapeDialog(p) {
 }
 
 frmTIE::~frmTIE() {
-  if (p_.win.tie == this) p_.win.tie = nullptr;
+  forgetWindow(p_, this);
 }
 
 void frmTIE::openFor(int f, int l) {

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "app/WindowOf.h"
 #include "editing/ClipFile.h"
 #include "editing/EditingPort.h"
 #include "editing/FormulaKeys.h"
@@ -20,13 +21,13 @@ class EditingWindows : public EditingPort {
   explicit EditingWindows(Program& p) : p_(p) {}
   void showMovePoint(const MovePointRequest& r) override { frmMSSG::instance(p_)->open(r); }
   void setMovePointText(const QString& description) override {
-    if (frmMSSG* w = p_.win.mssg) w->Text1->setText(description);
+    if (frmMSSG* w = existingWindow<frmMSSG>(p_)) w->Text1->setText(description);
   }
   void focusMovePoint() override {
-    if (frmMSSG* w = p_.win.mssg) w->focusKeyBox();
+    if (frmMSSG* w = existingWindow<frmMSSG>(p_)) w->focusKeyBox();
   }
   void closeMovePoint() override {
-    if (frmMSSG* w = p_.win.mssg) w->unload();
+    if (frmMSSG* w = existingWindow<frmMSSG>(p_)) w->unload();
   }
 
  private:

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "app/WindowOf.h"
 #include "design/DesignPort.h"
 #include "editing/FormulaFile.h"
 #include "editing/FormulaKeys.h"
@@ -82,8 +83,7 @@ frmFOMULA::FileDialog& frmFOMULA::fileDialog() {
 }
 
 frmFOMULA* frmFOMULA::instance(Program& p) {
-  if (!p.win.fomula) p.win.fomula = new frmFOMULA(p);
-  return p.win.fomula;
+  return windowOf<frmFOMULA>(p);
 }
 
 frmFOMULA::frmFOMULA(Program& p) : QWidget(nullptr), p_(p) {
@@ -188,7 +188,7 @@ frmFOMULA::frmFOMULA(Program& p) : QWidget(nullptr), p_(p) {
 
 frmFOMULA::~frmFOMULA() {
   // An unloaded window may be released after its program is gone.
-  if (!unloaded_ && p_.win.fomula == this) p_.win.fomula = nullptr;
+  if (!unloaded_) forgetWindow(p_, this);
 }
 
 QString frmFOMULA::boxDescription() const { return Label2->text() + QStringLiteral("入力") + kTextBoxWord; }
@@ -326,7 +326,7 @@ void frmFOMULA::loadFile() {
 void frmFOMULA::unload() {
   if (unloaded_) return;
   unloaded_ = true;
-  if (p_.win.fomula == this) p_.win.fomula = nullptr;
+  forgetWindow(p_, this);
   speaking_->reset();
   unloadWindow(this);
 }
@@ -345,7 +345,7 @@ bool frmFOMULA::eventFilter(QObject* o, QEvent* e) {
 
 void showFormulaWindow(Program& p) {
   // A window already open keeps what is being edited in it.
-  if (frmFOMULA* w = p.win.fomula) {
+  if (frmFOMULA* w = existingWindow<frmFOMULA>(p)) {
     w->show();
     w->activateWindow();
     w->selectRow();

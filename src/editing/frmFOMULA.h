@@ -22,7 +22,7 @@ class SpeakingWindow;
 class frmFOMULA : public QWidget {
   Q_OBJECT
  public:
-  // The window, created on first use (registered in p.win).
+  // The window, created on first use (held per program).
   static frmFOMULA* instance(Program& p);
   explicit frmFOMULA(Program& p);
   ~frmFOMULA() override;

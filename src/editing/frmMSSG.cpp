@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "editing/EditingPort.h"
 #include "editing/MoveCopy.h"
 #include "editing/PointStatus.h"
@@ -22,8 +23,7 @@
 namespace vok {
 
 frmMSSG* frmMSSG::instance(Program& p) {
-  if (!p.win.mssg) p.win.mssg = new frmMSSG(p);
-  return p.win.mssg;
+  return windowOf<frmMSSG>(p);
 }
 
 frmMSSG::frmMSSG(Program& p) : QWidget(nullptr), p_(p) {
@@ -79,7 +79,7 @@ frmMSSG::frmMSSG(Program& p) : QWidget(nullptr), p_(p) {
 }
 
 frmMSSG::~frmMSSG() {
-  if (p_.win.mssg == this) p_.win.mssg = nullptr;
+  forgetWindow(p_, this);
 }
 
 void frmMSSG::open(const MovePointRequest& r) {

@@ -18,7 +18,7 @@ class SpeakingWindow;
 
 class frmMSSG : public QWidget {
  public:
-  // The one move-point window, created on first use (registered in p.win).
+  // The one move-point window, created on first use (held per program).
   static frmMSSG* instance(Program& p);
   explicit frmMSSG(Program& p);
   ~frmMSSG() override;

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "app/WindowOf.h"
 #include "design/DesignPort.h"
 #include "files/CsvImport.h"
 #include "files/FilesPort.h"
@@ -45,14 +46,13 @@ constexpr PictureSpec kPictures[] = {
 }  // namespace
 
 FrmLunch* FrmLunch::instance(Program& p) {
-  if (!p.win.lunch) p.win.lunch = new FrmLunch(p);
-  return p.win.lunch;
+  return windowOf<FrmLunch>(p);
 }
 
 void FrmLunch::unload(Program& p) {
-  FrmLunch* w = p.win.lunch;
+  FrmLunch* w = existingWindow<FrmLunch>(p);
   if (!w) return;
-  p.win.lunch = nullptr;
+  forgetWindow(p, w);
   w->programUnload_ = true;
   w->close();
   w->deleteLater();
@@ -169,7 +169,7 @@ FrmLunch::FrmLunch(Program& p) : QMainWindow(nullptr), p_(p) {
 }
 
 FrmLunch::~FrmLunch() {
-  if (p_.win.lunch == this) p_.win.lunch = nullptr;
+  forgetWindow(p_, this);
 }
 
 void FrmLunch::buildMenus() {

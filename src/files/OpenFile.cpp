@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "app/WindowOf.h"
 #include "files/FrmLunch.h"
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
@@ -101,7 +102,7 @@ OpenResult openDataFile(Program& p, const QString& path, const OpenOptions& o) {
     FrmGR::instance(p)->show();
   }
   p.dispStatus();  // caption, status fields of record 1 item 0, labels
-  if (p.win.lunch) FrmLunch::unload(p);
+  if (existingWindow<FrmLunch>(p)) FrmLunch::unload(p);
   p.dispREC(s.curItem);
   if (o.backup) makeBackup(p);
   p.mainWindow->focusInputBox();

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "files/FilesPort.h"
 #include "files/OutputTarget.h"
 #include "files/frmDISK.h"
@@ -234,7 +235,7 @@ OutputFileRequest conversionRequest(Program& p, const QString& source) {
     QString result;
     const OutputEnd end = runConversion(p, s, source, &result);
     if (end == OutputEnd::Switched) {
-      if (frmDISK* d = p.win.disk) d->unload();
+      if (frmDISK* d = existingWindow<frmDISK>(p)) d->unload();
     } else if (end == OutputEnd::Failed) {
       // The designer's name box when the designer stands, else the window's.
       if (result == QLatin1String("er"))
@@ -250,11 +251,11 @@ OutputFileRequest conversionRequest(Program& p, const QString& source) {
   r.cancel = [&p] {
     p.opMode.clear();
     if (!p.store.dataPath.trimmed().isEmpty()) {
-      if (frmDISK* d = p.win.disk) d->unload();
+      if (frmDISK* d = existingWindow<frmDISK>(p)) d->unload();
       p.dispItemInfo();
       p.dispREC(p.store.curItem);
       p.setTitle();
-    } else if (frmDISK* d = p.win.disk) {
+    } else if (frmDISK* d = existingWindow<frmDISK>(p)) {
       d->toggleAllFiles();  // back to the data files
       d->activateWindow();
     }

@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "design/DesignPort.h"
 #include "files/Chooser.h"
 #include "files/CsvImport.h"
@@ -120,8 +121,7 @@ Qt::KeyboardModifiers mods(const QKeyEvent* k) {
 }  // namespace
 
 frmDISK* frmDISK::instance(Program& p) {
-  if (!p.win.disk) p.win.disk = new frmDISK(p);
-  return p.win.disk;
+  return windowOf<frmDISK>(p);
 }
 
 frmDISK::frmDISK(Program& p) : QDialog(nullptr), p_(p) {
@@ -134,7 +134,7 @@ frmDISK::frmDISK(Program& p) : QDialog(nullptr), p_(p) {
 }
 
 frmDISK::~frmDISK() {
-  if (p_.win.disk == this) p_.win.disk = nullptr;
+  forgetWindow(p_, this);
 }
 
 void frmDISK::build() {

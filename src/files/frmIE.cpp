@@ -3,14 +3,14 @@
 #include <QResizeEvent>
 #include <algorithm>
 
+#include "app/WindowOf.h"
 #include "files/FilesPort.h"
 #include "platform/Twips.h"
 
 namespace vok {
 
 frmIE* frmIE::instance(Program& p) {
-  if (!p.win.ie) p.win.ie = new frmIE(p);
-  return p.win.ie;
+  return windowOf<frmIE>(p);
 }
 
 frmIE::frmIE(Program& p) : QWidget(nullptr), p_(p) {
@@ -22,7 +22,7 @@ frmIE::frmIE(Program& p) : QWidget(nullptr), p_(p) {
 }
 
 frmIE::~frmIE() {
-  if (p_.win.ie == this) p_.win.ie = nullptr;
+  forgetWindow(p_, this);
 }
 
 void frmIE::navigate(const QUrl& url) { openWebAddress(url); }

@@ -1,5 +1,6 @@
 #include "mainwindow/EditSteps.h"
 
+#include "app/WindowOf.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
@@ -13,11 +14,14 @@
 
 namespace vok {
 
-QString inputBoxText(Program& p) { return p.win.form1 ? p.win.form1->txtinputbox->text() : QString(); }
+QString inputBoxText(Program& p) {
+  const Form1* f = existingWindow<Form1>(p);
+  return f ? f->txtinputbox->text() : QString();
+}
 
 void offerInBox(Program& p, const QString& text) {
   p.mainWindow->showBoxText(text);
-  if (Form1* f = p.win.form1) {
+  if (Form1* f = existingWindow<Form1>(p)) {
     f->txtinputbox->selectAll();
     focusInputBox(p);
   }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include "app/WindowOf.h"
 #include "mainwindow/Form1.h"
 #include "platform/ProgramStart.h"
 #include "platform/TermSignals.h"
@@ -21,7 +22,7 @@ void endOnRequest(Program& p) {
     QTimer::singleShot(50, QCoreApplication::instance(), [&p] { endOnRequest(p); });
     return;
   }
-  if (Form1* f = p.win.form1) {
+  if (Form1* f = existingWindow<Form1>(p)) {
     f->endProgram();
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/WindowOf.h"
 #include "design/DesignPort.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/MainWindowPort.h"
@@ -21,7 +22,7 @@ namespace {
 // Text typed for the user: the box's change handling commits it when it
 // fills the item, as for typing.
 void typeIntoInputBox(Program& p, const QString& text) {
-  if (Form1* f = p.win.form1) f->txtinputbox->setText(text);
+  if (Form1* f = existingWindow<Form1>(p)) f->txtinputbox->setText(text);
 }
 
 }  // namespace

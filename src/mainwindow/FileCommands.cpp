@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "design/DesignPort.h"
 #include "files/FilesPort.h"
 #include "mainwindow/Form1.h"
@@ -154,7 +155,7 @@ void makeShortcut(Program& p) {
 
 void wireFileMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnuEND"), [&p] {
-    if (p.win.form1) p.win.form1->close();
+    if (Form1* f = existingWindow<Form1>(p)) f->close();
   });
   m.setCommand(QStringLiteral("mnuBACK"), [&p] {
     if (!refuseWhenBusy(p)) makeBackup(p);

@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <cmath>
 
+#include "app/WindowOf.h"
 #include "design/DesignPort.h"
 #include "mainwindow/CellEntry.h"
 #include "mainwindow/EntrySettings.h"
@@ -75,14 +76,13 @@ bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key()
 }  // namespace
 
 Form1* Form1::instance(Program& p) {
-  if (!p.win.form1) p.win.form1 = new Form1(p);
-  return p.win.form1;
+  return windowOf<Form1>(p);
 }
 
 Form1::Form1(Program& p, QWidget* parent) : QMainWindow(parent), p_(p) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("vokカルク"));
-  p.win.form1 = this;
+  keepWindow(p, this);
   buildControls();
   statusFields_ = new StatusFields(p, *this);
   auto* speaking = new SpeakingWindow(p, this);
@@ -102,7 +102,7 @@ Form1::Form1(Program& p, QWidget* parent) : QMainWindow(parent), p_(p) {
 Form1::~Form1() {
   // The fields' handlers go before the fields.
   delete statusFields_;
-  if (p_.win.form1 == this) p_.win.form1 = nullptr;
+  forgetWindow(p_, this);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "design/DesignPort.h"
 #include "editing/EditingPort.h"
 #include "mainwindow/Form1.h"
@@ -529,7 +530,8 @@ bool passInputFocus(Program& p) {
 
 void wireInputKeyMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnuVC"), [&p] {
-    const QString box = p.win.form1 ? p.win.form1->txtinputbox->text() : QString();
+    const Form1* f = existingWindow<Form1>(p);
+    const QString box = f ? f->txtinputbox->text() : QString();
     talkTimed(p, currentCellGuide(p, box));
   });
 }

@@ -1,5 +1,6 @@
 #include "mainwindow/MainWindowEvents.h"
 
+#include "app/WindowOf.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
@@ -13,57 +14,57 @@ class MainWindowEvents : public MainWindowPort {
  public:
   explicit MainWindowEvents(Program& p) : p_(p) {}
   void statusChanged(int64_t rec, int item, const QString& boxText) override {
-    if (Form1* f = p_.win.form1) f->dispItemInfo(rec, item, boxText);
+    if (Form1* f = existingWindow<Form1>(p_)) f->dispItemInfo(rec, item, boxText);
   }
   void titleChanged() override {
-    if (Form1* f = p_.win.form1) f->setTitle();
+    if (Form1* f = existingWindow<Form1>(p_)) f->setTitle();
   }
   void entrySettingChanged(EntrySetting what) override {
-    if (Form1* f = p_.win.form1) f->showEntrySetting(what);
+    if (Form1* f = existingWindow<Form1>(p_)) f->showEntrySetting(what);
   }
   void layoutChanged() override {
-    if (Form1* f = p_.win.form1) f->showLayoutLabels();
+    if (Form1* f = existingWindow<Form1>(p_)) f->showLayoutLabels();
   }
   void readOnlyChanged(bool readOnly) override {
-    if (Form1* f = p_.win.form1) f->showReadOnlyLabel(readOnly);
+    if (Form1* f = existingWindow<Form1>(p_)) f->showReadOnlyLabel(readOnly);
   }
   void readingMenuChanged() override {
-    if (Form1* f = p_.win.form1) f->updateSpeekLabel();
+    if (Form1* f = existingWindow<Form1>(p_)) f->updateSpeekLabel();
   }
   void redisplay(int item) override { dispREC(p_, item); }
   void clearInputBox(bool focus) override {
-    if (Form1* f = p_.win.form1) f->clearInputBox(focus);
+    if (Form1* f = existingWindow<Form1>(p_)) f->clearInputBox(focus);
   }
   void showBoxText(const QString& text) override {
-    if (Form1* f = p_.win.form1) f->showBoxText(text);
+    if (Form1* f = existingWindow<Form1>(p_)) f->showBoxText(text);
   }
   void typeIntoInputBox(const QString& text) override {
-    if (Form1* f = p_.win.form1) f->typeIntoInputBox(text);
+    if (Form1* f = existingWindow<Form1>(p_)) f->typeIntoInputBox(text);
   }
   void fileOpened() override {
-    if (Form1* f = p_.win.form1) f->dispStatus();
+    if (Form1* f = existingWindow<Form1>(p_)) f->dispStatus();
   }
   void refreshALL(int keep) override {
-    if (Form1* f = p_.win.form1) f->refreshALL(keep);
+    if (Form1* f = existingWindow<Form1>(p_)) f->refreshALL(keep);
   }
   void focusInputBox() override { vok::focusInputBox(p_); }
   QString inputBoxText() const override {
-    const Form1* f = p_.win.form1;
+    const Form1* f = existingWindow<Form1>(p_);
     return f && f->txtinputbox ? f->txtinputbox->text() : QString();
   }
   QString entryItemsLabel() const override {
-    const Form1* f = p_.win.form1;
+    const Form1* f = existingWindow<Form1>(p_);
     return f ? f->Label11->text() : QString();
   }
   QString inputLimitLabel() const override {
-    const Form1* f = p_.win.form1;
+    const Form1* f = existingWindow<Form1>(p_);
     return f ? f->Label8->text() : QString();
   }
   void toggleAlignment() override {
-    if (Form1* f = p_.win.form1) Q_EMIT f->Label9->clicked();
+    if (Form1* f = existingWindow<Form1>(p_)) Q_EMIT f->Label9->clicked();
   }
   bool endProgram() override {
-    Form1* f = p_.win.form1;
+    Form1* f = existingWindow<Form1>(p_);
     if (f) f->endProgram();
     return f != nullptr;
   }

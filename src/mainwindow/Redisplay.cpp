@@ -5,20 +5,21 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include "app/WindowOf.h"
 #include "mainwindow/Form1.h"
 #include "store/Cursor.h"
 #include "views/ViewsPort.h"
 
 namespace vok {
 
-QWidget* mainWindow(Program& p) { return p.win.form1; }
+QWidget* mainWindow(Program& p) { return existingWindow<Form1>(p); }
 
 void enableMainWindow(Program& p, bool enabled) {
   if (QWidget* m = mainWindow(p)) m->setEnabled(enabled);
 }
 
 void focusInputBox(Program& p) {
-  Form1* f = p.win.form1;
+  Form1* f = existingWindow<Form1>(p);
   if (!f || !f->txtinputbox || !f->isVisible()) return;
   // The box's window must be the active one, or typed keys go elsewhere.
   if (!f->isActiveWindow()) f->activateWindow();

@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "files/FilesPort.h"
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
@@ -60,8 +61,7 @@ QRect twipRect(const QLabel* l) { return l->property("twips").toRect(); }
 }  // namespace
 
 frmLAYOUT* frmLAYOUT::instance(Program& p) {
-  if (!p.win.layout) p.win.layout = new frmLAYOUT(p);
-  return p.win.layout;
+  return windowOf<frmLAYOUT>(p);
 }
 
 PrintLayout& frmLAYOUT::layout() { return printingState(p_).layout; }
@@ -176,7 +176,7 @@ frmLAYOUT::frmLAYOUT(Program& p) : QWidget(nullptr), p_(p) {
 }
 
 frmLAYOUT::~frmLAYOUT() {
-  if (p_.win.layout == this) p_.win.layout = nullptr;
+  forgetWindow(p_, this);
   for (frmI* d : itemDlg_) delete d;
   for (frmI* d : addDlg_) delete d;
 }

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "datatools/DataToolsPort.h"
 #include "platform/Beep.h"
 #include "speech/SpeakingWindow.h"
@@ -23,8 +24,7 @@ const QString kCaption = QStringLiteral("ﾃﾞｰﾀの印字");
 }  // namespace
 
 frmPRINT* frmPRINT::instance(Program& p) {
-  if (!p.win.print) p.win.print = new frmPRINT(p);
-  return p.win.print;
+  return windowOf<frmPRINT>(p);
 }
 
 frmPRINT::frmPRINT(Program& p) : QWidget(nullptr), p_(p) {
@@ -97,7 +97,7 @@ frmPRINT::frmPRINT(Program& p) : QWidget(nullptr), p_(p) {
 }
 
 frmPRINT::~frmPRINT() {
-  if (p_.win.print == this) p_.win.print = nullptr;
+  forgetWindow(p_, this);
 }
 
 void frmPRINT::open() {

@@ -21,7 +21,7 @@ class SpeakingWindow;
 
 class frmPRINT : public QWidget {
  public:
-  // The one list window, created on first use (registered in p.win).
+  // The one list window, created on first use (held per program).
   static frmPRINT* instance(Program& p);
   explicit frmPRINT(Program& p);
   ~frmPRINT() override;

@@ -1,5 +1,6 @@
 #include "views/DocumentWindows.h"
 
+#include "app/WindowOf.h"
 #include "mainwindow/Redisplay.h"
 #include "views/FrmGR.h"
 #include "views/frmKOJIND.h"
@@ -9,9 +10,9 @@ namespace vok {
 
 void enableDocumentWindows(Program& p, bool on) {
   enableMainWindow(p, on);
-  if (p.win.sheet) p.win.sheet->setEnabled(on);
-  if (p.win.card) p.win.card->setEnabled(on);
-  if (p.win.grid) p.win.grid->setEnabled(on);
+  if (frmSHEET* w = existingWindow<frmSHEET>(p)) w->setEnabled(on);
+  if (frmKOJIND* w = existingWindow<frmKOJIND>(p)) w->setEnabled(on);
+  if (FrmGR* w = existingWindow<FrmGR>(p)) w->setEnabled(on);
 }
 
 }  // namespace vok

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 
+#include "app/WindowOf.h"
 #include "editing/ClipFile.h"
 #include "editing/ClipText.h"
 #include "editing/frmDISPclip.h"
@@ -59,11 +60,13 @@ int twToPx(double tw) { return std::max(1, twipsToPx(static_cast<int>(std::nearb
 }  // namespace
 
 FrmGR* FrmGR::instance(Program& p) {
-  if (!p.win.grid) {
-    p.win.grid = new FrmGR(p);
-    p.win.grid->loadGdata();
-  }
-  return p.win.grid;
+  if (FrmGR* g = existingWindow<FrmGR>(p)) return g;
+  // Held before its data loads, so that what the loading sets off (the box
+  // for a file too large) already finds it.
+  auto* g = new FrmGR(p);
+  keepWindow(p, g);
+  g->loadGdata();
+  return g;
 }
 
 void FrmGR::open(Program& p) {
@@ -78,9 +81,9 @@ void FrmGR::open(Program& p) {
 }
 
 void FrmGR::unload(Program& p) {
-  FrmGR* g = p.win.grid;
+  FrmGR* g = existingWindow<FrmGR>(p);
   if (!g) return;
-  p.win.grid = nullptr;
+  forgetWindow(p, g);
   g->hide();
   g->deleteLater();
 }
@@ -132,7 +135,7 @@ FrmGR::FrmGR(Program& p) : QWidget(nullptr), p_(p) {
 }
 
 FrmGR::~FrmGR() {
-  if (p_.win.grid == this) p_.win.grid = nullptr;
+  forgetWindow(p_, this);
 }
 
 // ---- fill --------------------------------------------------------------------
@@ -404,7 +407,7 @@ void FrmGR::mouseRelease(Qt::MouseButton b, Qt::KeyboardModifiers mods, int64_t 
 
 void FrmGR::makeMUSK(int64_t& firstREC, int64_t& lastREC, int itemA, int itemB) {
   storeGridRange(p_, firstREC, lastREC, itemA, itemB);
-  if (frmHANI* w = p_.win.hani)
+  if (frmHANI* w = existingWindow<frmHANI>(p_))
     if (w->loaded()) w->close();
   if (p_.dispMode != 2) return;
   if (firstREC > lastREC) std::swap(firstREC, lastREC);
@@ -475,7 +478,7 @@ void FrmGR::hideMarks() {
 
 void FrmGR::focusAway() {
   if (p_.store.rangeMode != 0)
-    if (frmMSSG* m = p_.win.mssg)
+    if (frmMSSG* m = existingWindow<frmMSSG>(p_))
       if (m->isVisible() && m->Text2->isVisible()) {
         m->activateWindow();
         m->Text2->setFocus(Qt::OtherFocusReason);

@@ -22,8 +22,8 @@ namespace vok {
 
 class FrmGR : public QWidget {
  public:
-  // The one grid window, created and filled on first use (registered in
-  // p.win). It is not shown here.
+  // The one grid window, created and filled on first use (held per
+  // program). It is not shown here.
   static FrmGR* instance(Program& p);
   // The window shown under the main window and the view drawn.
   static void open(Program& p);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "design/DesignPort.h"
 #include "editing/Paste.h"
 #include "mainwindow/EditSteps.h"
@@ -113,7 +114,7 @@ void gridCardView(Program& p) {
   RecordStore& s = p.store;
   if (s.rangeMode != 0) {
     p.opMode.clear();
-    if (frmHANI* h = p.win.hani; h && h->loaded()) h->clear();
+    if (frmHANI* h = existingWindow<frmHANI>(p); h && h->loaded()) h->clear();
     s.rangeMode = 0;
     s.rangeFirstREC = s.rangeLastREC = 0;
     s.rangeFirstItem = s.rangeLastItem = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/WindowOf.h"
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/RangeMarks.h"
 #include "mainwindow/Redisplay.h"
@@ -19,7 +20,7 @@ namespace vok {
 
 bool clearRangeForView(Program& p) {
   if (p.store.rangeMode == 0) return false;
-  if (frmHANI* w = p.win.hani)
+  if (frmHANI* w = existingWindow<frmHANI>(p))
     if (w->loaded()) w->close();
   // As the range's own clear: no move left pending, every mark hidden, the
   // main window enabled and its box focused.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "editing/EditingPort.h"
 #include "mainwindow/EditSteps.h"
 #include "mainwindow/JumpCommands.h"
@@ -237,7 +238,7 @@ void rangeClear(frmSHEET& sheet, Program& p) {
   s.rangeFirstREC = s.rangeLastREC = 0;
   s.rangeFirstItem = s.rangeLastItem = 0;
   s.rangeMode = 0;
-  if (frmHANI* h = p.win.hani; h && h->loaded()) {
+  if (frmHANI* h = existingWindow<frmHANI>(p); h && h->loaded()) {
     h->clear();  // its unload redraws the view
   } else {
     p.dispREC(s.curItem);

@@ -1,5 +1,6 @@
 #include "views/ViewsWindows.h"
 
+#include "app/WindowOf.h"
 #include "mainwindow/Redisplay.h"
 #include "views/FrmGR.h"
 #include "views/TargetStep.h"
@@ -31,7 +32,7 @@ void ViewsPort::drawView(Program& p, int item) {
 bool ViewsPort::moveTarget(Program& p, int key, int shift) { return vok::moveTarget(p, key, shift); }
 
 void ViewsPort::resetSheetButtons(Program& p) {
-  if (frmSHEET* sheet = p.win.sheet) sheet->setButtons(frmSHEET::Buttons{});
+  if (frmSHEET* sheet = existingWindow<frmSHEET>(p)) sheet->setButtons(frmSHEET::Buttons{});
 }
 
 void ViewsPort::followWindowState(Program& p, int state) {
@@ -51,7 +52,7 @@ void ViewsPort::echoEntry(Program& p, const QString& text) {
 void ViewsPort::followAlwaysShownItem(Program& p) { frmSPITEM::follow(p); }
 
 void ViewsPort::hideSheetMask(Program& p) {
-  if (p.win.sheet && p.win.sheet->lblmusk) p.win.sheet->lblmusk->hide();
+  if (frmSHEET* s = existingWindow<frmSHEET>(p); s && s->lblmusk) s->lblmusk->hide();
 }
 
 namespace {
@@ -63,12 +64,12 @@ class ViewsWindows : public ViewsPort {
   explicit ViewsWindows(Program& p) : p_(p) {}
   void showRangeWindow(const RangeWindowRequest& r) override { frmHANI::instance(p_)->open(r); }
   void focusRangeWindow() override {
-    if (frmHANI* w = p_.win.hani) w->focusEntry();
+    if (frmHANI* w = existingWindow<frmHANI>(p_)) w->focusEntry();
   }
   void showAlwaysShownItem() override { frmSPITEM::instance(p_)->open(); }
   void gridLayout() override {
     if (p_.dispMode != 2) return;
-    FrmGR* g = p_.win.grid;
+    FrmGR* g = existingWindow<FrmGR>(p_);
     if (!g) return FrmGR::open(p_);
     g->gridLayout();
     p_.dispREC(p_.store.curItem);
@@ -86,17 +87,17 @@ class ViewsWindows : public ViewsPort {
     if (FrmGR* g = gridView()) g->showTarget(m);
   }
   void hideSelection() override {
-    if (frmSHEET* s = p_.win.sheet) s->hideMarks(false);
-    if (FrmGR* g = p_.win.grid) g->hideMarks();
+    if (frmSHEET* s = existingWindow<frmSHEET>(p_)) s->hideMarks(false);
+    if (FrmGR* g = existingWindow<FrmGR>(p_)) g->hideMarks();
   }
   void hideRangeMarks() override {
-    if (frmSHEET* s = p_.win.sheet) s->hideMarks(true);
-    if (FrmGR* g = p_.win.grid) g->hideMarks();
+    if (frmSHEET* s = existingWindow<frmSHEET>(p_)) s->hideMarks(true);
+    if (FrmGR* g = existingWindow<FrmGR>(p_)) g->hideMarks();
   }
 
  private:
   frmSHEET* sheet() { return frmSHEET::instance(p_); }
-  FrmGR* gridView() { return p_.dispMode == 2 ? p_.win.grid : nullptr; }
+  FrmGR* gridView() { return p_.dispMode == 2 ? existingWindow<FrmGR>(p_) : nullptr; }
   void draw(QFrame* mark, const MarkRequest& m, OutlineKind kind) {
     sheet()->showMark(mark, sheetOutline(p_, m, kind), m.colour);
   }

@@ -4,14 +4,14 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "app/WindowOf.h"
 #include "mainwindow/Redisplay.h"
 
 namespace vok {
 
 frmGrid* frmGrid::instance(Program& p) {
   // Held by the main window when there is one, so it goes with it.
-  if (!p.win.hiddenGrid) p.win.hiddenGrid = new frmGrid(p, mainWindow(p));
-  return p.win.hiddenGrid;
+  return windowOf<frmGrid>(p, [&p] { return new frmGrid(p, mainWindow(p)); });
 }
 
 frmGrid::frmGrid(Program& p, QWidget* parent) : QWidget(parent, Qt::Window), p_(p) {
@@ -22,7 +22,7 @@ frmGrid::frmGrid(Program& p, QWidget* parent) : QWidget(parent, Qt::Window), p_(
 }
 
 frmGrid::~frmGrid() {
-  if (p_.win.hiddenGrid == this) p_.win.hiddenGrid = nullptr;
+  forgetWindow(p_, this);
 }
 
 void followMainWindowState(Program& p, Qt::WindowStates st) { frmGrid::instance(p)->state_ = st; }

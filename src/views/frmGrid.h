@@ -15,7 +15,7 @@ namespace vok {
 
 class frmGrid : public QWidget {
  public:
-  // Created hidden on the first touch (and registered in p.win).
+  // Created hidden on the first touch (and held per program).
   static frmGrid* instance(Program& p);
   frmGrid(Program& p, QWidget* parent);
   ~frmGrid() override;

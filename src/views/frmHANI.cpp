@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "editing/ClipFile.h"
 #include "editing/FormulaKeys.h"
 #include "mainwindow/MainWindowPort.h"
@@ -34,8 +35,7 @@ void setBack(QLineEdit* e, const char* colour) { e->setStyleSheet(QStringLiteral
 }  // namespace
 
 frmHANI* frmHANI::instance(Program& p) {
-  if (!p.win.hani) p.win.hani = new frmHANI(p);
-  return p.win.hani;
+  return windowOf<frmHANI>(p);
 }
 
 frmHANI::frmHANI(Program& p) : QWidget(nullptr), p_(p) {
@@ -106,7 +106,7 @@ frmHANI::frmHANI(Program& p) : QWidget(nullptr), p_(p) {
 }
 
 frmHANI::~frmHANI() {
-  if (p_.win.hani == this) p_.win.hani = nullptr;
+  forgetWindow(p_, this);
 }
 
 void frmHANI::open(const RangeWindowRequest& r) {
@@ -168,7 +168,7 @@ bool frmHANI::confirm() {
   // The outline shows the range as confirmed, also where the boxes were
   // edited by hand.
   showSelection(p_, s.rangeFirstREC, s.rangeLastREC, s.rangeFirstItem, s.rangeLastItem, rangeColour(s.rangeMode));
-  if (frmSHEET* sheet = p_.win.sheet) {
+  if (frmSHEET* sheet = existingWindow<frmSHEET>(p_)) {
     frmSHEET::Buttons b;
     b.recordMoves = s.rangeMode == 1 || s.rangeMode == 2;
     b.itemMoves = s.rangeMode != 2;
@@ -189,7 +189,7 @@ void frmHANI::clear() {
   s.rangeFirstItem = s.rangeLastItem = 0;
   s.rangeMode = 0;
   unload();
-  if (frmSHEET* sheet = p_.win.sheet) sheet->setButtons(frmSHEET::Buttons{});
+  if (frmSHEET* sheet = existingWindow<frmSHEET>(p_)) sheet->setButtons(frmSHEET::Buttons{});
   p_.mainWindow->focusInputBox();
 }
 

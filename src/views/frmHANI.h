@@ -20,7 +20,7 @@ class SpeakingWindow;
 
 class frmHANI : public QWidget {
  public:
-  // The one range window, created on first use (registered in p.win).
+  // The one range window, created on first use (held per program).
   static frmHANI* instance(Program& p);
   explicit frmHANI(Program& p);
   ~frmHANI() override;

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "datatools/DataToolsPort.h"
 #include "editing/ClipFile.h"
 #include "editing/EditingPort.h"
@@ -78,12 +79,11 @@ constexpr Bar kBars[] = {{1, 720, 240, 255, 4695}, {1, 960, 240, 6615, 135}, {1,
 }  // namespace
 
 frmKOJIND* frmKOJIND::instance(Program& p) {
-  if (!p.win.card) p.win.card = new frmKOJIND(p);
-  return p.win.card;
+  return windowOf<frmKOJIND>(p);
 }
 
 void frmKOJIND::showCardView(Program& p) {
-  frmSHEET* sheet = p.win.sheet;
+  frmSHEET* sheet = existingWindow<frmSHEET>(p);
   if (sheet) sheet->hide();
   p.dispMode = 1;
   frmKOJIND* c = instance(p);
@@ -240,7 +240,7 @@ frmKOJIND::frmKOJIND(Program& p) : QWidget(nullptr), p_(p) {
 }
 
 frmKOJIND::~frmKOJIND() {
-  if (p_.win.card == this) p_.win.card = nullptr;
+  forgetWindow(p_, this);
 }
 
 // ---- the card's content ----------------------------------------------------------

@@ -23,7 +23,7 @@ namespace vok {
 
 class frmKOJIND : public QWidget {
  public:
-  // The one card window, created on first use (registered in p.win).
+  // The one card window, created on first use (held per program).
   static frmKOJIND* instance(Program& p);
   // Switches the open file's view to the card: the card set up and shown
   // in the sheet's place, drawn, the keyboard back in the input box.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/WindowOf.h"
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/RangeMarks.h"
 #include "mainwindow/RangeOps.h"
@@ -50,8 +51,7 @@ QFont sheetFont() {
 }  // namespace
 
 frmSHEET* frmSHEET::instance(Program& p) {
-  if (!p.win.sheet) p.win.sheet = new frmSHEET(p);
-  return p.win.sheet;
+  return windowOf<frmSHEET>(p);
 }
 
 frmSHEET::frmSHEET(Program& p) : QWidget(nullptr), p_(p) {
@@ -179,7 +179,7 @@ frmSHEET::frmSHEET(Program& p) : QWidget(nullptr), p_(p) {
 }
 
 frmSHEET::~frmSHEET() {
-  if (p_.win.sheet == this) p_.win.sheet = nullptr;
+  forgetWindow(p_, this);
 }
 
 void frmSHEET::measure(int& charW, int& rowH) const {
@@ -495,7 +495,7 @@ void frmSHEET::HkeyUP() {
     return;
   }
   rangeFollow(p_);
-  if (frmHANI* w = p_.win.hani) w->showBounds();
+  if (frmHANI* w = existingWindow<frmHANI>(p_)) w->showBounds();
 }
 
 void frmSHEET::afterH(int key) {

@@ -20,7 +20,7 @@ namespace vok {
 
 class frmSHEET : public QWidget {
  public:
-  // The one sheet window, created on first use (and registered in p.win).
+  // The one sheet window, created on first use (and held per program).
   static frmSHEET* instance(Program& p);
   explicit frmSHEET(Program& p);
   ~frmSHEET() override;

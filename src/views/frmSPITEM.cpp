@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/WindowOf.h"
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "mainwindow/Status.h"
@@ -29,8 +30,7 @@ QString currentValue(Program& p) {
 }  // namespace
 
 frmSPITEM* frmSPITEM::instance(Program& p) {
-  if (!p.win.spitem) p.win.spitem = new frmSPITEM(p, mainWindow(p));
-  return p.win.spitem;
+  return windowOf<frmSPITEM>(p, [&p] { return new frmSPITEM(p, mainWindow(p)); });
 }
 
 frmSPITEM::frmSPITEM(Program& p, QWidget* parent) : QWidget(parent, Qt::Window), p_(p) {
@@ -52,7 +52,7 @@ frmSPITEM::frmSPITEM(Program& p, QWidget* parent) : QWidget(parent, Qt::Window),
 }
 
 frmSPITEM::~frmSPITEM() {
-  if (p_.win.spitem == this) p_.win.spitem = nullptr;
+  forgetWindow(p_, this);
 }
 
 void frmSPITEM::open() {
@@ -69,7 +69,7 @@ void frmSPITEM::unload() {
 }
 
 void frmSPITEM::follow(Program& p) {
-  frmSPITEM* w = p.win.spitem;
+  frmSPITEM* w = existingWindow<frmSPITEM>(p);
   if (!w) return;
   if (p.spItem == -1) {
     if (w->isVisible()) w->unload();
@@ -80,7 +80,7 @@ void frmSPITEM::follow(Program& p) {
 
 QString frmSPITEM::reading(Program& p) {
   if (p.spItem == -1) return QStringLiteral("常時表示項目はありません") + QStringLiteral("。");
-  frmSPITEM* w = p.win.spitem;
+  frmSPITEM* w = existingWindow<frmSPITEM>(p);
   const QString caption = w && w->isVisible() ? w->windowTitle() : alwaysShownCaption(p, p.spItem);
   const QString value = w && w->isVisible() ? w->Label1->text() : currentValue(p);
   return p.talkMark[3] + value + QStringLiteral("。") + caption.left(20);

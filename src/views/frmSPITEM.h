@@ -16,7 +16,7 @@ class SpeakingWindow;
 
 class frmSPITEM : public QWidget {
  public:
-  // The one window (registered in p.win), created on first use as a
+  // The one window (held per program), created on first use as a
   // window of its own above the main window.
   static frmSPITEM* instance(Program& p);
   frmSPITEM(Program& p, QWidget* parent);

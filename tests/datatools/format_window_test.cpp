@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/WindowOf.h"
 #include "datatools/frmFMT.h"
 #include "mainwindow/form1_fixture_test.h"
 #include "speech/TextViewer.h"
@@ -28,7 +29,7 @@ class FormatWindow : public MainWindowTest {
   }
   void TearDown() override {
     timeGuard.reset();
-    delete p.win.fmt;
+    delete existingWindow<frmFMT>(p);
     delete frmHelp::loaded(p);
     MainWindowTest::TearDown();
   }
@@ -59,7 +60,7 @@ class FormatWindow : public MainWindowTest {
     ASSERT_NE(w(), nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w()));
   }
-  frmFMT* w() const { return p.win.fmt; }
+  frmFMT* w() const { return existingWindow<frmFMT>(p); }
   bool shown() const { return w() && w()->isVisible(); }
   void typeIn(QWidget* box, const QString& text) { type(text, box); }
   void press(QWidget* button) { QTest::keyClick(button, Qt::Key_Return); }

@@ -7,6 +7,7 @@
 #include <QTableWidget>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "datatools/frmMSORT.h"
 #include "design/DesignPort.h"
 #include "files/FilesPort.h"
@@ -36,7 +37,7 @@ class MultiSortWindow : public MainWindowTest {
     windows = installRecordingWindows(p);
   }
   void TearDown() override {
-    delete p.win.msort;
+    delete existingWindow<frmMSORT>(p);
     MainWindowTest::TearDown();
   }
   // Items: 0 the number (R), 1 and 2 two bytes each.
@@ -51,7 +52,7 @@ class MultiSortWindow : public MainWindowTest {
     spoken.clear();
     beeps = 0;
   }
-  frmMSORT* w() const { return p.win.msort; }
+  frmMSORT* w() const { return existingWindow<frmMSORT>(p); }
   QLineEdit* ed() const { return w()->Text1; }
   void press(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(ed(), k, m); }
   void typeIn(const QString& text) { type(text, ed()); }
@@ -170,7 +171,7 @@ TEST_F(MultiSortWindow, CheckReportsTheLowestFaultyRow) {
       {{{"1", "A"}, {"2", "D"}}, ""},
   };
   for (const Case& c : cases) {
-    delete p.win.msort;
+    delete existingWindow<frmMSORT>(p);
     openWindow("mnuMSORT");
     fill(c.keys);
     EXPECT_EQ(w()->checkSortTable(), QString::fromUtf8(c.fault));

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/WindowOf.h"
 #include "design/Design.h"
 #include "views/frmSHEET.h"
 #include "store/restructure_fixture.h"
@@ -284,7 +285,7 @@ TEST(DesignCommitNew, EmptyFileAndExactLayoutOpenedAtTheStart) {
   EXPECT_EQ(tp.p.store.curItem, 0);
   EXPECT_EQ(tp.p.store.layout.itemCount, 9);
   tp.p.store.file1.close();
-  delete tp.p.win.sheet;
+  delete existingWindow<frmSHEET>(tp.p);
 }
 
 TEST(DesignCommitNew, AnExistingPairIsReplacedOnlyWhenTheUserAgrees) {
@@ -306,7 +307,7 @@ TEST(DesignCommitNew, AnExistingPairIsReplacedOnlyWhenTheUserAgrees) {
       EXPECT_EQ(d.p.store.layout.itemCount, 0);
     }
     d.p.store.file1.close();
-    delete d.p.win.sheet;
+    delete existingWindow<frmSHEET>(d.p);
   }
 }
 

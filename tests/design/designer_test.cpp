@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QScrollBar>
 
+#include "app/WindowOf.h"
 #include "design/DesignWindows.h"
 #include "design/DesignPort.h"
 #include "design/frmDESIGN.h"
@@ -82,8 +83,8 @@ TEST_F(DesignerTest, StartWindowsNewFileShowsTheDesignerOverTheMainWindow) {
   w = frmDESIGN::instance(p);
   ASSERT_TRUE(w->loaded());
   EXPECT_EQ(p.opMode, "");
-  ASSERT_TRUE(p.win.form1);
-  f = p.win.form1;
+  ASSERT_TRUE(existingWindow<Form1>(p));
+  f = existingWindow<Form1>(p);
   EXPECT_TRUE(f->isVisible());
   EXPECT_FALSE(lunch->isVisible());
   EXPECT_EQ(w->focusWidget(), w->Text3);

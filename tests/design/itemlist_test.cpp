@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QTimer>
 
+#include "app/WindowOf.h"
 #include "design/DesignWindows.h"
 #include "design/DesignPort.h"
 #include "design/ItemList.h"
@@ -60,10 +61,10 @@ class ItemListTest : public MainWindowTest {
     open({4, 6, 8}, {"0001alpha"}, {}, {"番号", "氏名", "住所"});
   }
   void TearDown() override {
-    delete p.win.itemList;
+    delete existingWindow<frmItemList>(p);
     MainWindowTest::TearDown();
   }
-  frmItemList* list() const { return p.win.itemList; }
+  frmItemList* list() const { return existingWindow<frmItemList>(p); }
   // Runs inside while the modal list waits; the list is closed afterwards.
   void whileOpen(const std::function<void()>& inside) {
     QTimer::singleShot(0, [this, inside] {

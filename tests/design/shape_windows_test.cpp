@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/WindowOf.h"
 #include "design/DesignWindows.h"
 #include "design/frmFLN.h"
 #include "design/frmSPLIT.h"
@@ -25,12 +26,12 @@ class ShapeWindowTest : public MainWindowTest {
     p.talkLevel = 1;
   }
   void TearDown() override {
-    delete p.win.fln;
-    delete p.win.tie;
-    delete p.win.split;
+    delete existingWindow<frmFLN>(p);
+    delete existingWindow<frmTIE>(p);
+    delete existingWindow<frmSPLIT>(p);
     MainWindowTest::TearDown();
   }
-  frmFLN* fln() const { return p.win.fln; }
+  frmFLN* fln() const { return existingWindow<frmFLN>(p); }
   void openWidth() {
     openWidthWindow(p);
     ASSERT_TRUE(fln() && fln()->loaded());
@@ -52,7 +53,7 @@ TEST_F(ShapeWindowTest, ActivationNamesWidthAndItem) {
                                           "ｺﾝﾄﾛｰﾙｽﾍﾟｰｽで現在の項目幅縮小、ｼﾌﾄｽﾍﾟｰｽで拡大、CRで確定、エスケープで元通りです。"));
   EXPECT_EQ(p.opMode, "chfln");
   EXPECT_FALSE(f->isEnabled());
-  EXPECT_FALSE(p.win.sheet->isEnabled());
+  EXPECT_FALSE(existingWindow<frmSHEET>(p)->isEnabled());
   EXPECT_TRUE(fln()->Text1->hasFocus());
 }
 
@@ -81,7 +82,7 @@ TEST_F(ShapeWindowTest, StepsByKeysThenDropByEscape) {
   EXPECT_EQ(readBytes(kFileName(data)), layout);
   EXPECT_TRUE(p.opMode.isEmpty());
   EXPECT_TRUE(f->isEnabled());
-  EXPECT_TRUE(p.win.sheet->isEnabled());
+  EXPECT_TRUE(existingWindow<frmSHEET>(p)->isEnabled());
 }
 
 TEST_F(ShapeWindowTest, CloseBoxDropsToo) {
@@ -111,7 +112,7 @@ TEST_F(ShapeWindowTest, EnterCommitsWhileTheViewsStayDisabled) {
   int seen = 0, enabledSeen = 0;
   events->step = [&] {
     ++seen;
-    if (f->isEnabled() || p.win.sheet->isEnabled() || !p.busy) ++enabledSeen;
+    if (f->isEnabled() || existingWindow<frmSHEET>(p)->isEnabled() || !p.busy) ++enabledSeen;
   };
   onBox(Qt::Key_Space, Qt::ShiftModifier);
   onBox(Qt::Key_Return);
@@ -148,7 +149,7 @@ TEST_F(ShapeWindowTest, JoinByEnterOnTheRunItWasOpenedFor) {
   p.store.rangeFirstItem = 2;
   p.store.rangeLastItem = 1;
   openJoinWindow(p);
-  frmTIE* w = p.win.tie;
+  frmTIE* w = existingWindow<frmTIE>(p);
   ASSERT_TRUE(w && w->loaded());
   EXPECT_EQ(w->Text1->text(), "姓+名");
   EXPECT_EQ(w->Combo1->currentText(), "姓");
@@ -181,7 +182,8 @@ TEST_F(ShapeWindowTest, JoinMenuRefusals) {
   p.store.rangeFirstItem = p.store.rangeLastItem = 1;
   openJoinWindow(p);
   EXPECT_EQ(tp.messages.back().second, "複数項目範囲必要");
-  EXPECT_TRUE(!p.win.tie || !p.win.tie->loaded());
+  const frmTIE* tie = existingWindow<frmTIE>(p);
+  EXPECT_TRUE(!tie || !tie->loaded());
 }
 
 TEST_F(ShapeWindowTest, SplitByEnterOnTheItemItWasOpenedFor) {
@@ -189,10 +191,11 @@ TEST_F(ShapeWindowTest, SplitByEnterOnTheItemItWasOpenedFor) {
   p.store.curItem = 1;
   p.store.rangeMode = 1;
   openSplitWindow(p);  // a marked range: only a beep
-  EXPECT_TRUE(!p.win.split || !p.win.split->loaded());
+  const frmSPLIT* split = existingWindow<frmSPLIT>(p);
+  EXPECT_TRUE(!split || !split->loaded());
   p.store.rangeMode = 0;
   openSplitWindow(p);
-  frmSPLIT* w = p.win.split;
+  frmSPLIT* w = existingWindow<frmSPLIT>(p);
   ASSERT_TRUE(w && w->loaded());
   EXPECT_EQ(w->Text1->text(), "住所(前半)");
   EXPECT_EQ(w->Text2->text(), "住所(後半)");
@@ -231,11 +234,11 @@ class ItemShapeDialogTest : public ShapeWindowTest, public ::testing::WithParamI
       p.store.rangeFirstItem = 1;
       p.store.rangeLastItem = 2;
       openJoinWindow(p);
-      w = p.win.tie;
+      w = existingWindow<frmTIE>(p);
     } else {
       p.store.curItem = 1;
       openSplitWindow(p);
-      w = p.win.split;
+      w = existingWindow<frmSPLIT>(p);
     }
     EXPECT_TRUE(w && w->loaded());
     if (w) EXPECT_TRUE(QTest::qWaitForWindowActive(w));

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QTableWidget>
 
+#include "app/WindowOf.h"
 #include "editing/FormulaFile.h"
 #include "design/DesignPort.h"
 #include "editing/frmFOMULA.h"
@@ -33,7 +34,7 @@ class FormulaWindow : public test::MainWindowTest {
     };
   }
   void TearDown() override {
-    delete p.win.fomula;
+    delete existingWindow<frmFOMULA>(p);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     frmFOMULA::fileDialog() = nullptr;
     MainWindowTest::TearDown();
@@ -43,7 +44,7 @@ class FormulaWindow : public test::MainWindowTest {
   frmFOMULA* openWindow() {
     if (!f) open({2, 6, 6}, {"1 10    20    ", "2 30    40    "});
     f->menuAction(QStringLiteral("mnuFOMULA"))->trigger();
-    frmFOMULA* w = p.win.fomula;
+    frmFOMULA* w = existingWindow<frmFOMULA>(p);
     EXPECT_TRUE(w);
     if (w) {
       EXPECT_TRUE(QTest::qWaitForWindowActive(w));
@@ -52,7 +53,7 @@ class FormulaWindow : public test::MainWindowTest {
     beeps = 0;
     return w;
   }
-  frmFOMULA* w() const { return p.win.fomula; }
+  frmFOMULA* w() const { return existingWindow<frmFOMULA>(p); }
   void wkey(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(w()->Text1, k, m); }
   void wtype(const QString& text) { type(text, w()->Text1); }
   QString cell(int row) const { return w()->Grid1->item(row, 1)->text(); }

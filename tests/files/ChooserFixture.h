@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/WindowOf.h"
 #include "TestSupport.h"
 #include "app/OpMode.h"
 #include "design/frmItemList.h"
@@ -82,12 +83,12 @@ class ChooserTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (p.win.disk) p.win.disk->hide();
-    delete p.win.itemList;
-    delete p.win.disk;
-    delete p.win.lunch;
-    delete p.win.form1;
-    delete p.win.sheet;
+    if (frmDISK* w = existingWindow<frmDISK>(p)) w->hide();
+    delete existingWindow<frmItemList>(p);
+    delete existingWindow<frmDISK>(p);
+    delete existingWindow<FrmLunch>(p);
+    delete existingWindow<Form1>(p);
+    delete existingWindow<frmSHEET>(p);
     p.agentWindow.reset();
     p.store.file1.close();
   }
@@ -128,7 +129,7 @@ class ChooserTest : public ::testing::Test {
     ChooserRequest r;
     r.fromStart = fromStart;
     p.files->showChooser(r);
-    d = p.win.disk;
+    d = existingWindow<frmDISK>(p);
     ASSERT_NE(d, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowActive(d));
     QApplication::processEvents();
@@ -138,7 +139,7 @@ class ChooserTest : public ::testing::Test {
   void modal(const QString& mode, const std::function<void()>& inside) {
     p.opMode = mode;
     QTimer::singleShot(0, [this, inside] {
-      d = p.win.disk;
+      d = existingWindow<frmDISK>(p);
       if (QTest::qWaitForWindowActive(d)) {
         QApplication::processEvents();
         inside();
@@ -146,7 +147,7 @@ class ChooserTest : public ::testing::Test {
       if (d->isVisible()) d->unload();
     });
     p.files->showChooser(ChooserRequest{});
-    d = p.win.disk;
+    d = existingWindow<frmDISK>(p);
   }
   void key(QWidget* target, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(target, k, m); }
   QWidget* focus() const { return QApplication::focusWidget(); }

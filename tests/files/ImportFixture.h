@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 
+#include "app/WindowOf.h"
 #include "StartFixture.h"
 #include "speech/DialogPort.h"
 #include "store/LayoutFile.h"
@@ -36,7 +37,7 @@ class ImportTest : public StartTest {
   void stopAt(int percent) { progress->stopAt = percent; }
 
   const std::vector<std::pair<QString, QString>>& messages() const { return tp.messages; }
-  bool lunchStands() const { return p.win.lunch != nullptr; }
+  bool lunchStands() const { return existingWindow<FrmLunch>(p) != nullptr; }
   QString at(const QString& name) const { return tp.path(name); }
   // Every file of the program folder with its bytes, to show that nothing
   // was written.

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "app/WindowOf.h"
 #include "TestSupport.h"
 #include "files/FrmLunch.h"
 #include "files/FrmLunchStartup.h"
@@ -45,9 +46,9 @@ class StartTest : public ::testing::Test {
   }
   void TearDown() override {
     QDir::setCurrent(oldCwd);
-    delete p.win.lunch;
-    delete p.win.form1;
-    delete p.win.sheet;
+    delete existingWindow<FrmLunch>(p);
+    delete existingWindow<Form1>(p);
+    delete existingWindow<frmSHEET>(p);
     p.store.file1.close();
   }
 

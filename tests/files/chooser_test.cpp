@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QStorageInfo>
 
+#include "app/WindowOf.h"
 #include "ChooserFixture.h"
 #include "design/DesignPort.h"
 #include "files/Chooser.h"
@@ -78,8 +79,8 @@ TEST_F(ChooserTest, ListsTheDataFilesAndText1FollowsTheHighlight) {
   EXPECT_EQ(d->Command1->text(), "読込(CR)");
   EXPECT_EQ(focus(), d->List1);
   // The main window and the sheet take no input meanwhile.
-  EXPECT_FALSE(p.win.form1->isEnabled());
-  EXPECT_FALSE(p.win.sheet->isEnabled());
+  EXPECT_FALSE(existingWindow<Form1>(p)->isEnabled());
+  EXPECT_FALSE(existingWindow<frmSHEET>(p)->isEnabled());
 
   p.talkLevel = 1;
   key(d->List1, Qt::Key_Down);
@@ -210,9 +211,9 @@ TEST_F(ChooserTest, OpensTheChosenFileWithItsLimitLabel) {
     EXPECT_EQ(p.store.dataPath, dir + "/def.txt");
     EXPECT_TRUE(p.store.file1.isOpen());
     EXPECT_EQ(p.store.layout.itemCount, 2);
-    EXPECT_EQ(p.win.form1->Label8->text(), QString::fromUtf8(c.label));
-    EXPECT_TRUE(p.win.form1->isEnabled());
-    QTRY_COMPARE(focus(), static_cast<QWidget*>(p.win.form1->txtinputbox));
+    EXPECT_EQ(existingWindow<Form1>(p)->Label8->text(), QString::fromUtf8(c.label));
+    EXPECT_TRUE(existingWindow<Form1>(p)->isEnabled());
+    QTRY_COMPARE(focus(), static_cast<QWidget*>(existingWindow<Form1>(p)->txtinputbox));
   }
 }
 
@@ -228,8 +229,8 @@ TEST_F(ChooserTest, EscAfterReadMenuReopensTheDocumentWhereItWas) {
   EXPECT_EQ(p.store.curREC, 2);
   EXPECT_EQ(p.store.curItem, 1);
   EXPECT_EQ(p.opMode, "");
-  EXPECT_TRUE(p.win.form1->isEnabled());
-  EXPECT_EQ(p.win.form1->txtREC->text(), " 2");
+  EXPECT_TRUE(existingWindow<Form1>(p)->isEnabled());
+  EXPECT_EQ(existingWindow<Form1>(p)->txtREC->text(), " 2");
   EXPECT_TRUE(quits.empty());
 }
 
@@ -239,10 +240,10 @@ TEST_F(ChooserTest, FromTheStartWindowEscEndsTheProgram) {
   lunch->show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(lunch));
   QTest::keyClick(lunch->Command2, Qt::Key_N);  // 既存ファイル(N)
-  d = p.win.disk;
+  d = existingWindow<frmDISK>(p);
   ASSERT_NE(d, nullptr);
   EXPECT_TRUE(d->isVisible());
-  EXPECT_EQ(p.win.lunch, nullptr);  // the start window gave way
+  EXPECT_EQ(existingWindow<FrmLunch>(p), nullptr);  // the start window gave way
   ASSERT_TRUE(QTest::qWaitForWindowActive(d));
   engine->clear();
   key(d->List1, Qt::Key_Escape);

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "app/WindowOf.h"
 #include "ImportFixture.h"
 #include "ModalAnswers.h"
 #include "files/ModelFiles.h"
@@ -82,7 +83,7 @@ TEST_F(LunchChoices, EveryPictureAndMenuOpensItsFileFromThePackagedCopies) {
     } else if (how.startsWith(QLatin1String("label "))) {
       QLabel* label = w->PictureLabel[how.mid(6).toInt()];
       QTest::mouseClick(label, Qt::LeftButton);  // grey: the focus goes to its picture
-      ASSERT_EQ(p.win.lunch, w);
+      ASSERT_EQ(existingWindow<FrmLunch>(p), w);
       EXPECT_TRUE(w->Picture[how.mid(6).toInt()]->hasFocus());
       QTest::mouseClick(label, Qt::LeftButton);  // white: it opens
     } else if (QAction* a = menuEntry(w, c.how)) {
@@ -90,8 +91,8 @@ TEST_F(LunchChoices, EveryPictureAndMenuOpensItsFileFromThePackagedCopies) {
     }
     EXPECT_EQ(p.store.dataPath, at(u(c.file) + ".txt"));
     EXPECT_TRUE(QFile::exists(at("k" + u(c.file) + ".txt")));
-    EXPECT_EQ(p.win.lunch, nullptr);
-    EXPECT_TRUE(p.win.form1->isVisible());
+    EXPECT_EQ(existingWindow<FrmLunch>(p), nullptr);
+    EXPECT_TRUE(existingWindow<Form1>(p)->isVisible());
   }
   EXPECT_TRUE(messages().empty());
   EXPECT_EQ(beepCount(), 0);
@@ -104,7 +105,7 @@ TEST_F(LunchChoices, AMissingPackagedCopyKeepsTheStartWindowWithTheCallersMessag
   QTest::keyClick(w->Picture[1], Qt::Key_Return);
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_EQ(messages()[0], std::make_pair(kModelMsg, u("ファイル読み込みエラー")));
-  ASSERT_EQ(p.win.lunch, w);
+  ASSERT_EQ(existingWindow<FrmLunch>(p), w);
   EXPECT_TRUE(w->isVisible());
   menuEntry(w, "mnuE1")->trigger();
   menuEntry(w, "mnuKAKEI")->trigger();
@@ -135,7 +136,7 @@ TEST_F(LunchChoices, CsvButtonImportsTheChosenFileAndEscChangesNothing) {
   answerOpenDialog(QString());
   press(w->Command7);
   EXPECT_EQ(snapshot(), before);
-  EXPECT_EQ(p.win.lunch, w);
+  EXPECT_EQ(existingWindow<FrmLunch>(p), w);
 
   QString title;
   answerOpenDialog(at(u("names.list.csv")), &title);
@@ -143,7 +144,7 @@ TEST_F(LunchChoices, CsvButtonImportsTheChosenFileAndEscChangesNothing) {
   EXPECT_EQ(title, u("CSVファイル名"));
   EXPECT_EQ(p.store.dataPath, at(u("names.Txt")));
   EXPECT_EQ(p.store.layout.itemName[1], u("a"));
-  EXPECT_EQ(p.win.lunch, nullptr);
+  EXPECT_EQ(existingWindow<FrmLunch>(p), nullptr);
   EXPECT_TRUE(messages().empty());
 }
 
@@ -159,7 +160,7 @@ TEST_F(LunchChoices, TextButtonAsksThenOpensTheConvertedFile) {
   EXPECT_EQ(p.store.dataPath, at(u("memo_VOK.txt")));
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_EQ(messages()[0].second, u("作業終了ﾒｯｾ-ｼﾞ"));
-  EXPECT_EQ(p.win.lunch, nullptr);
+  EXPECT_EQ(existingWindow<FrmLunch>(p), nullptr);
 }
 
 TEST_F(LunchChoices, WavButtonRefusesANonSoundFileAndKeepsTheStartWindow) {
@@ -173,7 +174,7 @@ TEST_F(LunchChoices, WavButtonRefusesANonSoundFileAndKeepsTheStartWindow) {
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_EQ(messages()[0], std::make_pair(u("wavﾌｧｲﾙではないと思われます"), u("確認")));
   EXPECT_EQ(readBytes(at(u("noise.txt"))), "kept");
-  EXPECT_EQ(p.win.lunch, w);
+  EXPECT_EQ(existingWindow<FrmLunch>(p), w);
   EXPECT_EQ(p.store.dataPath, QString());
 }
 

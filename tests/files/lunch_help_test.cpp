@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QTest>
 
+#include "app/WindowOf.h"
 #include "StartFixture.h"
 #include "speech/TextViewer.h"
 
@@ -18,7 +19,7 @@ class LunchHelp : public StartTest {
     quiet();
     ASSERT_EQ(startUp(p, {}).action, StartAction::ShowLunch);
   }
-  void help() { p.win.lunch->findChild<QAction*>(QStringLiteral("mnuH"))->trigger(); }
+  void help() { existingWindow<FrmLunch>(p)->findChild<QAction*>(QStringLiteral("mnuH"))->trigger(); }
 };
 
 TEST_F(LunchHelp, ShowsTheAboutTextModelessBesideTheStartWindow) {
@@ -32,14 +33,14 @@ TEST_F(LunchHelp, ShowsTheAboutTextModelessBesideTheStartWindow) {
   EXPECT_FALSE(v->isModal());
   EXPECT_EQ(v->windowTitle(), name);
   EXPECT_TRUE(v->text().startsWith(QStringLiteral("vokカルクについて\r\n")));
-  EXPECT_TRUE(p.win.lunch->isVisible());
+  EXPECT_TRUE(existingWindow<FrmLunch>(p)->isVisible());
 }
 
 TEST_F(LunchHelp, MissingAboutTextShowsNothing) {
   start();
   help();
   EXPECT_TRUE(!frmHelp::loaded(p) || !frmHelp::loaded(p)->isVisible());
-  EXPECT_TRUE(p.win.lunch->isVisible());
+  EXPECT_TRUE(existingWindow<FrmLunch>(p)->isVisible());
 }
 
 }  // namespace

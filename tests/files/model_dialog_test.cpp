@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/WindowOf.h"
 #include "ImportFixture.h"
 #include "ModalAnswers.h"
 #include "files/Dialog.h"
@@ -145,15 +146,15 @@ TEST_F(ModelDialogWindow, WebLinksGoThroughOneHiddenHostWindow) {
   std::vector<QUrl> opened;
   fakeOutside(p).onWeb = [&opened](const QUrl& url) { opened.push_back(url); };
   showWeb(p, u("http://example.com/a"));
-  frmIE* ie = p.win.ie;
+  frmIE* ie = existingWindow<frmIE>(p);
   ASSERT_NE(ie, nullptr);
   EXPECT_EQ(ie->windowTitle(), "Form4");
   showWeb(p, u("https://example.jp/b"));
-  EXPECT_EQ(p.win.ie, ie);
+  EXPECT_EQ(existingWindow<frmIE>(p), ie);
   EXPECT_FALSE(ie->isVisible());
   EXPECT_EQ(opened, (std::vector<QUrl>{QUrl(u("http://example.com/a")), QUrl(u("https://example.jp/b"))}));
   delete ie;
-  EXPECT_EQ(p.win.ie, nullptr);
+  EXPECT_EQ(existingWindow<frmIE>(p), nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/WindowOf.h"
 #include "StartFixture.h"
 #include "files/CommandLine.h"
 #include "files/OpenFile.h"
@@ -54,19 +55,19 @@ TEST_F(CommandLineStart, OpensTheNamedFileStraightIntoTheMainWindow) {
   copySample();
   StartResult r = startUp(p, {QStringLiteral("サンプル住所録.txt")});
   ASSERT_EQ(r.action, StartAction::Opened);
-  EXPECT_EQ(p.win.lunch, nullptr);  // the start window never existed
+  EXPECT_EQ(existingWindow<FrmLunch>(p), nullptr);  // the start window never existed
   EXPECT_EQ(p.store.dataPath, tp.path(QStringLiteral("サンプル住所録.txt")));
-  ASSERT_NE(p.win.form1, nullptr);
-  EXPECT_TRUE(p.win.form1->isVisible());
-  EXPECT_TRUE(p.win.sheet->isVisible());
-  EXPECT_TRUE(p.win.form1->windowTitle().endsWith(QStringLiteral("/記録数: 6)")));
+  ASSERT_NE(existingWindow<Form1>(p), nullptr);
+  EXPECT_TRUE(existingWindow<Form1>(p)->isVisible());
+  EXPECT_TRUE(existingWindow<frmSHEET>(p)->isVisible());
+  EXPECT_TRUE(existingWindow<Form1>(p)->windowTitle().endsWith(QStringLiteral("/記録数: 6)")));
   EXPECT_EQ(p.store.curREC, 1);
   EXPECT_EQ(p.store.curItem, 0);
   // The sheet lies directly under the main window, at its width.
-  EXPECT_EQ(p.win.sheet->frameGeometry().top(), p.win.form1->frameGeometry().bottom() + 1);
-  EXPECT_EQ(p.win.sheet->width(), p.win.form1->width());
+  EXPECT_EQ(existingWindow<frmSHEET>(p)->frameGeometry().top(), existingWindow<Form1>(p)->frameGeometry().bottom() + 1);
+  EXPECT_EQ(existingWindow<frmSHEET>(p)->width(), existingWindow<Form1>(p)->width());
   // Typing goes to the input box at once.
-  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(p.win.form1->txtinputbox));
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(existingWindow<Form1>(p)->txtinputbox));
   // The command line makes no backups.
   EXPECT_TRUE(QDir(tp.dir.path()).entryList({QStringLiteral("*vbk"), QStringLiteral("*kbk")}).isEmpty());
   EXPECT_TRUE(tp.messages.empty());
@@ -133,8 +134,9 @@ TEST_F(CommandLineStart, FailuresEndTheProgramWithTheirMessage) {
     StartResult r = startUp(p, {line});
     EXPECT_EQ(r.action, StartAction::Exit);
     EXPECT_NE(r.exitCode, 0);
-    EXPECT_EQ(p.win.lunch, nullptr);
-    EXPECT_FALSE(p.win.form1 && p.win.form1->isVisible());
+    EXPECT_EQ(existingWindow<FrmLunch>(p), nullptr);
+    const Form1* f = existingWindow<Form1>(p);
+    EXPECT_FALSE(f && f->isVisible());
     ASSERT_EQ(tp.messages.size(), 1u);
     if (c.text.isEmpty()) {
       EXPECT_EQ(tp.messages[0].first, tp.path(QStringLiteral("dir.txt")) + QStringLiteral("はvokｶﾙｸﾌｧｲﾙではありません"));
@@ -191,7 +193,8 @@ TEST_F(SpeechAtStart, SettingsFilesGiveLevelRouteAndMenuMarks) {
     EXPECT_EQ(p.readingMenu.dtkoff, c.dtkoff);
     EXPECT_EQ(p.readingMenu.jyEnabled, c.jy);
     EXPECT_EQ(p.readingMenu.agent, c.route == 1);
-    EXPECT_EQ(p.win.form1->lblSpeek->isVisibleTo(p.win.form1), c.level != 0);
+    const Form1* f = existingWindow<Form1>(p);
+    EXPECT_EQ(f->lblSpeek->isVisibleTo(f), c.level != 0);
     // The rest of the start values.
     EXPECT_EQ(p.store.winSize, 20);
     EXPECT_EQ(p.store.recLen, 256);
@@ -200,7 +203,7 @@ TEST_F(SpeechAtStart, SettingsFilesGiveLevelRouteAndMenuMarks) {
     EXPECT_EQ(p.talkTouten, "､");
     EXPECT_GT(p.charW, 0);
     EXPECT_GT(p.rowH, 0);
-    EXPECT_FALSE(p.win.form1->isVisible());
+    EXPECT_FALSE(existingWindow<Form1>(p)->isVisible());
   }
 }
 
@@ -220,7 +223,7 @@ class StartWindow : public StartTest {
   void start() {
     StartResult r = startUp(p, {});
     ASSERT_EQ(r.action, StartAction::ShowLunch);
-    lunch = p.win.lunch;
+    lunch = existingWindow<FrmLunch>(p);
     ASSERT_NE(lunch, nullptr);
   }
 };
@@ -229,8 +232,9 @@ TEST_F(StartWindow, ShownWithoutACommandLineAndFirstSpeaksItsFirstButton) {
   start();  // no settings files: speech on, clipboard route
   EXPECT_TRUE(lunch->isVisible());
   EXPECT_EQ(lunch->windowTitle(), "ようこそvokカルク");
-  EXPECT_FALSE(p.win.form1->isVisible());
-  EXPECT_FALSE(p.win.sheet && p.win.sheet->isVisible());
+  EXPECT_FALSE(existingWindow<Form1>(p)->isVisible());
+  const frmSHEET* sheet = existingWindow<frmSHEET>(p);
+  EXPECT_FALSE(sheet && sheet->isVisible());
   QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(lunch->Command2));
   EXPECT_EQ(clip(), QStringLiteral("既存ファイル(N)ｺﾏﾝﾄﾞぼたん"));
   // Tab goes to 新規作成 and shows its help bubble.

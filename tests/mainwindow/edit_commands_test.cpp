@@ -3,6 +3,7 @@
 
 #include "keys_fixture_test.h"
 
+#include "app/WindowOf.h"
 #include "mainwindow/CellCommands.h"
 #include "mainwindow/EditMenus.h"
 #include "mainwindow/JumpCommands.h"
@@ -107,16 +108,17 @@ TEST_F(EditCommands, CancelledJumpDropsAPendingCopy) {
   p.store.rangeFirstItem = p.store.rangeLastItem = 1;
   menu("mnuCopy");
   ASSERT_EQ(p.opMode, OpMode::copy);
-  ASSERT_TRUE(p.win.mssg && p.win.mssg->isVisible());
-  EXPECT_EQ(p.win.mssg->Text1->text(), QStringLiteral("ﾃﾞｰﾀｺﾋﾟｰ：行/列:2/1を2/1にｺﾋﾟ-"));
-  EXPECT_EQ(p.win.mssg->windowTitle(), QStringLiteral("ﾃﾞｰﾀｺﾋﾟ-"));
+  frmMSSG* mssg = existingWindow<frmMSSG>(p);
+  ASSERT_TRUE(mssg && mssg->isVisible());
+  EXPECT_EQ(mssg->Text1->text(), QStringLiteral("ﾃﾞｰﾀｺﾋﾟｰ：行/列:2/1を2/1にｺﾋﾟ-"));
+  EXPECT_EQ(mssg->windowTitle(), QStringLiteral("ﾃﾞｰﾀｺﾋﾟ-"));
   beeps = 0;
   tin().push_back(QString());
   recordJump(p);
   EXPECT_EQ(beeps, 1);
   EXPECT_TRUE(p.opMode.isEmpty());
   EXPECT_EQ(p.store.rangeMode, 0);
-  EXPECT_FALSE(p.win.mssg->isVisible());
+  EXPECT_FALSE(existingWindow<frmMSSG>(p)->isVisible());
   EXPECT_TRUE(f->isEnabled());
 }
 
@@ -377,9 +379,10 @@ TEST_F(EditCommands, BlockMoveStartsWithTheBlockInOrder) {
   EXPECT_EQ(p.store.rangeLastItem, 3);
   EXPECT_EQ(p.store.curREC, 2);
   EXPECT_EQ(p.store.curItem, 1);
-  ASSERT_TRUE(p.win.mssg && p.win.mssg->isVisible());
-  EXPECT_EQ(p.win.mssg->Text1->text(), QStringLiteral("移動：行/列:2/1を2/1に移動"));
-  EXPECT_EQ(p.win.mssg->windowTitle(), QStringLiteral("移動"));
+  frmMSSG* mssg = existingWindow<frmMSSG>(p);
+  ASSERT_TRUE(mssg && mssg->isVisible());
+  EXPECT_EQ(mssg->Text1->text(), QStringLiteral("移動：行/列:2/1を2/1に移動"));
+  EXPECT_EQ(mssg->windowTitle(), QStringLiteral("移動"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <QAction>
 
+#include "app/WindowOf.h"
 #include "design/DesignWindows.h"
 #include "design/Form5.h"
 #include "mainwindow/EntrySettings.h"
@@ -35,7 +36,7 @@ class EntrySettings : public MainWindowTest {
   void openNames() {
     open({4, 6, 3}, {"0001tanaka 80", "0002       75", "0003suzuki 90"}, {}, {"番号", "氏名", "点"});
   }
-  frmSPITEM* window() const { return p.win.spitem; }
+  frmSPITEM* window() const { return existingWindow<frmSPITEM>(p); }
   bool windowShown() const { return window() && window()->isVisible(); }
   void ctrlA() { key(Qt::Key_A, Qt::ControlModifier); }
 };
@@ -68,8 +69,8 @@ TEST_F(EntrySettings, AlwaysShownItemAsksUntilTheNumberIsAnItem) {
     EXPECT_EQ(windowShown(), c.spItem != -1);
     EXPECT_TRUE(box()->hasFocus());
     p.spItem = -1;
-    delete p.win.sheet;
-    delete p.win.form1;
+    delete existingWindow<frmSHEET>(p);
+    delete existingWindow<Form1>(p);
   }
   openNames();
   ctrlA();

@@ -1,6 +1,7 @@
 // A cell committed in the main window counts in a factor analysis: the run
 // writes the current record before it reads the file, and the redisplay
 // after a data error keeps it.
+#include "app/WindowOf.h"
 #include "form1_fixture_test.h"
 #include "stats/multivariate/FactorAnalysis.h"
 
@@ -25,11 +26,10 @@ TEST_F(FactorRunTest, CommittedCellCounts) {
       const std::string report = readBytes(run.path);
       EXPECT_NE(report.find("    50.000"), std::string::npos) << report;
     }
-    delete p.win.hani;
-    delete p.win.mssg;
-    delete p.win.sheet;
-    delete p.win.form1;
-    p.win.form1 = nullptr;
+    delete existingWindow<frmHANI>(p);
+    delete existingWindow<frmMSSG>(p);
+    delete existingWindow<frmSHEET>(p);
+    delete existingWindow<Form1>(p);
   }
 }
 

@@ -3,6 +3,7 @@
 // the record reaching the file, the announcements and the title.
 #include "form1_fixture_test.h"
 
+#include "app/WindowOf.h"
 #include "mainwindow/CellEntry.h"
 #include "speech/DialogPort.h"
 #include "speech/Readings.h"
@@ -21,7 +22,7 @@ TEST_F(CellEntry, TypingIsEchoedAndSpokenWithTheBytesLeft) {
   open({8, 6}, {"", ""});
   p.talkLevel = 1;
   typeChar(QStringLiteral("a"));
-  EXPECT_EQ(p.win.sheet->Picture2->lastText(), QStringLiteral("a"));
+  EXPECT_EQ(existingWindow<frmSHEET>(p)->Picture2->lastText(), QStringLiteral("a"));
   ASSERT_FALSE(spoken.isEmpty());
   EXPECT_EQ(spoken.last(), charYomi(QStringLiteral("a")) + QStringLiteral(" ざん7バイト"));
 

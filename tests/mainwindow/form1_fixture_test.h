@@ -12,6 +12,7 @@
 #include <deque>
 #include <memory>
 
+#include "app/WindowOf.h"
 #include "TestSupport.h"
 #include "files/OpenFile.h"
 #include "mainwindow/Form1.h"
@@ -60,10 +61,10 @@ class MainWindowTest : public ::testing::Test {
 
   void TearDown() override {
     guard.reset();
-    delete p.win.hani;
-    delete p.win.mssg;
-    delete p.win.sheet;
-    delete p.win.form1;
+    delete existingWindow<frmHANI>(p);
+    delete existingWindow<frmMSSG>(p);
+    delete existingWindow<frmSHEET>(p);
+    delete existingWindow<Form1>(p);
   }
 
   // Writes the layout (names item0.., all "L" unless marks say otherwise)

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QMenuBar>
 
+#include "app/WindowOf.h"
 #include "mainwindow/Form1HandOver.h"
 #include "mainwindow/SpeechSettingsFile.h"
 #include "mainwindow/Status.h"
@@ -71,7 +72,7 @@ TEST_F(Frame, EscWithTextInTheBoxOnlyClearsIt) {
   EXPECT_TRUE(box()->text().isEmpty());
   EXPECT_TRUE(okcanAsked.empty());
   EXPECT_FALSE(ended);
-  EXPECT_EQ(p.win.sheet->Picture2->lastText(), QStringLiteral("0001"));
+  EXPECT_EQ(existingWindow<frmSHEET>(p)->Picture2->lastText(), QStringLiteral("0001"));
 }
 
 TEST_F(Frame, EscWhileARangeIsMarkedClearsTheRangeOnly) {
@@ -102,8 +103,8 @@ TEST_F(Frame, ClosingTheWindowKeepsCommittedCellsAndTheSettings) {
     EXPECT_EQ(file(), rec("0001gamma") + rec("7   beta"));
     EXPECT_EQ(vokTalk(), " 0 \r\n");
     EXPECT_EQ(mAgent(), " 1 \r\n");
-    delete p.win.sheet;
-    delete p.win.form1;
+    delete existingWindow<frmSHEET>(p);
+    delete existingWindow<Form1>(p);
     ended = false;
   }
 }
@@ -286,8 +287,8 @@ TEST_F(Frame, JustificationLabelRewritesEveryRecord) {
 TEST_F(Frame, WordProcessorEditingOnlyForASingleItemFile) {
   open({4, 6}, {"0001ab"});
   EXPECT_FALSE(f->menuAction("mnuW")->isEnabled());
-  delete p.win.sheet;
-  delete p.win.form1;
+  delete existingWindow<frmSHEET>(p);
+  delete existingWindow<Form1>(p);
   open({20}, {"a line"});
   EXPECT_TRUE(f->menuAction("mnuW")->isEnabled());
 }
@@ -370,9 +371,9 @@ TEST(StatusTexts, EntryItemsAndInputBoxWidth) {
 TEST_F(Frame, ViewsFollowTheMainWindowsState) {
   open({4, 6}, {"0001ab"});
   f->setWindowState(Qt::WindowMinimized);
-  EXPECT_TRUE(p.win.sheet->windowState() & Qt::WindowMinimized);
+  EXPECT_TRUE(existingWindow<frmSHEET>(p)->windowState() & Qt::WindowMinimized);
   f->setWindowState(Qt::WindowNoState);
-  EXPECT_FALSE(p.win.sheet->windowState() & Qt::WindowMinimized);
+  EXPECT_FALSE(existingWindow<frmSHEET>(p)->windowState() & Qt::WindowMinimized);
 }
 
 TEST_F(Frame, HandOverRunSearchesAtTheFirstActivationOnly) {
@@ -381,8 +382,8 @@ TEST_F(Frame, HandOverRunSearchesAtTheFirstActivationOnly) {
   f->setCommand(QStringLiteral("mnuSEARCH"), [&] { ++searches; });
   p.hgRun = true;
   for (int i = 0; i < 2; ++i) {
-    p.win.sheet->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(p.win.sheet));
+    existingWindow<frmSHEET>(p)->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(existingWindow<frmSHEET>(p)));
     f->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f));
   }

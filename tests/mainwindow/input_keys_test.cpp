@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "app/WindowOf.h"
 #include "design/DesignPort.h"
 #include "store/Items.h"
 #include "store/TextHelpers.h"
@@ -107,15 +108,15 @@ TEST_F(InputKeys, MarkingStartsAtTheCursorWithItsKind) {
   EXPECT_EQ(p.store.rangeFirstREC, 1);
   EXPECT_EQ(p.store.rangeLastREC, 5);
   EXPECT_EQ(p.store.rangeFirstItem, 2);
-  EXPECT_EQ(p.win.hani->windowTitle(), QStringLiteral("項目範囲の指定"));
-  EXPECT_FALSE(p.win.hani->Text1->isEnabled());
-  EXPECT_EQ(p.win.hani->Label6->text(), QStringLiteral("どこまで？(ｶ-ｿﾙ移動+CR)"));
+  EXPECT_EQ(existingWindow<frmHANI>(p)->windowTitle(), QStringLiteral("項目範囲の指定"));
+  EXPECT_FALSE(existingWindow<frmHANI>(p)->Text1->isEnabled());
+  EXPECT_EQ(existingWindow<frmHANI>(p)->Label6->text(), QStringLiteral("どこまで？(ｶ-ｿﾙ移動+CR)"));
   EXPECT_TRUE(entry()->hasFocus());
   at(3, 1);
   key(Qt::Key_Down, Qt::AltModifier);
   EXPECT_EQ(p.store.rangeFirstItem, 0);
   EXPECT_EQ(p.store.rangeLastItem, 3);
-  EXPECT_EQ(p.win.hani->windowTitle(), QStringLiteral("記録範囲の指定"));
+  EXPECT_EQ(existingWindow<frmHANI>(p)->windowTitle(), QStringLiteral("記録範囲の指定"));
 }
 
 TEST_F(InputKeys, InsertAndDeleteShiftTheRecordsData) {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "app/OpMode.h"
+#include "app/WindowOf.h"
 #include "editing/EditingWindows.h"
 #include "editing/frmMSSG.h"
 #include "speech/Talk.h"
@@ -38,8 +39,8 @@ class KeysTest : public MainWindowTest {
   // The cursor on a cell with no range, no operation and the box holding
   // text (speech held off while it is set).
   void at(int64_t rec, int item, const QString& text = QString()) {
-    if (frmHANI* h = p.win.hani; h && h->loaded()) h->clear();
-    if (frmMSSG* m = p.win.mssg; m && m->loaded()) m->cancel();
+    if (frmHANI* h = existingWindow<frmHANI>(p); h && h->loaded()) h->clear();
+    if (frmMSSG* m = existingWindow<frmMSSG>(p); m && m->loaded()) m->cancel();
     saveREC(p);
     p.store.curREC = rec;
     p.store.curItem = item;
@@ -58,17 +59,21 @@ class KeysTest : public MainWindowTest {
   // active one, as it does for the user, before the next key.
   void keyOpening(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
     key(k, m);
-    for (QWidget* w : {static_cast<QWidget*>(p.win.hani), static_cast<QWidget*>(p.win.mssg)}) {
+    for (QWidget* w : {static_cast<QWidget*>(existingWindow<frmHANI>(p)),
+                       static_cast<QWidget*>(existingWindow<frmMSSG>(p))}) {
       if (w && w->isVisible()) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
       }
     }
   }
   // A key on the range window's entry box, which opens nothing.
-  QLineEdit* entry() const { return p.win.hani->Text5; }
+  QLineEdit* entry() const { return existingWindow<frmHANI>(p)->Text5; }
   // A key on the range window's entry box.
   void hkey(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(entry(), k, m); }
-  bool marking() const { return p.win.hani && p.win.hani->loaded() && p.opMode == OpMode::HTYU; }
+  bool marking() const {
+    const frmHANI* h = existingWindow<frmHANI>(p);
+    return h && h->loaded() && p.opMode == OpMode::HTYU;
+  }
   // The text of item i (1..3) of record r in openFive's file.
   std::string cellInFile(int r, int i) const { return file().substr(static_cast<size_t>((r - 1) * 256 + 2 + (i - 1) * 4), 4); }
 };

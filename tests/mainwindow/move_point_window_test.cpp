@@ -5,6 +5,7 @@
 
 #include <QDir>
 
+#include "app/WindowOf.h"
 #include "views/frmSHEET.h"
 
 using namespace vok;
@@ -14,7 +15,7 @@ namespace {
 
 class MovePointWindow : public KeysTest {
  protected:
-  frmMSSG* m() const { return p.win.mssg; }
+  frmMSSG* m() const { return existingWindow<frmMSSG>(p); }
   void mkey(Qt::Key k, Qt::KeyboardModifiers mod = Qt::NoModifier) { QTest::keyClick(m()->Text2, k, mod); }
   // Records 1..n: "NN" then items 1..3 "a<n>", "b<n>", "c<n>" (4 bytes each).
   void openRecords(int n) {
@@ -82,9 +83,9 @@ TEST_F(MovePointWindow, EscWritesNothing) {
   EXPECT_EQ(p.store.rangeMode, 0);
   EXPECT_EQ(p.store.curREC, 3);
   EXPECT_TRUE(f->isEnabled());
-  EXPECT_TRUE(p.win.sheet->buttons.recordMoves);
-  EXPECT_FALSE(p.win.sheet->buttons.confirm);
-  EXPECT_FALSE(p.win.sheet->buttons.clear);
+  EXPECT_TRUE(existingWindow<frmSHEET>(p)->buttons.recordMoves);
+  EXPECT_FALSE(existingWindow<frmSHEET>(p)->buttons.confirm);
+  EXPECT_FALSE(existingWindow<frmSHEET>(p)->buttons.clear);
   EXPECT_EQ(file(), before);
 }
 

@@ -4,6 +4,7 @@
 // window on the range so marked.
 #include "keys_fixture_test.h"
 
+#include "app/WindowOf.h"
 #include "speech/DialogPort.h"
 #include "views/frmSHEET.h"
 
@@ -29,10 +30,10 @@ class RangeWindow : public KeysTest {
     open(std::vector<int>(static_cast<size_t>(items) + 1, 2), recs);
   }
   void boxes(const char* a, const char* b, const char* c, const char* d) {
-    p.win.hani->Text1->setText(QString::fromUtf8(a));
-    p.win.hani->Text2->setText(QString::fromUtf8(b));
-    p.win.hani->Text3->setText(QString::fromUtf8(c));
-    p.win.hani->Text4->setText(QString::fromUtf8(d));
+    existingWindow<frmHANI>(p)->Text1->setText(QString::fromUtf8(a));
+    existingWindow<frmHANI>(p)->Text2->setText(QString::fromUtf8(b));
+    existingWindow<frmHANI>(p)->Text3->setText(QString::fromUtf8(c));
+    existingWindow<frmHANI>(p)->Text4->setText(QString::fromUtf8(d));
   }
   void startBlock(int64_t rec, int item) {
     at(rec, item);
@@ -46,7 +47,7 @@ TEST_F(RangeWindow, ConfirmTakesTheBoxesInOrder) {
   startBlock(2, 1);
   boxes("12", "5", "3", "1");
   hkey(Qt::Key_Return);
-  EXPECT_FALSE(p.win.hani->isVisible());
+  EXPECT_FALSE(existingWindow<frmHANI>(p)->isVisible());
   EXPECT_TRUE(p.opMode.isEmpty());
   EXPECT_EQ(p.store.rangeMode, 1);
   EXPECT_EQ(p.store.rangeFirstREC, 5);
@@ -56,10 +57,10 @@ TEST_F(RangeWindow, ConfirmTakesTheBoxesInOrder) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(f));
   EXPECT_EQ(QApplication::focusWidget(), box());
   // The outline stays, the move buttons follow the kind of range.
-  EXPECT_TRUE(p.win.sheet->lblmusk->isVisible());
-  EXPECT_TRUE(p.win.sheet->buttons.recordMoves);
-  EXPECT_TRUE(p.win.sheet->buttons.itemMoves);
-  EXPECT_TRUE(p.win.sheet->buttons.clear);
+  EXPECT_TRUE(existingWindow<frmSHEET>(p)->lblmusk->isVisible());
+  EXPECT_TRUE(existingWindow<frmSHEET>(p)->buttons.recordMoves);
+  EXPECT_TRUE(existingWindow<frmSHEET>(p)->buttons.itemMoves);
+  EXPECT_TRUE(existingWindow<frmSHEET>(p)->buttons.clear);
 }
 
 // No confirm puts a record outside 1 .. the record count or an item outside
@@ -89,11 +90,11 @@ TEST_F(RangeWindow, ConfirmKeepsTheBoundsInsideTheFile) {
   }
   startBlock(2, 1);
   boxes("99999999999", "3", "1", "1");
-  QTest::keyClick(p.win.hani->Text1, Qt::Key_Return);
+  QTest::keyClick(existingWindow<frmHANI>(p)->Text1, Qt::Key_Return);
   EXPECT_EQ(beeps, 1);
   EXPECT_TRUE(marking());
   boxes("1", "3", "1", "70000");
-  QTest::keyClick(p.win.hani->Text4, Qt::Key_Return);
+  QTest::keyClick(existingWindow<frmHANI>(p)->Text4, Qt::Key_Return);
   EXPECT_EQ(beeps, 2);
   EXPECT_TRUE(marking());
 }
@@ -106,8 +107,8 @@ TEST_F(RangeWindow, EntryBoxKeysMoveTheCursorAndTheRangeFollows) {
   EXPECT_EQ(p.store.rangeLastREC, 5);
   EXPECT_EQ(p.store.rangeLastItem, 4);
   EXPECT_EQ(p.store.rangeFirstREC, 4);
-  EXPECT_EQ(p.win.hani->Text2->text(), QStringLiteral("5"));
-  EXPECT_EQ(p.win.hani->Text4->text(), QStringLiteral("4"));
+  EXPECT_EQ(existingWindow<frmHANI>(p)->Text2->text(), QStringLiteral("5"));
+  EXPECT_EQ(existingWindow<frmHANI>(p)->Text4->text(), QStringLiteral("4"));
   EXPECT_TRUE(entry()->text().isEmpty());
   EXPECT_TRUE(entry()->hasFocus());
   hkey(Qt::Key_Left, Qt::ControlModifier);
@@ -213,17 +214,17 @@ TEST_F(RangeWindow, ClearDropsTheRange) {
   startBlock(4, 1);
   hkey(Qt::Key_Down);
   hkey(Qt::Key_Escape);
-  EXPECT_FALSE(p.win.hani->isVisible());
+  EXPECT_FALSE(existingWindow<frmHANI>(p)->isVisible());
   EXPECT_EQ(p.store.rangeMode, 0);
   EXPECT_EQ(p.store.rangeFirstREC, 0);
   EXPECT_EQ(p.store.rangeLastREC, 0);
   EXPECT_TRUE(p.opMode.isEmpty());
-  EXPECT_FALSE(p.win.sheet->lblmusk->isVisible());
-  EXPECT_TRUE(p.win.sheet->Picture2->isVisible());
-  EXPECT_TRUE(p.win.sheet->buttons.recordMoves);
-  EXPECT_TRUE(p.win.sheet->buttons.itemMoves);
-  EXPECT_FALSE(p.win.sheet->buttons.confirm);
-  EXPECT_FALSE(p.win.sheet->buttons.clear);
+  EXPECT_FALSE(existingWindow<frmSHEET>(p)->lblmusk->isVisible());
+  EXPECT_TRUE(existingWindow<frmSHEET>(p)->Picture2->isVisible());
+  EXPECT_TRUE(existingWindow<frmSHEET>(p)->buttons.recordMoves);
+  EXPECT_TRUE(existingWindow<frmSHEET>(p)->buttons.itemMoves);
+  EXPECT_FALSE(existingWindow<frmSHEET>(p)->buttons.confirm);
+  EXPECT_FALSE(existingWindow<frmSHEET>(p)->buttons.clear);
   ASSERT_TRUE(QTest::qWaitForWindowActive(f));
   EXPECT_EQ(QApplication::focusWidget(), box());
 }
@@ -257,7 +258,7 @@ TEST_F(RangeWindow, RecordMoveAndItsCancel) {
   const std::string before = file();
   keyOpening(Qt::Key_Down);
   ASSERT_EQ(p.opMode, OpMode::moverecord);
-  frmMSSG* m = p.win.mssg;
+  frmMSSG* m = existingWindow<frmMSSG>(p);
   ASSERT_TRUE(m && m->isVisible());
   EXPECT_FALSE(f->isEnabled());
   EXPECT_EQ(p.store.destREC, 5);
@@ -281,7 +282,7 @@ TEST_F(RangeWindow, RecordMoveAndItsCancel) {
   EXPECT_TRUE(f->isEnabled());
   EXPECT_TRUE(p.opMode.isEmpty());
   EXPECT_EQ(p.store.rangeMode, 0);
-  EXPECT_FALSE(p.win.sheet->lblPmusk->isVisible());
+  EXPECT_FALSE(existingWindow<frmSHEET>(p)->lblPmusk->isVisible());
   EXPECT_TRUE(box()->text().isEmpty());
   EXPECT_EQ(file(), before);
 }
@@ -296,9 +297,9 @@ TEST_F(RangeWindow, CopyPointTakesTheInputBoxesFocus) {
   hkey(Qt::Key_Return);
   keyOpening(Qt::Key_Right);
   ASSERT_EQ(p.opMode, OpMode::copy);
-  frmMSSG* m = p.win.mssg;
+  frmMSSG* m = existingWindow<frmMSSG>(p);
   EXPECT_EQ(m->Text1->text(), QStringLiteral("ﾃﾞｰﾀｺﾋﾟｰ：行/列:2・1を2・1にｺﾋﾟ-"));
-  EXPECT_TRUE(p.win.sheet->lblPmusk->isVisible());
+  EXPECT_TRUE(existingWindow<frmSHEET>(p)->lblPmusk->isVisible());
   f->activateWindow();
   box()->setFocus();
   QApplication::processEvents();

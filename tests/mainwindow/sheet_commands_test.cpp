@@ -6,6 +6,7 @@
 
 #include "keys_fixture_test.h"
 
+#include "app/WindowOf.h"
 #include "speech/DialogPort.h"
 #include "views/GridPopup.h"
 #include "views/frmGrid.h"
@@ -15,7 +16,7 @@ namespace {
 
 class SheetCommands : public KeysTest {
  protected:
-  frmSHEET* sheet() const { return p.win.sheet; }
+  frmSHEET* sheet() const { return existingWindow<frmSHEET>(p); }
   void click(int n) {
     QPushButton* b = sheet()->button(n);
     ASSERT_TRUE(b) << n;
@@ -54,7 +55,7 @@ TEST_F(SheetCommands, ButtonStatesThroughMarkingAndClear) {
   ASSERT_TRUE(marking());
   EXPECT_EQ(p.store.rangeMode, 2);
   EXPECT_EQ(state(), "10011");  // marking records
-  EXPECT_EQ(p.win.hani->Label6->text(), QStringLiteral("どこまで？(ｶ-ｿﾙ移動+CR)"));
+  EXPECT_EQ(existingWindow<frmHANI>(p)->Label6->text(), QStringLiteral("どこまで？(ｶ-ｿﾙ移動+CR)"));
   // ↓ while marking: the range follows the cursor.
   click(7);
   EXPECT_EQ(p.store.curREC, 3);
@@ -160,7 +161,7 @@ TEST_F(SheetCommands, HandOverOnAConfirmedRange) {
     EXPECT_EQ(tp.dialogs->tinAsked.size(), asked) << button;
     EXPECT_EQ(p.opMode, OpMode::moverecord) << button;
     EXPECT_EQ(p.store.destREC, 5) << button;
-    if (p.win.mssg) p.win.mssg->cancel();
+    if (frmMSSG* m = existingWindow<frmMSSG>(p)) m->cancel();
   }
 }
 
@@ -289,9 +290,9 @@ TEST_F(SheetCommands, HiddenGridNeverAppears) {
   setHiddenGridEnabled(p, false);
   setHiddenGridEnabled(p, true);
   hideHiddenGrid(p);
-  ASSERT_TRUE(p.win.hiddenGrid);
-  EXPECT_FALSE(p.win.hiddenGrid->isVisible());
-  EXPECT_EQ(p.win.hiddenGrid->windowTitle(), QStringLiteral("vokカルクグリッド形式表示"));
+  ASSERT_TRUE(existingWindow<frmGrid>(p));
+  EXPECT_FALSE(existingWindow<frmGrid>(p)->isVisible());
+  EXPECT_EQ(existingWindow<frmGrid>(p)->windowTitle(), QStringLiteral("vokカルクグリッド形式表示"));
   EXPECT_EQ(p.store.winSize, rows);
 }
 

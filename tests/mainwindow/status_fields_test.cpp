@@ -8,6 +8,7 @@
 #include <QTextEdit>
 #include <sys/stat.h>
 
+#include "app/WindowOf.h"
 #include "mainwindow/StatusFields.h"
 #include "speech/Readings.h"
 #include "store/Cursor.h"
@@ -81,8 +82,8 @@ TEST_F(StatusFieldsTest, JustificationTypedAndLeftRewritesEveryRecord) {
     EXPECT_EQ(f->txtLR->text(), QStringLiteral("R"));
     EXPECT_TRUE(box()->hasFocus());
     EXPECT_EQ(beeps, 0);
-    delete p.win.sheet;
-    delete p.win.form1;
+    delete existingWindow<frmSHEET>(p);
+    delete existingWindow<Form1>(p);
   }
 }
 
@@ -91,8 +92,8 @@ TEST_F(StatusFieldsTest, LabelGivesTheSameBytesAsTheField) {
   typeInto(f->txtLR, QStringLiteral("R"));
   key(Qt::Key_Tab, Qt::NoModifier, f->txtLR);
   const std::string byField = file(), layoutByField = layoutFile();
-  delete p.win.sheet;
-  delete p.win.form1;
+  delete existingWindow<frmSHEET>(p);
+  delete existingWindow<Form1>(p);
   openTwoRecords();
   QTest::mouseClick(f->Label9, Qt::LeftButton);
   EXPECT_EQ(file(), byField);
@@ -155,8 +156,8 @@ TEST_F(StatusFieldsTest, FailedJustificationLeavesTheOldPairAndMark) {
     enter(QStringLiteral("zz"));
     saveREC(p);
     EXPECT_EQ(file().substr(0, 6), "0001zz");
-    delete p.win.sheet;
-    delete p.win.form1;
+    delete existingWindow<frmSHEET>(p);
+    delete existingWindow<Form1>(p);
   }
 }
 

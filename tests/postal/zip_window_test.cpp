@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/WindowOf.h"
 #include "files/ModalAnswers.h"
 #include "mainwindow/form1_fixture_test.h"
 #include "postal/AddressItem.h"
@@ -272,7 +273,7 @@ TEST_F(ZipWindowTest, Openings) {
   EXPECT_TRUE(w()->Option3->isChecked());
   EXPECT_TRUE(w()->Check1->isChecked());
   w()->close();
-  QAction* zip = p.win.sheet->mnuPOP->findChild<QAction*>(QStringLiteral("mnuzip"));
+  QAction* zip = existingWindow<frmSHEET>(p)->mnuPOP->findChild<QAction*>(QStringLiteral("mnuzip"));
   ASSERT_NE(zip, nullptr);
   zip->trigger();
   EXPECT_TRUE(w()->isVisible());

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <map>
 
+#include "app/WindowOf.h"
 #include "PrintFixture.h"
 #include "files/FilesPort.h"
 #include "platform/Clipboard.h"
@@ -257,7 +258,7 @@ struct Designer : Doc {
                  QStringLiteral("meibo.txt")) {
     p.store.layout.itemName[3] = QStringLiteral("住所");
   }
-  ~Designer() { delete p.win.layout; }
+  ~Designer() { delete existingWindow<frmLAYOUT>(p); }
   void open() {
     w = frmLAYOUT::instance(p);
     w->open();
@@ -406,7 +407,7 @@ TEST(PrintLayoutDesigner, RefusesAFileWithMoreItemsThanItHolds) {
   Designer t;
   t.p.store.layout.itemCount = 256;
   frmLAYOUT::instance(t.p)->open();
-  EXPECT_FALSE(t.p.win.layout->loaded());
+  EXPECT_FALSE(existingWindow<frmLAYOUT>(t.p)->loaded());
   ASSERT_EQ(t.messages.size(), 1u);
   t.p.store.layout.itemCount = 4;
 }
@@ -465,7 +466,7 @@ struct PrintingDesigner : PrintDoc {
   frmLAYOUT* w = nullptr;
   PrintingDesigner() : PrintDoc({4, 6, 6}, {{"1", "a1", "b1"}, {"2", "a2", "b2"}, {"3", "a3", "b3"}, {"4", "a4", "b4"},
                                             {"5", "a5", "b5"}, {"6", "a6", "b6"}, {"7", "a7", "b7"}}) {}
-  ~PrintingDesigner() { delete p.win.layout; }
+  ~PrintingDesigner() { delete existingWindow<frmLAYOUT>(p); }
   void open() {
     w = frmLAYOUT::instance(p);
     w->open();
@@ -792,8 +793,8 @@ TEST(PrintLayoutDesigner, TheMainEntryRemovesMenuSpeechAndOpensTheDesigner) {
   wirePrintMenus(menus, t.p);
   menus.commands.at(QStringLiteral("mnuLAY"))();
   EXPECT_FALSE(speech->installed());
-  ASSERT_NE(t.p.win.layout, nullptr);
-  EXPECT_TRUE(t.p.win.layout->loaded());
+  ASSERT_NE(existingWindow<frmLAYOUT>(t.p), nullptr);
+  EXPECT_TRUE(existingWindow<frmLAYOUT>(t.p)->loaded());
 }
 
 namespace {

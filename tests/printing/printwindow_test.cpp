@@ -12,6 +12,7 @@
 #include <QTest>
 #include <map>
 
+#include "app/WindowOf.h"
 #include "PrintFixture.h"
 #include "app/OpMode.h"
 #include "mainwindow/MainWindowPort.h"
@@ -38,7 +39,7 @@ struct Menus : MenuCommands {
 struct Win : PrintDoc {
   frmPRINT* w = nullptr;
   Win() : PrintDoc({4, 6}, {{"1", "a"}, {"2", "b"}, {"3", "c"}}) {}
-  ~Win() { delete p.win.print; }
+  ~Win() { delete existingWindow<frmPRINT>(p); }
 
   void open() {
     w = frmPRINT::instance(p);
@@ -247,9 +248,9 @@ TEST(PrintMenus, TheEntriesOpenTheWindowPrintCardsAndEjectTheSheet) {
   Menus m;
   wirePrintMenus(m, t.p);
   m.run("mnuPRINT");
-  ASSERT_NE(t.p.win.print, nullptr);
-  EXPECT_TRUE(t.p.win.print->isVisible());
-  t.p.win.print->cancel();
+  ASSERT_NE(existingWindow<frmPRINT>(t.p), nullptr);
+  EXPECT_TRUE(existingWindow<frmPRINT>(t.p)->isVisible());
+  existingWindow<frmPRINT>(t.p)->cancel();
 
   // A card print asks whether to eject: Cancel leaves its sheet open.
   t.okcanAnswers = {1, 2};

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/WindowOf.h"
 #include "TestSupport.h"
 #include "mainwindow/MainWindowEvents.h"
 #include "mainwindow/Redisplay.h"
@@ -38,9 +39,9 @@ class SheetTest : public ::testing::Test {
     p.rowH = 180;
   }
   void TearDown() override {
-    delete p.win.hani;
-    delete p.win.mssg;
-    delete p.win.sheet;
+    delete existingWindow<frmHANI>(p);
+    delete existingWindow<frmMSSG>(p);
+    delete existingWindow<frmSHEET>(p);
     p.store.file1.close();
   }
 

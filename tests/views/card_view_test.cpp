@@ -13,6 +13,7 @@
 #include <QMenu>
 
 #include "../editing/ClipBytes.h"
+#include "app/WindowOf.h"
 #include "SheetFixture.h"
 #include "app/OpMode.h"
 #include "datatools/DataWindows.h"
@@ -114,14 +115,14 @@ class CardWindowTest : public SheetTest {
   RecordingWindows* windows = nullptr;
 
   void TearDown() override {
-    delete p.win.card;
+    delete existingWindow<frmKOJIND>(p);
     SheetTest::TearDown();
   }
   void showCard(int records) {
     openFile({{"ID", "R", 4}, {"name", "L", 6}, {"memo", "L", 6}}, numbered(records));
     windows = installRecordingWindows(p);
     frmKOJIND::showCardView(p);
-    card = p.win.card;
+    card = existingWindow<frmKOJIND>(p);
     ASSERT_NE(card, nullptr);
     card->finishTurn();
   }

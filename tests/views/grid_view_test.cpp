@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "app/WindowOf.h"
 #include "SheetFixture.h"
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/RangeMarks.h"
@@ -27,7 +28,7 @@ class GridViewTest : public SheetTest {
   RecordingMainWindow* main = nullptr;
 
   void TearDown() override {
-    delete p.win.grid;
+    delete existingWindow<FrmGR>(p);
     SheetTest::TearDown();
   }
   // The grid view of the open file, on the screen.
@@ -38,7 +39,7 @@ class GridViewTest : public SheetTest {
     installViewsWindows(p);
     p.dispMode = 2;
     FrmGR::open(p);
-    grid = p.win.grid;
+    grid = existingWindow<FrmGR>(p);
     ASSERT_NE(grid, nullptr);
     grid->resize(900, 500);
     QApplication::processEvents();
@@ -95,7 +96,7 @@ TEST_F(GridViewTest, FiveHundredRecordsAreShownFiveHundredOneRefusedAndStayUnfil
   EXPECT_EQ(grid->rowCount(), 501);
   EXPECT_EQ(grid->cellText(500, 2), QStringLiteral("r500"));
   EXPECT_TRUE(tp.messages.empty());
-  delete p.win.grid;
+  delete existingWindow<FrmGR>(p);
 
   openFile({{"ID", "R", 4}, {"name", "L", 6}}, numbered(501), "big.txt");
   showGrid();
@@ -240,7 +241,7 @@ TEST_F(GridViewTest, MarkingNeverStoresABoundOutsideTheRecords) {
   dispREC(p, 0);
   drag(2, 1, 4, 2);
   expectRange(1, 2, 3, 0, 1);
-  delete p.win.grid;
+  delete existingWindow<FrmGR>(p);
 
   openFile({{"ID", "R", 4}, {"name", "L", 6}}, {}, "empty.txt");
   showGrid();
@@ -256,10 +257,10 @@ TEST_F(GridViewTest, BackToTheSheetUnloadsTheGrid) {
   showGrid();
   QTest::mouseClick(grid->Command1, Qt::LeftButton);
   EXPECT_EQ(p.dispMode, 0);
-  EXPECT_EQ(p.win.grid, nullptr);
+  EXPECT_EQ(existingWindow<FrmGR>(p), nullptr);
   grid = nullptr;
-  ASSERT_NE(p.win.sheet, nullptr);
-  EXPECT_TRUE(p.win.sheet->isVisible());
+  ASSERT_NE(existingWindow<frmSHEET>(p), nullptr);
+  EXPECT_TRUE(existingWindow<frmSHEET>(p)->isVisible());
   EXPECT_EQ(main->refreshes.back(), 1);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

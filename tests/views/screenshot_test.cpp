@@ -8,6 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/WindowOf.h"
 #include "TestSupport.h"
 #include "files/FrmLunch.h"
 #include "files/FrmLunchStartup.h"
@@ -46,8 +47,8 @@ TEST(Screenshot, MainWindowAndSheetOnAJapaneseFile) {
   writeBytes(tp.path(QStringLiteral("vokTalk")), " 0 \r\n");
 
   ASSERT_EQ(startUp(p, {QStringLiteral("サンプル住所録.txt")}).action, StartAction::Opened);
-  Form1* main = p.win.form1;
-  frmSHEET* sheet = p.win.sheet;
+  Form1* main = existingWindow<Form1>(p);
+  frmSHEET* sheet = existingWindow<frmSHEET>(p);
   // Record 3, the name column, with something being typed.
   saveREC(p);
   p.store.curREC = 3;
@@ -82,8 +83,8 @@ TEST(Screenshot, MainWindowAndSheetOnAJapaneseFile) {
   ASSERT_TRUE(shot.save(file));
   EXPECT_GT(QFile(file).size(), 1000);
 
-  delete p.win.form1;
-  delete p.win.sheet;
+  delete existingWindow<Form1>(p);
+  delete existingWindow<frmSHEET>(p);
   p.store.file1.close();
 }
 
@@ -100,17 +101,18 @@ TEST(Screenshot, MarkedSheet) {
     writeBytes(tp.path(QString::fromUtf8(name)), readBytes(res + QString::fromUtf8(name)));
   writeBytes(tp.path(QStringLiteral("vokTalk")), " 0 \r\n");
   ASSERT_EQ(startUp(p, {QStringLiteral("サンプル住所録.txt")}).action, StartAction::Opened);
-  Form1* main = p.win.form1;
-  frmSHEET* sheet = p.win.sheet;
+  Form1* main = existingWindow<Form1>(p);
+  frmSHEET* sheet = existingWindow<frmSHEET>(p);
   saveREC(p);
   p.store.curREC = 2;
   p.store.curItem = 1;
   p.refreshALL(0);
   main->txtinputbox->setFocus();
   QTest::keyClick(main->txtinputbox, Qt::Key_Down, Qt::ShiftModifier);
-  ASSERT_TRUE(p.win.hani && p.win.hani->isVisible());
-  ASSERT_TRUE(QTest::qWaitForWindowActive(p.win.hani));
-  QLineEdit* entry = p.win.hani->Text5;
+  frmHANI* hani = existingWindow<frmHANI>(p);
+  ASSERT_TRUE(hani && hani->isVisible());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(hani));
+  QLineEdit* entry = hani->Text5;
   QTest::keyClick(entry, Qt::Key_Down);
   QTest::keyClick(entry, Qt::Key_Down);
   QTest::keyClick(entry, Qt::Key_Right);
@@ -148,10 +150,10 @@ TEST(Screenshot, MarkedSheet) {
   QDir().mkpath(dir);
   ASSERT_TRUE(img.save(dir + QStringLiteral("/marked_sheet.png")));
 
-  delete p.win.hani;
-  delete p.win.mssg;
-  delete p.win.form1;
-  delete p.win.sheet;
+  delete existingWindow<frmHANI>(p);
+  delete existingWindow<frmMSSG>(p);
+  delete existingWindow<Form1>(p);
+  delete existingWindow<frmSHEET>(p);
   p.store.file1.close();
 }
 
@@ -162,14 +164,14 @@ TEST(Screenshot, StartWindow) {
   writeBytes(tp.path(QStringLiteral("vokTalk")), " 0 \r\n");
   ASSERT_EQ(startUp(p, {}).action, StartAction::ShowLunch);
   QApplication::processEvents();
-  const QImage img = p.win.lunch->grab().toImage();
+  const QImage img = existingWindow<FrmLunch>(p)->grab().toImage();
   EXPECT_GT(inkPixels(img, img.rect()), 500);
   const QString dir = QStringLiteral(VOK_ARTIFACT_DIR);
   QDir().mkpath(dir);
   EXPECT_TRUE(img.save(dir + QStringLiteral("/start_window.png")));
-  delete p.win.lunch;
-  delete p.win.form1;
-  delete p.win.sheet;
+  delete existingWindow<FrmLunch>(p);
+  delete existingWindow<Form1>(p);
+  delete existingWindow<frmSHEET>(p);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "app/WindowOf.h"
 #include "SheetFixture.h"
 #include "app/OpMode.h"
 #include "platform/Twips.h"
@@ -22,7 +23,7 @@ class SheetButtonsTest : public SheetTest {
   RecordingWindows* windows = nullptr;
 
   void TearDown() override {
-    delete p.win.card;
+    delete existingWindow<frmKOJIND>(p);
     SheetTest::TearDown();
   }
   void showSheet(int records) {
@@ -78,13 +79,13 @@ TEST_F(SheetButtonsTest, CardButtonClearsARangeFirstThenShowsTheCard) {
   EXPECT_EQ(p.store.rangeMode, 0);
   EXPECT_EQ(windows->movePointClosed, 1);
   EXPECT_EQ(p.dispMode, 0);
-  EXPECT_EQ(p.win.card, nullptr);
+  EXPECT_EQ(existingWindow<frmKOJIND>(p), nullptr);
   QTest::mouseClick(sheet->Command3, Qt::LeftButton);
   EXPECT_EQ(p.dispMode, 1);
-  ASSERT_NE(p.win.card, nullptr);
-  EXPECT_TRUE(p.win.card->isVisible());
+  ASSERT_NE(existingWindow<frmKOJIND>(p), nullptr);
+  EXPECT_TRUE(existingWindow<frmKOJIND>(p)->isVisible());
   EXPECT_FALSE(sheet->isVisible());
-  p.win.card->finishTurn();
+  existingWindow<frmKOJIND>(p)->finishTurn();
 }
 
 TEST_F(SheetButtonsTest, EveryButtonIsInSightAndUncovered) {
@@ -127,7 +128,7 @@ TEST_F(SheetButtonsTest, RowNumberButtonKeepsTheMarkedRange) {
 TEST_F(SheetButtonsTest, CardEditBoxLiesOverTheCurrentValue) {
   showSheet(5);
   QTest::mouseClick(sheet->Command3, Qt::LeftButton);
-  frmKOJIND* card = p.win.card;
+  frmKOJIND* card = existingWindow<frmKOJIND>(p);
   ASSERT_NE(card, nullptr);
   card->finishTurn();
   // The ID item: over the ID label, as wide as its text in sheet bytes.

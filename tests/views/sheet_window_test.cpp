@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/WindowOf.h"
 #include "SheetFixture.h"
 #include "mainwindow/Form1.h"
 #include "platform/Clipboard.h"
@@ -24,7 +25,7 @@ class SheetWindowTest : public SheetTest {
   }
   void TearDown() override {
     fakeOutside(p).clock = nullptr;  // a test's clock may count on its own local
-    delete p.win.form1;
+    delete existingWindow<Form1>(p);
     SheetTest::TearDown();
   }
   void showSheet() {
