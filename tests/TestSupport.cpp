@@ -182,7 +182,6 @@ void openDoc(Program& p, const QString& data) {
 }
 
 void FakeOutside::beep() {
-  ++beeps;
   if (onBeep) onBeep();
 }
 

@@ -71,11 +71,10 @@ struct ScriptedEvents : EventPump {
 };
 
 // The world outside a test's program: no sound, no box, no process, no
-// browser, no end of the event loop. Beeps are counted; each call goes to
-// the function the test set, else the box answers as closed, a start
-// succeeds and the clocks stay real.
+// browser, no end of the event loop. Each call goes to the function the test
+// set, else a beep is silent, a box answers as closed, a start succeeds and
+// the clocks stay real.
 struct FakeOutside : Outside {
-  int beeps = 0;
   std::function<void()> onBeep;
   std::function<double()> clock;
   std::function<QDateTime()> now;
