@@ -78,6 +78,11 @@ SpearmanPair spearmanPair(const std::vector<double>& x, const std::vector<double
   }
   const double n = s.n;
   s.rs1 = (r.E - r.D - r.Tx - r.Ty) / den;
+  // The sums are exact (ranks are halves); only the roots round. A record
+  // with ties compared with itself lands a few ulps short of 1, while a
+  // true coefficient short of 1 lies at least about 1e-9 away from it
+  // (1001 pairs): within rounding of +-1 is +-1.
+  if (std::fabs(std::fabs(s.rs1) - 1) < 1e-12) s.rs1 = std::copysign(1.0, s.rs1);
   s.rs2 = 1 - 6 * (r.D + r.Tx + r.Ty) / (n * n * n - n);
   s.cr = (std::fabs(r.D - r.E) - 1) / std::sqrt(r.E * r.E / (n - 1));
   // Every coefficient short of +-1 gets its t, negative ones included.

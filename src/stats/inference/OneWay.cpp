@@ -28,7 +28,10 @@ std::optional<AnovaCellError> checkUnequal(const AnovaCells& c) {
         return AnovaCellError{row, column, kAfterEnd};
       }
     }
-    if (end == 0) return AnovaCellError{0, static_cast<int>(j), kEmpty};
+    // A first value of 0 ends the group where it starts: a 0 stands for a
+    // blank, so the group has no values and no place in the degrees of
+    // freedom.
+    if (end == 0 || Val(c[0][j]) == 0) return AnovaCellError{0, static_cast<int>(j), kEmpty};
   }
   return std::nullopt;
 }
@@ -46,12 +49,20 @@ OneWayResult oneWay(const OneWayRequest& r) {
   for (size_t i = 0; i < n; ++i)
     for (size_t j = 0; j < k; ++j) x[i][j] = Val(c[i][j]);
 
+  // Every sum of squares is taken from deviations of a centre near the
+  // data (the mean): squaring values that are large against their spread
+  // would cancel most of their digits in the correction term.
   if (!r.unequal) {
+    double centre = 0;
+    for (size_t i = 0; i < n; ++i)
+      for (size_t j = 0; j < k; ++j) centre += x[i][j];
+    if (n * k > 0) centre /= static_cast<double>(n * k);
     double t = 0, sq = 0;
     for (size_t i = 0; i < n; ++i)
       for (size_t j = 0; j < k; ++j) {
-        t += x[i][j];
-        sq += x[i][j] * x[i][j];
+        const double d = x[i][j] - centre;
+        t += d;
+        sq += d * d;
       }
     const double cells = static_cast<double>(n * k);
     const double ct = cells > 0 ? t * t / cells : 0;
@@ -59,7 +70,7 @@ OneWayResult oneWay(const OneWayRequest& r) {
     double tj2 = 0;
     for (size_t j = 0; j < k; ++j) {
       double tj = 0;
-      for (size_t i = 0; i < n; ++i) tj += x[i][j];
+      for (size_t i = 0; i < n; ++i) tj += x[i][j] - centre;
       tj2 += tj * tj;
     }
     out.ssb = n > 0 ? tj2 / static_cast<double>(n) - ct : 0;
@@ -67,26 +78,29 @@ OneWayResult oneWay(const OneWayRequest& r) {
     out.dfw = static_cast<long long>(k) * (static_cast<long long>(n) - 1);
     out.dft = static_cast<long long>(n * k) - 1;
   } else {
-    // A group's values run down to its first 0 (a blank reads 0).
+    // A group's values run down to its first 0 (a blank reads 0); the
+    // checks refused a group without values.
     std::vector<size_t> size(k, 0);
-    std::vector<double> sum(k, 0);
-    double t = 0, sq = 0;
+    double centre = 0;
     size_t total = 0;
     for (size_t j = 0; j < k; ++j) {
-      while (size[j] < n && x[size[j]][j] != 0) {
-        const double v = x[size[j]][j];
-        sum[j] += v;
-        t += v;
-        sq += v * v;
-        ++size[j];
-      }
+      while (size[j] < n && x[size[j]][j] != 0) centre += x[size[j]++][j];
       total += size[j];
     }
     const double nAll = static_cast<double>(total);
+    if (total > 0) centre /= nAll;
+    std::vector<double> sum(k, 0);
+    double t = 0, sq = 0;
+    for (size_t j = 0; j < k; ++j)
+      for (size_t i = 0; i < size[j]; ++i) {
+        const double d = x[i][j] - centre;
+        sum[j] += d;
+        t += d;
+        sq += d * d;
+      }
     const double mean = total > 0 ? t / nAll : 0;
     out.sst = sq - (total > 0 ? t * t / nAll : 0);
     for (size_t j = 0; j < k; ++j) {
-      // A group that ends at its first cell has no mean and adds nothing.
       if (size[j] == 0) continue;
       const double d = sum[j] / static_cast<double>(size[j]) - mean;
       out.ssb += static_cast<double>(size[j]) * d * d;
@@ -127,9 +141,12 @@ void writeOneWayLines(ResultsFile& out, const AnovaRegion& region, bool unequal,
   const QString labels[] = {QStringLiteral("級間(列：実験群)  "), QStringLiteral("級内(行：被験者)  "),
                             QStringLiteral("     全体　　　　 ")};
   const int widths[] = {11, 7, 26, 25};
+  // A text as wide as its column or wider keeps a blank after it, so that
+  // two numbers never read as one.
+  const auto field = [](const QString& t, int width) { return t.size() >= width ? t + u' ' : t.leftJustified(width); };
   for (size_t r = 1; r <= 3 && r < grid.size(); ++r) {
     QString l = labels[r - 1];
-    for (int c = 1; c <= 4; ++c) l += anovaField(grid[r][static_cast<size_t>(c)].trimmed(), widths[c - 1]);
+    for (int c = 1; c <= 4; ++c) l += field(grid[r][static_cast<size_t>(c)].trimmed(), widths[c - 1]);
     out.line(l);
     if (r == 2) out.line(QString(85, u'-'));
   }

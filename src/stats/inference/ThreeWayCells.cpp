@@ -197,12 +197,18 @@ CrossedSums crossedSums(const CrossedCells& cells, const std::vector<double>& x)
   const auto at = [&](int i, int j, int k) { return static_cast<size_t>((i * nB + j) * nC + k); };
   // Cell totals, and from them the margins, all from zero in each run.
   std::vector<double> t(static_cast<size_t>(nA * nB * nC), 0.0);
+  // The totals are of deviations from the mean: squares of values large
+  // against their spread would lose their digits in the correction term.
+  double centre = 0;
+  for (double v : x) centre += v;
+  if (!x.empty()) centre /= static_cast<double>(x.size());
   CrossedSums s;
   double q = 0;
   for (size_t r = 0; r < x.size(); ++r) {
     const auto& c = cells.codes[r];
-    t[at(c[0] - 1, c[1] - 1, c[2] - 1)] += x[r];
-    q += x[r] * x[r];
+    const double d = x[r] - centre;
+    t[at(c[0] - 1, c[1] - 1, c[2] - 1)] += d;
+    q += d * d;
   }
   std::vector<double> tA(static_cast<size_t>(nA), 0.0), tB(static_cast<size_t>(nB), 0.0), tC(static_cast<size_t>(nC), 0.0);
   std::vector<double> tAB(static_cast<size_t>(nA * nB), 0.0), tAC(static_cast<size_t>(nA * nC), 0.0),

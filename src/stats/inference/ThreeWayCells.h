@@ -52,7 +52,8 @@ CrossedCells crossedCells(const CrossedRequest& r, CrossedKind kind);
 
 // The sums of squares of a complete crossed design from the values of its
 // records (x[r] the value of record r, its cell cells.codes[r]): the
-// correction term, the total, the effects and the cells' interaction ABC
+// correction term (of the deviations from the mean the sums are taken
+// from, so near 0), the total, the effects and the cells' interaction ABC
 // (with one value per cell, the error); the number of cells and the
 // degrees of freedom of ABC.
 struct CrossedSums {

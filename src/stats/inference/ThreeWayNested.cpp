@@ -70,12 +70,18 @@ ThreeWayResult threeWayNested(const NestedRequest& r) {
   // Values: x(a, b, c) with the subject totals P(a, c) and the cell totals
   // T(a, b), every sum from zero.
   const auto A = static_cast<size_t>(nA), B = static_cast<size_t>(nB), S = static_cast<size_t>(s);
+  // Held as deviations from the mean: squares of values large against
+  // their spread would lose their digits in the correction terms.
   std::vector<double> x(A * B * S, 0.0);
   const auto at = [&](size_t a, size_t b, size_t c) { return (a * B + b) * S + c; };
+  double centre = 0;
+  for (size_t k = 0; k < code.size(); ++k)
+    for (size_t b = 0; b < B; ++b) centre += Val(r.values[k][b]);
+  if (!code.empty() && B > 0) centre /= static_cast<double>(code.size() * B);
   double q = 0;
   for (size_t k = 0; k < code.size(); ++k)
     for (size_t b = 0; b < B; ++b) {
-      const double v = Val(r.values[k][b]);
+      const double v = Val(r.values[k][b]) - centre;
       x[at(static_cast<size_t>(code[k] - 1), b, static_cast<size_t>(subject[k] - 1))] = v;
       q += v * v;
     }

@@ -10,11 +10,19 @@ TwoWayResult twoWay(const AnovaCells& cells) {
   if (out.error) return out;
   const size_t nr = cells.size();
   const size_t nc = nr == 0 ? 0 : cells[0].size();
+  std::vector<std::vector<double>> v(nr, std::vector<double>(nc));
+  double centre = 0;
+  for (size_t r = 0; r < nr; ++r)
+    for (size_t i = 0; i < nc; ++i) centre += v[r][i] = Val(cells[r][i]);
+  if (nr * nc > 0) centre /= static_cast<double>(nr * nc);
+  // The sums of squares come from deviations of the mean: squares of values
+  // large against their spread would lose their digits in the correction
+  // term.
   std::vector<double> col(nc, 0), row(nr, 0);
   double t = 0, sq = 0;
   for (size_t r = 0; r < nr; ++r)
     for (size_t i = 0; i < nc; ++i) {
-      const double x = Val(cells[r][i]);
+      const double x = v[r][i] - centre;
       t += x;
       sq += x * x;
       col[i] += x;

@@ -17,8 +17,10 @@ QString at(int64_t rec, int item) {
          numText(static_cast<long long>(item)) + QStringLiteral("項目)。");
 }
 
-// R(w, t): t right-aligned in w characters, never cut.
-QString r(int w, const QString& t) { return padR(t, w); }
+// R(w, t): t right-aligned in w characters, never cut; a text as wide as
+// its column or wider gets a blank before it, so that two numbers never
+// read as one.
+QString r(int w, const QString& t) { return t.size() >= w ? u' ' + t : padR(t, w); }
 
 }  // namespace
 
@@ -91,27 +93,40 @@ ReplicatedResult replicated(const GroupLevels& g, const std::vector<QString>& va
   res.b = b;
   res.n = n;
   res.cells.assign(static_cast<size_t>(a + 1), std::vector<double>(static_cast<size_t>(b + 1), 0));
+  // The printed totals are of the values; the sums of squares come from
+  // the totals of their deviations from the mean (d), since squares of
+  // values large against their spread lose their digits in the correction
+  // term.
+  std::vector<std::vector<double>> d = res.cells;
   auto& c = res.cells;
+  std::vector<double> x(values.size());
+  double centre = 0;
+  for (size_t k = 0; k < values.size(); ++k) centre += x[k] = Val(values[k]);
+  if (!x.empty()) centre /= static_cast<double>(x.size());
   double s2 = 0;
-  for (size_t k = 0; k < values.size(); ++k) {
-    const double x = Val(values[k]);
-    c[static_cast<size_t>(g.codeA[k] - 1)][static_cast<size_t>(g.codeB[k] - 1)] += x;
-    s2 += x * x;
+  for (size_t k = 0; k < x.size(); ++k) {
+    const auto i = static_cast<size_t>(g.codeA[k] - 1), j = static_cast<size_t>(g.codeB[k] - 1);
+    c[i][j] += x[k];
+    d[i][j] += x[k] - centre;
+    s2 += (x[k] - centre) * (x[k] - centre);
   }
   const auto A = static_cast<size_t>(a), B = static_cast<size_t>(b);
-  for (size_t j = 0; j < B; ++j)
-    for (size_t i = 0; i < A; ++i) c[A][j] += c[i][j];
-  for (size_t i = 0; i < A; ++i)
-    for (size_t j = 0; j < B; ++j) c[i][B] += c[i][j];
-  for (size_t i = 0; i < A; ++i) c[A][B] += c[i][B];
-  const double t = c[A][B];
+  for (auto* m : {&c, &d}) {
+    auto& e = *m;
+    for (size_t j = 0; j < B; ++j)
+      for (size_t i = 0; i < A; ++i) e[A][j] += e[i][j];
+    for (size_t i = 0; i < A; ++i)
+      for (size_t j = 0; j < B; ++j) e[i][B] += e[i][j];
+    for (size_t i = 0; i < A; ++i) e[A][B] += e[i][B];
+  }
+  const double t = d[A][B];
   const double k = t * t / (a * b * n);
   res.ssTotal = s2 - k;
   double sb = 0, sa = 0, sc = 0;
-  for (size_t j = 0; j < B; ++j) sb += c[A][j] * c[A][j];
-  for (size_t i = 0; i < A; ++i) sa += c[i][B] * c[i][B];
+  for (size_t j = 0; j < B; ++j) sb += d[A][j] * d[A][j];
+  for (size_t i = 0; i < A; ++i) sa += d[i][B] * d[i][B];
   for (size_t i = 0; i < A; ++i)
-    for (size_t j = 0; j < B; ++j) sc += c[i][j] * c[i][j];
+    for (size_t j = 0; j < B; ++j) sc += d[i][j] * d[i][j];
   res.ssB = sb / (n * a) - k;
   res.ssA = sa / (n * b) - k;
   const double ssCells = sc / n - k;

@@ -117,10 +117,10 @@ TEST(SpearmanItems, PairsAgainstWorkedValues) {
   };
   for (const Case& c : cases) EXPECT_EQ(pairBody(c.x, c.y, c.useZeros), c.body) << c.name;
 
-  // 20 pairs in agreement fall a hair short of 1 (written as 1): a huge t
-  // and its p.
+  // 20 pairs in agreement: the roots of the denominator round, but the
+  // coefficient is 1, so no t (not a huge one with p 0).
   EXPECT_EQ(pairBody(twenty, twenty, false),
-            "   Rs= 1   CONSISTENCY         Rs= 1   CORRECTNESS\r\n   n= 20 \r\n  CR= 4.35562157591395  t=201326592. p=0.\r\n");
+            "   Rs= 1   CONSISTENCY         Rs= 1   CORRECTNESS\r\n   n= 20 \r\n  CR= 4.35562157591395  t=---------- p=----------\r\n");
 }
 
 TEST(SpearmanItems, TiesAgainstScipy) {

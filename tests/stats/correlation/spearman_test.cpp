@@ -105,6 +105,33 @@ TEST(Spearman, Entries) {
               QString::fromUtf8(r.entry));
 }
 
+// A record with ties compared with itself, or with its values negated:
+// the coefficient is +-1 exactly, so no t (expected_spearman_self.py).
+TEST(Spearman, ARecordWithItself) {
+  const std::vector<double> v = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3, 2, 3, 8, 4, 6, 2, 6, 4, 3};
+  std::vector<double> negated;
+  for (double x : v) negated.push_back(-x);
+  struct Case {
+    const char* name;
+    std::vector<double> y;
+    double rs1;
+    const char* entry;
+  };
+  const Case cases[] = {
+      {"itself", v, 1, "Rs(一致)=1.0000    Rs(正確度)=0.9838    n=25(000) CR=4.8971 t=---------- p=----------\r\n"},
+      {"negated", negated, -1,
+       "Rs(一致)=-1.0000   Rs(正確度)=-0.9838   n=25(000) CR=4.73882 t=---------- p=----------\r\n"},
+  };
+  for (const Case& c : cases) {
+    const SpearmanPair s = spearmanPair(v, c.y, true);
+    EXPECT_EQ(s.rs1, c.rs1) << c.name;
+    EXPECT_NEAR(s.rs2, c.rs1 * 0.983846153846154, 1e-12) << c.name;
+    EXPECT_FALSE(s.hasT) << c.name;
+    EXPECT_EQ(spearmanEntry(1, 1, QString(), QString(), s), QStringLiteral("/記録00001×00001") + QString::fromUtf8(c.entry))
+        << c.name;
+  }
+}
+
 TEST(Spearman, ZeroOption) {
   const std::vector<double> x = {1, 0, 3, 4, 5}, y = {2, 1, 0, 4, 3};
   const SpearmanPair left = spearmanPair(x, y, false), used = spearmanPair(x, y, true);

@@ -42,3 +42,20 @@ z <- c(3, 5, 4, 6, 5, 7, 6, 6, 7, 9, 8, 8, 4, 6, 9, 11)
 Az <- factor(rep(1:2, each = 8)); Bz <- factor(rep(rep(1:2, each = 4), 2))
 Cz <- factor(rep(rep(1:2, each = 2), 4))
 summary(aov(z ~ Az * Bz * Cz))
+
+# The shifted sets of shifted_test.cpp, run here shifted by 1e6 (aov keeps
+# about ten of their digits): the same sums of squares as expected_anova.py
+# and expected_threeway.py give for the data as written.
+s <- 1e6
+summary(aov(c(.1, .2, .3, .4, .5, .6) + s ~ factor(rep(1:2, each = 3))))
+summary(aov(c(1.5, 2.25, -0.5, 0.75, 3.1, 2.7, 4.4, 1.35, 2.05) + s ~ factor(rep(1:3, c(4, 2, 3)))))
+x <- c(1.5, 2.25, 3.1, 0.7, 2.9, 4.4, 1.1, 1.8, 3.3)
+summary(aov(x + s ~ factor(rep(1:3, 3)) + factor(rep(1:3, each = 3))))
+y <- c(1.2, 1.9, 2.4, 3.1, 0.8, 1.3, 3.6, 2.2)
+summary(aov(y + s ~ factor(rep(rep(1:2, each = 2), 2)) * factor(rep(1:2, each = 4))))
+x3 <- c(3.1, 5.4, 4.2, 7.7, 7.3, 8.05, 4.6, 9.9)
+summary(aov(x3 + s ~ A + B + C + A:B + A:C + B:C))
+z <- c(3.1, 5.2, 4.4, 6.3, 5.5, 7.1, 6.6, 6.2, 7.3, 9.9, 8.8, 8.1, 4.2, 6.7, 9.4, 11.05)
+summary(aov(z + s ~ Az * Bz * Cz))
+y2 <- c(3.1, 5.4, 4.2, 7.7, 6.3, 9.05, 5.6, 10.2)
+summary(aov(y2 + s ~ A2 * B2 + Error(S2 / B2)))

@@ -66,3 +66,17 @@ def replicated(cells):
 
 print("several values per cell, the help example (B rows, A columns)")
 replicated([[[7, 10, 12], [15, 14, 16], [2, 3, 4]], [[5, 6, 4], [10, 12, 9], [10, 9, 8]]])
+
+
+# Data sets with decimals, each run by the tests as written and shifted by
+# 1e6: the sums of squares from deviations, so both agree with these to at
+# least 9 significant digits. (A shift is checked here too: numpy on the
+# shifted values, centred first, gives the same to that precision.)
+print("shifted sets: one-way, equal sizes {.1 .2 .3} {.4 .5 .6}")
+one_way([[0.1, 0.2, 0.3], [0.4, 0.5, 0.6]])
+print("shifted sets: one-way, unequal sizes")
+one_way([[1.5, 2.25, -0.5, 0.75], [3.1, 2.7], [4.4, 1.35, 2.05]])
+print("shifted sets: two-way, decimals")
+two_way([[1.5, 2.25, 3.1], [0.7, 2.9, 4.4], [1.1, 1.8, 3.3]])
+print("shifted sets: several values per cell, decimals (B rows, A columns)")
+replicated([[[1.2, 1.9], [2.4, 3.1]], [[0.8, 1.3], [3.6, 2.2]]])

@@ -87,3 +87,15 @@ def nested(x):
 
 print("design II: records (3, 5 | 1), (4, 7 | 1), (6, 9 | 2), (5, 10 | 2)")
 nested([[[3, 5], [4, 7]], [[6, 9], [5, 10]]])
+
+
+# Data sets with decimals, each run by the tests as written and shifted by
+# 1e6 (the same table to at least 9 significant digits).
+print("shifted sets: A x B x C, one value per cell")
+one_value([3.1, 5.4, 4.2, 7.7, 7.3, 8.05, 4.6, 9.9], False)
+print("shifted sets: several values per cell")
+rep = [[3.1, 5.2], [4.4, 6.3], [5.5, 7.1], [6.6, 6.2], [7.3, 9.9], [8.8, 8.1], [4.2, 6.7], [9.4, 11.05]]
+ss, df = crossed(np.asarray(rep, float).reshape(2, 2, 2, 2))
+show(ss, df, {})
+print("shifted sets: design II, subjects nested in A")
+nested([[[3.1, 5.4], [4.2, 7.7]], [[6.3, 9.05], [5.6, 10.2]]])

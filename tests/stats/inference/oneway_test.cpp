@@ -9,10 +9,12 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 #include "app/OpMode.h"
 #include "platform/Clock.h"
+#include "platform/Codec.h"
 #include "speech/TextViewer.h"
 #include "stats/frmOUTF.h"
 #include "stats/inference/OneWay.h"
@@ -118,6 +120,10 @@ TEST(OneWay, CellChecks) {
       {"unequal, a text above the end", {{"1", "2"}, {"3", "y"}, {"z", ""}}, true, 2, 0, e1},
       {"unequal, a value below the end", {{"1", "2"}, {"", "3"}, {"4", ""}}, true, 2, 0, e2},
       {"unequal, an empty column", {{"1", " "}, {"2", ""}}, true, 0, 1, e3},
+      // A 0 stands for a blank: a group whose first value is 0 has none, and
+      // would count in the degrees of freedom all the same.
+      {"unequal, a 0 first", {{"1", "0", "4"}, {"2", "", "5"}, {"3", "", "6"}}, true, 0, 1, e3},
+      {"unequal, a 0 above values", {{"1", "0.0"}, {"2", "7"}}, true, 0, 1, e3},
   };
   for (const ErrorCase& c : cases) {
     const OneWayResult r = oneWay({cellsOf(c.cells), c.unequal});
@@ -190,21 +196,35 @@ TEST_F(OneWayWindow, RunAndResultsBlock) {
   d->p.store.rangeMode = 0;
   w->Command3->click();
   const std::string got = readBytes(app());
-  // Numbers are never cut: a text wider than its column widens it.
+  // Numbers are never cut: a text as wide as its column or wider widens
+  // it by itself and a blank, so that two numbers never read as one.
   EXPECT_EQ(got.substr(0, head().size()), head());
-  EXPECT_NE(got.find(sj("級間(列：実験群)  ") + "290.308823529412" + "3      " +
-                     "290.308823529412/3=96.7696078431373" +
-                     "96.7696078431373/19.9038461538461=4.86185469356825\r\n"),
+  EXPECT_NE(got.find(sj("級間(列：実験群)  ") + "290.308823529412 " + "3      " +
+                     "290.308823529412/3=96.7696078431373 " +
+                     "96.7696078431373/19.9038461538461=4.86185469356825 \r\n"),
             std::string::npos)
       << got;
-  EXPECT_NE(got.find(sj("級内(行：被験者)  ") + "258.75     13     258.75/13=19.9038461538461" +
+  EXPECT_NE(got.find(sj("級内(行：被験者)  ") + "258.75     13     258.75/13=19.9038461538461 " +
                      std::string(25, ' ') + "\r\n" + std::string(85, '-') + "\r\n"),
             std::string::npos)
       << got;
-  EXPECT_NE(got.find(sj("     全体　　　　 ") + "549.058823529412" + "16     " + std::string(26 + 25, ' ') + "\r\n" +
+  EXPECT_NE(got.find(sj("     全体　　　　 ") + "549.058823529412 " + "16     " + std::string(26 + 25, ' ') + "\r\n" +
                      std::string(90, '-') + "\r\n"),
             std::string::npos)
       << got;
+  // Read back cell by cell, each table line gives the grid's row: a
+  // listener hears the sum of squares and its degrees of freedom apart.
+  const QStringList lines = sjisToText(got).split(QStringLiteral("\r\n"));
+  const QString labels[] = {QStringLiteral("級間(列：実験群)  "), QStringLiteral("級内(行：被験者)  "),
+                            QStringLiteral("     全体　　　　 ")};
+  for (int r = 1; r <= 3; ++r) {
+    const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(labels[r - 1]); });
+    ASSERT_NE(line, lines.end()) << r;
+    QStringList want;
+    for (int c = 1; c <= 4; ++c)
+      if (!cell(r, c).isEmpty()) want << cell(r, c);
+    EXPECT_EQ(line->mid(labels[r - 1].size()).split(u' ', Qt::SkipEmptyParts), want) << line->toStdString();
+  }
   EXPECT_EQ(got.substr(head().size()),
             sj(" 1～ 4項目=実験群\r\n 1～ 5行=被験者\r\n被験者数各群異なる\r\n") + std::string(28, '-') +
                 sj("分散分析表") + std::string(53, '-') + "\r\n" +

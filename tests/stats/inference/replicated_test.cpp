@@ -3,6 +3,8 @@
 // window's questions and its run over several items.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
@@ -11,6 +13,7 @@
 
 #include "app/OpMode.h"
 #include "platform/Clock.h"
+#include "platform/Codec.h"
 #include "speech/TextViewer.h"
 #include "stats/frmOUTF.h"
 #include "stats/inference/TwoWayReplicated.h"
@@ -135,6 +138,45 @@ TEST_F(ReplicatedWindow, QuestionsAndBlock) {
   EXPECT_NE(got.find(sj("セル内誤差   ") + "       25.333    12        2.111\r\n"), std::string::npos) << got;
   EXPECT_NE(got.find(sj("全体        ") + "      294.000    17\r\n\r\n"), std::string::npos) << got;
   EXPECT_NE(got.find(sj("分析項目= 1:item1\r\n処理A水準指定項目= 4:item4\r\n")), std::string::npos) << got;
+}
+
+// Numbers wider than their columns keep a blank between them: the block
+// reads back cell by cell.
+TEST_F(ReplicatedWindow, WideNumbersStayApart) {
+  auto recs = helpExample();
+  for (auto& r : recs) r[1] = std::to_string(std::stoi(r[1]) * 100000) + ".5";
+  open({3, 12, 4, 4, 4, 4}, recs);
+  w->Option3->click();
+  d->tinAnswers = {"1", "4", "5"};
+  w->Command1->click();
+  ASSERT_TRUE(w->hasTable());
+  w->Command3->click();
+  const QStringList lines = sjisToText(readBytes(app())).split(QStringLiteral("\r\n"));
+  const auto cellsOf = [](QString l) { return l.replace(u'┃', u' ').split(u' ', Qt::SkipEmptyParts); };
+  // The cell totals: 2900001.500 and the like, four in a row.
+  const auto totals = std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.contains(u'┃'); });
+  ASSERT_NE(totals, lines.end());
+  EXPECT_EQ(cellsOf(*totals), (QStringList{"2900001.500", "4500001.500", "900001.500", "8300004.500"}));
+  // The sources: the number of cells and the degrees of freedom read back
+  // as the second.
+  struct Row {
+    const char* label;
+    qsizetype cells;
+    const char* df;
+  };
+  const Row rows[] = {{"処理A       ", 4, "2"},
+                      {"処理B       ", 4, "1"},
+                      {"交互作用A×B ", 4, "2"},
+                      {"セル内誤差   ", 3, "12"},
+                      {"全体        ", 2, "17"}};
+  for (const Row& r : rows) {
+    const QString label = QString::fromUtf8(r.label);
+    const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(label); });
+    ASSERT_NE(line, lines.end()) << r.label;
+    const QStringList got = cellsOf(line->mid(label.size()));
+    EXPECT_EQ(got.size(), r.cells) << line->toStdString();
+    EXPECT_EQ(got.value(1), QString::fromUtf8(r.df)) << line->toStdString();
+  }
 }
 
 // A blank answer ends the run without a message; the grid is untouched.
