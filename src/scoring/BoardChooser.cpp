@@ -81,6 +81,9 @@ void BoardChooser::setFolder(const QString& folder) {
 }
 
 void BoardChooser::folderChanged() {
+  // The caller's change before the window is activated stays silent: the
+  // silence of the loading is kept, not ended here.
+  const int kept = selfChange;
   selfChange = 1;
   setStem(boardNameStem(Dir1->path(), dataBase()));
   File1->setPattern(dataBase() + QStringLiteral(".???"));
@@ -88,7 +91,7 @@ void BoardChooser::folderChanged() {
   // says 000 would read a board the user did not pick.
   File1->setCurrentRow(-1);
   Text1->setText(QStringLiteral("000"));
-  selfChange = 0;
+  selfChange = kept;
   if (listFocus == 0) return;
   const QString first = File1->count() > 0 ? File1->item(0)->text().trimmed() : QString();
   speak(QStringLiteral("。") + folderChangedWords(Dir1->path(), first, listFocus));

@@ -336,8 +336,9 @@ bool frmDISP::eventFilter(QObject* o, QEvent* e) {
     const auto* k = static_cast<QKeyEvent*>(e);
     const int key = vbKeyCode(k);
     // Every release but the page keys reads the row out, a marking key's
-    // included: the user hears where the mark now stands.
-    if (gridBusy == 0 && !k->isAutoRepeat() && key != 33 && key != 34) speakRow(QStringLiteral("指定ずみ"));
+    // included: the user hears where the mark now stands. A key that took
+    // the focus away (Tab) has nothing to read here.
+    if (gridBusy == 0 && Grid1->hasFocus() && !k->isAutoRepeat() && key != 33 && key != 34) speakRow(QStringLiteral("指定ずみ"));
     return false;
   }
   if (o == Drive1 || o == Dir1) {

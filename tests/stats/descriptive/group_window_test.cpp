@@ -79,7 +79,7 @@ TEST_F(GroupWindow, OpensDirectlyUnderTheMainWindow) {
   ASSERT_TRUE(w);
   EXPECT_EQ(w->frameGeometry().top(), main->frameGeometry().bottom() + 1);
   EXPECT_EQ(w->frameGeometry().left(), main->frameGeometry().left());
-  main->hide();
+  delete main;
 }
 
 TEST_F(GroupWindow, ReportFromEnterWithSpeechOff) {
