@@ -159,6 +159,7 @@ TEST_F(TallyWindow, ItsOwnResultsFolder) {
   w->Check1->setFocus();
   QTest::keyClick(w->Check1, Qt::Key_Return);  // Enter ticks it, it does not run
   EXPECT_TRUE(w->Check1->isChecked());
+  EXPECT_EQ(spoken.back(), QStringLiteral("チェック､kekka.text追加/新規ﾁｪｯｸﾎﾞｯｸｽ"));
   EXPECT_TRUE(w->isVisible());
   w->setMark(1, QStringLiteral("1"));
   w->Command1->click();
