@@ -181,8 +181,12 @@ void frmDISP::unload() {
 }
 
 void frmDISP::closeEvent(QCloseEvent* e) {
-  // The close box is ｷｬﾝｾﾙ: a run under way stops.
-  cancel();
+  // The close box stops a run under way as ｷｬﾝｾﾙ does; otherwise it only
+  // closes.
+  if (running_)
+    cancel();
+  else
+    unload();
   e->accept();
 }
 
