@@ -9,7 +9,9 @@
 namespace vok {
 namespace {
 
-const QString kSource = QStringLiteral("PolledSerialPort");
+// The source every error carries, the name the user's error log and the
+// help texts know the port by.
+const QString kSource = QStringLiteral("dwComm");
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "postal/frmJAPAN.h"
 
 #include <QCloseEvent>
+#include <cmath>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -170,6 +171,12 @@ int frmJAPAN::scheme() const {
   return 1;
 }
 
+double frmJAPAN::typedClassCount() const {
+  // Classes come whole: a typed fraction is cut once here, so the class
+  // width, the legend and the colours all divide by the same count.
+  return std::trunc(Val(Text1->text()));
+}
+
 void frmJAPAN::drawLegend() {
   const int n = static_cast<int>(classCount);
   for (int i = 0; i < static_cast<int>(lblcol.size()); ++i) {
@@ -196,7 +203,7 @@ void frmJAPAN::paint() {
   for (size_t k = 1; k <= 47; ++k) seedX[k] = kSeedTw[k - 1][0], seedY[k] = kSeedTw[k - 1][1];
   // The outline file's seeds fit its outlines.
   for (const auto& s : shapes_) seedX[static_cast<size_t>(s.code)] = pxToTwips(s.seed.x()), seedY[static_cast<size_t>(s.code)] = pxToTwips(s.seed.y());
-  classCount = Val(Text1->text());
+  classCount = typedClassCount();
   if (classCount < 2) {
     beep();
     message(QStringLiteral("段階数は2以上を指定してください"));
@@ -276,7 +283,7 @@ void frmJAPAN::text1Changed() {
     Text1->setText(QStringLiteral("2"));
   }
   selfChange_ = false;
-  classCount = Val(Text1->text());
+  classCount = typedClassCount();
   // The legend follows at once; the map waits for the next paint.
   for (size_t i = 1; i <= 12; ++i) {
     QPalette pal = lblcol[i]->palette();

@@ -64,6 +64,8 @@ class frmJAPAN : public QWidget {
 
  private:
   void getRGBinto(int scheme, double n, int i);
+  // The number of classes Text1 gives, a whole number.
+  double typedClassCount() const;
   int scheme() const;
   void drawLegend();
   void text1Changed();

@@ -51,6 +51,13 @@ BoardChooser::BoardChooser(Program& p) : SpeakingDialog(p) {
   connect(File1, &QListWidget::currentRowChanged, this, [this](int row) {
     if (selfChange != 1 && row >= 0) fileClicked(File1->item(row)->text());
   });
+  // A click on the entry that is already current (the list makes its first
+  // entry current when it gets the focus) changes no row, yet the user
+  // picked it: the click runs for it as for any other.
+  File1->viewport()->installEventFilter(this);
+  connect(File1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    if (selfChange != 1 && item && File1->row(item) == pressRow_) fileClicked(item->text());
+  });
   connect(Text1, &QLineEdit::textChanged, this, [this] {
     if (selfChange != 1 && listFocus == 0) speak(Text1->text() + QStringLiteral("､") + kDigitsBox);
   });
@@ -74,14 +81,20 @@ void BoardChooser::setFolder(const QString& folder) {
 }
 
 void BoardChooser::folderChanged() {
+  // The caller's change before the window is activated stays silent: the
+  // silence of the loading is kept, not ended here.
+  const int kept = selfChange;
   selfChange = 1;
   setStem(boardNameStem(Dir1->path(), dataBase()));
   File1->setPattern(dataBase() + QStringLiteral(".???"));
-  if (File1->count() > 0) File1->setCurrentRow(0);
+  // No entry is chosen: one shown as chosen while the digits box still
+  // says 000 would read a board the user did not pick.
+  File1->setCurrentRow(-1);
   Text1->setText(QStringLiteral("000"));
-  selfChange = 0;
+  selfChange = kept;
   if (listFocus == 0) return;
-  speak(QStringLiteral("。") + folderChangedWords(Dir1->path(), highlightedEntry(File1), listFocus));
+  const QString first = File1->count() > 0 ? File1->item(0)->text().trimmed() : QString();
+  speak(QStringLiteral("。") + folderChangedWords(Dir1->path(), first, listFocus));
 }
 
 void BoardChooser::driveChanged() {
@@ -130,6 +143,7 @@ void BoardChooser::setListColour(QWidget* list, bool focused) {
 }
 
 bool BoardChooser::eventFilter(QObject* o, QEvent* e) {
+  if (o == File1->viewport() && e->type() == QEvent::MouseButtonPress) pressRow_ = File1->currentRow();
   auto* w = qobject_cast<QWidget*>(o);
   if (w != Drive1 && w != Dir1 && w != File1) return SpeakingDialog::eventFilter(o, e);
   if (e->type() == QEvent::FocusIn) {

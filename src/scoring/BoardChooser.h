@@ -85,6 +85,7 @@ class BoardChooser : public SpeakingDialog, public FolderListWindow {
   void digitsRelease(QKeyEvent* e);
 
   DriveFolderLists* lists_ = nullptr;
+  int pressRow_ = -1;  // the file list's current row before a mouse press
 };
 
 }  // namespace vok

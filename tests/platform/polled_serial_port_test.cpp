@@ -21,6 +21,8 @@ uint32_t raised(F f) {
   try {
     f();
   } catch (const SerialError& e) {
+    // Every port error names the port as the user's error log knows it.
+    EXPECT_EQ(e.source(), QStringLiteral("dwComm"));
     return e.number();
   }
   return 0;

@@ -87,7 +87,7 @@ TEST(SerialSettings, RefusedValuesRaiseAndKeepTheRecord) {
       ADD_FAILURE() << "taken";
     } catch (const SerialError& e) {
       EXPECT_EQ(e.number(), 0x80047918u);
-      EXPECT_EQ(e.source(), QStringLiteral("SerialSettings"));
+      EXPECT_EQ(e.source(), QStringLiteral("dwDCB"));
       EXPECT_EQ(e.description(), QString::fromLatin1(c.description));
     }
     EXPECT_TRUE(sameRecord(s, before));

@@ -183,6 +183,23 @@ TEST(MapWindow, PaintsTheRecordInItsClasses) {
   EXPECT_TRUE(w->Picture1->image().save(dir + QStringLiteral("/prefecture_map.png")));
 }
 
+// A class count typed with a fraction counts as its whole part, for the
+// width and the colours alike.
+TEST(MapWindow, AFractionalClassCountIsOneWholeCount) {
+  MapDoc d;
+  frmJAPAN* w = d.open(1);
+  w->Text1->setText(QStringLiteral("5.5"));
+  w->paint();
+  EXPECT_EQ(w->Label10->text(), QStringLiteral("5"));
+  EXPECT_EQ(w->Label12->text(), QStringLiteral("2.7000"));  // 13.5 / 5
+  EXPECT_EQ(d.at(w, 1), MapDoc::rgbOf(1, 5, 5));
+  EXPECT_EQ(d.at(w, 47), MapDoc::rgbOf(1, 5, 3));
+  EXPECT_TRUE(w->lblcol[4]->isVisible());
+  EXPECT_FALSE(w->lblcol[5]->isVisible());
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(w->lblcol[static_cast<size_t>(i)]->palette().color(QPalette::Window).rgb(), MapDoc::rgbOf(1, 5, i)) << i;
+}
+
 TEST(MapWindow, BoxesAreCorrectedAndRecordsClamped) {
   MapDoc d;
   frmJAPAN* w = d.open(1);

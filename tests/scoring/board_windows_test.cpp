@@ -127,6 +127,36 @@ TEST_F(BoardWindows, ReadWindowChoosesByListAndName) {
   EXPECT_FALSE(w.isVisible());
 }
 
+// The data file's folder is not the current one: the folder change chooses
+// no entry, and a click on any entry, the first or the one already current
+// included, takes its digits.
+TEST_F(BoardWindows, ReadWindowAfterAFolderChangeReadsTheBoardClicked) {
+  const QString folder = QDir(tp.dir.path()).absolutePath();
+  QDir(folder).mkdir(QStringLiteral("one"));
+  QDir(folder).mkdir(QStringLiteral("elsewhere"));
+  writeBytes(folder + QStringLiteral("/one/data.001"), sj(kBoard));
+  QDir::setCurrent(folder + QStringLiteral("/elsewhere"));
+  std::vector<Board> read;
+  frmSBread w(p, [&read](const Board& b) { read.push_back(b); });
+  w.setFolder(folder + QStringLiteral("/one"));
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  EXPECT_EQ(entries(w.File1), QStringList{QStringLiteral("data.001")});
+  EXPECT_TRUE(w.File1->selectedItems().isEmpty());
+  EXPECT_EQ(w.Text1->text(), QStringLiteral("000"));
+
+  click(w.File1, QStringLiteral("data.001"));
+  EXPECT_EQ(w.Text1->text(), QStringLiteral("001"));
+  // Typed over, then the same entry clicked again: its digits come back.
+  w.Text1->setText(QStringLiteral("000"));
+  click(w.File1, QStringLiteral("data.001"));
+  EXPECT_EQ(w.Text1->text(), QStringLiteral("001"));
+  EXPECT_TRUE(tp.messages.empty());
+  w.Command1->click();
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0].name, QStringLiteral("期末"));
+}
+
 TEST_F(BoardWindows, AFailedReadLeavesTheScoringBoardAsItWas) {
   f->menuAction(QStringLiteral("mnuSAITEN"))->trigger();
   frmSAITEN* s = frmSAITEN::existing(p);

@@ -7,6 +7,7 @@
 
 #include "app/OpMode.h"
 #include "app/WindowOf.h"
+#include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
@@ -87,6 +88,10 @@ frmCDMES::~frmCDMES() {
 
 void frmCDMES::showWindow() {
   Command1->setEnabled(true);
+  // Opening, it lies directly under the main window, clear of the record
+  // the user works on.
+  if (!isVisible())
+    if (QWidget* main = mainWindow(p_)) move(main->frameGeometry().left(), main->frameGeometry().bottom() + 1);
   show();
   raise();
   activateWindow();

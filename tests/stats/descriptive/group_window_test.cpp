@@ -18,6 +18,7 @@
 #include "stats/StatsMenus.h"
 #include "stats/descriptive/FrmRepeat.h"
 #include "editing/MDIForm1.h"
+#include "mainwindow/Form1.h"
 #include "stats/descriptive/frmCDMES.h"
 #include "stats/descriptive/frmMDIST.h"
 #include "stats/frmOUTF.h"
@@ -67,6 +68,18 @@ TEST_F(GroupWindow, MenuTextsAndFolderLabel) {
   frmOUTF::instance(*p)->setFolder(d->dir.path() + QStringLiteral("/out"));
   EXPECT_EQ(w->Label1->text(), QStringLiteral("結果は") + QDir(d->dir.path()).absolutePath() +
                                    QStringLiteral("/out/KEKKA.TXTに追加出力されます.いいですね。？\rKEKKA.TXTのﾃﾞﾚｸﾄは変更できます｡"));
+}
+
+TEST_F(GroupWindow, OpensDirectlyUnderTheMainWindow) {
+  Form1* main = Form1::instance(*p);
+  main->move(40, 30);
+  main->show();
+  mnuGMEAN_Click(*p);
+  frmCDMES* w = frmCDMES::existing(*p);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->frameGeometry().top(), main->frameGeometry().bottom() + 1);
+  EXPECT_EQ(w->frameGeometry().left(), main->frameGeometry().left());
+  delete main;
 }
 
 TEST_F(GroupWindow, ReportFromEnterWithSpeechOff) {

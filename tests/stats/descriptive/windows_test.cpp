@@ -14,6 +14,7 @@
 #include "speech/TextViewer.h"
 #include "stats/descriptive/frmDISP.h"
 #include "stats/descriptive/frmDIST.h"
+#include "stats/ResultsFile.h"
 #include "stats/StatsPort.h"
 #include "stats/frmOUTF.h"
 #include "store/restructure_fixture.h"
