@@ -18,6 +18,7 @@
 #include "speech/TextViewer.h"
 #include "stats/frmBMP.h"
 #include "store/DataFile.h"
+#include "stats/Analysis.h"
 #include "stats/ReportText.h"
 #include "store/FormatPattern.h"
 #include "store/TextHelpers.h"
@@ -197,6 +198,10 @@ void frmDIST::calcDistribution(int item) {
   dist_.barScale = 1;
   // A value just typed counts.
   saveREC(p_);
+  if (!valuesFit(p_, {item_}, first_, last_)) {
+    dist_.values.clear();
+    return;
+  }
   dist_.values = readValues(p_, item_, first_, last_);
   if (findMinMax(dist_)) {
     askChartRange();
