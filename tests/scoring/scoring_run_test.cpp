@@ -251,6 +251,29 @@ TEST(ScoringRun, StandardScoresOfAnItem) {
   EXPECT_EQ(f.results(4)[0], QStringLiteral("1,000"));
 }
 
+// A person exactly on the mean: z 0.0000, T 50, level 3.
+TEST(ScoringRun, OnTheMean) {
+  ScoringFile f({{"1", "", "", "", "10"}, {"2", "", "", "", "20"}, {"3", "", "", "", "30"}});
+  ASSERT_EQ(calcScores(f.p, f.request(ScoringMode::Hensa)).end, ScoringEnd::Done);
+  EXPECT_EQ(f.results(2), r("20", "50", "0.0000", "3"));
+}
+
+// A raw score above 1e150 (152 digits), or one so long that the value
+// itself is beyond the double's range, is refused before anything is
+// written, naming its record and item.
+TEST(ScoringRun, AScoreTooLargeWritesNothing) {
+  for (int digits : {152, 320}) {
+    ScoringFile f({{"1", "", "", "", "10"}, {"2", "", "", "", "1" + std::string(static_cast<size_t>(digits - 1), '0')},
+                   {"3", "", "", "", "30"}},
+                  digits);
+    const std::string before = f.file();
+    EXPECT_EQ(calcScores(f.p, f.request(ScoringMode::Hensa)).end, ScoringEnd::Refused) << digits;
+    EXPECT_EQ(f.file(), before) << digits;
+    ASSERT_EQ(f.messages.size(), 1u) << digits;
+    EXPECT_TRUE(f.messages[0].first.endsWith(QStringLiteral("( 2記録 4項目)"))) << f.messages[0].first.toStdString();
+  }
+}
+
 TEST(ScoringRun, SDZeroAndOnePerson) {
   for (const auto& values : {std::vector<std::string>{"5", "5"}, std::vector<std::string>{"5"}}) {
     std::vector<std::vector<std::string>> recs;
