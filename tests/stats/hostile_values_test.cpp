@@ -12,6 +12,7 @@
 #include "stats/ReportText.h"
 #include "stats/correlation/CrossTab.h"
 #include "stats/correlation/Pearson.h"
+#include "stats/correlation/Spearman.h"
 #include "stats/correlation/SpearmanItems.h"
 #include "stats/descriptive/GroupMeans.h"
 #include "stats/inference/AnovaFrame.h"
@@ -260,6 +261,19 @@ TEST(HostileValues, SpearmanItemsAndCrossTab) {
       expectRefused(d, h.cell, "spearman");
     } else {
       expectNoOverflowText(d.results(), h.cell, "spearman");
+    }
+    // Between records 2..4 and 4..5 over every item.
+    HostileDoc b(h.cell);
+    RsrRequest q;
+    q.bounds = {2, 4, 4, 5};
+    q.folder = b.dir.path();
+    q.fresh = true;
+    const RsrRun between = rsr(b.p, q, {});
+    if (h.kind == Kind::OutOfRange) {
+      EXPECT_EQ(between.end, AnalysisEnd::Refused) << h.cell;
+      expectRefused(b, h.cell, "spearman between records");
+    } else {
+      expectNoOverflowText(b.results(), h.cell, "spearman between records");
     }
     // The cross tabulation counts codes: any value has its column.
     HostileDoc c(h.cell);
