@@ -24,6 +24,8 @@ std::optional<AnalysisRefusal> valueRangeRefusal(const Program& p, const std::ve
   std::vector<int> read;
   for (int i : items)
     if (i >= 0 && i <= L.itemCount) read.push_back(i);
+  first = std::max<int64_t>(first, 1);
+  last = std::min(last, s.recordCount());
   if (read.empty() || last < first) return std::nullopt;
   RecordReader reader(s.file1, 256 * s.recClass, first);
   QString cell;

@@ -125,6 +125,8 @@ TEST(HostileValues, TheScanNamesTheFirstCellOutOfRange) {
   // Items outside the layout are passed over; the record range is kept to.
   EXPECT_FALSE(valueRangeRefusal(d.p, {2, 4, 99}, 1, 7));
   EXPECT_FALSE(valueRangeRefusal(d.p, {3}, 5, 7));
+  EXPECT_FALSE(valueRangeRefusal(d.p, {3}, 8, 100));
+  EXPECT_TRUE(valueRangeRefusal(d.p, {3}, -5, 100));
   const std::optional<AnalysisRefusal> no = valueRangeRefusal(d.p, {4, 3}, 1, 7);
   ASSERT_TRUE(no);
   EXPECT_EQ(no->message, QStringLiteral("計算できない大きさの数値がありました。ﾃﾞｰﾀをチェｯｸしなおしてください( 4記録 3項目)"));

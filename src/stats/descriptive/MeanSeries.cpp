@@ -1,5 +1,6 @@
 #include "stats/descriptive/MeanSeries.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -205,7 +206,8 @@ SeriesEnd meanAll(Program& p, LinePlot& L, const SeriesOutput& out) {
 SeriesEnd meanGroup(Program& p, LinePlot& L, const SeriesOutput& out, double groupItem) {
   saveREC(p);
   const LineRange r = lineRange(p);
-  if (tooManyRecords(p, r) || !rangeFits(p, r, {static_cast<int>(std::nearbyint(groupItem))})) return SeriesEnd::Refused;
+  if (tooManyRecords(p, r)) return SeriesEnd::Refused;
+  if (!rangeFits(p, r, {static_cast<int>(std::nearbyint(groupItem))})) return SeriesEnd::Refused;
   SeriesFile file(p, out);
   if (!header(p, file, QStringLiteral("群別各項目平均値：全体（項目推移グラフ時における）"), r)) return SeriesEnd::Refused;
   file.get()->print({ResultsFile::text(QStringLiteral("群分け項目番号：")), ResultsFile::num(groupItem)});
@@ -262,9 +264,11 @@ SeriesEnd meanBlock(Program& p, LinePlot& L, const SeriesOutput& out, uint32_t c
                     const QString& itemList) {
   saveREC(p);
   const auto records = listBlocks(recordList);
+  // Only items of the layout are read: a list may name any number.
   std::vector<int> items;
+  const int64_t itemCount = p.store.layout.itemCount;
   for (const auto& [a, b] : listBlocks(itemList))
-    for (int64_t i = a; i <= b; ++i) items.push_back(static_cast<int>(i));
+    for (int64_t i = std::max<int64_t>(a, 0); i <= std::min(b, itemCount); ++i) items.push_back(static_cast<int>(i));
   for (const auto& [c, d] : records)
     if (!valuesFit(p, items, c, d)) return SeriesEnd::Refused;
   SeriesFile file(p, out);
