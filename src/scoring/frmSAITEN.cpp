@@ -733,7 +733,7 @@ void frmSAITEN::run() {
     result = calcScores(p_, r, hooks);
   }
   if (result.end == ScoringEnd::Refused) {
-    // A raw score too wide for its item: nothing was written.
+    // A raw score too wide for its item or too large: nothing was written.
     if (Text2->isVisible()) Text2->setFocus(Qt::OtherFocusReason);
     return;
   }
