@@ -25,6 +25,7 @@
 #include "scoring/frmSBHOZ.h"
 #include "scoring/frmSBread.h"
 #include "platform/Paths.h"
+#include "platform/Twips.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
@@ -108,11 +109,15 @@ frmSAITEN::frmSAITEN(Program& p) : QWidget(nullptr), p_(p) {
   Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
   Grid1->setSelectionBehavior(QAbstractItemView::SelectItems);
   Grid1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-  Grid1->setColumnWidth(1, 9 * p.charW);
-  Grid1->setColumnWidth(2, 19 * p.charW);
-  Grid1->setColumnWidth(3, 6 * p.charW);
-  Grid1->setColumnWidth(4, 6 * p.charW);
-  Grid1->setMinimumHeight(Grid1->horizontalHeader()->sizeHint().height() + kVisibleRows * p.rowH + 8);
+  // The sheet's character width is held in twips; before a sheet has
+  // measured it the grid's own font gives it.
+  const int charPx = p.charW >= kTwipsPerPixel ? twipsToPx(p.charW) : Grid1->fontMetrics().horizontalAdvance(u'0');
+  Grid1->setColumnWidth(1, 9 * charPx);
+  Grid1->setColumnWidth(2, 19 * charPx);
+  Grid1->setColumnWidth(3, 6 * charPx);
+  Grid1->setColumnWidth(4, 6 * charPx);
+  Grid1->setMinimumHeight(Grid1->horizontalHeader()->sizeHint().height() +
+                          kVisibleRows * Grid1->verticalHeader()->defaultSectionSize() + 2 * Grid1->frameWidth());
   Label7 = label(kFirstHint);
   Label8 = label(QString());
   Label9 = label(QString());
@@ -577,6 +582,13 @@ void frmSAITEN::focused(QWidget* w) {
   }
   if (w == Text1) {
     editorFocused();
+  } else if (w == Grid1) {
+    // The board is edited through the editor; on the grid itself the
+    // current cell is read so that Tab through it is not silent.
+    const QTableWidgetItem* head = Grid1->horizontalHeaderItem(col());
+    if (selfChange == 1 || p_.talkLevel == 0) return;
+    talkMain(p_, QStringLiteral("採点盤ｸﾞﾘｯﾄﾞ") + p_.talkTouten + QString::number(row()) + QStringLiteral("行") +
+          p_.talkTouten + (head ? head->text() : QString()) + p_.talkTouten + cell(row(), col()));
   } else if (w == Text6) {
     talkS(QStringLiteral("採点版ファイル名.") + kTextBoxWord + QStringLiteral("このﾃｷｽﾄﾎﾞｯｸｽは入力できません"));
   } else if (w == Command1) {

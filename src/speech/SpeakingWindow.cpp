@@ -1,6 +1,7 @@
 #include "speech/SpeakingWindow.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QShortcutEvent>
 #include <QPushButton>
@@ -24,6 +25,30 @@ bool hasAccessKey(const QWidget* window, int key) {
     if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == wanted) return true;
   return false;
 }
+// Tab and Shift+Tab (Ctrl with them too) leave a grid for the next or
+// previous control whatever cell is current: a grid that kept them for its
+// cells would hold a keyboard user inside it with nothing said.
+bool isGridTab(const QWidget* w, const QKeyEvent* e) {
+  if (!qobject_cast<const QAbstractItemView*>(w) || (e->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) return false;
+  return e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
+}
+bool backwards(const QKeyEvent* e) { return e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier); }
+// The control that Tab (or Shift+Tab) reaches from w in its window, as the
+// focus chain orders them; null when w is the only one.
+QWidget* tabNeighbour(QWidget* w, bool next) {
+  QWidget* top = w->window();
+  for (QWidget* c = next ? w->nextInFocusChain() : w->previousInFocusChain(); c && c != w;
+       c = next ? c->nextInFocusChain() : c->previousInFocusChain()) {
+    if (c->window() != top || c->focusProxy() || !(c->focusPolicy() & Qt::TabFocus)) continue;
+    if (c->isVisibleTo(top) && c->isEnabled()) return c;
+  }
+  return nullptr;
+}
+// Grids the window does not watch leave by Tab through the toolkit's own
+// focus chain.
+void letGridsLeaveByTab(QWidget* window) {
+  for (QAbstractItemView* v : window->findChildren<QAbstractItemView*>()) v->setTabKeyNavigation(false);
+}
 }  // namespace
 
 bool isDescribeKey(const QKeyEvent* e) {
@@ -41,7 +66,9 @@ SpeakingWindow::SpeakingWindow(Program& p, QWidget* window) : QObject(window), p
 }
 
 void SpeakingWindow::watch(QWidget* control) {
-  if (control && control != window_) control->installEventFilter(this);
+  if (!control || control == window_) return;
+  if (auto* v = qobject_cast<QAbstractItemView*>(control)) v->setTabKeyNavigation(false);
+  control->installEventFilter(this);
 }
 
 void SpeakingWindow::watchAll() {
@@ -72,6 +99,9 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
   auto* w = qobject_cast<QWidget*>(o);
   if (!w) return false;
   switch (e->type()) {
+    case QEvent::Show:
+      if (w == window_) letGridsLeaveByTab(window_);
+      return false;
     case QEvent::WindowActivate:
       if (w == window_ && !activated_) {
         activated_ = true;
@@ -107,6 +137,11 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       auto* k = static_cast<QKeyEvent*>(e);
       if (describeWindow && isWindowDescribeKey(k)) {
         describeWindow();
+        return true;
+      }
+      if (w != window_ && isGridTab(w, k)) {
+        if (QWidget* to = tabNeighbour(w, !backwards(k)))
+          to->setFocus(backwards(k) ? Qt::BacktabFocusReason : Qt::TabFocusReason);
         return true;
       }
       if (cellKeys && isCellKey(k)) {

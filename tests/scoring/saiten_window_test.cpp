@@ -356,5 +356,59 @@ TEST_F(SaitenWindow, SpeechOnFocusAndDescription) {
   EXPECT_TRUE(spoken.isEmpty());
 }
 
+// The board fits a 1024 x 768 screen with its grid's columns 9, 19 and 6
+// characters wide, and Tab goes from the editor to the grid and on to the
+// buttons whatever cell is current, each stop heard, round to the start.
+TEST_F(SaitenWindow, FitsTheScreenAndTabWalksThroughTheGrid) {
+  p.talkLevel = 1;
+  menu("mnuSAITEN");
+  const QSize size = w()->frameGeometry().size().expandedTo(w()->minimumSizeHint());
+  EXPECT_LE(size.width(), 1024);
+  EXPECT_LE(size.height(), 768);
+  const QRect inside = w()->rect();
+  for (QWidget* c : {static_cast<QWidget*>(w()->Grid1), static_cast<QWidget*>(w()->Command1),
+                     static_cast<QWidget*>(w()->Option2), static_cast<QWidget*>(w()->Text6)})
+    EXPECT_TRUE(inside.contains(c->geometry())) << c->objectName().toStdString();
+  const int zero = w()->Grid1->fontMetrics().horizontalAdvance(u'0');
+  const int chars[] = {9, 19, 6, 6};
+  for (int c = 1; c <= 4; ++c) {
+    const double wide = static_cast<double>(w()->Grid1->columnWidth(c)) / chars[c - 1];
+    EXPECT_GE(wide, 0.5 * zero) << c;
+    EXPECT_LE(wide, 3.0 * zero) << c;
+  }
+
+  // The editor has been entered and moved to the third row's answer.
+  w()->Text1->setFocus();
+  key(Qt::Key_Down, Qt::NoModifier, w()->Text1);
+  key(Qt::Key_Down, Qt::NoModifier, w()->Text1);
+  const auto cellAt = std::make_pair(w()->row(), w()->col());
+  struct Stop {
+    QWidget* control;
+    const char* heard;
+  };
+  const Stop cycle[] = {{w()->Grid1, "採点盤ｸﾞﾘｯﾄﾞ"},       {w()->Command1, "実行コマンドボタン"},
+                        {w()->Command2, "中止(esc)コマンドボタン"}, {w()->Command3, "ｺﾏﾝﾄﾞﾎﾞﾀﾝ"},
+                        {w()->Command4, "ｺﾏﾝﾄﾞﾎﾞﾀﾝ"},         {w()->Text6, "採点版ファイル名"},
+                        {w()->Option1, "平均、SD、範囲の表示"},  // the option group's one stop
+                        {w()->Text2, "素点記入項目番号"},       {w()->Text3, "標準得点z記入項目番号"},
+                        {w()->Text4, "z得点記入項目番号"},      {w()->Text5, "5段階値記入項目番号"},
+                        {w()->Text1, "ｸﾞﾘｯﾄﾞ入力"}};
+  for (const Stop& s : cycle) {
+    spoken.clear();
+    key(Qt::Key_Tab, Qt::NoModifier, QApplication::focusWidget());
+    ASSERT_EQ(QApplication::focusWidget(), s.control) << s.heard;
+    EXPECT_TRUE(spoken.join(u' ').contains(QString::fromUtf8(s.heard))) << s.heard << ": " << spoken.join(u' ').toStdString();
+  }
+  EXPECT_EQ(std::make_pair(w()->row(), w()->col()), cellAt);
+  // Back from 実行: the grid, then out of it to the editor.
+  w()->Command1->setFocus();
+  key(Qt::Key_Tab, Qt::ShiftModifier, w()->Command1);
+  EXPECT_EQ(QApplication::focusWidget(), w()->Grid1);
+  key(Qt::Key_Tab, Qt::ShiftModifier, w()->Grid1);
+  EXPECT_EQ(QApplication::focusWidget(), w()->Text1);
+  EXPECT_EQ(std::make_pair(w()->row(), w()->col()), cellAt);
+  EXPECT_TRUE(w()->isVisible());
+}
+
 }  // namespace
 }  // namespace vok::test
