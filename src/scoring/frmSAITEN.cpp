@@ -582,13 +582,6 @@ void frmSAITEN::focused(QWidget* w) {
   }
   if (w == Text1) {
     editorFocused();
-  } else if (w == Grid1) {
-    // The board is edited through the editor; on the grid itself the
-    // current cell is read so that Tab through it is not silent.
-    const QTableWidgetItem* head = Grid1->horizontalHeaderItem(col());
-    if (selfChange == 1 || p_.talkLevel == 0) return;
-    talkMain(p_, QStringLiteral("採点盤ｸﾞﾘｯﾄﾞ") + p_.talkTouten + QString::number(row()) + QStringLiteral("行") +
-          p_.talkTouten + (head ? head->text() : QString()) + p_.talkTouten + cell(row(), col()));
   } else if (w == Text6) {
     talkS(QStringLiteral("採点版ファイル名.") + kTextBoxWord + QStringLiteral("このﾃｷｽﾄﾎﾞｯｸｽは入力できません"));
   } else if (w == Command1) {

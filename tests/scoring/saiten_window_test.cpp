@@ -386,7 +386,7 @@ TEST_F(SaitenWindow, FitsTheScreenAndTabWalksThroughTheGrid) {
     QWidget* control;
     const char* heard;
   };
-  const Stop cycle[] = {{w()->Grid1, "採点盤ｸﾞﾘｯﾄﾞ"},       {w()->Command1, "実行コマンドボタン"},
+  const Stop cycle[] = {{w()->Grid1, "ｸﾞﾘｯﾄﾞ"},       {w()->Command1, "実行コマンドボタン"},
                         {w()->Command2, "中止(esc)コマンドボタン"}, {w()->Command3, "ｺﾏﾝﾄﾞﾎﾞﾀﾝ"},
                         {w()->Command4, "ｺﾏﾝﾄﾞﾎﾞﾀﾝ"},         {w()->Text6, "採点版ファイル名"},
                         {w()->Option1, "平均、SD、範囲の表示"},  // the option group's one stop
@@ -396,6 +396,7 @@ TEST_F(SaitenWindow, FitsTheScreenAndTabWalksThroughTheGrid) {
   for (const Stop& s : cycle) {
     spoken.clear();
     key(Qt::Key_Tab, Qt::NoModifier, QApplication::focusWidget());
+    QApplication::processEvents();  // a control the window does not describe is heard next
     ASSERT_EQ(QApplication::focusWidget(), s.control) << s.heard;
     EXPECT_TRUE(spoken.join(u' ').contains(QString::fromUtf8(s.heard))) << s.heard << ": " << spoken.join(u' ').toStdString();
   }

@@ -214,6 +214,7 @@ TEST_F(StatsWindows, TabLeavesTheGridForEveryControl) {
       const Stop& s = back ? cycle[(std::size(cycle) * 2 - 2 - i) % std::size(cycle)] : cycle[i];
       spoken.clear();
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+      QApplication::processEvents();
       ASSERT_EQ(QApplication::focusWidget(), s.control) << (back ? "back " : "") << i;
       ASSERT_FALSE(spoken.isEmpty()) << i;
       EXPECT_TRUE(spoken.join(u' ').contains(QString::fromUtf8(s.heard))) << i << " " << spoken.join(u' ').toStdString();
