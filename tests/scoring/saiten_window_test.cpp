@@ -12,6 +12,7 @@
 #include "files/ModalAnswers.h"
 #include "mainwindow/form1_fixture_test.h"
 #include "platform/Printer.h"
+#include "platform/Twips.h"
 #include "printing/PrintingState.h"
 #include "scoring/ScoringMenus.h"
 #include "scoring/frmMEAN.h"
@@ -361,6 +362,9 @@ TEST_F(SaitenWindow, SpeechOnFocusAndDescription) {
 // buttons whatever cell is current, each stop heard, round to the start.
 TEST_F(SaitenWindow, FitsTheScreenAndTabWalksThroughTheGrid) {
   p.talkLevel = 1;
+  // The character size as the program measures it at its start (twips).
+  existingWindow<frmSHEET>(p)->measure(p.charW, p.rowH);
+  ASSERT_GT(p.charW, kTwipsPerPixel);
   menu("mnuSAITEN");
   const QSize size = w()->frameGeometry().size().expandedTo(w()->minimumSizeHint());
   EXPECT_LE(size.width(), 1024);
