@@ -6,16 +6,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QShortcutEvent>
 #include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
-#include <QKeyEvent>
-#include <QShortcutEvent>
-#include <QPushButton>
 #include <QWidget>
 
 #include "speech/AnnouncementCount.h"
@@ -38,6 +38,7 @@ bool hasAccessKey(const QWidget* window, int key) {
     if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == wanted) return true;
   return false;
 }
+
 // Marks a control this helper already watches.
 const char* const kWatched = "vokSpeakingWatched";
 
