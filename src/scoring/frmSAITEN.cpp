@@ -158,7 +158,9 @@ frmSAITEN::frmSAITEN(Program& p) : QWidget(nullptr), p_(p) {
                      static_cast<QWidget*>(Command4), static_cast<QWidget*>(Option1), static_cast<QWidget*>(Option2)})
     buttons->addWidget(w);
   lay->addLayout(buttons, 7, 0, 1, 8);
-  resize(600, 520);
+  // As large as the controls need, the wrapped description included.
+  adjustSize();
+  if (lay->hasHeightForWidth()) resize(width(), std::max(height(), lay->totalHeightForWidth(width())));
   QWidget* order[] = {Text2, Text3, Text4, Text5, Text1, Grid1, Command1, Command2, Command3, Command4, Text6, Option1, Option2};
   for (size_t k = 1; k < std::size(order); ++k) setTabOrder(order[k - 1], order[k]);
 

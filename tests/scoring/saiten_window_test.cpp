@@ -369,10 +369,18 @@ TEST_F(SaitenWindow, FitsTheScreenAndTabWalksThroughTheGrid) {
   const QSize size = w()->frameGeometry().size().expandedTo(w()->minimumSizeHint());
   EXPECT_LE(size.width(), 1024);
   EXPECT_LE(size.height(), 768);
+  // Every control inside the window, none over another (the wrapped
+  // description above the grid pushes the rest down, not over it).
   const QRect inside = w()->rect();
-  for (QWidget* c : {static_cast<QWidget*>(w()->Grid1), static_cast<QWidget*>(w()->Command1),
-                     static_cast<QWidget*>(w()->Option2), static_cast<QWidget*>(w()->Text6)})
-    EXPECT_TRUE(inside.contains(c->geometry())) << c->objectName().toStdString();
+  const std::vector<QWidget*> controls{w()->Label1,   w()->Text2,    w()->Text3,    w()->Text4,   w()->Text5,
+                                       w()->Text6,    w()->Text1,    w()->Grid1,    w()->Label7,  w()->Label8,
+                                       w()->Label9,   w()->Label10,  w()->Command1, w()->Command2, w()->Command3,
+                                       w()->Command4, w()->Option1, w()->Option2};
+  for (size_t i = 0; i < controls.size(); ++i) {
+    EXPECT_TRUE(inside.contains(controls[i]->geometry())) << i;
+    for (size_t j = i + 1; j < controls.size(); ++j)
+      EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry())) << i << " " << j;
+  }
   const int zero = w()->Grid1->fontMetrics().horizontalAdvance(u'0');
   const int chars[] = {9, 19, 6, 6};
   for (int c = 1; c <= 4; ++c) {
