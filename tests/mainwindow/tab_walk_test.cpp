@@ -86,8 +86,8 @@ class TabWalk : public MainWindowTest {
     installScoringWindows(p);
   }
 
-  // Tabs round the window from its focused control.
-  Walk walk(QWidget* window) {
+  // Tabs (or Shift+Tabs) round the window from its focused control.
+  Walk walk(QWidget* window, bool back = false) {
     Walk r;
     r.window = nameOf(window);
     const bool mustSpeak = !silentElsewhere.contains(window->objectName());
@@ -104,7 +104,8 @@ class TabWalk : public MainWindowTest {
     for (int n = 0; n <= stops.size() + 1; ++n) {
       spoken.clear();
       const size_t told = tp.messages.size();
-      QTest::keyClick(at, Qt::Key_Tab);
+      const Qt::KeyboardModifiers shift = back ? Qt::ShiftModifier : Qt::NoModifier;
+      QTest::keyClick(at, Qt::Key_Tab, shift);
       QApplication::processEvents();
       QWidget* to = QApplication::focusWidget();
       if (to == at && tp.messages.size() > told && qobject_cast<QLineEdit*>(at)) {
@@ -112,7 +113,7 @@ class TabWalk : public MainWindowTest {
         // a fitting value lets the walk go on.
         static_cast<QLineEdit*>(at)->setText(QStringLiteral("5"));
         spoken.clear();
-        QTest::keyClick(at, Qt::Key_Tab);
+        QTest::keyClick(at, Qt::Key_Tab, shift);
         QApplication::processEvents();
         to = QApplication::focusWidget();
       }
@@ -142,6 +143,18 @@ class TabWalk : public MainWindowTest {
       if (!reachedGroups.contains(groupOf(s))) r.unreached << nameOf(s);
     return r;
   }
+  // Both ways round; what went wrong, or nothing.
+  QString faults(QWidget* window) {
+    QString out;
+    for (const bool back : {false, true}) {
+      const Walk r = walk(window, back);
+      if (r.trapped.isEmpty() && r.silent.isEmpty() && r.unreached.isEmpty() && r.cycled) continue;
+      out += (back ? QStringLiteral(" Shift+Tab:") : QStringLiteral(" Tab:")) + QStringLiteral(" trapped:") +
+             r.trapped.join(u',') + QStringLiteral(" silent:") + r.silent.join(u',') + QStringLiteral(" unreached:") +
+             r.unreached.join(u',') + (r.cycled ? QString() : QStringLiteral(" no cycle"));
+    }
+    return out;
+  }
 };
 
 TEST_F(TabWalk, EveryWindowTheMenusOpen) {
@@ -151,7 +164,7 @@ TEST_F(TabWalk, EveryWindowTheMenusOpen) {
   // Entries that end the program or leave the main window.
   const QSet<QString> skipped{QStringLiteral("mnuEND")};
 
-  QStringList faults;
+  QStringList found;
   QSet<QString> walked;
   QSet<QWidget*> kept;
   for (QWidget* w : QApplication::topLevelWidgets()) kept.insert(w);
@@ -173,10 +186,7 @@ TEST_F(TabWalk, EveryWindowTheMenusOpen) {
       QWidget* m = QApplication::activeModalWidget();
       if (!m || !m->isActiveWindow()) return;
       modal.stop();
-      const Walk r = walk(m);
-      if (!r.trapped.isEmpty() || !r.silent.isEmpty() || !r.cycled)
-        faults << name + u' ' + r.window + QStringLiteral(" trapped:") + r.trapped.join(u',') +
-                      QStringLiteral(" silent:") + r.silent.join(u',') + (r.cycled ? QString() : QStringLiteral(" no cycle"));
+      if (const QString fault = faults(m); !fault.isEmpty()) found << name + u' ' + nameOf(m) + fault;
       if (auto* d = qobject_cast<QDialog*>(m)) d->reject(); else m->close();
     });
     modal.start(20);
@@ -192,16 +202,12 @@ TEST_F(TabWalk, EveryWindowTheMenusOpen) {
       walked.insert(nameOf(w));
       w->activateWindow();
       if (!QTest::qWaitForWindowActive(w, 500)) {
-        faults << name + u' ' + nameOf(w) + QStringLiteral(" not active");
+        found << name + u' ' + nameOf(w) + QStringLiteral(" not active");
         w->close();
         continue;
       }
       QApplication::processEvents();
-      const Walk r = walk(w);
-      if (!r.trapped.isEmpty() || !r.silent.isEmpty() || !r.unreached.isEmpty() || !r.cycled)
-        faults << name + u' ' + r.window + QStringLiteral(" trapped:") + r.trapped.join(u',') +
-                      QStringLiteral(" silent:") + r.silent.join(u',') + QStringLiteral(" unreached:") +
-                      r.unreached.join(u',') + (r.cycled ? QString() : QStringLiteral(" no cycle"));
+      if (const QString fault = faults(w); !fault.isEmpty()) found << name + u' ' + nameOf(w) + fault;
       w->close();
     }
     QApplication::processEvents();
@@ -216,7 +222,7 @@ TEST_F(TabWalk, EveryWindowTheMenusOpen) {
   for (const QPointer<QWidget>& w : opened) delete w.data();
   QApplication::processEvents();
   RecordProperty("walked", QStringList(walked.values()).join(u' ').toStdString());
-  for (const QString& fault : faults) ADD_FAILURE() << fault.toStdString();
+  for (const QString& fault : found) ADD_FAILURE() << fault.toStdString();
   EXPECT_GT(walked.size(), 20);
 }
 
