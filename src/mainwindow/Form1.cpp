@@ -240,6 +240,8 @@ void Form1::buildControls() {
   Label10 = label("Label10", QString(), 662, 120, 20);
 
   resize(800, twipsToPx(3100) - 30);
+  // However many rows the menu bar takes, the row of labels stays in view.
+  c->setMinimumHeight(Label6->geometry().bottom() + 6);
 
   // Focus order: the input box first, then the fields and buttons.
   setTabOrder(txtinputbox, txtREC);
