@@ -212,6 +212,7 @@ TEST_F(WindowGeometry, EveryWindowTheMenusOpenFitsTheScreenAndKeepsItsControlsAp
 
   look(f, QStringLiteral("main"));
   const QSet<QWidget*> before = shownWindows();
+  const QWidgetList initial = QApplication::topLevelWidgets();
   for (const MenuEntry& m : mainMenuTree()) {
     entry = QString::fromUtf8(m.name);
     if (m.flags & (kMenuSeparator | kMenuSubmenu | kMenuHidden | kMenuNoCommand)) continue;
@@ -246,6 +247,12 @@ TEST_F(WindowGeometry, EveryWindowTheMenusOpenFitsTheScreenAndKeepsItsControlsAp
   look(v, entry);
   v->close();
   modal.stop();
+  // The windows the walk made go with it.
+  QList<QPointer<QWidget>> made;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (!initial.contains(w)) made << w;
+  for (const QPointer<QWidget>& w : made) delete w.data();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
   EXPECT_GT(looked.size(), 40);
 }
