@@ -231,7 +231,9 @@ TEST_F(Frame, EveryMenuTitleStaysOnTheBarAndIsHeardWalkingIt) {
     EXPECT_FALSE(r.isEmpty()) << a->text().toStdString();
     EXPECT_TRUE(shown.contains(r)) << a->text().toStdString();
     for (QAction* b : titles)
-      if (b != a) EXPECT_FALSE(r.intersects(bar->actionGeometry(b))) << a->text().toStdString();
+      if (b != a) {
+        EXPECT_FALSE(r.intersects(bar->actionGeometry(b))) << a->text().toStdString();
+      }
   }
   EXPECT_TRUE(f->rect().contains(bar->geometry()));
   for (QWidget* w : bar->findChildren<QWidget*>(QStringLiteral("qt_menubar_ext_button")))

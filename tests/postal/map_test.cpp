@@ -207,13 +207,17 @@ TEST(MapWindow, StatisticsAndLegendFitTheirPlacesAndTheScreen) {
       EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << l->text().toStdString();
       EXPECT_TRUE(w->Picture1->geometry().contains(l->geometry())) << l->text().toStdString();
       for (QLabel* o : row)
-        if (o != l) EXPECT_FALSE(l->geometry().intersects(o->geometry())) << l->text().toStdString();
+        if (o != l) {
+          EXPECT_FALSE(l->geometry().intersects(o->geometry())) << l->text().toStdString();
+        }
     }
     // The legend row and the controls beside the map stand clear of it.
     for (QWidget* x : std::initializer_list<QWidget*>{w->Frame1, w->Text2, w->Text3, w->Text4, w->Command4})
       EXPECT_FALSE(x->geometry().intersects(w->Picture1->geometry()));
     for (QLabel* l : w->lblcol)
-      if (l->isVisible()) EXPECT_TRUE(w->rect().contains(l->geometry()));
+      if (l->isVisible()) {
+        EXPECT_TRUE(w->rect().contains(l->geometry()));
+      }
   }
 }
 

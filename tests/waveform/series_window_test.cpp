@@ -299,11 +299,14 @@ TEST_F(SeriesWindow, LabelsAroundTheGraphNeverPrintOverOneAnother) {
     for (const auto& [l, r] : texts) {
       EXPECT_TRUE(w->rect().contains(r)) << l->text().toStdString();
       for (const auto& [o, q] : texts)
-        if (o != l) EXPECT_FALSE(r.intersects(q)) << l->text().toStdString() << " / " << o->text().toStdString();
+        if (o != l) {
+          EXPECT_FALSE(r.intersects(q)) << l->text().toStdString() << " / " << o->text().toStdString();
+        }
       for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-        if (b->isVisible() && b->parentWidget() == l->parentWidget())
+        if (b->isVisible() && b->parentWidget() == l->parentWidget()) {
           EXPECT_FALSE(r.intersects(QRect(b->mapTo(w, QPoint(0, 0)), b->size())))
               << l->text().toStdString() << " / " << b->text().toStdString();
+        }
     }
     w->unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
