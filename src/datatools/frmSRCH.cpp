@@ -95,7 +95,8 @@ frmSRCH::frmSRCH(Program& p) : SpeakingDialog(p) {
   place(Command2, 120, 2760, 1800, 420);
   place(Command3, 2040, 2760, 1800, 420);
   place(LabelIX, 3960, 2760, 1700, 420);
-  resize(twipsToPx(5800), twipsToPx(3400));
+  // Wide enough for the searched item's label beside 検索項目.
+  resize(twipsToPx(6360), twipsToPx(3400));
   for (QPushButton* b : {Command1, Command2, Command3}) {
     b->setAutoDefault(false);
     b->setDefault(false);

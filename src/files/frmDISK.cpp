@@ -1,5 +1,7 @@
 #include "files/frmDISK.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -153,6 +155,11 @@ void frmDISK::build() {
   Text3 = new QPlainTextEdit(joinLines(kAllFilesBox), this);
   Command4 = new QPushButton(QStringLiteral("フォルダ作成(&F)"), this);
 
+  for (auto [w, name] : {std::pair<QWidget*, const char*>{List1, "List1"}, {File1, "File1"}, {Dir1, "Dir1"},
+                         {Drive1, "Drive1"}, {Command1, "Command1"}, {Text1, "Text1"}, {Command3, "Command3"},
+                         {Label2, "Label2"}, {cmdNOTVOK, "cmdNOTVOK"}, {Command2, "Command2"}, {Text2, "Text2"},
+                         {Text3, "Text3"}, {Command4, "Command4"}})
+    w->setObjectName(QLatin1String(name));
   place(List1, 120, 2280, 4695, 2595);
   place(Dir1, 120, 600, 4695, 1560);
   place(Drive1, 120, 120, 2775, 405);

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QSet>
 #include <QWidget>
 #include <cmath>
@@ -37,6 +38,7 @@
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
+#include "speech/MenuSpeech.h"
 #include "speech/frmAGENT.h"
 #include "store/Backup.h"
 #include "store/Cursor.h"
@@ -49,6 +51,33 @@
 #include "views/ViewsPort.h"
 
 namespace vok {
+
+namespace {
+
+// The menu bar's own style with the bar's separator honoured: the titles
+// after it move to a second row when one row cannot hold them all, where
+// the bar would otherwise hide the last titles behind an overflow button
+// that is neither seen nor heard.
+class TwoRowMenuBarStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_DrawMenuBarSeparator) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+// A caption as the user sees it: the access-key marker "&" left out.
+QString shownCaption(const QString& caption) {
+  QString s;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+    s += caption[i];
+  }
+  return s;
+}
+
+}  // namespace
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) Q_EMIT clicked();
@@ -211,6 +240,8 @@ void Form1::buildControls() {
   Label10 = label("Label10", QString(), 662, 120, 20);
 
   resize(800, twipsToPx(3100) - 30);
+  // However many rows the menu bar takes, the row of labels stays in view.
+  c->setMinimumHeight(Label6->geometry().bottom() + 6);
 
   // Focus order: the input box first, then the fields and buttons.
   setTabOrder(txtinputbox, txtREC);
@@ -331,6 +362,20 @@ void Form1::buildMenus() {
   }
   // A hidden entry keeps its command, and its shortcut must not work from
   // the keyboard either: Qt disables shortcuts of invisible actions itself.
+
+  // The titles do not fit one row of the window: the processing menus from
+  // the series menu on make the second row.
+  auto* style = new TwoRowMenuBarStyle;
+  style->setParent(bar);
+  bar->setStyle(style);
+  if (QAction* second = actions_.value(QStringLiteral("mnuSrial"))) bar->insertSeparator(second);
+  // Each title is spoken as the highlight reaches it (an access key, Left,
+  // Right), so the bar can be walked by ear. The bar also passes on the
+  // highlights inside its menus: those are not titles.
+  connect(bar, &QMenuBar::hovered, this, [this, bar](QAction* a) {
+    if (a && !a->isSeparator() && bar->actions().contains(a))
+      talkActive(p_, shownCaption(menuSpeechText(a->text())));
+  });
 
   // The window's own keys, seen wherever the focus is inside it.
   auto* repeat = new QAction(this);

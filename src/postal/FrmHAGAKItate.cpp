@@ -122,7 +122,8 @@ FrmHAGAKItate::FrmHAGAKItate(Program& p) : PostcardWindow(p, QStringLiteral("Frm
   Label15->setGeometry(170, 80, 30, 190);
   Label16 = new QLabel(QStringLiteral("様"), Picture1);
   Label16->setGeometry(100, 240, 30, 30);
-  resize(630, 504);
+  // Wide enough for the whole font box at the right.
+  resize(700, 504);
 
   QWidget* order[] = {Option3, Command4, Option2, Option1, Text4, Text3, Text2, Text1, RichTextBox4,
                       RichTextBox3, RichTextBox2, RichTextBox1, Check1, Text9, Command2, Command3, Text5,

@@ -39,6 +39,9 @@ constexpr std::array<std::array<int, 2>, 47> kSeedTw{{
     {1575, 8310}, {1935, 7995}, {1845, 8550}, {1380, 8760}, {3465, 2190},
 }};
 
+// Where the column beside the map starts (twips).
+constexpr int kSideLeft = 9600;
+
 QString numBox(long long v) { return trimHalfBlanks(numText(v)); }
 
 void placeTw(QWidget* w, int left, int top, int width, int height) {
@@ -57,7 +60,9 @@ frmJAPAN::frmJAPAN(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("frmJAPAN"));
   setWindowTitle(kTitle);
   setAttribute(Qt::WA_DeleteOnClose);
-  placeTw(this, 0, 0, 9600, 12240);
+  // The map with its legend, and beside it (not under it: the window must
+  // fit a 1024 x 768 screen) the colours, the three boxes and the buttons.
+  placeTw(this, 0, 0, kSideLeft + 5400, 10080);
   Picture1 = new PictureBox(this, 9495, 9735);
   Picture1->setGeometryTw(0, 0, 9495, 9735);
   Picture1->setBackColor(0xFFFFFF);
@@ -81,7 +86,7 @@ frmJAPAN::frmJAPAN(Program& p) : QWidget(nullptr), p_(p) {
   auto button = [this](const char* name, const QString& text, int left) {
     auto* b = new QPushButton(text, this);
     b->setObjectName(QString::fromLatin1(name));
-    placeTw(b, left, 11520, 855, 375);
+    placeTw(b, kSideLeft + left, 3720, 855, 375);
     return b;
   };
   // Over the bottom of the map.
@@ -103,7 +108,7 @@ frmJAPAN::frmJAPAN(Program& p) : QWidget(nullptr), p_(p) {
   }
   lblcol[0]->show();
   Frame1 = new QGroupBox(QStringLiteral("色調"), this);
-  placeTw(Frame1, 0, 10080, 3855, 1335);
+  placeTw(Frame1, kSideLeft, 120, 3855, 1335);
   const char* const names[] = {"白黒", "赤", "青", "黄色", "緑", "茶色"};
   const QColor tints[] = {QColor(240, 240, 240), QColor(255, 220, 230), QColor(220, 220, 255),
                           QColor(255, 255, 210), QColor(220, 255, 220), QColor(240, 215, 200)};
@@ -118,18 +123,18 @@ frmJAPAN::frmJAPAN(Program& p) : QWidget(nullptr), p_(p) {
     o->setAutoFillBackground(true);
   }
   Option[0]->setChecked(true);
-  Label3 = label(QStringLiteral("ﾃﾞｰﾀのある記録番号"), 4200, 10080, 3600, 255);
-  Text2 = box("Text2", QStringLiteral("3"), 3960, 10320, 960);
-  Label4 = label(QStringLiteral("北海道の項目番号(以降県コード順に各県ﾃﾞｰﾀが並んでいること)"), 4200, 10620, 5300, 255);
-  Text3 = box("Text3", QStringLiteral("2"), 3960, 10860, 960);
-  Label5 = label(QStringLiteral("地図下端灰色部に表示させたいﾃﾞｰﾀのある項目"), 4200, 11160, 5300, 255);
-  Text4 = box("Text4", QStringLiteral("1"), 5040, 11520, 960);
-  Command4 = button("Command4", QStringLiteral("paint"), 120);
-  Command1 = button("Command1", QStringLiteral("保存"), 1080);
-  Command3 = button("Command3", QStringLiteral("印刷"), 2160);
-  Command2 = button("Command2", QStringLiteral("消す"), 3000);
+  Label3 = label(QStringLiteral("ﾃﾞｰﾀのある記録番号"), kSideLeft, 1620, 5300, 255);
+  Text2 = box("Text2", QStringLiteral("3"), kSideLeft, 1875, 960);
+  Label4 = label(QStringLiteral("北海道の項目番号(以降県コード順に各県ﾃﾞｰﾀが並んでいること)"), kSideLeft, 2280, 5300, 255);
+  Text3 = box("Text3", QStringLiteral("2"), kSideLeft, 2535, 960);
+  Label5 = label(QStringLiteral("地図下端灰色部に表示させたいﾃﾞｰﾀのある項目"), kSideLeft, 2940, 5300, 255);
+  Text4 = box("Text4", QStringLiteral("1"), kSideLeft, 3195, 960);
+  Command4 = button("Command4", QStringLiteral("paint"), 0);
+  Command1 = button("Command1", QStringLiteral("保存"), 960);
+  Command3 = button("Command3", QStringLiteral("印刷"), 1920);
+  Command2 = button("Command2", QStringLiteral("消す"), 2880);
   Command4->setDefault(true);
-  Label2 = label({}, 6240, 11520, 1200, 255);
+  Label2 = label({}, kSideLeft + 3840, 3780, 1200, 255);
 
   connect(Command4, &QPushButton::clicked, this, [this] { paint(); });
   connect(Command1, &QPushButton::clicked, this, [this] { save(); });
@@ -178,6 +183,20 @@ double frmJAPAN::typedClassCount() const {
   // Classes come whole: a typed fraction is cut once here, so the class
   // width, the legend and the colours all divide by the same count.
   return std::trunc(Val(Text1->text()));
+}
+
+void frmJAPAN::placeStatistics() {
+  // From the design's places on, each label at least as wide as its text,
+  // so that long numbers neither get cut nor print over the next label.
+  int x = 0;
+  for (QLabel* l : {Label7, Label8, Label9, Label10, Label11, Label13, Label12}) {
+    const int left = std::max(x, statisticsLeft_.value(l, l->x()));
+    const int width = std::max(statisticsWidth_.value(l, l->width()), l->fontMetrics().horizontalAdvance(l->text()) + 4);
+    statisticsLeft_.insert(l, statisticsLeft_.value(l, l->x()));
+    statisticsWidth_.insert(l, statisticsWidth_.value(l, l->width()));
+    l->setGeometry(left, l->y(), width, l->height());
+    x = left + width;
+  }
 }
 
 void frmJAPAN::drawLegend() {
@@ -245,6 +264,7 @@ void frmJAPAN::paint() {
   Label10->setText(m.countText);
   Label12->setText(m.widthText);
   Label6->setText(getItemR(p_, record, shown));
+  placeStatistics();
   for (size_t k = 1; k <= 47; ++k) {
     getRGBinto(sch, classCount, m.classOf[k - 1]);
     Picture1->setFillColor(static_cast<uint32_t>(colR + 256 * colG + 65536 * colB));

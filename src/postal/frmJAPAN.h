@@ -3,6 +3,7 @@
 // in 2 to 13 classes of equal width on a map of Japan, with the legend and
 // the statistics over the bottom of the map; printed with the window or
 // saved as a picture. Speaks nothing.
+#include <QHash>
 #include <QWidget>
 #include <array>
 #include <vector>
@@ -68,6 +69,9 @@ class frmJAPAN : public QWidget {
   double typedClassCount() const;
   int scheme() const;
   void drawLegend();
+  // The statistics row over the map laid out after its texts changed.
+  void placeStatistics();
+  QHash<QLabel*, int> statisticsLeft_, statisticsWidth_;
   void text1Changed();
   void text2Changed();
   void text3Changed();

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <algorithm>
 #include <optional>
 
 #include "app/WindowOf.h"
@@ -588,7 +589,15 @@ void FrmFrir::placeLabels() {
   placeTw(Command7, 60, centreTop - kButtonH, 500, kButtonH);
   placeTw(Command6, 60, centreTop + kLabelH, 500, kButtonH);
   placeTw(Command13, 800, centreTop, 400, kButtonH);
-  const int zeroTop = clampTw(picTop + L.zeroLineTop);
+  // The zero line's labels stay beside the picture, at its edge when the
+  // line lies beyond it, never down among the boxes under it; and never on
+  // the centre line's labels nor the button beside them: with the two lines
+  // closer than that, they go just below them (above, at the bottom edge).
+  const int picBottom = picTop + tw(Picture1->height());
+  int zeroTop = std::clamp(clampTw(picTop + L.zeroLineTop), picTop, picBottom - kLabelH);
+  if (zeroTop > centreTop - kLabelH && zeroTop < centreTop + kButtonH)
+    zeroTop = zeroTop >= centreTop && centreTop + kButtonH + kLabelH <= picBottom ? centreTop + kButtonH
+                                                                                  : centreTop - kLabelH;
   placeTw(Label23, picRight + 60, zeroTop, 900, kLabelH);
   placeTw(Label25, picLeft - 300, zeroTop, 250, kLabelH);
 }

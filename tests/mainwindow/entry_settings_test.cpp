@@ -5,6 +5,8 @@
 #include "form1_fixture_test.h"
 
 #include <QAction>
+#include <QWindow>
+#include <functional>
 
 #include "app/WindowOf.h"
 #include "design/DesignWindows.h"
@@ -198,4 +200,37 @@ TEST(EntryTexts, DateAndTimeKeepTheirWidth) {
   const QDateTime t(QDate(2025, 1, 2), QTime(3, 4, 5));
   EXPECT_EQ(dateText(t), QStringLiteral("01-02-2025"));
   EXPECT_EQ(timeText(t), QStringLiteral("03:04:05"));
+}
+
+TEST_F(EntrySettings, ActivatingTheMainWindowGivesItTheKeysWhileTheItemWindowIsOpen) {
+  openNames();
+  tinAnswers = {QStringLiteral("1")};
+  ctrlA();
+  ASSERT_TRUE(windowShown());
+  struct Case {
+    const char* name;
+    std::function<void()> before;  // where the keyboard was
+  } cases[] = {
+      {"from the item window", [this] { window()->activateWindow(); }},
+      {"from the main window itself", [] {}},
+      {"from the item window clicked", [this] {
+         window()->activateWindow();
+         QTest::mouseClick(window()->Label1, Qt::LeftButton);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.before();
+    QApplication::processEvents();
+    // The window manager's request: the main window's own activation (the
+    // main window counts as active already while its item window is).
+    f->windowHandle()->requestActivate();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), f);
+    EXPECT_TRUE(box()->hasFocus());
+    box()->clear();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+    EXPECT_EQ(box()->text(), QStringLiteral("x"));
+  }
+  EXPECT_TRUE(windowShown());
 }

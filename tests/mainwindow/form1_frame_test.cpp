@@ -176,7 +176,7 @@ TEST_F(Frame, MenuBarHoldsTheTreeWithHiddenEntriesOutOfSight) {
   open({4, 6}, {"0001alpha"});
   QStringList bar;
   for (QAction* a : f->menuBar()->actions())
-    if (a->isVisible()) bar << a->text();
+    if (a->isVisible() && !a->isSeparator()) bar << a->text();
   EXPECT_EQ(bar, (QStringList{"ﾌｧｲﾙ(&F)", "他ﾌｧｲﾙ参照(&B)", "項目移動(&J)", "ｸﾘｯﾌﾟ操作(&Y)", "表ﾃﾞｻﾞｲﾝ変更(&K)",
                               "編集1(&H)", "編集2(&E)", "統計処理(&S)", "時系列ﾃﾞｰﾀ処理(&W)", "その他ﾃﾞｰﾀ利用(&P)",
                               "ﾊﾞﾘｴｰｼｮﾝﾌｧｲﾙ作成(&O)", "電話(&T)", "読み上(&R)", "ｷｰ操作一覧等(&L)", "ﾍﾙﾌﾟ(&Z)",
@@ -211,6 +211,65 @@ TEST_F(Frame, MenuBarHoldsTheTreeWithHiddenEntriesOutOfSight) {
   beeps = 0;
   f->menuAction("mnuBACK")->trigger();
   EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(Frame, EveryMenuTitleStaysOnTheBarAndIsHeardWalkingIt) {
+  open({4, 6}, {"0001alpha"});
+  QMenuBar* bar = f->menuBar();
+  QApplication::processEvents();
+  // The window as it opens fits a 1024 x 768 screen, and its bar shows every
+  // title inside it, none over another and none behind an overflow button.
+  EXPECT_LE(f->frameGeometry().width(), 1024);
+  EXPECT_LE(f->frameGeometry().height(), 768);
+  QList<QAction*> titles;
+  for (QAction* a : bar->actions())
+    if (a->isVisible() && !a->isSeparator()) titles << a;
+  ASSERT_EQ(titles.size(), 16);
+  QRect shown = bar->rect();
+  for (QAction* a : titles) {
+    const QRect r = bar->actionGeometry(a);
+    EXPECT_FALSE(r.isEmpty()) << a->text().toStdString();
+    EXPECT_TRUE(shown.contains(r)) << a->text().toStdString();
+    for (QAction* b : titles)
+      if (b != a) {
+        EXPECT_FALSE(r.intersects(bar->actionGeometry(b))) << a->text().toStdString();
+      }
+  }
+  EXPECT_TRUE(f->rect().contains(bar->geometry()));
+  for (QWidget* w : bar->findChildren<QWidget*>(QStringLiteral("qt_menubar_ext_button")))
+    EXPECT_FALSE(w->isVisible());
+  // The input box and the fields are not covered by a taller bar.
+  EXPECT_GE(f->centralWidget()->geometry().top(), bar->geometry().bottom());
+
+  // The titles with an access key open by it; 電話 is a command itself.
+  QStringList ran;
+  f->setCommand(QStringLiteral("mnuTEL"), [&ran] { ran << QStringLiteral("mnuTEL"); });
+  QTest::keyClick(box(), Qt::Key_T, Qt::AltModifier);
+  EXPECT_EQ(ran, QStringList{QStringLiteral("mnuTEL")});
+  box()->setFocus();
+
+  // From 時系列ﾃﾞｰﾀ処理 Right walks the second row, on past 白地図 to the
+  // first title; Left comes back. Each title is spoken as it is reached.
+  p.talkLevel = 2;
+  spoken.clear();
+  QTest::keyClick(box(), Qt::Key_W, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f->menu(QStringLiteral("mnuSrial"))->isVisible(); }, 1000));
+  auto press = [](Qt::Key k) {
+    QWidget* to = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+    ASSERT_NE(to, nullptr);
+    QTest::keyClick(to, k);
+  };
+  for (int i = 0; i < 8; ++i) press(Qt::Key_Right);
+  EXPECT_EQ(bar->activeAction(), f->menuAction(QStringLiteral("mnuFILE")));
+  press(Qt::Key_Left);
+  EXPECT_EQ(bar->activeAction(), f->menuAction(QStringLiteral("mnuWhite")));
+  EXPECT_EQ(spoken, (QStringList{"時系列ﾃﾞｰﾀ処理(W)トップメニュー", "その他ﾃﾞｰﾀ利用(P)トップメニュー",
+                                 "ﾊﾞﾘｴｰｼｮﾝﾌｧｲﾙ作成(O)トップメニュー", "電話(T)トップメニュー",
+                                 "読み上(R)トップメニュー", "ｷｰ操作一覧等(L)トップメニュー", "ﾍﾙﾌﾟ(Z)トップメニュー",
+                                 "白地図", "ﾌｧｲﾙ(F)トップメニュー", "白地図"}));
+  while (QApplication::activePopupWidget() || bar->activeAction()) press(Qt::Key_Escape);
+  EXPECT_TRUE(ran.size() == 1);
+  p.talkLevel = 0;
 }
 
 TEST_F(Frame, EntryItemsLabelOpensTheChoice) {

@@ -200,6 +200,44 @@ TEST(MapWindow, AFractionalClassCountIsOneWholeCount) {
     EXPECT_EQ(w->lblcol[static_cast<size_t>(i)]->palette().color(QPalette::Window).rgb(), MapDoc::rgbOf(1, 5, i)) << i;
 }
 
+TEST(MapWindow, StatisticsAndLegendFitTheirPlacesAndTheScreen) {
+  struct Case {
+    const char* name;
+    std::initializer_list<double> head;
+    double rest;
+  } cases[] = {
+      {"small values", {13.5, 0.5}, 7},
+      {"long values", {1234567.25, -987654.5}, 3.125},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> widths = mapWidths();
+    std::fill(widths.begin() + 1, widths.end(), 12);  // long values written whole
+    MapDoc d(widths, {mapRecord("1", c.head, c.rest, "first")});
+    frmJAPAN* w = d.open(1);
+    EXPECT_LE(w->width(), 1024);
+    EXPECT_LE(w->height() + 30, 768);  // with a title bar
+    // The statistics row: each text whole inside its label, no two labels
+    // printing over one another.
+    const std::vector<QLabel*> row{w->Label7, w->Label8, w->Label9, w->Label10, w->Label11, w->Label13, w->Label12};
+    for (QLabel* l : row) {
+      EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << l->text().toStdString();
+      EXPECT_TRUE(w->Picture1->geometry().contains(l->geometry())) << l->text().toStdString();
+      for (QLabel* o : row)
+        if (o != l) {
+          EXPECT_FALSE(l->geometry().intersects(o->geometry())) << l->text().toStdString();
+        }
+    }
+    // The legend row and the controls beside the map stand clear of it.
+    for (QWidget* x : std::initializer_list<QWidget*>{w->Frame1, w->Text2, w->Text3, w->Text4, w->Command4})
+      EXPECT_FALSE(x->geometry().intersects(w->Picture1->geometry()));
+    for (QLabel* l : w->lblcol)
+      if (l->isVisible()) {
+        EXPECT_TRUE(w->rect().contains(l->geometry()));
+      }
+  }
+}
+
 TEST(MapWindow, BoxesAreCorrectedAndRecordsClamped) {
   MapDoc d;
   frmJAPAN* w = d.open(1);

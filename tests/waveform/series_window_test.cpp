@@ -3,7 +3,10 @@
 // magnification buttons, the closing keys, and closing during the reading.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QStyle>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -260,6 +263,54 @@ TEST_F(SeriesWindow, RefusalsAreHeard) {
   w->mnuFrir->trigger();
   EXPECT_EQ(d->messages.back().first, QStringLiteral("欠測値があるため計算できません"));
   EXPECT_EQ(w->resultWindow(), nullptr);
+}
+
+}  // namespace
+}  // namespace vok::test
+namespace vok::test {
+namespace {
+
+// Where a label's glyphs are drawn (clipped to the label), in the window.
+QRect glyphs(QWidget* window, QLabel* l) {
+  const QRect text = l->fontMetrics().boundingRect(l->text());
+  const QRect in = QStyle::alignedRect(l->layoutDirection(), l->alignment(), text.size(), l->contentsRect());
+  return QRect(l->mapTo(window, in.topLeft()), in.size())
+      .intersected(QRect(l->mapTo(window, QPoint(0, 0)), l->size()));
+}
+
+TEST_F(SeriesWindow, LabelsAroundTheGraphNeverPrintOverOneAnother) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> cells;
+  } cases[] = {
+      {"zero line on the centre line", {"1", "-1", "2", "-2", "1", "-1", "2", "-2"}},
+      {"zero line just above the centre line", {"1", "-0.9", "2", "-1.9", "1", "-0.9", "2", "-1.9"}},
+      {"zero line at the bottom", {"1", "3", "2", "4", "1", "3", "2", "4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    openDoc(c.cells);
+    FrmFrir* w = open();
+    ASSERT_NE(w, nullptr);
+    QApplication::processEvents();
+    std::vector<std::pair<QLabel*, QRect>> texts;
+    for (QLabel* l : w->findChildren<QLabel*>())
+      if (l->isVisible() && !l->text().trimmed().isEmpty()) texts.emplace_back(l, glyphs(w, l));
+    for (const auto& [l, r] : texts) {
+      EXPECT_TRUE(w->rect().contains(r)) << l->text().toStdString();
+      for (const auto& [o, q] : texts)
+        if (o != l) {
+          EXPECT_FALSE(r.intersects(q)) << l->text().toStdString() << " / " << o->text().toStdString();
+        }
+      for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->parentWidget() == l->parentWidget()) {
+          EXPECT_FALSE(r.intersects(QRect(b->mapTo(w, QPoint(0, 0)), b->size())))
+              << l->text().toStdString() << " / " << b->text().toStdString();
+        }
+    }
+    w->unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 }  // namespace

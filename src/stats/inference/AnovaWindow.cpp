@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include "app/OpMode.h"
@@ -76,6 +77,23 @@ AnovaTable AnovaWindow::table() const {
 bool AnovaWindow::hasTable() const {
   const QTableWidgetItem* it = Grid1->item(1, 1);
   return it && !it->text().trimmed().isEmpty();
+}
+
+int sizeAnovaColumns(QTableWidget* grid, const std::array<int, 5>& chars) {
+  // Measured on the grid's font: a width in the sheet's units would leave
+  // the numbers scrolled out of view.
+  const int charW = QFontMetrics(grid->font()).horizontalAdvance(QLatin1Char('0'));
+  int total = 0;
+  for (int c = 0; c < 5; ++c) {
+    const int w = chars[static_cast<size_t>(c)] * charW + 8;
+    grid->setColumnWidth(c, w);
+    total += w;
+  }
+  return total + 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
+}
+
+void AnovaWindow::sizeColumns(const std::array<int, 5>& chars) {
+  Grid1->setMinimumWidth(sizeAnovaColumns(Grid1, chars));
 }
 
 void AnovaWindow::run() {

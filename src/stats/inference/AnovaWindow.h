@@ -4,6 +4,7 @@
 // its lines of the results file and its help text; the grid holds the last
 // table until the next run or the window's closing.
 #include <QDialog>
+#include <array>
 
 #include "app/Program.h"
 #include "app/WindowOf.h"
@@ -35,6 +36,9 @@ class AnovaWindow : public QDialog {
   AnovaTable table() const;
   // Whether a run left a table (the first value cell is not blank).
   bool hasTable() const;
+  // The grid's five columns, each so many characters of the grid's own
+  // font wide, all in view: the window is never narrower than the table.
+  void sizeColumns(const std::array<int, 5>& chars);
 
   void run();
   void output();
@@ -58,6 +62,11 @@ class AnovaWindow : public QDialog {
 
   Program& p_;
 };
+
+// Sets the five columns of an analysis table, each so many characters of
+// the grid's own font wide; returns the width the grid needs to show them
+// all.
+int sizeAnovaColumns(QTableWidget* grid, const std::array<int, 5>& chars);
 
 // The one window of type W of a program, made when create is true and
 // none is open.

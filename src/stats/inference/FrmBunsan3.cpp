@@ -167,8 +167,7 @@ void FrmBunsan3::reject() { close(); }
 void FrmBunsan3::showGrid(const AnovaTable& t) {
   // One repaint for the whole table.
   Grid1->setUpdatesEnabled(false);
-  const int widths[] = {12, 12, 12, 13, 12};
-  for (int c = 0; c < 5; ++c) Grid1->setColumnWidth(c, widths[c] * p_.charW);
+  sizeAnovaColumns(Grid1, {12, 12, 12, 13, 12});
   Grid1->clearContents();
   Grid1->setRowCount(static_cast<int>(t.size()));
   for (size_t r = 0; r < t.size(); ++r)

@@ -38,8 +38,7 @@ frmBUNSAN2::frmBUNSAN2(Program& p)
   Check1 = new QCheckBox(QStringLiteral("ｾﾙ内被験者数が異なる"), this);
   Label2 = new QLabel(QStringLiteral("ｸﾞﾘｯﾄﾞﾗｲﾝをﾄﾞﾗｯｸﾞすればｾﾙ幅を調整できます"), this);
   resultTitle->setObjectName(QStringLiteral("Label1"));
-  const int w = p.charW;
-  for (int c = 0; c < 5; ++c) Grid1->setColumnWidth(c, (c <= 2 ? 10 : 20) * w);
+  sizeColumns({10, 10, 10, 20, 20});
   gridtitle();
   auto* lay = new QGridLayout(this);
   lay->addWidget(Frame1, 0, 0, 1, 3);

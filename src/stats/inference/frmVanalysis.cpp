@@ -21,8 +21,7 @@ frmVanalysis::frmVanalysis(Program& p)
   Label2->setVisible(false);
   connect(Check1, &QCheckBox::toggled, this, [this](bool on) { Label2->setVisible(on); });
   showTable(oneWayHeadings());
-  const int w = p.charW;
-  for (int c = 0; c < 5; ++c) Grid1->setColumnWidth(c, (c == 1 || c == 2 ? 10 : 20) * w);
+  sizeColumns({20, 10, 10, 20, 20});
   auto* lay = new QGridLayout(this);
   lay->addWidget(Check1, 0, 0, 1, 3);
   lay->addWidget(Label2, 0, 3, 1, 2);

@@ -95,7 +95,8 @@ frmFDSP::frmFDSP(Program& p) : QWidget(nullptr), p_(p) {
   auto* lay = new QVBoxLayout(this);
   lay->addLayout(strip);
   lay->addWidget(scroll, 1);
-  resize(1000, 800);
+  // The picture scrolls: the window itself fits a 1024 x 768 screen.
+  resize(1000, 700);
   connect(Command1, &QPushButton::clicked, this, [this] { draw(); });
   connect(Command2, &QPushButton::clicked, this, [this] { browse(); });
   connect(Command3, &QPushButton::clicked, this, [this] { enlarge(); });

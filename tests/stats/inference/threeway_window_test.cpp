@@ -56,7 +56,11 @@ TEST_F(ThreeWayWindow, GridAtLoad) {
   EXPECT_EQ(w->Grid1->rowCount(), 9);
   EXPECT_EQ(cell(0, 3), QStringLiteral("平均平方(MS)"));
   EXPECT_EQ(cell(7, 0), QStringLiteral("誤差"));
-  EXPECT_EQ(w->Grid1->columnWidth(3), 13 * d->p.charW);
+  // All five columns in view, measured on the grid's own font.
+  int total = 0;
+  for (int c = 0; c < 5; ++c) total += w->Grid1->columnWidth(c);
+  EXPECT_LE(total, w->Grid1->width() - 2 * w->Grid1->frameWidth());
+  EXPECT_GT(w->Grid1->columnWidth(3), w->Grid1->columnWidth(0));
   EXPECT_EQ(w->designFlag, 0);
 }
 

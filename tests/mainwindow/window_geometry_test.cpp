@@ -1,0 +1,261 @@
+// Every window the main window's menus open, looked at as a person sees it
+// on a 1024 x 768 screen: the window fits the screen, each visible control
+// lies inside the window's client area, and no two controls side by side
+// cover one another (a control standing on another one, such as a label on
+// a picture, lies wholly inside it). Pictures of the windows are kept as
+// test artefacts for a reviewer.
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QGroupBox>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSizeGrip>
+#include <QTableView>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "datatools/DataWindows.h"
+#include "design/DesignWindows.h"
+#include "editing/EditingWindows.h"
+#include "files/FilesWindows.h"
+#include "form1_fixture_test.h"
+#include "mainwindow/Menu.h"
+#include "postal/FrmHAGAKItate.h"
+#include "postal/PostalMenus.h"
+#include "postal/frmHAGAKI.h"
+#include "printing/PrintingState.h"
+#include "scoring/ScoringMenus.h"
+#include "stats/StatsPort.h"
+#include "views/ViewsWindows.h"
+
+namespace vok::test {
+namespace {
+
+constexpr int kScreenW = 1024, kScreenH = 768;
+// The window manager's title bar above a window's client area.
+constexpr int kTitleBar = 30;
+constexpr int kTouch = 2;
+
+// Controls placed as they are by design.
+struct ByDesign {
+  const char* window;   // its name or its caption
+  const char* control;  // a prefix of the name, or the class
+  const char* why;
+};
+const ByDesign kByDesign[] = {
+    {"frmDISK", "Text1", "below the client area until the user enlarges the window"},
+    {"frmDISK", "cmdNOTVOK", "below the client area until the user enlarges the window"},
+    {"frmDISK", "Command2", "below the client area until the user enlarges the window"},
+    {"frmLAYOUT", "Shape", "the paper outlines of the layout, drawn across one another"},
+    {"frmLAYOUT", "Command3", "the previous and next record buttons stand half over each other"},
+    {"記入項目の指定", "QTableWidget", "the item names run on to the right of the view"},
+};
+
+bool byDesign(const QWidget* window, const QWidget* w) {
+  for (const ByDesign& d : kByDesign)
+    if ((window->objectName() == QString::fromUtf8(d.window) || window->windowTitle() == QString::fromUtf8(d.window)) &&
+        (w->objectName().startsWith(QLatin1String(d.control)) ||
+         QLatin1String(w->metaObject()->className()) == QLatin1String(d.control)))
+      return true;
+  return false;
+}
+
+// A widget that only holds other controls: its children are looked at.
+bool isContainer(const QWidget* w) {
+  if (qobject_cast<const QGroupBox*>(w) || qobject_cast<const QStackedWidget*>(w) ||
+      qobject_cast<const QTabWidget*>(w))
+    return true;
+  const char* cls = w->metaObject()->className();
+  return qstrcmp(cls, "QWidget") == 0 || qstrcmp(cls, "QFrame") == 0;
+}
+
+// The visible controls under parent, as rectangles in window coordinates,
+// grouped by the container that holds them.
+void collect(QWidget* window, QWidget* parent, std::vector<std::vector<QWidget*>>& groups) {
+  std::vector<QWidget*> here;
+  for (QObject* o : parent->children()) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || w->isWindow() || !w->isVisible() || w->size().isEmpty()) continue;
+    // Qt's own parts.
+    if (w->objectName().startsWith(QLatin1String("qt_")) || qobject_cast<QSizeGrip*>(w)) continue;
+    if (byDesign(window, w)) continue;
+    here.push_back(w);
+    if (isContainer(w)) collect(window, w, groups);
+  }
+  if (!here.empty()) groups.push_back(std::move(here));
+}
+
+QRect inWindow(QWidget* window, QWidget* w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); }
+
+QString nameOf(const QWidget* w) {
+  QString s = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+  if (auto* b = qobject_cast<const QAbstractButton*>(w)) s += QLatin1Char(' ') + b->text();
+  if (auto* l = qobject_cast<const QLabel*>(w)) s += QLatin1Char(' ') + l->text().left(12);
+  return s;
+}
+
+// What is wrong with a window's geometry, one line per fault.
+QStringList geometryFaults(QWidget* window) {
+  QStringList faults;
+  QSize frame = window->frameGeometry().size();
+  if (frame == window->size()) frame.rheight() += kTitleBar;  // no window manager here
+  if (frame.width() > kScreenW || frame.height() > kScreenH)
+    faults << QStringLiteral("window %1x%2 larger than the screen").arg(frame.width()).arg(frame.height());
+  std::vector<std::vector<QWidget*>> groups;
+  collect(window, window, groups);
+  const QRect client = window->rect();
+  for (const auto& g : groups) {
+    for (QWidget* w : g) {
+      const QRect r = inWindow(window, w);
+      if (!client.contains(r))
+        faults << QStringLiteral("%1 at %2,%3 %4x%5 outside the window")
+                      .arg(nameOf(w))
+                      .arg(r.x())
+                      .arg(r.y())
+                      .arg(r.width())
+                      .arg(r.height());
+      for (QWidget* o : g) {
+        if (o <= w) continue;
+        const QRect q = inWindow(window, o);
+        // Edges that touch by a pixel or two (positions rounded from
+        // twips) draw nothing over one another.
+        const QRect both = r.intersected(q);
+        if (both.width() > kTouch && both.height() > kTouch && !r.contains(q) && !q.contains(r))
+          faults << QStringLiteral("%1 and %2 overlap").arg(nameOf(w), nameOf(o));
+      }
+    }
+  }
+  // A table of a few columns shows them all, none scrolled out of view.
+  for (QTableView* t : window->findChildren<QTableView*>())
+    if (t->isVisible() && !byDesign(window, t) && t->model() && t->model()->columnCount() <= 6 &&
+        t->horizontalScrollBar()->maximum() > 0)
+      faults << QStringLiteral("%1 does not show all its columns").arg(nameOf(t));
+  return faults;
+}
+
+class WindowGeometry : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    installViewsWindows(p);
+    installDesignWindows(p);
+    installEditingWindows(p);
+    installFilesWindows(p);
+    installPrinting(p);
+    installDataToolWindows(p);
+    installPostalWindows(p);
+    installStatsWindows(p);
+    installScoringWindows(p);
+  }
+
+  // The top-level windows on the screen, but the main window and its view.
+  QSet<QWidget*> shownWindows() const {
+    QSet<QWidget*> s;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w != f && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip &&
+          w->objectName() != QLatin1String("frmSHEET"))
+        s.insert(w);
+    return s;
+  }
+};
+
+// Entries left out of the walk, and why.
+const char* const kNotWalked[] = {
+    "mnuEND",      // ends the program
+    "mnuDel",      // deletes the open file
+    "mnuDiscard",  // puts the backup in place of the file
+    "makeSC",      // writes a shortcut on the desktop
+    "mnuenddoc",   // feeds the printer
+    "mnuFbt",      // makes the file read-only, and every later command refuses
+};
+
+TEST_F(WindowGeometry, EveryWindowTheMenusOpenFitsTheScreenAndKeepsItsControlsApart) {
+  open({4, 6, 4, 4, 4, 4}, {"0001alpha  12  15  11  13", "0002beta   14  16  12  15", "0003gamma  11  18  10  14",
+                            "0004delta  17  13  16  12"});
+  fakeOutside(p).onQuit = [](int) {};
+  const QString shots = QStringLiteral(VOK_ARTIFACT_DIR) + QStringLiteral("/windows");
+  QDir().mkpath(shots);
+
+  QStringList faults;
+  QSet<QString> looked;
+  auto look = [&](QWidget* w, const QString& entry) {
+    const QString key = w->objectName() + w->windowTitle();
+    if (looked.contains(key)) return;
+    looked.insert(key);
+    QApplication::processEvents();
+    for (const QString& fault : geometryFaults(w))
+      faults << entry + QStringLiteral(": ") + w->objectName() + QStringLiteral(" ") + w->windowTitle() +
+                    QStringLiteral(": ") + fault;
+    w->grab().save(shots + QLatin1Char('/') + entry + QLatin1Char('_') + w->objectName() + QStringLiteral(".png"));
+  };
+  // A modal window is looked at and closed as it opens.
+  QString entry;
+  QTimer modal;
+  modal.setInterval(5);
+  QObject::connect(&modal, &QTimer::timeout, [&] {
+    QWidget* m = QApplication::activeModalWidget();
+    if (!m || m == f) return;
+    look(m, entry);
+    if (auto* d = qobject_cast<QDialog*>(m))
+      d->reject();
+    else
+      m->close();
+  });
+  modal.start();
+
+  look(f, QStringLiteral("main"));
+  const QSet<QWidget*> before = shownWindows();
+  const QWidgetList initial = QApplication::topLevelWidgets();
+  for (const MenuEntry& m : mainMenuTree()) {
+    entry = QString::fromUtf8(m.name);
+    if (m.flags & (kMenuSeparator | kMenuSubmenu | kMenuHidden | kMenuNoCommand)) continue;
+    if (!*m.parent && !(m.flags & kMenuTopCommand)) continue;
+    if (std::find_if(std::begin(kNotWalked), std::end(kNotWalked),
+                     [&](const char* n) { return entry == QLatin1String(n); }) != std::end(kNotWalked))
+      continue;
+    QAction* a = f->menuAction(entry);
+    if (!a || !a->isEnabled() || f->menuWiring(entry) != Form1::Wiring::Command) continue;
+    a->trigger();
+    QApplication::processEvents();
+    for (QWidget* w : shownWindows()) {
+      if (before.contains(w)) continue;
+      look(w, entry);
+      w->close();
+      if (w->isVisible()) w->hide();
+    }
+    f->activateWindow();
+  }
+  // Windows that other windows open: the postcard windows of the label run,
+  // the vertical one by the horizontal one's switch.
+  entry = QStringLiteral("postcards");
+  p.postal->showPostcards({1, 1, 1, 0});
+  QApplication::processEvents();
+  if (frmHAGAKI* h = frmHAGAKI::existing(p); h && h->isVisible()) {
+    look(h, entry);
+    h->Command1->click();
+    QApplication::processEvents();
+  }
+  FrmHAGAKItate* v = FrmHAGAKItate::existing(p);
+  ASSERT_TRUE(v && v->isVisible());
+  look(v, entry);
+  v->close();
+  modal.stop();
+  // The windows the walk made go with it.
+  QList<QPointer<QWidget>> made;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (!initial.contains(w)) made << w;
+  for (const QPointer<QWidget>& w : made) delete w.data();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
+  EXPECT_GT(looked.size(), 40);
+}
+
+}  // namespace
+}  // namespace vok::test
