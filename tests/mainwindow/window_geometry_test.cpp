@@ -56,6 +56,7 @@ const ByDesign kByDesign[] = {
     {"frmLAYOUT", "Shape", "the paper outlines of the layout, drawn across one another"},
     {"frmLAYOUT", "Command3", "the previous and next record buttons stand half over each other"},
     {"記入項目の指定", "QTableWidget", "the item names run on to the right of the view"},
+    {"frmDISP", "Grid1", "the item names' column is a hundred characters wide, run on to the right of the view"},
 };
 
 bool byDesign(const QWidget* window, const QWidget* w) {
