@@ -331,11 +331,13 @@ ScoringResult calcScores(Program& p, const ScoringRequest& r, const ScoringHooks
     }
   }
 
+  double first = 0, fromFirst = 0;
   for (size_t k = 0; k < count; ++k) {
     if (!counted[k]) continue;
-    if (st.n == 0) st.max = st.min = values[k];
+    if (st.n == 0) st.max = st.min = first = values[k];
     ++st.n;
     st.total += values[k];
+    fromFirst += values[k] - first;
     st.max = std::max(st.max, values[k]);
     st.min = std::min(st.min, values[k]);
   }
@@ -344,7 +346,10 @@ ScoringResult calcScores(Program& p, const ScoringRequest& r, const ScoringHooks
     return out;
   }
   const double n = static_cast<double>(st.n);
-  st.mean = st.total / n;
+  // The mean from the differences to the first value: a total of large
+  // values rounds at every addition, and past some hundreds of persons by
+  // more than settledZ allows.
+  st.mean = first + fromFirst / n;
   double ss = 0;
   for (size_t k = 0; k < count; ++k)
     if (counted[k]) ss += (st.mean - values[k]) * (st.mean - values[k]);
