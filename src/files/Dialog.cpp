@@ -10,6 +10,7 @@
 #include "platform/OpenDialog.h"
 #include "platform/Paths.h"
 #include "platform/Twips.h"
+#include "speech/SpeakingWindow.h"
 
 namespace vok {
 
@@ -51,6 +52,8 @@ Dialog::Dialog(Program& p) : QDialog(nullptr), p_(p) {
   connect(CancelButton, &QPushButton::clicked, this, [this] { cancelClick(); });
   connect(Command1, &QPushButton::clicked, this, [this] { browse(); });
   resize(twipsToPx(6030), twipsToPx(2760));
+  // Every control is heard as Tab reaches it.
+  (new SpeakingWindow(p, this))->watchAll();
 }
 
 QString Dialog::run(Program& p) {

@@ -17,6 +17,7 @@
 #include "platform/PlainMessage.h"
 #include "platform/Twips.h"
 #include "printing/WindowPrint.h"
+#include "speech/SpeakingWindow.h"
 #include "stats/StatsPort.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
@@ -145,6 +146,8 @@ frmJAPAN::frmJAPAN(Program& p) : QWidget(nullptr), p_(p) {
   setTabOrder(Command2, Text2);
   setTabOrder(Text2, Text3);
   setTabOrder(Text3, Text4);
+  // Every control is heard as Tab reaches it.
+  (new SpeakingWindow(p, this))->watchAll();
 }
 
 frmJAPAN::~frmJAPAN() = default;

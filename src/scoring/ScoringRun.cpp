@@ -225,8 +225,9 @@ void scoringRange(const Program& p, int64_t& first, int64_t& last) {
 }
 
 QString zText(double z) {
-  // The number text of so small a value has the exponent form.
-  if (std::fabs(z) < 1e-4) return z < 0 ? QStringLiteral("-.0000") : QStringLiteral(".0000");
+  // The number text of so small a value has the exponent form; 0 itself
+  // (a person exactly on the mean) is the plain "0".
+  if (z != 0 && std::fabs(z) < 1e-4) return z < 0 ? QStringLiteral("-.0000") : QStringLiteral(".0000");
   const QString t = trimmed(numText(z));
   const int dot = static_cast<int>(t.indexOf(u'.'));
   if (dot < 0) return t + QStringLiteral(".0000");
@@ -328,6 +329,16 @@ ScoringResult calcScores(Program& p, const ScoringRequest& r, const ScoringHooks
       if (!countable(v)) continue;
       counted[k] = 1;
       values[k] = Val(v);
+      // A score whose square leaves the double's range would write
+      // overflows as standard scores: nothing is written then.
+      if (!valueInRange(values[k])) {
+        p.msgOK(QStringLiteral("計算できない大きさの素点がありました。ﾃﾞｰﾀをチェｯｸしなおしてください(") +
+                    numText(static_cast<long long>(r.first + static_cast<int64_t>(k))) + QStringLiteral("記録") +
+                    numText(static_cast<long long>(r.rawItem)) + QStringLiteral("項目)"),
+                QStringLiteral("数値が大きすぎます"));
+        out.end = ScoringEnd::Refused;
+        return out;
+      }
     }
   }
 

@@ -25,6 +25,7 @@
 #include "scoring/frmSBHOZ.h"
 #include "scoring/frmSBread.h"
 #include "platform/Paths.h"
+#include "platform/Twips.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
@@ -108,11 +109,15 @@ frmSAITEN::frmSAITEN(Program& p) : QWidget(nullptr), p_(p) {
   Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
   Grid1->setSelectionBehavior(QAbstractItemView::SelectItems);
   Grid1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-  Grid1->setColumnWidth(1, 9 * p.charW);
-  Grid1->setColumnWidth(2, 19 * p.charW);
-  Grid1->setColumnWidth(3, 6 * p.charW);
-  Grid1->setColumnWidth(4, 6 * p.charW);
-  Grid1->setMinimumHeight(Grid1->horizontalHeader()->sizeHint().height() + kVisibleRows * p.rowH + 8);
+  // The sheet's character width is held in twips; before a sheet has
+  // measured it the grid's own font gives it.
+  const int charPx = p.charW >= kTwipsPerPixel ? twipsToPx(p.charW) : Grid1->fontMetrics().horizontalAdvance(u'0');
+  Grid1->setColumnWidth(1, 9 * charPx);
+  Grid1->setColumnWidth(2, 19 * charPx);
+  Grid1->setColumnWidth(3, 6 * charPx);
+  Grid1->setColumnWidth(4, 6 * charPx);
+  Grid1->setMinimumHeight(Grid1->horizontalHeader()->sizeHint().height() +
+                          kVisibleRows * Grid1->verticalHeader()->defaultSectionSize() + 2 * Grid1->frameWidth());
   Label7 = label(kFirstHint);
   Label8 = label(QString());
   Label9 = label(QString());
@@ -153,7 +158,9 @@ frmSAITEN::frmSAITEN(Program& p) : QWidget(nullptr), p_(p) {
                      static_cast<QWidget*>(Command4), static_cast<QWidget*>(Option1), static_cast<QWidget*>(Option2)})
     buttons->addWidget(w);
   lay->addLayout(buttons, 7, 0, 1, 8);
-  resize(600, 520);
+  // As large as the controls need, the wrapped description included.
+  adjustSize();
+  if (lay->hasHeightForWidth()) resize(width(), std::max(height(), lay->totalHeightForWidth(width())));
   QWidget* order[] = {Text2, Text3, Text4, Text5, Text1, Grid1, Command1, Command2, Command3, Command4, Text6, Option1, Option2};
   for (size_t k = 1; k < std::size(order); ++k) setTabOrder(order[k - 1], order[k]);
 
@@ -733,7 +740,7 @@ void frmSAITEN::run() {
     result = calcScores(p_, r, hooks);
   }
   if (result.end == ScoringEnd::Refused) {
-    // A raw score too wide for its item: nothing was written.
+    // A raw score too wide for its item or too large: nothing was written.
     if (Text2->isVisible()) Text2->setFocus(Qt::OtherFocusReason);
     return;
   }

@@ -1,12 +1,26 @@
 #include "speech/SpeakingWindow.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
-#include <QShortcutEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QShortcutEvent>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
 #include <QWidget>
 
+#include "speech/AnnouncementCount.h"
 #include "speech/CellSpeech.h"
+#include "speech/Talk.h"
 
 namespace vok {
 
@@ -23,6 +37,71 @@ bool hasAccessKey(const QWidget* window, int key) {
   for (const QAbstractButton* b : window->findChildren<QAbstractButton*>())
     if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == wanted) return true;
   return false;
+}
+
+// Marks a control this helper already watches.
+const char* const kWatched = "vokSpeakingWatched";
+
+// Tab and Shift+Tab (Ctrl with them too) leave a grid for the next or
+// previous control whatever cell is current: a grid that kept them for its
+// cells would hold a keyboard user inside it with nothing said.
+bool isGridTab(const QWidget* w, const QKeyEvent* e) {
+  if (!qobject_cast<const QAbstractItemView*>(w) || (e->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) return false;
+  return e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
+}
+bool backwards(const QKeyEvent* e) { return e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier); }
+// The control that Tab (or Shift+Tab) reaches from w in its window, as the
+// focus chain orders them; null when w is the only one.
+QWidget* tabNeighbour(QWidget* w, bool next) {
+  QWidget* top = w->window();
+  for (QWidget* c = next ? w->nextInFocusChain() : w->previousInFocusChain(); c && c != w;
+       c = next ? c->nextInFocusChain() : c->previousInFocusChain()) {
+    if (c->window() != top || c->focusProxy() || !(c->focusPolicy() & Qt::TabFocus)) continue;
+    if (c->isVisibleTo(top) && c->isEnabled()) return c;
+  }
+  return nullptr;
+}
+// What a control is and holds, said when the window's own focus handling
+// said nothing: every stop of a Tab walk is heard.
+QString plainDescription(const Program& p, QWidget* w) {
+  const QString none;
+  auto kindOf = [&]() -> QString {
+    if (qobject_cast<QCheckBox*>(w)) return kCheckBoxWord;
+    if (qobject_cast<QRadioButton*>(w)) return kOptionWord;
+    if (qobject_cast<QAbstractButton*>(w)) return kButtonWord;
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w) ||
+        qobject_cast<QAbstractSpinBox*>(w))
+      return kTextBoxWord;
+    return none;
+  };
+  const QString kind = kindOf();
+  if (!kind.isEmpty()) {
+    TalkSOptions o;
+    o.optionButtons = true;
+    if (kind == kOptionWord) {
+      auto* r = static_cast<QRadioButton*>(w);
+      return (r->isChecked() ? QStringLiteral("オン") : QStringLiteral("オフ")) + p.talkTouten +
+             QString(r->text()).remove(u'&') + kind;
+    }
+    return describeControl(p, w, kind, o).value_or(kind);
+  }
+  if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText() + p.talkTouten + QStringLiteral("ｺﾝﾎﾞﾎﾞｯｸｽ");
+  if (auto* v = qobject_cast<QAbstractItemView*>(w)) {
+    const QString item = v->currentIndex().data().toString();
+    const QString word = qobject_cast<QTableView*>(w)  ? QStringLiteral("ｸﾞﾘｯﾄﾞ")
+                         : qobject_cast<QListView*>(w) ? QStringLiteral("ﾘｽﾄﾎﾞｯｸｽ")
+                                                       : QStringLiteral("ﾂﾘｰ");
+    return item + p.talkTouten + word;
+  }
+  if (!w->accessibleName().isEmpty()) return w->accessibleName();
+  if (!w->toolTip().isEmpty()) return w->toolTip();
+  return qobject_cast<QAbstractScrollArea*>(w) ? QStringLiteral("ﾋﾟｸﾁｬｰﾎﾞｯｸｽ") : QStringLiteral("ｺﾝﾄﾛｰﾙ");
+}
+
+// Grids the window does not watch leave by Tab through the toolkit's own
+// focus chain.
+void letGridsLeaveByTab(QWidget* window) {
+  for (QAbstractItemView* v : window->findChildren<QAbstractItemView*>()) v->setTabKeyNavigation(false);
 }
 }  // namespace
 
@@ -41,12 +120,21 @@ SpeakingWindow::SpeakingWindow(Program& p, QWidget* window) : QObject(window), p
 }
 
 void SpeakingWindow::watch(QWidget* control) {
-  if (control && control != window_) control->installEventFilter(this);
+  if (!control || control == window_) return;
+  if (auto* v = qobject_cast<QAbstractItemView*>(control)) v->setTabKeyNavigation(false);
+  control->installEventFilter(this);
+  control->setProperty(kWatched, true);
 }
 
 void SpeakingWindow::watchAll() {
   for (QWidget* w : window_->findChildren<QWidget*>())
     if (w->focusPolicy() != Qt::NoFocus) watch(w);
+  // The controls a derived window adds after its base watched are watched
+  // as well, once its making is done.
+  QTimer::singleShot(0, this, [this] {
+    for (QWidget* w : window_->findChildren<QWidget*>())
+      if (w->focusPolicy() != Qt::NoFocus && !w->property(kWatched).toBool()) watch(w);
+  });
 }
 
 void SpeakingWindow::reset() {
@@ -72,6 +160,9 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
   auto* w = qobject_cast<QWidget*>(o);
   if (!w) return false;
   switch (e->type()) {
+    case QEvent::Show:
+      if (w == window_) letGridsLeaveByTab(window_);
+      return false;
     case QEvent::WindowActivate:
       if (w == window_ && !activated_) {
         activated_ = true;
@@ -109,6 +200,11 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
         describeWindow();
         return true;
       }
+      if (w != window_ && isGridTab(w, k)) {
+        if (QWidget* to = tabNeighbour(w, !backwards(k)))
+          to->setFocus(backwards(k) ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        return true;
+      }
       if (cellKeys && isCellKey(k)) {
         if (k->key() == Qt::Key_N)
           talkCell(p_);
@@ -131,10 +227,24 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       // when the window comes back, and only after the window's opening.
       if (w == window_ || w == lastFocus_) return false;
       lastFocus_ = w;
-      if (!activated_)
+      if (!activated_) {
         pendingFocus_ = w;
-      else if (focused)
-        focused(w);
+      } else {
+        const unsigned long before = announcementCount();
+        if (focused) focused(w);
+        // A Tab stop is never silent: what the window did not say (here or
+        // in its own handlers of this focus, which may run after this
+        // one), the control's kind and content say. A focus the window
+        // moves itself is left as the window speaks it.
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason) {
+          QTimer::singleShot(0, this, [this, before, c = QPointer<QWidget>(w)] {
+            if (!c || !c->hasFocus() || announcementCount() != before || !talkGuard(p_)) return;
+            QString s = plainDescription(p_, c);
+            talkMain(p_, s);
+          });
+        }
+      }
       return false;
     default:
       return false;

@@ -19,6 +19,7 @@
 #include "platform/Beep.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
+#include "speech/AnnouncementCount.h"
 #include "speech/DialogPort.h"
 #include "speech/frmAGENT.h"
 #include "store/TextHelpers.h"
@@ -75,14 +76,19 @@ void putAnnouncement(Program& p, const QString& text) {
   p.systemClip = put;
 }
 
+unsigned long announcements = 0;
+
 void changed(Program& p) {
   p.mainWindow->readingMenuChanged();
 }
 
 }  // namespace
 
+unsigned long announcementCount() { return announcements; }
+
 void talkMain(Program& p, QString& text) {
   if (p.talkLevel == 0) return;
+  ++announcements;
   if (text.startsWith(u'。')) text.remove(0, 1);
   if (text.startsWith(u'､')) text.remove(0, 1);
   keepUserClip(p);

@@ -16,6 +16,7 @@
 #include "platform/Twips.h"
 #include "printing/PrintPort.h"
 #include "speech/SpeakingDialog.h"
+#include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TextForms.h"
 #include "speech/TypingSpeech.h"
@@ -95,6 +96,8 @@ frmHelp::frmHelp(Program& p) : QDialog(nullptr), p_(p) {
   setMinimumWidth(twipsToPx(kMinWidth));
   resize(twipsToPx(8040), twipsToPx(6375));
   RichTextBox1->setFocus();
+  // Every control is heard as Tab reaches it.
+  (new SpeakingWindow(p, this))->watchAll();
 }
 
 QString frmHelp::text() const { return toCrLf(RichTextBox1->toPlainText()); }

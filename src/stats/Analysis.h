@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "app/Program.h"
 #include "stats/ResultsFile.h"
@@ -44,10 +45,21 @@ struct AnalysisRefusal {
   QString message, title;
 };
 
+// The first cell among items in records first..last whose leading number
+// leaves the range every analysis keeps to (valueInRange), as a refusal
+// naming its record and item; nothing when every value fits.
+std::optional<AnalysisRefusal> valueRangeRefusal(const Program& p, const std::vector<int>& items, int64_t first,
+                                                 int64_t last);
+// The same refusal said (a beep, then msgOK); true when the values fit.
+bool valuesFit(Program& p, const std::vector<int>& items, int64_t first, int64_t last);
+
 struct Analysis {
   // The first line of the head.
   QString title;
   RangeRule range = RangeRule::MarkedRecords;
+  // The items whose values the analysis reads: a value out of range in
+  // any of them, within the record range, refuses the run after check.
+  std::vector<int> items;
   // Whether a normal end writes "9999" and "RECORD first - last".
   bool trailer = true;
   // Asked before the file is opened; a refusal runs nothing.

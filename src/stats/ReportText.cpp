@@ -36,6 +36,8 @@ template <typename T, typename S>
 QString fmtNumOf(T v, int w, int d, int digits) {
   w = std::max(w, 0);
   d = std::max(d, 0);
+  // An overflow fills its field with dashes: never "INF" or "NAN".
+  if (!std::isfinite(static_cast<double>(v))) return QString(w + 1 + d, u'-');
   if (w == 0 && d == 0) return QStringLiteral(".");
   QString t = plainDecimal(static_cast<double>(v), digits);
   const qsizetype dot = t.indexOf(u'.');
@@ -67,7 +69,9 @@ int isNum(const QString& t0) {
   const QString t = t0.mid(a, b - a);
   if (Val(t) != 0) return 0;
   bool point = false;
-  for (qsizetype i = 0; i < t.size(); ++i) {
+  // A sign before a zero ("-0", "+0.0") is still the number 0.
+  const qsizetype sign = t.size() > 1 && (t[0] == u'-' || t[0] == u'+') ? 1 : 0;
+  for (qsizetype i = sign; i < t.size(); ++i) {
     const QChar c = t[i];
     if (c == u'.' && !point) {
       point = true;
@@ -77,6 +81,17 @@ int isNum(const QString& t0) {
   }
   return t.isEmpty() ? -1 : 0;
 }
+
+QString tooLargeStart() {
+  return QStringLiteral("計算できない大きさの数値がありました。ﾃﾞｰﾀをチェｯｸしなおしてください(");
+}
+
+QString tooLargeMessage(int64_t rec, int item) {
+  return tooLargeStart() + numText(static_cast<long long>(rec)) + QStringLiteral("記録") +
+         numText(static_cast<long long>(item)) + QStringLiteral("項目)");
+}
+
+QString tooLargeTitle() { return QStringLiteral("数値が大きすぎます"); }
 
 QString dataRange(Program& p, int firstItem, int lastItem, int64_t firstRec, int64_t lastRec) {
   bool any = false;
@@ -103,7 +118,10 @@ QString dataRange(Program& p, int firstItem, int lastItem, int64_t firstRec, int
   return bare(hi) + u'[' + bare(lo);
 }
 
-QString patterned(double v, const QString& pattern) { return formatNumber(v, pattern).value_or(QString()); }
+QString patterned(double v, const QString& pattern) {
+  if (!std::isfinite(v)) return QStringLiteral("---");
+  return formatNumber(v, pattern).value_or(QString());
+}
 
 double beforeBracket(const QString& s) {
   const qsizetype k = s.indexOf(u'[');

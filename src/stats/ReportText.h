@@ -12,9 +12,15 @@ namespace vok {
 class StatsWindow;
 
 // 0 when t (blanks trimmed) is a number, -1 when it is blank, else the
-// position (from 1) of its first offending character: "12abc", "000", "."
-// are numbers, "0..0" gives 3, "abc" and "-0" give 1.
+// position (from 1) of its first offending character: "12abc", "000", ".",
+// "-0" and "+0.0" are numbers, "0..0" gives 3, "abc" and "-" give 1, "--0" 2.
 int isNum(const QString& t);
+
+// The refusal of a value out of range: the start of its message (the
+// record and the item follow, then ")"), the whole message, and its title.
+QString tooLargeStart();
+QString tooLargeMessage(int64_t rec, int item);
+QString tooLargeTitle();
 
 // The largest and the smallest numeric cell of items firstItem..lastItem
 // in records firstRec..lastRec as "max[min" ("10[-2.5"); "error" when no
@@ -46,7 +52,8 @@ QString right12(const QString& t);
 // single precision, and the text is then cut after d decimals; a whole
 // part longer than w becomes "%" and its last w characters. The
 // single-precision value keeps 7 digits; fmtNumDbl holds the step in
-// double precision. The caller's value is never changed.
+// double precision. The caller's value is never changed. An infinity or a
+// NaN fills the field (w + 1 + d characters) with "-".
 QString fmtNum(double v, int w, int d);
 QString fmtNum(float v, int w, int d);
 QString fmtNumDbl(double v, int w, int d);
@@ -56,7 +63,7 @@ QString fmtNumDbl(double v, int w, int d);
 QString plainNumStr(const QString& text);
 
 // v through a number format pattern (store/FormatPattern.h); "" for a
-// pattern that cannot format.
+// pattern that cannot format, "---" for an infinity or a NaN.
 QString patterned(double v, const QString& pattern);
 
 // Marks "1" in the grid every item of the marked item range (any range

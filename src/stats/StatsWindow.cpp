@@ -209,13 +209,17 @@ bool StatsWindow::eventFilter(QObject* o, QEvent* e) {
     if ((key >= 37 && key <= 40) || key == 33 || key == 34) return false;
     if (key == 9 || key == 13 || key == 27 || k->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return false;
     markKey(key);
+    markedBy_ = k->key();
     return true;
   }
   if (e->type() == QEvent::KeyRelease) {
     auto* k = static_cast<QKeyEvent*>(e);
     const int key = vbKeyCode(k);
-    // The row reached is spoken; a marking key has said what it did.
-    if (!busy_ && !k->isAutoRepeat() && key >= 35 && key <= 40) speakRow();
+    // The row reached by a move and the row just marked are spoken at the
+    // key's release; the page keys leave the reading to the next move.
+    const bool marked = k->key() == markedBy_;
+    if (!k->isAutoRepeat()) markedBy_ = 0;
+    if (!busy_ && !k->isAutoRepeat() && ((key >= 35 && key <= 40) || marked)) speakRow();
   }
   return false;
 }

@@ -104,6 +104,7 @@ class StatsWindow : public QWidget {
   bool loaded_ = false;
   bool busy_ = false;
   bool running_ = false;
+  int markedBy_ = 0;  // the key whose press went to the marks, until its release
 };
 
 }  // namespace vok

@@ -56,6 +56,8 @@ frmKEKKA::frmKEKKA(Program& p) : QWidget(nullptr), p_(p) {
   RichTextBox1 = new QPlainTextEdit(this);
   RichTextBox1->setFont(QFont(QStringLiteral("ＭＳ ゴシック")));
   RichTextBox1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Tab goes on to the next control as in every text box of the program.
+  RichTextBox1->setTabChangesFocus(true);
   Label4 = new QLabel(this);
   Label4->hide();
   auto* lay = new QGridLayout(this);

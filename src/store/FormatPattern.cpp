@@ -967,7 +967,8 @@ std::optional<QString> formatDate(const DateTimeValue& value, const QString& pat
 
 QString fmt(double x, const QString& pattern) {
   if (auto r = formatNumber(x, pattern)) return *r;
-  return std::isfinite(x) ? generalNumber(x) : QString();
+  // An overflow keeps its place in a row of figures but is no figure.
+  return std::isfinite(x) ? generalNumber(x) : QStringLiteral("---");
 }
 
 std::optional<double> readNumber(const QString& text) {

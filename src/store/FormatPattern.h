@@ -101,7 +101,7 @@ std::optional<QString> formatDate(const DateTimeValue& value, const QString& pat
 
 // A number written through a number pattern, for reports that use fixed
 // patterns: fmt(0.5, "####.000") is ".500". An invalid pattern gives the
-// number in the "General Number" form.
+// number in the "General Number" form; an infinity or a NaN gives "---".
 QString fmt(double x, const QString& pattern);
 
 // The number a text begins with (blanks before it skipped): digits with an

@@ -247,6 +247,9 @@ QString numText(long long n) {
 // Up to digits significant digits without trailing zeros, exponent form
 // below 1E-4 and from 10^digits on, no "0" before the point of a fraction.
 QString numText(double v, int digits) {
+  // An overflow is never printed as a figure ("INF", "NAN" read as words
+  // or run into the next number).
+  if (!std::isfinite(v)) return QStringLiteral(" ---");
   if (v == 0) v = 0;  // no "-0"
   char buf[48];
   std::snprintf(buf, sizeof buf, "%.*G", digits, v);

@@ -51,9 +51,18 @@ void waitSec(double seconds);
 // one too small to hold reads 0.
 double Val(QStringView text, bool* overflow = nullptr);
 
+// The largest magnitude of a value a computation over records takes (the
+// analyses, the standard scores). The squares of such values, and the sums
+// of squares and products over any data file, stay far inside the
+// double's range; a larger value, or one beyond the range (read as an
+// infinity), would turn the figures into overflows.
+constexpr double kLargestValue = 1e150;
+// False for a value above kLargestValue in magnitude, an infinity or a NaN.
+inline bool valueInRange(double v) { return v <= kLargestValue && v >= -kLargestValue; }
+
 // Number as the platform prints it: a leading blank when not negative.
 // A double keeps up to digits significant digits: 15 for a double-precision
-// value, 7 for a single-precision one.
+// value, 7 for a single-precision one. An infinity or a NaN gives " ---".
 QString numText(long long n);
 QString numText(double v, int digits = 15);
 

@@ -21,6 +21,7 @@
 #include "platform/Twips.h"
 #include "printing/PrintingState.h"
 #include "printing/WindowPrint.h"
+#include "speech/SpeakingWindow.h"
 #include "speech/WindowRelease.h"
 #include "stats/frmKEKKA.h"
 #include "store/TextHelpers.h"
@@ -199,6 +200,8 @@ FrmFrir::FrmFrir(Program& p) : QWidget(nullptr), p_(p) {
   layoutBelow();
   resize(twipsToPx(kPicLeft + kPicW + 1400), twipsToPx(under + belowTw_));
   wireControls();
+  // Every control is heard as Tab reaches it.
+  (new SpeakingWindow(p, this))->watchAll();
 }
 
 void FrmFrir::wireControls() {

@@ -19,9 +19,12 @@ std::optional<double> sampleValue(const QString& cell) {
   const QString t = cell.trimmed();
   bool overflow = false;
   const double v = Val(t, &overflow);
-  if (v == 0 && !t.startsWith(u'0') && !t.startsWith(QLatin1String(".0"))) return std::nullopt;
-  // A number beyond the double range cannot be drawn or analysed.
-  if (overflow || !std::isfinite(v)) return std::nullopt;
+  // A sign before a zero ("-0", "+0.0") still makes the number 0.
+  const QStringView digits = QStringView(t).mid(t.startsWith(u'-') || t.startsWith(u'+') ? 1 : 0);
+  if (v == 0 && !digits.startsWith(u'0') && !digits.startsWith(QLatin1String(".0"))) return std::nullopt;
+  // A number beyond the double range, or so large that its square would
+  // leave it, cannot be drawn or analysed.
+  if (overflow || !valueInRange(v)) return std::nullopt;
   return v;
 }
 

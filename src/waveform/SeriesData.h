@@ -21,7 +21,7 @@ bool isMissing(double v);
 
 // The value of a cell as a sample (its text with the blanks at either end
 // removed); nullopt for a missing sample: a blank cell, a text that is not
-// a number, a zero written with a sign.
+// a number, a value out of range (valueInRange). A zero with a sign is 0.
 std::optional<double> sampleValue(const QString& cell);
 
 struct SeriesState {

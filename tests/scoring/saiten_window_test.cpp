@@ -12,6 +12,7 @@
 #include "files/ModalAnswers.h"
 #include "mainwindow/form1_fixture_test.h"
 #include "platform/Printer.h"
+#include "platform/Twips.h"
 #include "printing/PrintingState.h"
 #include "scoring/ScoringMenus.h"
 #include "scoring/frmMEAN.h"
@@ -354,6 +355,72 @@ TEST_F(SaitenWindow, SpeechOnFocusAndDescription) {
   spoken.clear();
   w()->Text2->setFocus();
   EXPECT_TRUE(spoken.isEmpty());
+}
+
+// The board fits a 1024 x 768 screen with its grid's columns 9, 19 and 6
+// characters wide, and Tab goes from the editor to the grid and on to the
+// buttons whatever cell is current, each stop heard, round to the start.
+TEST_F(SaitenWindow, FitsTheScreenAndTabWalksThroughTheGrid) {
+  p.talkLevel = 1;
+  // The character size as the program measures it at its start (twips).
+  existingWindow<frmSHEET>(p)->measure(p.charW, p.rowH);
+  ASSERT_GT(p.charW, kTwipsPerPixel);
+  menu("mnuSAITEN");
+  const QSize size = w()->frameGeometry().size().expandedTo(w()->minimumSizeHint());
+  EXPECT_LE(size.width(), 1024);
+  EXPECT_LE(size.height(), 768);
+  // Every control inside the window, none over another (the wrapped
+  // description above the grid pushes the rest down, not over it).
+  const QRect inside = w()->rect();
+  const std::vector<QWidget*> controls{w()->Label1,   w()->Text2,    w()->Text3,    w()->Text4,   w()->Text5,
+                                       w()->Text6,    w()->Text1,    w()->Grid1,    w()->Label7,  w()->Label8,
+                                       w()->Label9,   w()->Label10,  w()->Command1, w()->Command2, w()->Command3,
+                                       w()->Command4, w()->Option1, w()->Option2};
+  for (size_t i = 0; i < controls.size(); ++i) {
+    EXPECT_TRUE(inside.contains(controls[i]->geometry())) << i;
+    for (size_t j = i + 1; j < controls.size(); ++j)
+      EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry())) << i << " " << j;
+  }
+  const int zero = w()->Grid1->fontMetrics().horizontalAdvance(u'0');
+  const int chars[] = {9, 19, 6, 6};
+  for (int c = 1; c <= 4; ++c) {
+    const double wide = static_cast<double>(w()->Grid1->columnWidth(c)) / chars[c - 1];
+    EXPECT_GE(wide, 0.5 * zero) << c;
+    EXPECT_LE(wide, 3.0 * zero) << c;
+  }
+
+  // The editor has been entered and moved to the third row's answer.
+  w()->Text1->setFocus();
+  key(Qt::Key_Down, Qt::NoModifier, w()->Text1);
+  key(Qt::Key_Down, Qt::NoModifier, w()->Text1);
+  const auto cellAt = std::make_pair(w()->row(), w()->col());
+  struct Stop {
+    QWidget* control;
+    const char* heard;
+  };
+  const Stop cycle[] = {{w()->Grid1, "ｸﾞﾘｯﾄﾞ"},       {w()->Command1, "実行コマンドボタン"},
+                        {w()->Command2, "中止(esc)コマンドボタン"}, {w()->Command3, "ｺﾏﾝﾄﾞﾎﾞﾀﾝ"},
+                        {w()->Command4, "ｺﾏﾝﾄﾞﾎﾞﾀﾝ"},         {w()->Text6, "採点版ファイル名"},
+                        {w()->Option1, "平均、SD、範囲の表示"},  // the option group's one stop
+                        {w()->Text2, "素点記入項目番号"},       {w()->Text3, "標準得点z記入項目番号"},
+                        {w()->Text4, "z得点記入項目番号"},      {w()->Text5, "5段階値記入項目番号"},
+                        {w()->Text1, "ｸﾞﾘｯﾄﾞ入力"}};
+  for (const Stop& s : cycle) {
+    spoken.clear();
+    key(Qt::Key_Tab, Qt::NoModifier, QApplication::focusWidget());
+    QApplication::processEvents();  // a control the window does not describe is heard next
+    ASSERT_EQ(QApplication::focusWidget(), s.control) << s.heard;
+    EXPECT_TRUE(spoken.join(u' ').contains(QString::fromUtf8(s.heard))) << s.heard << ": " << spoken.join(u' ').toStdString();
+  }
+  EXPECT_EQ(std::make_pair(w()->row(), w()->col()), cellAt);
+  // Back from 実行: the grid, then out of it to the editor.
+  w()->Command1->setFocus();
+  key(Qt::Key_Tab, Qt::ShiftModifier, w()->Command1);
+  EXPECT_EQ(QApplication::focusWidget(), w()->Grid1);
+  key(Qt::Key_Tab, Qt::ShiftModifier, w()->Grid1);
+  EXPECT_EQ(QApplication::focusWidget(), w()->Text1);
+  EXPECT_EQ(std::make_pair(w()->row(), w()->col()), cellAt);
+  EXPECT_TRUE(w()->isVisible());
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST(ScoringTexts, StandardScores) {
       {-2.71828, "-2.7182", 22, "1"}, {2, "2.0000", 70, "5"},      {-1.5, "-1.5000", 35, "2"},
       {0.5, ".5000", 55, "4"},        {1.5, "1.5000", 65, "5"},    {-0.05, "-.0500", 49, "3"},
       {-5.5, "-5.5000", -5, "1"},     {0.00001, ".0000", 50, "3"}, {-0.00001, "-.0000", 49, "3"},
-      {0, ".0000", 50, "3"},
+      {0, "0.0000", 50, "3"},   {-0.0, "0.0000", 50, "3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.z);
@@ -249,6 +249,29 @@ TEST(ScoringRun, StandardScoresOfAnItem) {
   EXPECT_EQ(f.results(7), r("007", "39", "", "2"));
   for (int64_t rec : {2, 4, 5, 8}) EXPECT_EQ(f.results(rec)[1], QStringLiteral("*")) << rec;
   EXPECT_EQ(f.results(4)[0], QStringLiteral("1,000"));
+}
+
+// A person exactly on the mean: z 0.0000, T 50, level 3.
+TEST(ScoringRun, OnTheMean) {
+  ScoringFile f({{"1", "", "", "", "10"}, {"2", "", "", "", "20"}, {"3", "", "", "", "30"}});
+  ASSERT_EQ(calcScores(f.p, f.request(ScoringMode::Hensa)).end, ScoringEnd::Done);
+  EXPECT_EQ(f.results(2), r("20", "50", "0.0000", "3"));
+}
+
+// A raw score above 1e150 (152 digits), or one so long that the value
+// itself is beyond the double's range, is refused before anything is
+// written, naming its record and item.
+TEST(ScoringRun, AScoreTooLargeWritesNothing) {
+  for (int digits : {152, 320}) {
+    ScoringFile f({{"1", "", "", "", "10"}, {"2", "", "", "", "1" + std::string(static_cast<size_t>(digits - 1), '0')},
+                   {"3", "", "", "", "30"}},
+                  digits);
+    const std::string before = f.file();
+    EXPECT_EQ(calcScores(f.p, f.request(ScoringMode::Hensa)).end, ScoringEnd::Refused) << digits;
+    EXPECT_EQ(f.file(), before) << digits;
+    ASSERT_EQ(f.messages.size(), 1u) << digits;
+    EXPECT_TRUE(f.messages[0].first.endsWith(QStringLiteral("( 2記録 4項目)"))) << f.messages[0].first.toStdString();
+  }
 }
 
 TEST(ScoringRun, SDZeroAndOnePerson) {

@@ -4,13 +4,17 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QApplication>
+#include <QClipboard>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include "TestSupport.h"
+#include "platform/Clock.h"
 #include "speech/SpeakingWindow.h"
+#include "speech/Talk.h"
 
 namespace vok::test {
 namespace {
@@ -121,6 +125,67 @@ TEST(SpeakingWindow, EnterPressesTheFocusedButtonUnlessTheWindowTakesIt) {
   QTest::keyClick(s.ok, Qt::Key_Return);
   EXPECT_EQ(pressed, 0);
   EXPECT_EQ(s.heard, QStringList{"own enter"});
+}
+
+// A grid is left by Tab and Shift+Tab whatever its cell, a grid made after
+// the helper watched included, while its arrows stay its own; and a Tab
+// stop the window says nothing of is heard by its kind and content, a focus
+// the window moves itself is not.
+TEST(SpeakingWindow, TabLeavesGridsAndEveryTabStopIsHeard) {
+  StandIn s;
+  auto* grid = new QTableWidget(3, 2, &s.w);
+  s.w.layout()->addWidget(grid);
+  QWidget::setTabOrder(s.edit, grid);
+  QWidget::setTabOrder(grid, s.ok);
+  for (int r = 0; r < 3; ++r) grid->setItem(r, 1, new QTableWidgetItem(QStringLiteral("cell%1").arg(r)));
+  s.sw->focused = [&s](QWidget* c) {
+    if (c == s.edit) talkMain(s.tp.p, QStringLiteral("own words"));
+  };
+  s.tp.p.talkLevel = 1;
+  s.tp.p.talkInterval = 0;
+  double now = 1000;
+  fakeOutside(s.tp.p).clock = [&now] { return now += 1; };
+  QStringList clip;
+  QObject guard;
+  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &guard, [&clip] {
+    if (!QGuiApplication::clipboard()->text().isEmpty()) clip << QGuiApplication::clipboard()->text();
+  });
+  s.show();
+  QApplication::processEvents();  // the late grid is watched once the window is made
+
+  grid->setFocus();
+  grid->setCurrentCell(1, 1);
+  QTest::keyClick(grid, Qt::Key_Down);
+  EXPECT_EQ(grid->currentRow(), 2);
+  struct Case {
+    const char* how;
+    QWidget* from;
+    Qt::KeyboardModifiers mods;
+    QWidget* to;
+    const char* heard;
+  };
+  const Case cases[] = {
+      {"Tab", grid, Qt::NoModifier, s.ok, "OKｺﾏﾝﾄﾞﾎﾞﾀﾝ"},
+      {"Shift+Tab", grid, Qt::ShiftModifier, s.edit, "own words"},
+      {"Ctrl+Tab", grid, Qt::ControlModifier, s.ok, "OKｺﾏﾝﾄﾞﾎﾞﾀﾝ"},
+      {"Tab into the grid", s.edit, Qt::NoModifier, grid, "cell2､ｸﾞﾘｯﾄﾞ"},
+  };
+  for (const Case& c : cases) {
+    c.from->setFocus();
+    QApplication::processEvents();
+    clip.clear();
+    QTest::keyClick(c.from, Qt::Key_Tab, c.mods);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), c.to) << c.how;
+    EXPECT_EQ(clip, QStringList{QString::fromUtf8(c.heard)}) << c.how << ": " << clip.join(u'|').toStdString();
+    EXPECT_EQ(grid->currentRow(), 2) << c.how;
+    EXPECT_EQ(grid->currentColumn(), 1) << c.how;
+  }
+  // The window's own move of the focus is left as the window speaks it.
+  clip.clear();
+  s.ok->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(clip.isEmpty()) << clip.join(u'|').toStdString();
 }
 
 }  // namespace

@@ -136,6 +136,7 @@ TEST_F(StatsWindows, GridMarksByKeypadAndMouse) {
     const char* mark;
     const char* said;  // "" when nothing new is said
     int messages;
+    const char* released = "";  // the row read at the key's release
   };
   const auto key = [g](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
     return [g, k, m] { QTest::keyClick(g, k, m); };
@@ -147,9 +148,9 @@ TEST_F(StatsWindows, GridMarksByKeypadAndMouse) {
     };
   };
   const Step steps[] = {
-      {"keypad 1 marks", key(Qt::Key_1, Qt::KeypadModifier), 0, "1", "1 指定", 0},
-      {"keypad 1 again clears", key(Qt::Key_1, Qt::KeypadModifier), 0, "", "指定解除", 0},
-      {"the main keyboard's 1 does nothing", key(Qt::Key_1), 0, "", "", 0},
+      {"keypad 1 marks", key(Qt::Key_1, Qt::KeypadModifier), 0, "1", "1 指定", 0, " 0:item0１　指定ずみ。"},
+      {"keypad 1 again clears", key(Qt::Key_1, Qt::KeypadModifier), 0, "", "指定解除", 0, " 0:item0指定ﾅｼ。"},
+      {"the main keyboard's 1 does nothing", key(Qt::Key_1), 0, "", "", 0, " 0:item0指定ﾅｼ。"},
       {"keypad 2 refused unticked", key(Qt::Key_2, Qt::KeypadModifier), 0, "", "", 1},
       {"right click refused unticked", click(1, Qt::RightButton), 1, "", "", 2},
       {"down speaks the row", key(Qt::Key_Down), 2, "",
@@ -167,7 +168,15 @@ TEST_F(StatsWindows, GridMarksByKeypadAndMouse) {
     EXPECT_EQ(g->item(s.row, 0)->text(), QString::fromUtf8(s.mark)) << s.name;
     if (*s.said) {
       ASSERT_FALSE(spoken.isEmpty()) << s.name;
-      EXPECT_EQ(spoken.back(), QString::fromUtf8(s.said)) << s.name;
+      if (*s.released)
+        EXPECT_TRUE(spoken.contains(QString::fromUtf8(s.said))) << s.name;
+      else
+        EXPECT_EQ(spoken.back(), QString::fromUtf8(s.said)) << s.name;
+    }
+    if (*s.released) {
+      ASSERT_FALSE(spoken.isEmpty()) << s.name;
+      EXPECT_TRUE(spoken.back().startsWith(QString::fromUtf8(s.released))) << s.name << " " << spoken.back().toStdString();
+      EXPECT_TRUE(spoken.back().endsWith(QStringLiteral("ｺｳﾓｸｼﾃｲｸﾞﾘｯﾄﾞ"))) << s.name;
     }
     EXPECT_EQ(static_cast<int>(d->messages.size()), s.messages) << s.name;
     if (s.messages > 0 && static_cast<int>(d->messages.size()) == s.messages) {
@@ -179,6 +188,46 @@ TEST_F(StatsWindows, GridMarksByKeypadAndMouse) {
     }
   }
   EXPECT_EQ(rp->marks(), (std::vector<int>{0, 0, 0, 1}));
+}
+
+// Tab and Shift+Tab leave the item grid from any row for the options and
+// the buttons, each announced, and come round to the grid again: a group 1
+// x group 2 correlation is made by keyboard alone.
+TEST_F(StatsWindows, TabLeavesTheGridForEveryControl) {
+  p->opMode = OpMode::RP;
+  frmRP* rp = frmRP::instance(*p);
+  rp->showWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(rp));
+  QTableWidget* g = rp->Grid1;
+  g->setFocus();
+  QTest::keyClick(g, Qt::Key_Down);
+  QTest::keyClick(g, Qt::Key_Down);
+  ASSERT_EQ(g->currentRow(), 2);
+  struct Stop {
+    QWidget* control;
+    const char* heard;
+  };
+  const Stop cycle[] = {{rp->Check1, "ﾁｪｯｸﾎﾞｯｸｽ"}, {rp->Check2, "ﾁｪｯｸﾎﾞｯｸｽ"},  {rp->Command1, "ｺﾏﾝﾄﾞﾎﾞﾀﾝ"},
+                        {rp->Command2, "ｺﾏﾝﾄﾞﾎﾞﾀﾝ"}, {rp->Command3, "ｺﾏﾝﾄﾞﾎﾞﾀﾝ"}, {g, "項目指定グリッドコントロール"}};
+  for (const bool back : {false, true}) {
+    for (size_t i = 0; i < std::size(cycle); ++i) {
+      const Stop& s = back ? cycle[(std::size(cycle) * 2 - 2 - i) % std::size(cycle)] : cycle[i];
+      spoken.clear();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+      QApplication::processEvents();
+      ASSERT_EQ(QApplication::focusWidget(), s.control) << (back ? "back " : "") << i;
+      ASSERT_FALSE(spoken.isEmpty()) << i;
+      EXPECT_TRUE(spoken.join(u' ').contains(QString::fromUtf8(s.heard))) << i << " " << spoken.join(u' ').toStdString();
+    }
+    EXPECT_EQ(g->currentRow(), 2);  // the grid's cell stayed where it was
+  }
+  // Check1 ticked by keyboard, then group 2 marked in the grid.
+  rp->Check1->setFocus();
+  QTest::keyClick(rp->Check1, Qt::Key_Space);
+  EXPECT_TRUE(rp->Check1->isChecked());
+  g->setFocus();
+  QTest::keyClick(g, Qt::Key_2, Qt::KeypadModifier);
+  EXPECT_EQ(rp->marks(), (std::vector<int>{0, 0, 2, 0}));
 }
 
 // 実行 in "RP": the report written to the chosen folder, both windows

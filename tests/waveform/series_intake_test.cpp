@@ -16,7 +16,9 @@ TEST(SeriesIntake, WhichCellsAreSamples) {
   } cases[] = {
       {"  0.5  ", 0.5}, {"0", 0.0}, {"0.0", 0.0}, {".0", 0.0}, {" 12 ", 12.0}, {"-3.5", -3.5},
       {"12abc", 12.0},  {"", std::nullopt}, {"   ", std::nullopt}, {"abc", std::nullopt},
-      {"-0", std::nullopt}, {"+0", std::nullopt}, {"1e999", std::nullopt},
+      {"-0", 0.0},      {"+0", 0.0},    {"-0.0", 0.0},        {"-.0", 0.0},         {"-", std::nullopt},
+      {"-x", std::nullopt}, {"1e999", std::nullopt}, {"1e308", std::nullopt}, {"-1e200", std::nullopt},
+      {"1e150", 1e150},  {"12345678901234567890", 12345678901234567890.0},
   };
   for (const Case& c : cases) EXPECT_EQ(sampleValue(QString::fromUtf8(c.cell)), c.value) << c.cell;
   EXPECT_TRUE(isMissing(missingValue));

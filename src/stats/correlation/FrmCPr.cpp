@@ -10,6 +10,7 @@
 #include "platform/Beep.h"
 #include "stats/StatsMenus.h"
 #include "stats/correlation/ProbabilityCalculator.h"
+#include "speech/SpeakingWindow.h"
 
 namespace vok {
 namespace {
@@ -80,6 +81,8 @@ FrmCPr::FrmCPr(Program& p) : QWidget(nullptr), p_(p) {
   connect(Text1, &QLineEdit::textChanged, this, [this] { compute(); });
   for (QLineEdit* b : {Text2, Text3}) connect(b, &QLineEdit::textChanged, this, [this] { setResult(QString()); });
   connect(Check1, &QCheckBox::toggled, this, [this](bool on) { rawScoreClicked(on); });
+  // Every control is heard as Tab reaches it.
+  (new SpeakingWindow(p, this))->watchAll();
 }
 
 FrmCPr::~FrmCPr() = default;

@@ -143,6 +143,9 @@ PearsonEnd pearsonBlock(Program& p, const PearsonRequest& r, ResultsFile& out, c
 PearsonRun calcRp(Program& p, PearsonRequest r, const QString& folder, bool fresh, const PearsonHooks& hooks) {
   Analysis a;
   a.title = QStringLiteral("ﾋﾟｱｿﾝ積率相関係数");
+  for (int g = 1; g <= 2; ++g)
+    for (int i : groupList(r.marks, g))
+      if (i != 0) a.items.push_back(i);
   a.block = [&](ResultsFile& out, const RecordRange& range) {
     r.first = range.first;
     r.last = range.last;

@@ -189,6 +189,12 @@ RsrRun rsr(Program& p, const RsrRequest& r, const AnalysisHooks& hooks) {
   Analysis an;
   an.title = QStringLiteral("ｽﾍﾟｱﾏﾝ順位関係数(記録間）");
   an.trailer = false;
+  an.check = [&](const RecordRange&) -> std::optional<AnalysisRefusal> {
+    std::vector<int> items;
+    for (int i = firstItem; i <= lastItem; ++i) items.push_back(i);
+    if (auto no = valueRangeRefusal(p, items, a, b)) return no;
+    return valueRangeRefusal(p, items, c, d);
+  };
   an.block = [&](ResultsFile& out, const RecordRange&) {
     out.print({ResultsFile::text(QStringLiteral("/Access File(A) Name:") + s.dataPath + QStringLiteral("/項目:")),
                ResultsFile::num(firstItem), ResultsFile::text(QStringLiteral(" ---- ")), ResultsFile::num(lastItem)});

@@ -73,7 +73,7 @@ RsItemsRun rsItems(Program& p, const RsItemsRequest& r, const AnalysisHooks& hoo
   Analysis an;
   an.title = QStringLiteral("ｽﾍﾟｱﾏﾝ順位関係数");
   an.trailer = false;
-  an.check = [&](const RecordRange&) -> std::optional<AnalysisRefusal> {
+  an.check = [&](const RecordRange& range) -> std::optional<AnalysisRefusal> {
     for (int k = 0; k < 4; ++k) {
       const int64_t v = run.bounds[static_cast<size_t>(k)];
       if (v < 1 || v > itemCount) {
@@ -83,7 +83,10 @@ RsItemsRun rsItems(Program& p, const RsItemsRequest& r, const AnalysisHooks& hoo
                                QStringLiteral("不適当な項目番号です")};
       }
     }
-    return std::nullopt;
+    std::vector<int> items;
+    for (int64_t i = a; i <= b; ++i) items.push_back(static_cast<int>(i));
+    for (int64_t i = c; i <= d; ++i) items.push_back(static_cast<int>(i));
+    return valueRangeRefusal(p, items, range.first, range.last);
   };
   an.block = [&](ResultsFile& out, const RecordRange& range) {
     const RecordStore& s = p.store;

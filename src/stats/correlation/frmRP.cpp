@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <iterator>
 
 #include "app/OpMode.h"
 #include "app/WindowOf.h"
@@ -57,6 +58,9 @@ frmRP::frmRP(Program& p) : StatsWindow(p, QStringLiteral("frmRP"), QStringLitera
   lay->addWidget(Command2, 7, 1);
   lay->addWidget(Command3, 7, 2);
   resize(520, 560);
+  // Tab goes down the window as it is laid out: the grid, the options, the buttons.
+  QWidget* order[] = {Grid1, Check1, Check2, Command1, Command2, Command3};
+  for (size_t k = 1; k < std::size(order); ++k) setTabOrder(order[k - 1], order[k]);
   watchControls();
 }
 

@@ -12,6 +12,7 @@
 #include "app/WindowOf.h"
 #include "stats/Probability.h"
 #include "stats/correlation/Spearman.h"
+#include "speech/SpeakingWindow.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -60,6 +61,8 @@ frmRttest::frmRttest(Program& p) : QWidget(nullptr), p_(p) {
   setTabOrder(Command1, Text3);
   connect(Command1, &QPushButton::clicked, this, [this] { calculate(); });
   for (QWidget* w : std::initializer_list<QWidget*>{Text1, Text2, Command1}) w->installEventFilter(this);
+  // Every control is heard as Tab reaches it.
+  (new SpeakingWindow(p, this))->watchAll();
 }
 
 frmRttest::~frmRttest() = default;

@@ -72,8 +72,11 @@ GroupClasses classifyGroup(Program& p, double hi, double lo, const std::vector<d
       ++c.count[0];
       continue;
     }
-    // The upper edge itself belongs to the last class.
-    const int k = std::min(classCount - 1, static_cast<int>(std::floor((x - c.lowerEdge) / c.width)));
+    // The upper edge itself belongs to the last class. A width that the
+    // range's size has made infinite or NaN gives no class index: such a
+    // value is counted in the first class rather than outside the array.
+    const double at = std::floor((x - c.lowerEdge) / c.width);
+    const int k = std::isfinite(at) ? static_cast<int>(std::clamp<double>(at, 0, classCount - 1)) : 0;
     ++c.count[static_cast<size_t>(k) + 1];
   }
   return c;

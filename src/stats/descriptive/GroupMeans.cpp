@@ -294,6 +294,8 @@ GroupMeansRun groupMeans(Program& p, const GroupMeansRequest& r, const AnalysisH
   Analysis an;
   an.title = QStringLiteral("群別平均値");
   an.trailer = false;
+  for (int it = r.firstItem; it <= r.lastItem; ++it) an.items.push_back(it);
+  an.items.push_back(gi);
   an.block = [&](ResultsFile& out, const RecordRange&) {
     out.line(QStringLiteral("群分け項目のﾃﾞｰﾀは1 - 30のこと、"));
     out.print({ResultsFile::text(QStringLiteral("■ファイル名:") + QFileInfo(p.store.dataPath).fileName().toUpper() +
@@ -319,7 +321,8 @@ GroupMeansRun groupMeans(Program& p, const GroupMeansRequest& r, const AnalysisH
       if (s->lastGroup == -1) {
         beep();
         talkActive(p, p.talkKuten + QStringLiteral("no data"));
-        p.msgOK(QStringLiteral("no data "), QString());
+        // A box without a title leaves the listener without its subject.
+        p.msgOK(QStringLiteral("no data "), an.title);
         return AnalysisEnd::Failed;
       }
       for (const QString& l : groupTable(p, it, r.grpItem, *s)) out.line(l);

@@ -1,10 +1,12 @@
 #include "stats/descriptive/MeanSeries.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "app/OpMode.h"
 #include "platform/PictureCanvas.h"
+#include "stats/Analysis.h"
 #include "stats/ReportText.h"
 #include "stats/ResultsFile.h"
 #include "store/DataFile.h"
@@ -162,12 +164,19 @@ void meanLine(LinePlot& L, int width, std::optional<uint32_t> color) {
 
 void startSeries(LinePlot& L) { L.g.point.assign(1, 0.0); }
 
+// The items of the range, and those given, hold no value out of range
+// (refused and said otherwise).
+bool rangeFits(Program& p, const LineRange& r, std::vector<int> items = {}) {
+  for (int i = r.firstItem; i <= r.lastItem; ++i) items.push_back(i);
+  return valuesFit(p, items, r.firstRec, r.lastRec);
+}
+
 }  // namespace
 
 SeriesEnd meanAll(Program& p, LinePlot& L, const SeriesOutput& out) {
   saveREC(p);
   const LineRange r = lineRange(p);
-  if (tooManyRecords(p, r)) return SeriesEnd::Refused;
+  if (tooManyRecords(p, r) || !rangeFits(p, r)) return SeriesEnd::Refused;
   SeriesFile file(p, out);
   if (!header(p, file, QStringLiteral("各項目平均値：全体（項目推移グラフ時における）"), r)) return SeriesEnd::Refused;
   rangeAxes(L, r);
@@ -198,6 +207,7 @@ SeriesEnd meanGroup(Program& p, LinePlot& L, const SeriesOutput& out, double gro
   saveREC(p);
   const LineRange r = lineRange(p);
   if (tooManyRecords(p, r)) return SeriesEnd::Refused;
+  if (!rangeFits(p, r, {static_cast<int>(std::nearbyint(groupItem))})) return SeriesEnd::Refused;
   SeriesFile file(p, out);
   if (!header(p, file, QStringLiteral("群別各項目平均値：全体（項目推移グラフ時における）"), r)) return SeriesEnd::Refused;
   file.get()->print({ResultsFile::text(QStringLiteral("群分け項目番号：")), ResultsFile::num(groupItem)});
@@ -253,10 +263,17 @@ SeriesEnd meanGroup(Program& p, LinePlot& L, const SeriesOutput& out, double gro
 SeriesEnd meanBlock(Program& p, LinePlot& L, const SeriesOutput& out, uint32_t color, const QString& recordList,
                     const QString& itemList) {
   saveREC(p);
+  const auto records = listBlocks(recordList);
+  // Only items of the layout are read: a list may name any number.
+  std::vector<int> items;
+  const int64_t itemCount = p.store.layout.itemCount;
+  for (const auto& [a, b] : listBlocks(itemList))
+    for (int64_t i = std::max<int64_t>(a, 0); i <= std::min(b, itemCount); ++i) items.push_back(static_cast<int>(i));
+  for (const auto& [c, d] : records)
+    if (!valuesFit(p, items, c, d)) return SeriesEnd::Refused;
   SeriesFile file(p, out);
   if (!drawAxesList(p, L, listItems(itemList))) return file.stopped();
   startSeries(L);
-  const auto records = listBlocks(recordList);
   size_t k = 0;
   for (const auto& [a, b] : listBlocks(itemList)) {
     if (p.opMode == OpMode::BREAK) return file.stopped();
@@ -294,6 +311,7 @@ SeriesEnd meanSearch(Program& p, LinePlot& L, const SeriesOutput& out, const Sea
     p.msgVar[0] = q.text;
   }
   const LineRange r = lineRange(p);
+  if (!rangeFits(p, r)) return SeriesEnd::Refused;
   SeriesFile file(p, out);
   if (!header(p, file, QStringLiteral("検索選択群各項目平均値："), r)) return SeriesEnd::Refused;
   ResultsFile* f = file.get();

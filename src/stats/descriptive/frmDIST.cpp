@@ -18,6 +18,7 @@
 #include "speech/TextViewer.h"
 #include "stats/frmBMP.h"
 #include "store/DataFile.h"
+#include "stats/Analysis.h"
 #include "stats/ReportText.h"
 #include "store/FormatPattern.h"
 #include "store/TextHelpers.h"
@@ -197,15 +198,20 @@ void frmDIST::calcDistribution(int item) {
   dist_.barScale = 1;
   // A value just typed counts.
   saveREC(p_);
-  dist_.values = readValues(p_, item_, first_, last_);
+  // A value out of range is refused (and said) like an item without
+  // numbers: the labels show no statistics.
+  const bool fits = valuesFit(p_, {item_}, first_, last_);
+  dist_.values = fits ? readValues(p_, item_, first_, last_) : std::vector<double>{};
   if (findMinMax(dist_)) {
     askChartRange();
     draw();
     return;
   }
   dist_.values.clear();
-  beep();
-  p_.msgOK(QStringLiteral("数値データ数が０個なので分布表は描けません"), QStringLiteral("データ個数不足"));
+  if (fits) {
+    beep();
+    p_.msgOK(QStringLiteral("数値データ数が０個なので分布表は描けません"), QStringLiteral("データ個数不足"));
+  }
   setLabels();
   lblTOTAL->setText(QStringLiteral(" 合計=0"));
   lblN->setText(QStringLiteral("0"));

@@ -90,6 +90,16 @@ std::optional<AnovaCellError> anovaFirstNonNumber(const AnovaCells& c) {
   for (size_t i = 0; i < c.size(); ++i)
     for (size_t j = 0; j < c[i].size(); ++j)
       if (isNum(c[i][j]) != 0) return AnovaCellError{static_cast<int64_t>(i), static_cast<int>(j), kNotNumber};
+      else if (!valueInRange(Val(c[i][j])))
+        return AnovaCellError{static_cast<int64_t>(i), static_cast<int>(j), tooLargeStart()};
+  return std::nullopt;
+}
+
+std::optional<AnovaCellError> anovaFirstOutOfRange(const AnovaCells& c) {
+  for (size_t i = 0; i < c.size(); ++i)
+    for (size_t j = 0; j < c[i].size(); ++j)
+      if (!valueInRange(Val(c[i][j])))
+        return AnovaCellError{static_cast<int64_t>(i), static_cast<int>(j), tooLargeStart()};
   return std::nullopt;
 }
 

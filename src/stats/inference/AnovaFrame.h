@@ -45,8 +45,11 @@ struct AnovaCellError {
   QString start;
 };
 // The first cell, record by record and item by item, that is not a number
-// (a blank included).
+// (a blank included) or whose value is out of range (valueInRange).
 std::optional<AnovaCellError> anovaFirstNonNumber(const AnovaCells& c);
+// The first cell whose leading number is out of range, a text or a blank
+// passing.
+std::optional<AnovaCellError> anovaFirstOutOfRange(const AnovaCells& c);
 QString anovaNotNumberStart();
 // start, record, "記録", item, "項目" and ending (numbers as number text).
 QString anovaCellMessage(const QString& start, int64_t rec, int item, const QString& ending);

@@ -7,6 +7,7 @@
 
 #include "app/OpMode.h"
 #include "platform/Beep.h"
+#include "speech/SpeakingWindow.h"
 #include "speech/TextViewer.h"
 #include "stats/frmOUTF.h"
 #include "store/DataFile.h"
@@ -36,6 +37,8 @@ AnovaWindow::AnovaWindow(Program& p, const QString& name, const QString& caption
   connect(Command3, &QPushButton::clicked, this, [this] { output(); });
   connect(Command4, &QPushButton::clicked, this, [this] { chooseFolder(); });
   connect(Command5, &QPushButton::clicked, this, [this] { help(); });
+  // Every control is heard as Tab reaches it.
+  (new SpeakingWindow(p, this))->watchAll();
 }
 
 void AnovaWindow::reject() {

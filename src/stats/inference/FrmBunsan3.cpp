@@ -11,6 +11,7 @@
 #include "app/OpMode.h"
 #include "platform/Beep.h"
 #include "platform/Twips.h"
+#include "speech/SpeakingWindow.h"
 #include "speech/TextViewer.h"
 #include "stats/frmOUTF.h"
 #include "stats/inference/AnovaWindow.h"
@@ -146,6 +147,8 @@ FrmBunsan3::FrmBunsan3(Program& p) : QDialog(nullptr), p_(p) {
     close();
     p.refreshALL(0);
   });
+  // Every control is heard as Tab reaches it.
+  (new SpeakingWindow(p, this))->watchAll();
 }
 
 void FrmBunsan3::showWindow() {

@@ -25,6 +25,7 @@
 #include "platform/Twips.h"
 #include "printing/WindowPrint.h"
 #include "speech/MenuSpeech.h"
+#include "speech/SpeakingWindow.h"
 #include "speech/WindowRelease.h"
 #include "stats/ResultsFile.h"
 #include "stats/frmOUTF.h"
@@ -118,6 +119,8 @@ FrmU::FrmU(Program& p) : QWidget(nullptr), p_(p) {
   build();
   wire();
   menuSpeech_ = new MenuSpeech(p, this);
+  // Every control is heard as Tab reaches it.
+  (new SpeakingWindow(p, this))->watchAll();
 }
 
 FrmU::~FrmU() = default;

@@ -37,10 +37,13 @@ ThreeWayResult threeWayNested(const NestedRequest& r) {
     if (a < 1) return stop(cellStop(codeOutsideStart(), groupTitle, rec, item));
     const auto level = static_cast<size_t>(a);
     if (subjects[level] == kMaxLevel) return stop(cellStop(tooManyLevels(2) + u'(', tooManyTitle(2), rec, item));
-    for (size_t i = 0; i < r.values[k].size(); ++i)
+    for (size_t i = 0; i < r.values[k].size(); ++i) {
       if (isNum(r.values[k][i]) != 0)
         return stop(cellStop(QStringLiteral("項目ﾃﾞｰﾀに数字以外のﾃﾞｰﾀがありました。") + blankRows, groupTitle, rec,
                              r.firstItem + static_cast<int>(i)));
+      if (!valueInRange(Val(r.values[k][i])))
+        return stop(cellStop(tooLargeStart(), tooLargeTitle(), rec, r.firstItem + static_cast<int>(i)));
+    }
     code.push_back(static_cast<int>(a));
     subject.push_back(++subjects[level]);
   }

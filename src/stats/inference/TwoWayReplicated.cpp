@@ -44,12 +44,14 @@ GroupLevels groupLevels(const std::vector<QString>& groupA, const std::vector<QS
     const double va = Val(groupA[k]), vb = Val(groupB[k]);
     if (va >= 255) return refuse(tooBig + at(rec, grpItemA), kGroupTitle, rec, grpItemA);
     if (vb >= 255) return refuse(tooBig + at(rec, grpItemB), kGroupTitle, rec, grpItemB);
-    const int ca = static_cast<int>(std::nearbyint(va)), cb = static_cast<int>(std::nearbyint(vb));
+    // A code below 1 has no cell: refused where it stands, before a large
+    // negative value meets a whole number it does not fit.
+    const double na = std::nearbyint(va), nb = std::nearbyint(vb);
+    if (na < 1) return refuse(notNum + at(rec, grpItemA), kGroupTitle, rec, grpItemA);
+    if (nb < 1) return refuse(notNum + at(rec, grpItemB), kGroupTitle, rec, grpItemB);
+    const int ca = static_cast<int>(na), cb = static_cast<int>(nb);
     g.codeA.push_back(ca);
     g.codeB.push_back(cb);
-    // A code below 1 has no cell: refused where it stands.
-    if (ca < 1) return refuse(notNum + at(rec, grpItemA), kGroupTitle, rec, grpItemA);
-    if (cb < 1) return refuse(notNum + at(rec, grpItemB), kGroupTitle, rec, grpItemB);
     ++count[static_cast<size_t>(ca)][static_cast<size_t>(cb)];
   }
   const int64_t after = firstRec + static_cast<int64_t>(rows);

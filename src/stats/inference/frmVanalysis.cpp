@@ -43,6 +43,10 @@ void frmVanalysis::execute() {
   OneWayRequest r;
   r.unequal = Check1->isChecked();
   r.cells = readAnovaCells(p_, region);
+  if (const std::optional<AnovaCellError> e = anovaFirstOutOfRange(r.cells)) {
+    cellError(region, *e);
+    return;
+  }
   const OneWayResult res = oneWay(r);
   if (res.error) {
     cellError(region, *res.error);

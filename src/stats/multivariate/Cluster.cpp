@@ -363,9 +363,9 @@ namespace {
 const QString kBlankCell = QStringLiteral("ファイルデータに未記入個所があります");
 const QString kBadCell = QStringLiteral("ファイルデータに数字又は.以外のデータが記述されています");
 
-// Reads one marked cell; false with the message when it is blank or not a
-// number.
-bool readCell(const Program& p, const Bytes& row, int item, double& value, QString& error) {
+// Reads one marked cell of record rec; false with the message when it is
+// blank, not a number or out of range.
+bool readCell(const Program& p, const Bytes& row, int64_t rec, int item, double& value, QString& error) {
   const QString t = itemText(p, row, item);
   if (t.trimmed().isEmpty()) {
     error = kBlankCell;
@@ -376,6 +376,10 @@ bool readCell(const Program& p, const Bytes& row, int item, double& value, QStri
     return false;
   }
   value = Val(t);
+  if (!valueInRange(value)) {
+    error = tooLargeMessage(rec, item);
+    return false;
+  }
   return true;
 }
 
@@ -426,7 +430,7 @@ Intake readMatrix(Program& p, const std::vector<int>& marks) {
     getREC(p, in.first + r - 1, row);
     for (int j = r; j <= n - 1; ++j) {
       double v = 0;
-      if (!readCell(p, row, items[u(j - 1)], v, in.error)) return in;
+      if (!readCell(p, row, in.first + r - 1, items[u(j - 1)], v, in.error)) return in;
       in.d(r - 1, j) = in.d(j, r - 1) = v;
     }
   }
@@ -461,7 +465,7 @@ Intake readRaw(Program& p, ClusterRequest& r) {
     getREC(p, rec, row);
     std::vector<double> values(items.size());
     for (size_t v = 0; v < items.size(); ++v)
-      if (!readCell(p, row, items[v], values[v], in.error)) return in;
+      if (!readCell(p, row, rec, items[v], values[v], in.error)) return in;
     x.push_back(std::move(values));
   }
   if (items.size() <= 2) {
@@ -497,6 +501,15 @@ Intake readRaw(Program& p, ClusterRequest& r) {
     in.error = QStringLiteral("分散共分散行列の逆行列が求められません。同じ内容の項目があるか、項目数が対象数に比べ多すぎます");
   }
   in.d = std::move(dr.d);
+  // Values in range still give distances beyond it under a large
+  // Minkowski constant: nothing is written then.
+  if (in.error.isEmpty())
+    for (int a = 0; a < in.d.size() && in.error.isEmpty(); ++a)
+      for (int b = 0; b < in.d.size(); ++b)
+        if (!std::isfinite(in.d(a, b))) {
+          in.error = QStringLiteral("距離が計算できない大きさになりました。データまたはミンコフスキー距離の定数を見直してください");
+          break;
+        }
   return in;
 }
 

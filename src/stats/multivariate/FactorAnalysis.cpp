@@ -598,6 +598,7 @@ AnalysisRun factorAnalysis(Program& p, const std::vector<int>& marks, const QStr
   Analysis a;
   a.title = QStringLiteral("因子分析（主因子法）");
   a.trailer = false;
+  a.items = items;
   a.check = [&](const RecordRange& range) -> std::optional<AnalysisRefusal> {
     if (items.empty()) return AnalysisRefusal{QStringLiteral("因子分析する項目を「1」で指定して下さい"), kCheckTitle};
     if (range.last - range.first + 1 < 2)

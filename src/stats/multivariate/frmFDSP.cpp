@@ -18,6 +18,7 @@
 #include "platform/PictureBox.h"
 #include "platform/PlainMessage.h"
 #include "stats/frmKEKKA.h"
+#include "speech/SpeakingWindow.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -102,6 +103,8 @@ frmFDSP::frmFDSP(Program& p) : QWidget(nullptr), p_(p) {
   connect(Check1, &QCheckBox::clicked, this, [this] { draw(); });
   connect(Option2, &QRadioButton::clicked, this, [this] { draw(); });
   connect(Option3, &QRadioButton::clicked, this, [this] { draw(); });
+  // Every control is heard as Tab reaches it.
+  (new SpeakingWindow(p, this))->watchAll();
 }
 
 frmFDSP::~frmFDSP() {

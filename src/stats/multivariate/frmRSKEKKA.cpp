@@ -8,6 +8,7 @@
 
 #include "app/WindowOf.h"
 #include "platform/OpenDialog.h"
+#include "speech/SpeakingWindow.h"
 #include "speech/TextViewer.h"
 #include "stats/correlation/frmRP.h"
 #include "stats/multivariate/RsFactor.h"
@@ -63,6 +64,8 @@ frmRSKEKKA::frmRSKEKKA(Program& p) : QWidget(nullptr), p_(p) {
   connect(Command1, &QPushButton::clicked, this, [this] { run(); });
   connect(Command2, &QPushButton::clicked, this, [this] { cancel(); });
   connect(Command3, &QPushButton::clicked, this, [this] { browse(); });
+  // Every control is heard as Tab reaches it.
+  (new SpeakingWindow(p, this))->watchAll();
 }
 
 frmRSKEKKA::~frmRSKEKKA() {

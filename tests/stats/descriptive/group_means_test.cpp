@@ -216,7 +216,7 @@ TEST(GroupMeans, RefusedData) {
   r = runReport(e, 1);
   EXPECT_EQ(r.run.end, AnalysisEnd::Failed);
   ASSERT_EQ(e.messages.size(), 1u);
-  EXPECT_EQ(e.messages[0], std::make_pair(QStringLiteral("no data "), QString()));
+  EXPECT_EQ(e.messages[0], std::make_pair(QStringLiteral("no data "), QStringLiteral("群別平均値")));
 }
 
 std::string sjLines(const std::vector<const char*>& lines) {

@@ -2,6 +2,8 @@
 // byte, what they draw, their refusals and limits, and a stop.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QFile>
 
 #include "app/OpMode.h"
@@ -183,6 +185,30 @@ TEST_F(Series, MeanSearchOverFoundRecords) {
   EXPECT_EQ(d->messages.back(), std::make_pair(QStringLiteral("該当記録ありません"), QStringLiteral("該当記録無し")));
   EXPECT_TRUE(pic.callsOf(Kind::Circle).empty());
   EXPECT_EQ(pic.texts().filter(QStringLiteral("検索")).size(), 0);
+}
+
+// A value out of range (record 2, item 2) refuses each series before its
+// file is written or anything drawn, naming the cell.
+TEST_F(Series, AValueOutOfRangeRefusesEverySeries) {
+  open({{"a", "1", "4"}, {"b", "2", "1e999"}, {"c", "1", "9"}}, 2);
+  range(1, 3, 2, 2);
+  SearchRequest s;
+  s.text = QStringLiteral("a");
+  const std::function<SeriesEnd()> runs[] = {
+      [&] { return meanAll(d->p, L, out()); },
+      [&] { return meanGroup(d->p, L, out(), 1); },
+      [&] { return meanBlock(d->p, L, out(), 255, QStringLiteral("1-3"), QStringLiteral("1-2")); },
+      [&] { return meanSearch(d->p, L, out(), s); },
+  };
+  for (size_t k = 0; k < std::size(runs); ++k) {
+    SCOPED_TRACE(k);
+    d->messages.clear();
+    EXPECT_EQ(runs[k](), SeriesEnd::Refused);
+    ASSERT_EQ(d->messages.size(), 1u);
+    EXPECT_TRUE(d->messages[0].first.endsWith(QStringLiteral("( 2記録 2項目)"))) << d->messages[0].first.toStdString();
+    EXPECT_FALSE(QFile::exists(path()));
+    EXPECT_TRUE(pic.calls.empty());
+  }
 }
 
 // 2000 records are taken and 2001 refused by the series over the range,

@@ -64,6 +64,22 @@ TEST_F(Windows, DistributionLabels) {
   EXPECT_TRUE(w->lblITEM->text().startsWith(QStringLiteral("項目 :")));
 }
 
+// A value out of range in the item: refused naming its cell, no statistics
+// shown; the next item is drawn as usual.
+TEST_F(Windows, DistributionOfAValueOutOfRange) {
+  d = std::make_unique<Doc>(std::vector<int>{3, 6, 6},
+                            std::vector<std::vector<std::string>>{{"1", "1e99", "1"}, {"2", "-1e999", "2"}, {"3", "4", "3"}});
+  d->p.store.curItem = 1;
+  frmDIST* w = frmDIST::open(d->p);
+  ASSERT_EQ(d->messages.size(), 1u);
+  EXPECT_TRUE(d->messages[0].first.endsWith(QStringLiteral("( 2記録 1項目)"))) << d->messages[0].first.toStdString();
+  EXPECT_EQ(w->lblN->text(), QStringLiteral("0"));
+  EXPECT_EQ(w->lblMEAN->text(), QStringLiteral(" *  "));
+  w->nextItem();
+  EXPECT_EQ(d->messages.size(), 1u);
+  EXPECT_EQ(w->lblN->text(), QStringLiteral(" 3"));
+}
+
 TEST_F(Windows, EqualValuesAskForTheRange) {
   open({{"1", "7", ""}, {"2", "7", ""}});
   d->tinAnswers = {QString()};

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -254,6 +255,26 @@ TEST_F(OneWayWindow, DataErrorShowsTheCell) {
   EXPECT_EQ(d->beeps, beeps);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(frmVanalysis::existing(d->p), nullptr);
+}
+
+// A value whose square leaves the double's range stops the run at its cell
+// with either group size, before anything is shown or written.
+TEST_F(OneWayWindow, AValueOutOfRangeShowsTheCell) {
+  for (bool unequal : {false, true}) {
+    SCOPED_TRACE(unequal);
+    std::vector<std::vector<std::string>> recs = kHelp;
+    recs[1][3] = "1e999";
+    AnovaWindowTest::open({3, 6, 6, 6, 6}, recs);
+    w->Check1->setChecked(unequal);
+    w->Command1->click();
+    ASSERT_EQ(d->messages.size(), 1u);
+    EXPECT_EQ(d->messages[0].first,
+              QStringLiteral("計算できない大きさの数値がありました。ﾃﾞｰﾀをチェｯｸしなおしてください( 2記録 3項目)。"
+                             "なおデータの範囲指定可能です。"));
+    EXPECT_EQ(d->p.store.curREC, 2);
+    EXPECT_EQ(d->p.store.curItem, 3);
+    EXPECT_FALSE(QFile::exists(app()));
+  }
 }
 
 // What was typed into the current record is written before the run reads

@@ -87,6 +87,9 @@ TEST(Replicated, GroupChecks) {
        "群分け項目ﾃﾞｰﾀに数字以外", 19, 4},
       {"a code past a missing level", [](auto& r) { r.push_back({"19", "3", "3", "3", "5", "1"}); },
        "群分けﾃﾞｰﾀの見直し", "群分け項目ﾃﾞｰﾀに数字以外", 19, 4},
+      // A negative code past any whole number, or past the double.
+      {"a code of -1e20", [](auto& r) { r[2][5] = "-1e20"; }, "群分けﾃﾞｰﾀの見直し", "群分け項目ﾃﾞｰﾀに数字以外", 3, 5},
+      {"a code of -1e999", [](auto& r) { r[2][4] = "-1e999"; }, "群分けﾃﾞｰﾀの見直し", "群分け項目ﾃﾞｰﾀに数字以外", 3, 4},
   };
   for (const RefusalCase& c : cases) {
     auto recs = helpExample();

@@ -305,6 +305,8 @@ TEST(ThreeWay, NestedChecks) {
       {"a blank value", [](NestedRequest& q) { q.values[3][1] = ""; }, "群分けﾃﾞｰﾀの見直し",
        "項目ﾃﾞｰﾀに数字以外のﾃﾞｰﾀがありました。ﾃﾞｰﾀをチェｯｸしなおしてください｡空行は削除するか、データ範囲操作を行ってください。( 4記録 2項目)。",
        4, 2},
+      {"a value out of range", [](NestedRequest& q) { q.values[2][0] = "-1e999"; }, "数値が大きすぎます",
+       "計算できない大きさの数値がありました。ﾃﾞｰﾀをチェｯｸしなおしてください( 3記録 1項目)。", 3, 1},
       // The group of a record is weighed before its values.
       {"a blank value beside a group of 300", [](NestedRequest& q) { q.values[1][0] = ""; q.groups[1] = "300"; },
        "群分けﾃﾞｰﾀの見直し", "群分け項目ﾃﾞｰﾀに255以上", 2, 3},

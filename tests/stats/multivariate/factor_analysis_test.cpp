@@ -215,7 +215,7 @@ TEST(FactorAnalysis, IntakeAndDataError) {
     const char* cell;
     bool taken;
   };
-  const Case cases[] = {{"0", true}, {"0.0", true}, {"12abc", true}, {"", false}, {"-0", false}, {"abc", false}};
+  const Case cases[] = {{"0", true}, {"0.0", true}, {"12abc", true}, {"", false}, {"-0", true}, {"abc", false}};
   for (const Case& c : cases) {
     std::vector<std::vector<std::string>> recs;
     for (int r = 1; r <= 14; ++r) recs.push_back({"", std::to_string(r), std::to_string(r * r % 5), std::to_string(r % 4)});
