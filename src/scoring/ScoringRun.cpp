@@ -48,6 +48,21 @@ bool present(Program& p) {
   return false;
 }
 
+// z as far as the values can tell it. A value written in decimals, and the
+// mean summed from such values, carry a rounding of a few units in the last
+// place of the largest one; divided by SD that is z's own uncertainty, which
+// grows with the values' size against their spread (scores near a million
+// with an SD of 0.2 leave z uncertain in its ninth decimal). A z within it of
+// a four-decimal step is that step, so that a person on the mean gets 0 and
+// one at half an SD gets .5 exactly: Z and the level are cut at such steps,
+// and a hair below would cost a point of Z or a whole level.
+double settledZ(double z, double largest, double sd) {
+  const double tol = 16 * std::numeric_limits<double>::epsilon() * largest / sd * (1 + std::fabs(z));
+  const double step = std::round(z * 1e4) / 1e4;
+  if (std::fabs(z - step) > tol) return z;
+  return step == 0 ? 0.0 : step;
+}
+
 }  // namespace
 
 ScoringMode scoringModeOf(const QString& opMode) {
@@ -327,11 +342,13 @@ ScoringResult calcScores(Program& p, const ScoringRequest& r, const ScoringHooks
     }
   }
 
+  double first = 0, fromFirst = 0;
   for (size_t k = 0; k < count; ++k) {
     if (!counted[k]) continue;
-    if (st.n == 0) st.max = st.min = values[k];
+    if (st.n == 0) st.max = st.min = first = values[k];
     ++st.n;
     st.total += values[k];
+    fromFirst += values[k] - first;
     st.max = std::max(st.max, values[k]);
     st.min = std::min(st.min, values[k]);
   }
@@ -340,7 +357,10 @@ ScoringResult calcScores(Program& p, const ScoringRequest& r, const ScoringHooks
     return out;
   }
   const double n = static_cast<double>(st.n);
-  st.mean = st.total / n;
+  // The mean from the differences to the first value: a total of large
+  // values rounds at every addition, and past some hundreds of persons by
+  // more than settledZ allows.
+  st.mean = first + fromFirst / n;
   double ss = 0;
   for (size_t k = 0; k < count; ++k)
     if (counted[k]) ss += (st.mean - values[k]) * (st.mean - values[k]);
@@ -352,7 +372,7 @@ ScoringResult calcScores(Program& p, const ScoringRequest& r, const ScoringHooks
     const int64_t rec = r.first + static_cast<int64_t>(k);
     row = getREC(p, rec);
     if (counted[k] && st.sd != 0) {
-      const double z = (values[k] - st.mean) / st.sd;
+      const double z = settledZ((values[k] - st.mean) / st.sd, std::max(std::fabs(st.max), std::fabs(st.min)), st.sd);
       const double bigZ = bigZOf(z);
       const QString level = levelOf(z);
       if (r.bigZItem >= 0) setItem(p, trimmed(numText(bigZ)), r.bigZItem);

@@ -1,6 +1,7 @@
 // Every design's sums of squares for a data set and for the same data
 // shifted by 1e6: both agree with the figures of expected_anova.py and
-// expected_threeway.py ("shifted sets") to 9 significant digits.
+// expected_threeway.py ("shifted sets") to 9 significant digits; the rank
+// test's figures stay the same.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "stats/inference/ThreeWayNested.h"
 #include "stats/inference/TwoWay.h"
 #include "stats/inference/TwoWayReplicated.h"
+#include "stats/inference/UTest.h"
 #include "store/TextHelpers.h"
 
 namespace vok::test {
@@ -175,6 +177,23 @@ TEST(ShiftedData, ThreeWayNested) {
     } else {
       EXPECT_EQ(res.grid, plain);
     }
+  }
+}
+
+// The rank test's U, R1 and z ("z small" of expected_utest.py) stand on
+// the ranks, which a shift leaves as they are.
+TEST(ShiftedData, UTest) {
+  const std::vector<double> g1 = {2.25, 1.1, 3.4}, g2 = {5.5, 4.05, 6.7};
+  for (double shift : kShifts) {
+    auto shifted = [shift](const std::vector<double>& g) {
+      std::vector<double> out;
+      for (double v : g) out.push_back(Val(text(v, shift)));
+      return out;
+    };
+    const UTestResult r = uTest(shifted(g1), shifted(g2));
+    EXPECT_EQ(r.u, 9) << label("U", shift);
+    EXPECT_EQ(r.r1, 6) << label("R1", shift);
+    EXPECT_NEAR(r.z, 1.96396101212393, 1e-12) << label("z", shift);
   }
 }
 
