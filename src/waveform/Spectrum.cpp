@@ -25,6 +25,20 @@ double windowWeight(int window, int64_t i, int64_t n) {
 
 namespace {
 
+// Code that ran before in the process (the GUI libraries) can leave the
+// upper halves of the vector registers in use; the transform library's
+// scalar code then pays a state transition on its instructions (planning
+// 500,000 samples took five times as long). Clearing them costs nothing.
+#if defined(__x86_64__)
+__attribute__((target("avx"))) void clearUpperVectorsAvx() { __builtin_ia32_vzeroupper(); }
+void clearUpperVectors() {
+  static const bool avx = __builtin_cpu_supports("avx");
+  if (avx) clearUpperVectorsAvx();
+}
+#else
+void clearUpperVectors() {}
+#endif
+
 struct FftwFree {
   void operator()(void* a) const { fftw_free(a); }
 };
@@ -68,6 +82,7 @@ std::vector<double> amplitudeSpectrum(const double* x, int64_t n, int window) {
 
 void amplitudeSpectrum(const double* x, int64_t n, int window, double* amp, size_t size) {
   if (n < 2) return;
+  clearUpperVectors();
   Transform& t = transformFor(n);
   double* in = t.in.get();
   if (window == kNoWindow)

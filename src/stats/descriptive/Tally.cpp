@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/Beep.h"
 #include "platform/Clock.h"
@@ -141,13 +142,26 @@ AnalysisEnd tallyBody(Program& p, const ItemTallyRequest& r, const RecordRange& 
       cells.append(cell);
       cells.append(width - cell.size(), ' ');
     }
+    // The figures depend on the count alone, and most texts share a few
+    // counts: each is formatted once.
+    std::unordered_map<int64_t, std::pair<QString, Bytes>> figuresOf;
+    Bytes line;
     for (const TallyEntry& e : countCells(cells, static_cast<int>(width))) {
+      auto at = figuresOf.find(e.count);
+      if (at == figuresOf.end()) {
+        QString f = tallyFigures(e.count, n);
+        Bytes b = textToSjis(f);
+        at = figuresOf.emplace(e.count, std::make_pair(std::move(f), std::move(b))).first;
+      }
       const Bytes v = tallyCellBytes(e.cell);
-      const QString figures = tallyFigures(e.count, n);
-      out.lineBytes('[' + v + ']' + textToSjis(figures));
+      line.assign(1, '[');
+      line += v;
+      line += ']';
+      line += at->second.second;
+      out.lineBytes(line);
       // The viewer's text is only composed for a viewer.
       if (!hooks.tell) continue;
-      shown += sjisToText(v) + figures + crlf;
+      shown += sjisToText(v) + at->second.first + crlf;
       tell({});
     }
     out.line(rule());
