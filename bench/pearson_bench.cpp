@@ -1,7 +1,9 @@
 // The Pearson matrix of 10 items over a generated file of 1,000,000 records
 // (no zero values), reading included, beside NumPy computing the same
 // matrix from the same file (columns sliced from the bytes). Both matrices
-// are compared to 1e-9. NumPy is timed inside Python, without its start-up.
+// are compared to 1e-9. Then the frequency distribution's reading of one
+// item beside NumPy reading the same column. NumPy is timed inside Python,
+// without its start-up.
 //   pearson_bench [records (1000000)] [runs (3)]
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +18,7 @@
 #include "restructure_bench_common.h"
 #include "stats/ResultsFile.h"
 #include "stats/correlation/Pearson.h"
+#include "stats/descriptive/Distribution.h"
 
 namespace {
 
@@ -107,6 +110,38 @@ int main(int argc, char** argv) {
   std::printf("largest difference %.3g (%s)\n\n", worst, worst <= 1e-9 ? "agree" : "DIFFER");
   bench::compare("Pearson matrix, 10 items (NumPy)", "pearsonBlock, reading and report included:", ours,
                  "NumPy corrcoef, reading included, inside Python:", numpy, 1.0);
+
+  // The frequency distribution's reading of one item, on the same file.
+  std::vector<double> dist;
+  double sum = 0;
+  size_t count = 0;
+  for (int run = 0; run < runs; ++run) {
+    auto t0 = std::chrono::steady_clock::now();
+    const std::vector<double> v = vok::readValues(p, 1, 1, records);
+    dist.push_back(bench::secondsSince(t0));
+    count = v.size();
+    sum = 0;
+    for (double x : v) sum += x;
+  }
+  const std::string colOut = dir + "/column.txt";
+  bench::timeCommand("/usr/bin/python3 " + std::string(VOK_BENCH_DIR) + "/column_numpy.py " + data + " 256 " +
+                     std::to_string(kFirst) + " " + std::to_string(kWidth) + " " + std::to_string(runs) + " > " +
+                     colOut);
+  const std::vector<double> column = bench::scriptTimes(colOut);
+  size_t theirCount = 0;
+  double theirSum = 0;
+  {
+    std::ifstream in(colOut);
+    std::getline(in, line);
+    in >> theirCount >> theirSum;
+  }
+  if (column.empty() || count != theirCount || std::fabs(sum - theirSum) > 1e-6 * std::fabs(theirSum)) {
+    std::fprintf(stderr, "the item's values differ: ours %zu summing to %.6f, numpy %zu summing to %.6f\n", count, sum,
+                 theirCount, theirSum);
+    return 1;
+  }
+  bench::compare("frequency distribution, reading one item (NumPy)", "readValues, one item of 8 bytes:", dist,
+                 "NumPy, the column as float64, inside Python:", column, 1.0);
   std::filesystem::remove_all(dir);
   return worst <= 1e-9 && compared == kItems * kItems ? 0 : 1;
 }

@@ -14,7 +14,7 @@ class StatsWindow;
 // 0 when t (blanks trimmed) is a number, -1 when it is blank, else the
 // position (from 1) of its first offending character: "12abc", "000", "."
 // are numbers, "0..0" gives 3, "abc" and "-0" give 1.
-int isNum(const QString& t);
+int isNum(QStringView t);
 
 // The largest and the smallest numeric cell of items firstItem..lastItem
 // in records firstRec..lastRec as "max[min" ("10[-2.5"); "error" when no
