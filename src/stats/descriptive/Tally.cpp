@@ -146,7 +146,10 @@ AnalysisEnd tallyBody(Program& p, const ItemTallyRequest& r, const RecordRange& 
     // counts: each is formatted once.
     std::unordered_map<int64_t, std::pair<QString, Bytes>> figuresOf;
     Bytes line;
-    for (const TallyEntry& e : countCells(cells, static_cast<int>(width))) {
+    // An item of no width holds the empty text in every record.
+    const std::vector<TallyEntry> entries =
+        width > 0 || n <= 0 ? countCells(cells, static_cast<int>(width)) : std::vector<TallyEntry>{{Bytes(), n}};
+    for (const TallyEntry& e : entries) {
       auto at = figuresOf.find(e.count);
       if (at == figuresOf.end()) {
         QString f = tallyFigures(e.count, n);
