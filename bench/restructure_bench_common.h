@@ -60,6 +60,7 @@ inline void report(const char* ours, double o, const char* theirs, double t) {
 constexpr int kMinRuns = 3;
 
 inline double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+inline double maximum(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
 // Both sides' times (min and median), the ratio of the medians and whether
 // it meets the goal; a line "SUMMARY<tab>what<tab>ours<tab>ref<tab>ratio
@@ -67,9 +68,10 @@ inline double minimum(const std::vector<double>& v) { return *std::min_element(v
 inline void compare(const char* what, const char* ours, const std::vector<double>& o, const char* theirs,
                     const std::vector<double>& t, double goal) {
   const double mo = median(o), mt = median(t), r = mo / mt;
-  std::printf("%s\n  %-56s min %7.3f s  median %7.3f s (%zu runs)\n  %-56s min %7.3f s  median %7.3f s (%zu runs)\n"
+  std::printf("%s\n  %-56s min %7.3f s  median %7.3f s  max %7.3f s (%zu runs)\n"
+              "  %-56s min %7.3f s  median %7.3f s  max %7.3f s (%zu runs)\n"
               "  ratio of medians %.2f (goal <= %.2f: %s)\n\n",
-              what, ours, minimum(o), mo, o.size(), theirs, minimum(t), mt, t.size(), r, goal,
+              what, ours, minimum(o), mo, maximum(o), o.size(), theirs, minimum(t), mt, maximum(t), t.size(), r, goal,
               r <= goal ? "met" : "not met");
   std::printf("SUMMARY\t%s\t%.3f\t%.3f\t%.2f\t%.2f\n\n", what, mo, mt, r, goal);
   std::fflush(stdout);
@@ -92,7 +94,7 @@ inline std::vector<double> scriptTimes(const std::string& path) {
 // A figure beside the pairing, not gathered into the table (a reference
 // that does more or less than ours, shown for scale).
 inline void aside(const char* what, const std::vector<double>& v) {
-  std::printf("  (%s min %.3f s, median %.3f s)\n\n", what, minimum(v), median(v));
+  std::printf("  (%s min %.3f s, median %.3f s, max %.3f s)\n\n", what, minimum(v), median(v), maximum(v));
 }
 
 // A reference command timed as it is and with its output flushed to disk
