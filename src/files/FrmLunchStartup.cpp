@@ -11,7 +11,6 @@
 #include "mainwindow/SpeechSettingsFile.h"
 #include "platform/Clipboard.h"
 #include "platform/PlainMessage.h"
-#include "platform/Twips.h"
 #include "speech/Talk.h"
 #include "views/frmSHEET.h"
 
