@@ -22,6 +22,7 @@
 #include "editing/ClipboardCopies.h"
 #include "platform/Clipboard.h"
 #include "platform/Codec.h"
+#include "restructure_bench_common.h"
 #include "store/DataFile.h"
 
 namespace {
@@ -77,16 +78,11 @@ std::string readAll(const std::string& path) {
   return ss.str();
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const int64_t records = argc > 1 ? std::atoll(argv[1]) : 1000000;
-  const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
+  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : bench::kMinRuns;
   if (records < 1 || runs < 1) {
     std::fprintf(stderr, "usage: copycol_bench [records] [runs]\n");
     return 2;
@@ -152,9 +148,7 @@ int main(int argc, char** argv) {
   std::filesystem::remove(path);
   std::filesystem::remove(cutOut);
 
-  const double o = median(ours), c = median(cut);
-  std::printf("copyColCR, one item of every record (to the clipboard): %.3f s (median of %d)\n", o, runs);
-  std::printf("LC_ALL=C cut -b 11-20 FILE > OUT:                          %.3f s (median of %d)\n", c, runs);
-  std::printf("ratio copyColCR / cut:                                     %.2f\n", o / c);
+  bench::compare("column copy to the clipboard (cut)", "copyColCR, one item of every record:", ours,
+                 "LC_ALL=C cut -b 11-20 FILE > OUT:", cut, 1.0);
   return 0;
 }

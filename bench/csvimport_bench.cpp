@@ -40,7 +40,7 @@ bool generateCsv(const std::string& path, int64_t lines) {
 
 int main(int argc, char** argv) {
   const int64_t lines = argc > 1 ? std::atoll(argv[1]) : 1000000;
-  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : bench::kMinRuns;
   const std::string dir = bench::workFolder("csvimport_bench");
   const std::string csv = dir + "/in.csv", data = dir + "/in.Txt", awkOut = dir + "/awk.txt";
   auto t0 = std::chrono::steady_clock::now();
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   const std::string awk = "LC_ALL=C gawk -F, '{ sub(/\\r$/, \"\"); printf \"%-" + std::to_string(recLen - 2) +
                           "s\\r\\n\", sprintf(\"" + fmt + "\", " + fields + ") }' '" + csv + "' > '" + awkOut + "'";
 
-  std::vector<double> ours, gnu;
+  std::vector<double> ours, gnu, gnuSynced;
   for (int r = 0; r < runs; ++r) {
     std::filesystem::remove(data);
     std::filesystem::remove(dir + "/Kin.Txt");
@@ -81,7 +81,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "the import did not write %s\n", data.c_str());
       return 1;
     }
-    gnu.push_back(bench::timeCommand(awk));
+    const auto [plain, synced] = bench::timeCommandSynced(awk, awkOut);
+    gnu.push_back(plain);
+    gnuSynced.push_back(synced);
     if (r == 0 && std::filesystem::file_size(data) != std::filesystem::file_size(awkOut)) {
       std::fprintf(stderr, "the import and awk wrote files of different sizes\n");
       return 1;
@@ -92,12 +94,11 @@ int main(int argc, char** argv) {
     }
   }
   std::filesystem::remove_all(dir);
-  const double o = bench::median(ours), g = bench::median(gnu);
-  std::printf("CSV import, %lld lines of %d columns (median of %d): %.3f s\n", static_cast<long long>(lines), kColumns,
-              runs, o);
-  std::printf("GNU awk, LC_ALL=C, the same fixed-width records (median of %d): %.3f s\n", runs, g);
-  std::printf("ratio import / awk: %.2f\n", o / g);
-  std::printf("(the import reads the file twice, measuring the widths first, and flushes the new file to disk\n"
-              " before it takes its name; awk is given the widths and only writes its output.)\n");
+  // The import reads the file twice, measuring the widths first, and
+  // flushes the new file to disk before it takes its name; awk is given the
+  // widths, and is timed with a sync of its output.
+  bench::compare("CSV import (gawk + sync)", "CSV import, widths measured, file flushed:", ours,
+                 "LC_ALL=C gawk (the same records) > OUT; sync OUT:", gnuSynced, 1.5);
+  bench::aside("gawk without the sync:", gnu);
   return 0;
 }

@@ -153,10 +153,10 @@ int main(int argc, char** argv) {
       cleanup();
       return 1;
     }
+    // Neither flushes its output to disk.
     bench::compare("string extraction (grep -F)", "automatic, all items:", ours, "LC_ALL=C grep -F tanaka FILE > OUT:", ref,
                    1.5);
-    bench::compare("string extraction (grep -F + sync)", "automatic, all items:", ours,
-                   "LC_ALL=C grep -F tanaka FILE > OUT; sync OUT:", refSynced, 1.5);
+    bench::aside("grep -F with sync OUT, which ours does not do:", refSynced);
   }
 
   // 2. The condition extraction: item 2 greater than 50000.
@@ -179,8 +179,10 @@ int main(int argc, char** argv) {
       cleanup();
       return 1;
     }
-    bench::compare("condition extraction (gawk + sync)", "automatic, one numeric row:", ours,
-                   "LC_ALL=C gawk 'substr($0,21,8)+0 > 50000' FILE > OUT; sync:", refSynced, 1.5);
+    // Neither flushes its output to disk.
+    bench::compare("condition extraction (gawk)", "automatic, one numeric row:", ours,
+                   "LC_ALL=C gawk 'substr($0,21,8)+0 > 50000' FILE > OUT:", ref, 1.5);
+    bench::aside("gawk with sync OUT, which ours does not do:", refSynced);
   }
 
   // 3. The continuous upper-case conversion of item 1, in place, each run on

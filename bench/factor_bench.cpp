@@ -3,7 +3,9 @@
 // iterated, at most 25 cycles, eps 0.0001, varimax eps 0.00001, the
 // scores), from the intake to the closed report, beside NumPy doing the
 // same steps on the same file. The iterated loadings of the report are
-// compared with NumPy's to 1e-4, each column up to its sign.
+// compared with NumPy's to 1e-4, each column up to its sign. NumPy is timed
+// inside Python, without its start-up.
+//   factor_bench [records (100000)] [runs (3)]
 #include <QCoreApplication>
 #include <chrono>
 #include <cmath>
@@ -76,6 +78,7 @@ std::vector<std::vector<double>> iteratedLoadings(const std::string& path) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const int64_t records = argc > 1 ? std::atoll(argv[1]) : 100000;
+  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : bench::kMinRuns;
   const std::string dir = bench::workFolder("factor_bench");
   const std::string data = dir + "/data.txt";
   if (!generate(data, records)) return 1;
@@ -83,22 +86,31 @@ int main(int argc, char** argv) {
   vok::Program p;
   p.appDir = QString::fromStdString(dir) + "/";
   if (!bench::openDocument(p, data)) return 1;
-  p.dialogs.install(std::make_unique<Answers>());
   std::vector<int> marks(kItems + 1, 1);
   marks[0] = 0;
-  auto t0 = std::chrono::steady_clock::now();
-  const vok::AnalysisRun run = vok::factorAnalysis(p, marks, QString::fromStdString(dir), true, {});
-  const double ours = bench::secondsSince(t0);
-  if (run.end != vok::AnalysisEnd::Done) {
-    std::fprintf(stderr, "the run did not end normally\n");
-    return 1;
+  std::vector<double> ours;
+  vok::AnalysisRun run;
+  for (int r = 0; r < runs; ++r) {
+    p.dialogs.install(std::make_unique<Answers>());
+    auto t0 = std::chrono::steady_clock::now();
+    run = vok::factorAnalysis(p, marks, QString::fromStdString(dir), true, {});
+    ours.push_back(bench::secondsSince(t0));
+    if (run.end != vok::AnalysisEnd::Done) {
+      std::fprintf(stderr, "the run did not end normally\n");
+      return 1;
+    }
   }
 
   const std::string npOut = dir + "/numpy.txt";
   const std::string script = std::string(VOK_BENCH_DIR) + "/factor_numpy.py";
-  const double numpy = bench::timeCommand("/usr/bin/python3 " + script + " " + data + " " + std::to_string(kRecLen) +
-                                          " " + std::to_string(kFirst) + " " + std::to_string(kWidth) + " " +
-                                          std::to_string(kItems) + " 3 25 0.0001 > " + npOut);
+  bench::timeCommand("/usr/bin/python3 " + script + " " + data + " " + std::to_string(kRecLen) + " " +
+                     std::to_string(kFirst) + " " + std::to_string(kWidth) + " " + std::to_string(kItems) +
+                     " 3 25 0.0001 " + std::to_string(runs) + " > " + npOut);
+  const std::vector<double> numpy = bench::scriptTimes(npOut);
+  if (numpy.empty()) {
+    std::fprintf(stderr, "no times from %s\n", script.c_str());
+    return 1;
+  }
 
   const std::vector<std::vector<double>> mine = iteratedLoadings(run.path.toStdString());
   std::vector<std::vector<double>> theirs;
@@ -119,8 +131,9 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < kItems; ++i) worst = std::max(worst, std::fabs(sign * mine[i][f] - theirs[i][f]));
   }
   std::printf("records %lld, items %d, factors 3\n", static_cast<long long>(records), kItems);
-  std::printf("ours (intake to closed report) %.3f s, numpy %.3f s, ratio %.2f\n", ours, numpy, ours / numpy);
-  std::printf("largest loading difference %.3g (%s)\n", worst, worst <= 1e-4 ? "agree" : "DIFFER");
+  std::printf("largest loading difference %.3g (%s)\n\n", worst, worst <= 1e-4 ? "agree" : "DIFFER");
+  bench::compare("factor analysis, 50 items (NumPy)", "intake to closed report:", ours,
+                 "NumPy, reading included, inside Python:", numpy, 1.0);
   std::filesystem::remove_all(dir);
   return worst <= 1e-4 ? 0 : 1;
 }

@@ -1,10 +1,65 @@
 // Sorts a generated data file of 1,000,000 records in place by three keys
 // (the name ascending, the key number descending, the ID ascending) and
 // times it beside GNU sort (LC_ALL=C, the same three key columns and
-// directions, -s) on a copy of the same file, in the same run.
+// directions, -s) on a copy of the same file, in the same run. GNU sort
+// orders the name by its Shift-JIS bytes and ours by its characters, so
+// GNU sort's output is only timed; ours is checked once by a small sorter
+// of its own: the same records, every neighbour in order by the rule.
 //   msort_bench [records (1000000)] [runs (3)]
+#include <QString>
+
+#include "platform/Codec.h"
 #include "restructure_bench_common.h"
 #include "store/MultiSort.h"
+
+namespace {
+
+// The order of the multi-key sort: each key's text (the item's bytes read
+// as characters, blanks kept) compared by code units, a leading part
+// first; a later key decides only where the earlier keys' texts agree
+// without their outer blanks; records that agree in every key in any order.
+struct Key {
+  size_t start, width;
+  bool ascending;
+};
+
+QString textOf(const std::string& rec, const Key& k) { return vok::sjisToText(std::string_view(rec).substr(k.start, k.width)); }
+
+// 0 when a may come before b, else the first key that it breaks.
+int outOfOrder(const std::string& a, const std::string& b, const std::vector<Key>& keys) {
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const QString x = textOf(a, keys[i]), y = textOf(b, keys[i]);
+    if (x.trimmed() == y.trimmed()) continue;
+    const int c = x.compare(y);  // code units, no locale
+    return (keys[i].ascending ? c < 0 : c > 0) ? 0 : static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+// An order-free digest of the records of a file (the same records in any
+// order give the same one).
+uint64_t digest(const std::string& all, size_t recLen) {
+  uint64_t sum = 0;
+  for (size_t at = 0; at + recLen <= all.size(); at += recLen) {
+    uint64_t h = 1469598103934665603ULL;
+    for (size_t i = at; i < at + recLen; ++i) h = (h ^ static_cast<unsigned char>(all[i])) * 1099511628211ULL;
+    sum += h;
+  }
+  return sum;
+}
+
+// Empty when the file holds the original's records in the multi-key order.
+std::string checkOrder(const std::string& sorted, const std::string& original, const std::vector<Key>& keys) {
+  const std::string s = bench::readAll(sorted), o = bench::readAll(original);
+  if (s.size() != o.size()) return "another size";
+  if (digest(s, 256) != digest(o, 256)) return "other records";
+  for (size_t at = 256; at + 256 <= s.size(); at += 256)
+    if (const int k = outOfOrder(s.substr(at - 256, 256), s.substr(at, 256), keys))
+      return "record " + std::to_string(at / 256 + 1) + " out of order by key " + std::to_string(k);
+  return {};
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const int64_t records = argc > 1 ? std::atoll(argv[1]) : 1000000;
@@ -39,9 +94,14 @@ int main(int argc, char** argv) {
       return 1;
     }
     p.store.file1.close();
-    if (r == 0 && std::filesystem::file_size(data) != static_cast<uintmax_t>(records) * 256) {
-      std::fprintf(stderr, "the sorted file has another size\n");
-      return 1;
+    if (r == 0) {
+      // Columns of the ID (1-8), the key number (9-18, R) and the name (19-58).
+      const std::string fault = checkOrder(data, orig, {{18, 40, true}, {8, 10, false}, {0, 8, true}});
+      if (!fault.empty()) {
+        std::fprintf(stderr, "the sorted file is wrong: %s\n", fault.c_str());
+        return 1;
+      }
+      std::printf("sorted file checked: the same records, in the multi-key order\n");
     }
     const auto [plain, synced] = bench::timeCommandSynced(gnu, dir + "/sorted.txt");
     theirs.push_back(plain);

@@ -21,6 +21,7 @@
 #include "files/Chooser.h"
 #include "store/DataFile.h"
 #include "store/LayoutFile.h"
+#include "restructure_bench_common.h"
 
 namespace {
 
@@ -114,9 +115,9 @@ int main(int argc, char** argv) {
 
   // Warm the page cache as grep will find it.
   timeGrep(refPath);
-  double best = 1e9;
+  std::vector<double> ours;
   int64_t start = 0;
-  for (int run = 0; run < 3; ++run) {
+  for (int run = 0; run < bench::kMinRuns; ++run) {
     for (auto& s : p.refs.slot) s.reset();
     p.refs.refCount = 1;
     t0 = std::chrono::steady_clock::now();
@@ -128,16 +129,15 @@ int main(int argc, char** argv) {
     w->loadRefFiles();
     w->show();
     QApplication::processEvents();
-    best = std::min(best, secondsSince(t0));
+    ours.push_back(secondsSince(t0));
     start = w->view().recNo;
     delete w;
   }
-  double grepBest = 1e9;
-  for (int run = 0; run < 3; ++run) grepBest = std::min(grepBest, timeGrep(refPath));
-  std::printf("add up to the filled window (best of 3): %.3f s, opened on record %lld\n", best,
-              static_cast<long long>(start));
-  std::printf("grep -F -n -m1 (best of 3):              %.3f s\n", grepBest);
-  std::printf("ratio add / grep: %.2f\n", best / grepBest);
+  std::vector<double> grep;
+  for (int run = 0; run < bench::kMinRuns; ++run) grep.push_back(timeGrep(refPath));
+  std::printf("the window opened on record %lld\n\n", static_cast<long long>(start));
+  bench::compare("reference file added, window filled (grep)", "add up to the filled window:", ours,
+                 "grep -F -n -m1 TEXT FILE:", grep, 1.5);
   std::filesystem::remove_all(dir);
   return start == records ? 0 : 1;
 }

@@ -117,9 +117,18 @@ int main(int argc, char** argv) {
       script += "; if (index(l, \"" + name + "\")) printf \"%s\\r\\n\", l > \"" + ref + "/" + name + ".txt\"";
     }
     script += " }";
-    std::vector<double> ours, theirs;
+    // Ours flushes its five files to disk before it ends: gawk's are
+    // flushed too.
+    std::string syncAll = "sync";
+    for (int k = 0; k < 5; ++k) syncAll += " '" + ref + "/" + kNames[k] + ".txt'";
+    std::vector<double> ours, theirs, theirsSynced;
     for (int run = 0; run < runs; ++run) {
-      theirs.push_back(bench::timeCommand("LC_ALL=C gawk '" + script + "' '" + path + "'"));
+      {
+        const auto t = std::chrono::steady_clock::now();
+        theirs.push_back(bench::timeCommand("LC_ALL=C gawk '" + script + "' '" + path + "'"));
+        bench::timeCommand(syncAll);
+        theirsSynced.push_back(bench::secondsSince(t));
+      }
       std::filesystem::remove_all(out);
       std::filesystem::create_directories(out);
       t0 = std::chrono::steady_clock::now();
@@ -139,8 +148,9 @@ int main(int argc, char** argv) {
         }
       }
     }
-    bench::compare("distribution into five files (gawk)", "distribution into five text files:", ours,
-                   "LC_ALL=C gawk (the same lines into five files):", theirs, 1.0);
+    bench::compare("distribution into five files (gawk + sync)", "distribution into five text files:", ours,
+                   "LC_ALL=C gawk (the same lines into five files); sync:", theirsSynced, 0.2);
+    bench::aside("gawk without the sync:", theirs);
   }
 
   // 2. The continuous replace over all items but the ID, in place, each

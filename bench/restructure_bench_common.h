@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the whole-file operation benchmarks: a generated data file with
 // its layout, the current document opened on it, timings and medians.
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,11 +14,13 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/Program.h"
+#include "platform/FdWrite.h"
 #include "store/DataFile.h"
 #include "store/LayoutFile.h"
 
@@ -57,6 +60,7 @@ inline void report(const char* ours, double o, const char* theirs, double t) {
 constexpr int kMinRuns = 3;
 
 inline double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+inline double maximum(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
 // Both sides' times (min and median), the ratio of the medians and whether
 // it meets the goal; a line "SUMMARY<tab>what<tab>ours<tab>ref<tab>ratio
@@ -64,12 +68,33 @@ inline double minimum(const std::vector<double>& v) { return *std::min_element(v
 inline void compare(const char* what, const char* ours, const std::vector<double>& o, const char* theirs,
                     const std::vector<double>& t, double goal) {
   const double mo = median(o), mt = median(t), r = mo / mt;
-  std::printf("%s\n  %-56s min %7.3f s  median %7.3f s (%zu runs)\n  %-56s min %7.3f s  median %7.3f s (%zu runs)\n"
+  std::printf("%s\n  %-56s min %7.3f s  median %7.3f s  max %7.3f s (%zu runs)\n"
+              "  %-56s min %7.3f s  median %7.3f s  max %7.3f s (%zu runs)\n"
               "  ratio of medians %.2f (goal <= %.2f: %s)\n\n",
-              what, ours, minimum(o), mo, o.size(), theirs, minimum(t), mt, t.size(), r, goal,
+              what, ours, minimum(o), mo, maximum(o), o.size(), theirs, minimum(t), mt, maximum(t), t.size(), r, goal,
               r <= goal ? "met" : "not met");
   std::printf("SUMMARY\t%s\t%.3f\t%.3f\t%.2f\t%.2f\n\n", what, mo, mt, r, goal);
   std::fflush(stdout);
+}
+
+// The times a reference script printed on its first line ("times" and the
+// seconds of each run, measured inside it without its start-up).
+inline std::vector<double> scriptTimes(const std::string& path) {
+  std::ifstream in(path);
+  std::string word;
+  std::vector<double> t;
+  if (!(in >> word) || word != "times") return t;
+  std::string line;
+  std::getline(in, line);
+  std::istringstream s(line);
+  for (double v; s >> v;) t.push_back(v);
+  return t;
+}
+
+// A figure beside the pairing, not gathered into the table (a reference
+// that does more or less than ours, shown for scale).
+inline void aside(const char* what, const std::vector<double>& v) {
+  std::printf("  (%s min %.3f s, median %.3f s, max %.3f s)\n\n", what, minimum(v), median(v), maximum(v));
 }
 
 // A reference command timed as it is and with its output flushed to disk
@@ -87,6 +112,29 @@ inline std::pair<double, double> timeCommandSynced(const std::string& cmd, const
     std::exit(1);
   }
   return {plain, secondsSince(t0)};
+}
+
+// The floor of any rewrite that changes the bytes: the same file read and
+// written through user space in blocks of 4 MiB, then flushed to disk (cp
+// copies inside the kernel, which a rewrite cannot).
+inline double readWriteSync(const std::string& from, const std::string& to) {
+  auto t0 = std::chrono::steady_clock::now();
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (in < 0 || out < 0) {
+    std::fprintf(stderr, "cannot copy %s\n", from.c_str());
+    std::exit(1);
+  }
+  std::vector<char> buf(size_t{4} << 20);
+  for (ssize_t n; (n = ::read(in, buf.data(), buf.size())) > 0;)
+    if (!vok::writeAll(out, buf.data(), static_cast<size_t>(n))) {
+      std::fprintf(stderr, "cannot write %s\n", to.c_str());
+      std::exit(1);
+    }
+  if (::fsync(out) != 0) std::exit(1);
+  ::close(in);
+  ::close(out);
+  return secondsSince(t0);
 }
 
 // Items of the generated file: an ID (8, L), a key number (10, R), a name in

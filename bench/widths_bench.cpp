@@ -2,39 +2,11 @@
 // 1,000,000-record data file, each beside `cp` of the same file in the same
 // run, printed as ratios.
 //   widths_bench [records (1000000)] [runs (3)]
-#include <fcntl.h>
-
 #include "design/SplitItem.h"
 #include "design/WidthChange.h"
 #include "restructure_bench_common.h"
-#include "platform/FdWrite.h"
 #include "store/Widths.h"
 
-namespace {
-
-// The floor of any rewrite that changes the bytes: the same file read and
-// written through user space in blocks of 4 MiB, then flushed to disk.
-double readWriteSync(const std::string& from, const std::string& to) {
-  auto t0 = std::chrono::steady_clock::now();
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (in < 0 || out < 0) {
-    std::fprintf(stderr, "cannot copy %s\n", from.c_str());
-    std::exit(1);
-  }
-  std::vector<char> buf(size_t{4} << 20);
-  for (ssize_t n; (n = ::read(in, buf.data(), buf.size())) > 0;)
-    if (!vok::writeAll(out, buf.data(), static_cast<size_t>(n))) {
-      std::fprintf(stderr, "cannot write %s\n", to.c_str());
-      std::exit(1);
-    }
-  if (::fsync(out) != 0) std::exit(1);
-  ::close(in);
-  ::close(out);
-  return bench::secondsSince(t0);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const int64_t records = argc > 1 ? std::atoll(argv[1]) : 1000000;
@@ -97,7 +69,7 @@ int main(int argc, char** argv) {
     cp.push_back(plain);
     cpSynced.push_back(synced);
     std::filesystem::remove(dir + "/copy.txt");
-    floor.push_back(readWriteSync(orig, dir + "/copy.txt"));
+    floor.push_back(bench::readWriteSync(orig, dir + "/copy.txt"));
   }
   std::filesystem::remove_all(dir);
   // Both rewrites flush the new file to disk before it takes the name.
@@ -107,9 +79,10 @@ int main(int argc, char** argv) {
               bench::median(floor), bench::median(floor) / bench::median(cpSynced));
   std::printf("width commit / floor %.2f, split / floor %.2f\n\n", bench::median(commit) / bench::median(floor),
               bench::median(split) / bench::median(floor));
-  bench::compare("width commit (cp + sync)", "width commit, two items:", commit, "cp FILE COPY; sync COPY:", cpSynced,
-                 1.3);
-  bench::compare("split, automatic widths (cp + sync)", "split at a blank, widths fitted:", split,
-                 "cp FILE COPY; sync COPY:", cpSynced, 1.5);
+  bench::compare("width commit (read + write + fsync)", "width commit, two items:", commit,
+                 "read + write + fsync of the same bytes:", floor, 1.2);
+  bench::compare("split, automatic widths (read + write + fsync)", "split at a blank, widths fitted:", split,
+                 "read + write + fsync of the same bytes:", floor, 1.2);
+  bench::aside("cp FILE COPY; sync COPY, which copies inside the kernel:", cpSynced);
   return 0;
 }

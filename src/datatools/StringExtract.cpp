@@ -84,7 +84,7 @@ Advance takeFound(Program& p, StringExtraction& x, bool write) {
   if (x.found.empty()) return Advance::Stay;
   if (!write) x.found.clear();
   else if (!writeFound(p, x)) return Advance::WriteFailed;
-  ++s.curREC;
+  placeCursor(p, s.curREC + 1, RecordRule::AtLeastFirst);
   return s.curREC > s.recordCount() ? Advance::EndOfFile : Advance::Next;
 }
 
@@ -136,7 +136,7 @@ PassEnd extractPass(Program& p, StringExtraction& x, const RecordTest& test, boo
       }
       if (h.written) h.written();
     }
-    ++s.curREC;
+    placeCursor(p, s.curREC + 1, RecordRule::AtLeastFirst);
   }
   return finish(PassEnd::EndOfFile);
 }

@@ -21,7 +21,6 @@
 #include "files/Chooser.h"
 #include "files/FrmLunch.h"
 #include "files/frmDISK.h"
-#include "mainwindow/Form1.h"
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
@@ -283,10 +282,7 @@ void frmDESIGN::open() {
   mode_ = p_.opMode == OpMode::tdesign || p_.opMode == OpMode::SVCread ? p_.opMode : QString();
   loaded_ = true;
   speaking_->reset();
-  if (mode_ != OpMode::SVCread) {
-    Form1* f = Form1::instance(p_);
-    if (!f->isVisible()) f->show();
-  }
+  if (mode_ != OpMode::SVCread) p_.mainWindow->showMainWindow();
   enableDocumentWindows(p_, false);
   {
   SpeechOff quiet(p_);

@@ -11,7 +11,6 @@
 #include "app/WindowOf.h"
 #include "design/DesignPort.h"
 #include "design/ItemList.h"
-#include "mainwindow/Form1.h"
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
@@ -136,8 +135,9 @@ void frmItemList::apply() {
   }
   p_.dlgCode = 0;
   QWidget* box = target_;
-  if (!box && code == 84) box = Form1::instance(p_)->txtItemnum;
   if (box) setBoxText(box, itemListApplied(code, boxText(box), item));
+  else if (code == 84)
+    p_.mainWindow->setItemNumberText(itemListApplied(code, p_.mainWindow->itemNumberText(), item));
   unload();
 }
 

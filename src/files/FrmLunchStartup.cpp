@@ -6,13 +6,11 @@
 #include "files/CommandLine.h"
 #include "files/FrmLunch.h"
 #include "files/OpenFile.h"
-#include "mainwindow/Form1.h"
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "mainwindow/SpeechSettingsFile.h"
 #include "platform/Clipboard.h"
 #include "platform/PlainMessage.h"
-#include "platform/Twips.h"
 #include "speech/Talk.h"
 #include "views/frmSHEET.h"
 
@@ -63,11 +61,9 @@ void lunchLoadStep(Program& p) {
   p.userClip = clipText().value_or(QString());
   if (!talkFileReadable(p)) p.talkLevel = 2;
 
-  Form1* main = Form1::instance(p);
-  main->move(0, 0);
-  main->resize(main->width(), twipsToPx(3100));
+  p.mainWindow->placeAtStart();
   frmSHEET* sheet = frmSHEET::instance(p);
-  sheet->placeUnder(main);
+  sheet->placeUnder(mainWindow(p));
   sheet->move(0, sheet->y());
 
   s.recLen = 256;

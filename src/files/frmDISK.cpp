@@ -22,7 +22,6 @@
 #include "files/FrmLunch.h"
 #include "files/OpenFile.h"
 #include "files/OutputRun.h"
-#include "mainwindow/Form1.h"
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
@@ -348,8 +347,7 @@ void frmDISK::setMainEnabled(bool on) {
 }
 
 void frmDISK::showMain() {
-  Form1* f = Form1::instance(p_);
-  if (!f->isVisible()) f->show();
+  p_.mainWindow->showMainWindow();
   // The chooser keeps the keys while it is open.
   raise();
   activateWindow();

@@ -4,6 +4,7 @@
 #include "mainwindow/Form1.h"
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
+#include "platform/Twips.h"
 
 namespace vok {
 namespace {
@@ -68,6 +69,20 @@ class MainWindowEvents : public MainWindowPort {
     if (f) f->endProgram();
     return f != nullptr;
   }
+  void showMainWindow() override {
+    Form1* f = Form1::instance(p_);
+    if (!f->isVisible()) f->show();
+  }
+  void placeAtStart() override {
+    Form1* f = Form1::instance(p_);
+    f->move(0, 0);
+    f->resize(f->width(), twipsToPx(3100));
+  }
+  QString itemNumberText() const override {
+    const Form1* f = existingWindow<Form1>(p_);
+    return f ? f->txtItemnum->text() : QString();
+  }
+  void setItemNumberText(const QString& text) override { Form1::instance(p_)->txtItemnum->setText(text); }
 
  private:
   Program& p_;

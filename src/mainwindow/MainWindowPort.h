@@ -57,6 +57,15 @@ class MainWindowPort {
   // The program's end, as the main window's own end command runs it; false
   // without a main window (nothing ended).
   virtual bool endProgram() { return false; }
+  // The main window made if it is not there yet and shown if it is hidden
+  // (a window that works on the document wants it behind itself).
+  virtual void showMainWindow() {}
+  // The main window made, hidden still, at the top left of the screen with
+  // its starting height.
+  virtual void placeAtStart() {}
+  // The item number field of the status fields ("" without a main window).
+  virtual QString itemNumberText() const { return {}; }
+  virtual void setItemNumberText(const QString&) {}
 };
 
 class NoMainWindow : public MainWindowPort {

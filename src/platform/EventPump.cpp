@@ -20,8 +20,8 @@ void QtEventPump::processEvents() {
 }
 
 void QtEventPump::poll() {
-  // 30 ms keeps the stop button and the progress prompt to the hand.
-  constexpr long long kGapNs = 30'000'000;
+  // 20 ms keeps the stop button and the progress prompt to the hand.
+  constexpr long long kGapNs = 20'000'000;
   if (nowNs() - lastRunNs_ >= kGapNs) processEvents();
 }
 

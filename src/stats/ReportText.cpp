@@ -62,11 +62,11 @@ QString fmtNumOf(T v, int w, int d, int digits) {
 
 }  // namespace
 
-int isNum(const QString& t0) {
+int isNum(QStringView t0) {
   qsizetype a = 0, b = t0.size();
   while (a < b && t0[a] == u' ') ++a;
   while (b > a && t0[b - 1] == u' ') --b;
-  const QString t = t0.mid(a, b - a);
+  const QStringView t = t0.mid(a, b - a);
   if (Val(t) != 0) return 0;
   bool point = false;
   // A sign before a zero ("-0", "+0.0") is still the number 0.

@@ -10,8 +10,7 @@ namespace vok {
 
 void expandWaveData(SeriesState& s, int64_t n) {
   n = std::clamp<int64_t>(n, 0, static_cast<int64_t>(s.waveData.size()));
-  const std::vector<double> amp = amplitudeSpectrum(s.waveData.data(), n, s.waveWindow);
-  for (size_t k = 1; k < amp.size() && k < s.waveSpec.size(); ++k) s.waveSpec[k] = amp[k];
+  amplitudeSpectrum(s.waveData.data(), n, s.waveWindow, s.waveSpec.data(), s.waveSpec.size());
 }
 
 FourierEnd expandShownSpan(Program& p, SeriesState& s, const std::function<bool()>& closed) {

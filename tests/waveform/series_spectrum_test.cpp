@@ -56,13 +56,20 @@ TEST(SeriesSpectrum, MatchesTheDirectSumsForEveryLengthAndWindow) {
     std::vector<double> x(static_cast<size_t>(n));
     for (double& v : x) v = u(rng);
     const double bound = 1e-12 * largestAbs(x);
-    for (int window : {0, 1, 2}) {
+    // The same samples one double off the transform's alignment go through
+    // a copy; a length's plan is made by whichever call comes first.
+    std::vector<double> shifted(x.size() + 1);
+    std::copy(x.begin(), x.end(), shifted.begin() + 1);
+    const auto check = [&](const double* samples, int window, const char* what) {
       const std::vector<double> want = directSums(x, window);
-      const std::vector<double> got = amplitudeSpectrum(x.data(), n, window);
+      const std::vector<double> got = amplitudeSpectrum(samples, n, window);
       ASSERT_EQ(got.size(), want.size()) << n;
       for (size_t k = 1; k < want.size(); ++k)
-        ASSERT_NEAR(got[k], want[k], bound) << "n " << n << " window " << window << " k " << k;
-    }
+        ASSERT_NEAR(got[k], want[k], bound) << what << " n " << n << " window " << window << " k " << k;
+    };
+    if (n % 2) check(shifted.data() + 1, kNoWindow, "shifted first");
+    for (int window : {0, 1, 2}) check(x.data(), window, "aligned");
+    check(shifted.data() + 1, kNoWindow, "shifted");
   }
 }
 

@@ -1,8 +1,10 @@
 #include "stats/descriptive/Tally.h"
 
-#include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <unordered_map>
 
 #include "platform/Beep.h"
 #include "platform/Clock.h"
@@ -11,6 +13,7 @@
 #include "stats/ReportText.h"
 #include "store/FormatPattern.h"
 #include "store/Items.h"
+#include "store/Rewrite.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -25,19 +28,49 @@ QString itemHeading(const Program& p, int item) {
 
 }  // namespace
 
-std::vector<TallyEntry> countTexts(const std::vector<QString>& texts) {
-  QHash<QString, int64_t> counts;
-  counts.reserve(static_cast<qsizetype>(std::min<size_t>(texts.size(), 1 << 20)));
-  for (const QString& t : texts) ++counts[t];
+std::vector<TallyEntry> countCells(std::string_view cells, int width) {
   std::vector<TallyEntry> out;
-  out.reserve(static_cast<size_t>(counts.size()));
-  for (auto it = counts.cbegin(); it != counts.cend(); ++it) out.push_back({it.key(), it.value()});
+  if (width <= 0) return out;
+  const size_t w = static_cast<size_t>(width), n = cells.size() / w;
+  const char* base = cells.data();
+  std::vector<size_t> order(n);
+  for (size_t i = 0; i < n; ++i) order[i] = i * w;
+  std::sort(order.begin(), order.end(),
+            [&](size_t a, size_t b) { return std::memcmp(base + a, base + b, w) < 0; });
+  bool ascii = true;
+  for (size_t i = 0; i < n;) {
+    size_t j = i + 1;
+    while (j < n && std::memcmp(base + order[i], base + order[j], w) == 0) ++j;
+    std::string_view cell(base + order[i], w);
+    ascii = ascii && std::all_of(cell.begin(), cell.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    out.push_back({Bytes(cell), static_cast<int64_t>(j - i)});
+    i = j;
+  }
+  // ASCII reads as the same code units, so the byte order is the text order.
+  if (ascii) return out;
+  std::vector<std::pair<QString, size_t>> texts;
+  texts.reserve(out.size());
+  for (size_t i = 0; i < out.size(); ++i) texts.emplace_back(sjisToText(out[i].cell), i);
   // QString's operator< compares UTF-16 code units.
-  std::sort(out.begin(), out.end(), [](const TallyEntry& a, const TallyEntry& b) { return a.text < b.text; });
-  return out;
+  std::sort(texts.begin(), texts.end());
+  std::vector<TallyEntry> merged;
+  merged.reserve(out.size());
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (i > 0 && texts[i].first == texts[i - 1].first) merged.back().count += out[texts[i].second].count;
+    else merged.push_back(std::move(out[texts[i].second]));
+  }
+  return merged;
 }
 
 Bytes tallyTextBytes(const QString& text) { return (textToSjis(text) + Bytes(20, ' ')).substr(0, 10); }
+
+Bytes tallyCellBytes(std::string_view cell) {
+  const bool ascii = std::all_of(cell.begin(), cell.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (!ascii) return tallyTextBytes(sjisToText(cell));
+  Bytes out(cell.substr(0, 10));
+  out.resize(10, ' ');
+  return out;
+}
 
 QString tallyFigures(int64_t count, int64_t n) {
   const double share = static_cast<double>(count) / static_cast<double>(n);
@@ -71,7 +104,9 @@ AnalysisEnd tallyBody(Program& p, const ItemTallyRequest& r, const RecordRange& 
     if (hooks.tell) hooks.tell(shown, said);
   };
   tell({});
-  std::vector<QString> texts;
+  RecordStore& s = p.store;
+  // The cells of the item being counted, one after the other.
+  Bytes cells, rec;
   for (int item : r.items) {
     const QString heading = itemHeading(p, item);
     out.line(heading);
@@ -81,19 +116,55 @@ AnalysisEnd tallyBody(Program& p, const ItemTallyRequest& r, const RecordRange& 
     shown += heading + crlf + rule() + crlf + QStringLiteral("  ﾃﾞｰﾀ種類        頻度\u3000ﾊﾟｰｾﾝﾄ(* =2.5%)") + crlf +
              rule() + crlf;
     tell({});
-    texts.clear();
-    texts.reserve(static_cast<size_t>(n));
+    const size_t start = static_cast<size_t>(s.layout.itemStart[static_cast<size_t>(item)] - 1);
+    const size_t width = static_cast<size_t>(std::max(0, s.layout.itemWidth[static_cast<size_t>(item)]));
+    cells.clear();
+    cells.reserve(static_cast<size_t>(std::max<int64_t>(n, 0)) * width);
     const QString lastText = QString::number(last);
-    for (int64_t rec = first; rec <= last; ++rec) {
-      if (hooks.progress) hooks.progress(QString::number(rec) + u'/' + lastText);
+    // Records are read in large blocks unless a width change is only
+    // previewed (then each record takes the previewed shape).
+    const int recLen = recordLength(p, s.file1);
+    std::optional<RecordReader> reader;
+    if (!s.previewReshapes() && recLen > 0 && first >= 1) reader.emplace(s.file1, recLen, first);
+    for (int64_t r = first; r <= last; ++r) {
+      if (hooks.progress) hooks.progress(QString::number(r) + u'/' + lastText);
       if (hooks.stopped()) return AnalysisEnd::Stopped;
-      texts.push_back(itemText(p, getREC(p, rec), item));
+      const char* got = reader ? reader->next() : nullptr;
+      std::string_view row;
+      if (got) {
+        row = std::string_view(got, static_cast<size_t>(recLen));
+      } else {
+        getREC(p, r, rec);
+        row = rec;
+      }
+      // The item's bytes, blanks after a row that ends inside it.
+      const std::string_view cell = start < row.size() ? row.substr(start, width) : std::string_view();
+      cells.append(cell);
+      cells.append(width - cell.size(), ' ');
     }
-    for (const TallyEntry& e : countTexts(texts)) {
-      const Bytes v = tallyTextBytes(e.text);
-      const QString figures = tallyFigures(e.count, n);
-      out.lineBytes('[' + v + ']' + textToSjis(figures));
-      shown += sjisToText(v) + figures + crlf;
+    // The figures depend on the count alone, and most texts share a few
+    // counts: each is formatted once.
+    std::unordered_map<int64_t, std::pair<QString, Bytes>> figuresOf;
+    Bytes line;
+    // An item of no width holds the empty text in every record.
+    const std::vector<TallyEntry> entries =
+        width > 0 || n <= 0 ? countCells(cells, static_cast<int>(width)) : std::vector<TallyEntry>{{Bytes(), n}};
+    for (const TallyEntry& e : entries) {
+      auto at = figuresOf.find(e.count);
+      if (at == figuresOf.end()) {
+        QString f = tallyFigures(e.count, n);
+        Bytes b = textToSjis(f);
+        at = figuresOf.emplace(e.count, std::make_pair(std::move(f), std::move(b))).first;
+      }
+      const Bytes v = tallyCellBytes(e.cell);
+      line.assign(1, '[');
+      line += v;
+      line += ']';
+      line += at->second.second;
+      out.lineBytes(line);
+      // The viewer's text is only composed for a viewer.
+      if (!hooks.tell) continue;
+      shown += sjisToText(v) + at->second.first + crlf;
       tell({});
     }
     out.line(rule());

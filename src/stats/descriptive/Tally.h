@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "app/Program.h"
@@ -17,17 +18,23 @@ namespace vok {
 constexpr int64_t kTallyMaxRecords = 130000;
 
 struct TallyEntry {
-  QString text;
+  Bytes cell;  // the item's bytes as a record holds them
   int64_t count = 0;
 };
 
-// The distinct texts with their counts, ascending by UTF-16 code units.
-std::vector<TallyEntry> countTexts(const std::vector<QString>& texts);
+// The distinct texts of cells (the item's bytes of each record, width bytes
+// each, one after the other) with their counts, ascending by the UTF-16
+// code units of the texts. Cells are counted as bytes; only the distinct
+// ones are read as text, and cells that read as the same text (bytes that
+// do not decode) count as one.
+std::vector<TallyEntry> countCells(std::string_view cells, int width);
 
 // The fields of one listed text: its first 10 bytes (Shift-JIS, blanks
 // after it; a double-byte character cut at the 10th byte stays cut), and
 // the count, percentage of n and bar that follow.
 Bytes tallyTextBytes(const QString& text);
+// The same field for a cell's bytes, as the cell reads as text.
+Bytes tallyCellBytes(std::string_view cell);
 QString tallyFigures(int64_t count, int64_t n);
 
 struct ItemTallyRequest {

@@ -21,6 +21,7 @@
 #include "platform/Beep.h"
 #include "platform/Clock.h"
 #include "platform/Codec.h"
+#include "platform/EventPump.h"
 #include "platform/PlainMessage.h"
 #include "platform/Twips.h"
 #include "printing/WindowPrint.h"
@@ -465,7 +466,9 @@ void FrmU::permutation() {
   stop_ = false;
   double shown = clockSeconds();
   for (long long k = 1; k <= count; ++k) {
-    p_.processEvents();
+    // The event loop when it is due (a reassignment costs far less than a
+    // run of it); a stop takes effect at the next reassignment after it.
+    p_.events->poll();
     if (stop_) break;
     perm.step();
     if (const double now = clockSeconds(); now - shown >= kLabelInterval) {

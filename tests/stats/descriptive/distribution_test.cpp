@@ -140,8 +140,11 @@ TEST(Distribution, BarsAndAxes) {
 }
 
 TEST(Distribution, ReadsNumbersOnly) {
-  Doc d({3, 6}, {{"1", "5"}, {"2", ""}, {"3", "x"}, {"4", " 2.5"}, {"5", "-1"}});
-  EXPECT_EQ(readValues(d.p, 1, 1, 5), (std::vector<double>{5, 2.5, -1}));
+  // Cells of ASCII and of Shift-JIS: an ideographic blank is trimmed like
+  // any blank, a full-width digit is no digit.
+  Doc d({3, 6}, {{"1", "5"}, {"2", ""}, {"3", "x"}, {"4", " 2.5"}, {"5", "-1"}, {"6", "&H10"},
+                 {"7", sj("　7")}, {"8", sj("５")}, {"9", "0"}, {"10", sj("数")}});
+  EXPECT_EQ(readValues(d.p, 1, 1, 10), (std::vector<double>{5, 2.5, -1, 16, 7, 0}));
   EXPECT_EQ(readValues(d.p, 1, 2, 3), std::vector<double>{});
 }
 

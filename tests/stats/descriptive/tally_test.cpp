@@ -10,25 +10,41 @@ namespace vok::test {
 namespace {
 
 TEST(Tally, CountsEveryTextInUtf16Order) {
-  const std::vector<QString> texts = {
-      QStringLiteral("b"),  QStringLiteral("ﾟ"),    QStringLiteral("a"), QStringLiteral("￥100"),
-      QStringLiteral("b"),  QString(QChar(1)),      QStringLiteral("  "), QStringLiteral("ﾟ"),
-      QStringLiteral("B"),  QStringLiteral("ｂ"),
+  // Cells of 5 bytes as the records hold them; the order is the texts'.
+  const std::vector<std::string> cells = {
+      "b    ", sj("ﾟ") + "    ", "a    ", sj("￥100"), "b    ", "\x01    ", "     ", sj("ﾟ") + "    ",
+      "B    ", sj("ｂ") + "   ",
+      // Bytes that do not decode both read as U+FFFD: one text, counted once.
+      "\xfd    ", "\xfe    ",
   };
-  const std::vector<std::pair<QString, int64_t>> want = {
-      {QString(QChar(1)), 1}, {QStringLiteral("  "), 1}, {QStringLiteral("B"), 1}, {QStringLiteral("a"), 1},
-      {QStringLiteral("b"), 2}, {QStringLiteral("ｂ"), 1}, {QStringLiteral("ﾟ"), 2}, {QStringLiteral("￥100"), 1},
+  struct Want {
+    std::string field;  // the listed 10 bytes
+    int64_t count;
   };
-  const auto got = countTexts(texts);
+  const std::vector<Want> want = {
+      {"\x01         ", 1}, {"          ", 1}, {"B         ", 1}, {"a         ", 1}, {"b         ", 2},
+      {sj("ｂ") + "        ", 1}, {sj("ﾟ") + "         ", 2}, {sj("￥100") + "     ", 1}, {"?         ", 2},
+  };
+  std::string all;
+  for (const std::string& c : cells) all += c;
+  const auto got = countCells(all, 5);
   ASSERT_EQ(got.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
-    EXPECT_EQ(got[i].text, want[i].first) << i;
-    EXPECT_EQ(got[i].count, want[i].second) << i;
+    EXPECT_EQ(tallyCellBytes(got[i].cell), want[i].field) << i;
+    EXPECT_EQ(got[i].count, want[i].count) << i;
   }
-  // No 16-bit limit on a count.
-  const auto many = countTexts(std::vector<QString>(40000, QStringLiteral("x")));
-  ASSERT_EQ(many.size(), 1u);
-  EXPECT_EQ(many[0].count, 40000);
+  // Cells of ASCII only keep the order of their bytes; no 16-bit limit on a
+  // count.
+  std::string ascii;
+  for (int k = 0; k < 40000; ++k) ascii += "x ";
+  ascii += "~ \\ A ";
+  const auto many = countCells(ascii, 2);
+  ASSERT_EQ(many.size(), 4u);
+  EXPECT_EQ(many[0].cell, "A ");
+  EXPECT_EQ(many[1].cell, "\\ ");
+  EXPECT_EQ(many[2].cell, "x ");
+  EXPECT_EQ(many[2].count, 40000);
+  EXPECT_EQ(many[3].cell, "~ ");
 }
 
 TEST(Tally, LineFields) {

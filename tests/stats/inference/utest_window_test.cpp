@@ -11,10 +11,12 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "editing/ClipBytes.h"
 #include "editing/ClipFile.h"
 #include "platform/Clock.h"
+#include "platform/EventPump.h"
 #include "platform/PlainMessage.h"
 #include "printing/PrintFixture.h"
 #include "speech/WindowRelease.h"
@@ -544,6 +546,33 @@ TEST_F(UTestWindow, WhileReassigningOtherCommandsAreRefusedAndEscStops) {
   EXPECT_EQ(turns, 3);
   EXPECT_FALSE(FrmU::existing(d.p));
   d.Doc::events->step = nullptr;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(w);
+}
+
+// The application's own event loop runs during a run only when it is due,
+// not at every reassignment: an Esc typed meanwhile still ends the run.
+TEST_F(UTestWindow, EscStopsARunOnTheApplicationsEventLoop) {
+  type(1, {"1", "2", "3"});
+  type(2, {"4", "5", "6"});
+  const long long asked = 1000000000;  // far more than a test could wait for
+  w->Text5->setText(QString::number(asked));
+  install(d.p.events, std::make_unique<QtEventPump>());
+  bool typed = false;
+  QTimer::singleShot(50, w.data(), [&] {
+    typed = true;
+    QTest::keyClick(w->Text3, Qt::Key_Escape);
+  });
+  FrmU* raw = w;
+  raw->Command5->click();
+  d.Doc::events = install(d.p.events, std::make_unique<ScriptedEvents>());
+  EXPECT_TRUE(typed);
+  EXPECT_FALSE(FrmU::existing(d.p));
+  ASSERT_TRUE(w);
+  // The count made, as the label shows it (large counts in E notation).
+  const double done = w->Label39->text().trimmed().toDouble();
+  EXPECT_GT(done, 0);
+  EXPECT_LT(done, static_cast<double>(asked));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(w);
 }
