@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Codec.h"
@@ -32,8 +33,10 @@ RowStatus getFcdata(const QString& line, int row, FacMat& m) {
 }
 
 PlotTable readPlotTable(const QString& path, bool varimax, FacMat& m) {
-  for (int r = 1; r <= kMaxPlotRows; ++r)
-    for (int f = 1; f <= kMaxPlotFactors; ++f) m.v[static_cast<size_t>(r)][static_cast<size_t>(f)] = 0;
+  for (int r = 1; r <= kMaxPlotRows; ++r) {
+    std::vector<double>& row = m.v[static_cast<size_t>(r)];
+    std::fill(row.begin() + 1, row.begin() + kMaxPlotFactors + 1, 0.0);
+  }
   PlotTable t;
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return t;
