@@ -38,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::remove(outLayout.c_str());
   fuzz::writeFile(dir + "KKEN.txt", layout);
   fuzz::writeFile(dir + "KEN.txt", ken);
-  vok::Program p;
+  // No file is open in it, so nothing of one input stays for the next; a
+  // new one for each input would cost more than the input.
+  static vok::Program p;
   if (!vok::makeReducedFile(p, QString::fromStdString(dir + "KEN.txt"))) return 0;
 
   vok::ParsedLayout parsed;
