@@ -103,7 +103,9 @@ void repairResultsFile(const QString& path) {
     bool isNumber = false;
     const long pid = mid.toLong(&isNumber);
     if (!isNumber || pid <= 0) continue;  // not a name of ours
-    if (pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) continue;  // still running
+    // This process's own (a block being written now) and those of runs
+    // still running stay.
+    if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
     const QString work = folder.filePath(n);
     if (!isNew) undoTornAppend(path, work);
     QFile::remove(work);

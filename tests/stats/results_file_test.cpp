@@ -219,5 +219,20 @@ TEST(ResultsFile, AKilledBlockIsGoneAtTheNextOpening) {
   }
 }
 
+// A reader's repair while this process writes a block leaves the block.
+TEST(ResultsFile, ABlockBeingWrittenIsNoTornBlock) {
+  TestProgram tp;
+  const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
+  writeBytes(path, "earlier block\r\n");
+  RF out(tp.p);
+  ASSERT_TRUE(out.open(path, false));
+  writeBigBlock(out);  // the first 64 KiB are in the file
+  const std::string during = readBytes(path);
+  repairResultsFile(path);
+  EXPECT_EQ(readBytes(path), during);
+  ASSERT_TRUE(out.close());
+  EXPECT_GT(readBytes(path).size(), during.size());
+}
+
 }  // namespace
 }  // namespace vok::test

@@ -7,6 +7,7 @@
 
 #include "platform/Codec.h"
 #include "platform/PlainMessage.h"
+#include "stats/ResultsFile.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -38,6 +39,8 @@ PlotTable readPlotTable(const QString& path, bool varimax, FacMat& m) {
     std::fill(row.begin() + 1, row.begin() + kMaxPlotFactors + 1, 0.0);
   }
   PlotTable t;
+  // A block that a killed run left torn is no table to read.
+  repairResultsFile(path);
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return t;
   const QByteArray bytes = f.readAll();
