@@ -193,8 +193,11 @@ void ResultsFile::fail(int err) {
     cut(fd_, oldLength_);
   else if (fd_ >= 0 && !work_.isEmpty())
     cut(fd_, 0);
+  // Only a plain file written beside or noted before is sure to be as it was.
+  const bool kept = oldLength_ >= 0 || !work_.isEmpty();
   p_.msgOK(path_ + QStringLiteral(" に書き込めません。") + cause(err ? err : EIO) +
-               QStringLiteral("結果は書き込まれません。元の結果ﾌｧｲﾙはそのままです。"),
+               QStringLiteral("結果は書き込まれません。") +
+               (kept ? QStringLiteral("元の結果ﾌｧｲﾙはそのままです。") : QString()),
            kTitle);
 }
 
