@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QFileInfo>
 
 #include "ClipFixture.h"
 #include "speech/ProgressPort.h"
