@@ -13,6 +13,13 @@
 
 #include "platform/FdWrite.h"
 
+// The flushes of the libraries too (Qt's QSaveFile flushes each file it
+// commits): these definitions take the place of the system's in a fuzz
+// executable. Nothing a fuzz run writes needs to outlast a power cut, and a
+// flush on a disk costs more than the input itself.
+extern "C" int fsync(int) { return 0; }
+extern "C" int fdatasync(int) { return 0; }
+
 namespace fuzz {
 
 inline const std::string& scratch() {

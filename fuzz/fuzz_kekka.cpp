@@ -38,8 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const std::string path = fuzz::scratch() + "KEKKA.TXT";
   fuzz::writeFile(path, bytes);
+  // One table for every input, as the plot keeps one: the reader clears it.
+  static vok::FacMat m;
   for (bool varimax : {false, true}) {
-    vok::FacMat m;
     const vok::PlotTable t = vok::readPlotTable(QString::fromStdString(path), varimax, m);
     if (t.n < 0 || t.n > vok::kMaxPlotRows) fuzz::fail(kName, "table rows");
     for (int f = 0; f <= vok::kMaxPlotFactors; ++f)

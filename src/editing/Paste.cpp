@@ -1,6 +1,8 @@
 #include "editing/Paste.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -10,8 +12,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "editing/ClipFile.h"
+#include "editing/PasteUndo.h"
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "platform/FdWrite.h"
@@ -61,11 +65,13 @@ size_t undoWidth(const Program& p) {
   return static_cast<size_t>(std::max(0, L.itemStart[n] + L.itemWidth[n] - 1));
 }
 
-Bytes numLine(int64_t n) {
-  Bytes s(1, ' ');
-  s += std::to_string(n);
-  s += " \r\n";
-  return s;
+UndoTarget undoTarget(const Program& p) {
+  UndoTarget t;
+  t.pathLine = pathLine(p);
+  t.layoutLine = layoutLine(p);
+  t.recLen = 256 * p.store.recClass;
+  t.width = undoWidth(p);
+  return t;
 }
 
 // Writes the undo file one row at a time, each row handed to the system
@@ -78,13 +84,13 @@ class UndoWriter {
     const QByteArray path = QFile::encodeName(file);
     fd_ = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd_ < 0) return fail();
-    Bytes head = numLine(first) + numLine(p.store.recLen) + "\"" + pathLine(p) + "\"\r\n\"" + layoutLine(p) + "\"\r\n";
+    Bytes head = PasteUndo::numLine(first) + PasteUndo::numLine(p.store.recLen) + "\"" + pathLine(p) + "\"\r\n\"" + layoutLine(p) + "\"\r\n";
     return writeAll(fd_, head.data(), head.size()) || fail();
   }
-  bool add(std::string_view row) {
-    line_.assign(1, '"');
-    line_.append(row);
-    line_.append("\"\r\n");
+  // oldText: what the undo writes back; record: the whole record the paste
+  // writes there.
+  bool add(std::string_view oldText, std::string_view record) {
+    line_ = PasteUndo::rowLine(oldText, pastedRowSum(record));
     return writeAll(fd_, line_.data(), line_.size()) || fail();
   }
   void close() {
@@ -112,71 +118,42 @@ class UndoWriter {
 
 // ---- The one reader of the undo file ----
 
-enum class UndoRead { Missing, Damaged, OtherFile, OtherLayout, Ok };
+UndoRead openUndo(const Program& p, PasteUndo& u) {
+  QFile f(pasteUndoPath(p));
+  if (!f.open(QIODevice::ReadOnly)) return UndoRead::Missing;
+  return u.parse(f.readAll().toStdString(), undoTarget(p));
+}
 
-class UndoFile {
- public:
-  UndoRead open(const Program& p) {
-    QFile f(pasteUndoPath(p));
-    if (!f.open(QIODevice::ReadOnly)) return UndoRead::Missing;
-    all_ = f.readAll();
-    std::string_view rest(all_.constData(), static_cast<size_t>(all_.size()));
-    std::string_view line[4];
-    for (auto& l : line) {
-      const size_t e = rest.find("\r\n");
-      if (e == std::string_view::npos) return UndoRead::Damaged;
-      l = rest.substr(0, e);
-      rest.remove_prefix(e + 2);
-    }
-    int64_t recLen = 0;
-    if (!number(line[0], first_) || first_ < 1 || !number(line[1], recLen)) return UndoRead::Damaged;
-    std::string_view path, layout;
-    if (!quoted(line[2], path) || !quoted(line[3], layout)) return UndoRead::Damaged;
-    if (path != pathLine(p)) return UndoRead::OtherFile;
-    if (layout != layoutLine(p) || recLen != 256 * p.store.recClass) return UndoRead::OtherLayout;
-    // Every row is exactly as long as the layout says, in its quotes.
-    width_ = undoWidth(p);
-    const size_t entry = width_ + 4;
-    if (rest.size() % entry != 0) return UndoRead::Damaged;
-    rows_ = static_cast<int64_t>(rest.size() / entry);
-    for (size_t k = 0; k < rest.size(); k += entry)
-      if (rest[k] != '"' || rest.substr(k + width_ + 1, 3) != "\"\r\n") return UndoRead::Damaged;
-    body_ = rest;
-    return UndoRead::Ok;
+// True when every row of the undo file holds what the paste wrote there, or
+// already what the undo would write back: only then is the file the one the
+// paste was made for. An undo file beside a data file that never received
+// its paste (a paste killed before its commit) or whose pasted records
+// changed since fails here.
+bool holdsThePaste(Program& p, const PasteUndo& u) {
+  RecordStore& s = p.store;
+  const size_t recLen = static_cast<size_t>(256 * s.recClass);
+  if (u.rows() == 0) return true;
+  if (u.first() + u.rows() - 1 > s.recordCount()) return false;
+  RecordReader rd(s.file1, static_cast<int>(recLen), u.first());
+  Bytes undone;
+  for (int64_t k = 0; k < u.rows(); ++k) {
+    const char* rec = rd.next();
+    if (!rec) return false;
+    const std::string_view now(rec, recLen);
+    if (pastedRowSum(now) == u.sum(k)) continue;
+    undone.assign(u.row(k));
+    undone.resize(recLen - 2, ' ');
+    undone += "\r\n";
+    if (now != undone) return false;
   }
-  int64_t first() const { return first_; }
-  int64_t rows() const { return rows_; }
-  std::string_view row(int64_t k) const { return body_.substr(static_cast<size_t>(k) * (width_ + 4) + 1, width_); }
-
- private:
-  static bool number(std::string_view l, int64_t& v) {
-    while (!l.empty() && l.front() == ' ') l.remove_prefix(1);
-    while (!l.empty() && l.back() == ' ') l.remove_suffix(1);
-    if (l.empty() || l.size() > 18) return false;
-    v = 0;
-    for (char c : l) {
-      if (c < '0' || c > '9') return false;
-      v = v * 10 + (c - '0');
-    }
-    return true;
-  }
-  static bool quoted(std::string_view l, std::string_view& inner) {
-    if (l.size() < 2 || l.front() != '"' || l.back() != '"') return false;
-    inner = l.substr(1, l.size() - 2);
-    return true;
-  }
-
-  QByteArray all_;
-  std::string_view body_;
-  int64_t first_ = 0, rows_ = 0;
-  size_t width_ = 0;
-};
+  return true;
+}
 
 // Writes the rows of the undo file back. An undo never lengthens the file:
 // a row whose record is no longer there is passed over. quiet: a failure
 // was already reported, so the writes report nothing more. False when a
 // write failed.
-bool writeBack(Program& p, const UndoFile& u, bool quiet) {
+bool writeBack(Program& p, const PasteUndo& u, bool quiet) {
   RecordStore& s = p.store;
   s.recLen = 256 * s.recClass;
   const size_t text = static_cast<size_t>(s.recLen - 2);
@@ -237,7 +214,7 @@ void insertRows(Program& p, const ClipBlock& clip) {
   const int startItem = s.curItem;
   const int itemCount = s.layout.itemCount;
   const QString undoPath = pasteUndoPath(p);
-  const QString undoWork = undoPath + QStringLiteral(".work");
+  const QString undoWork = pasteWorkPath(p, QString());
 
   enum class End { Done, Stopped, Failed } end = End::Done;
   int err = 0;
@@ -284,7 +261,7 @@ void insertRows(Program& p, const ClipBlock& clip) {
       out.resize(text);
       out += "\r\n";
       if (!rw.append(out)) return failed(rw.error());
-      if (!undo.add(blankUndo)) return failed(undo.error());
+      if (!undo.add(blankUndo, out)) return failed(undo.error());
     }
     return true;
   };
@@ -292,21 +269,20 @@ void insertRows(Program& p, const ClipBlock& clip) {
             copy(1, split) && clipRows() && copy(split + 1, n) &&
             (appendTail(rw, s.file1, s.recLen) || failed(rw.error()));
   if (ok) ok = undo.sync() || failed(undo.error());
-  // The last paste's undo file is kept aside until the new data file is in
-  // place, and comes back when it does not get there.
-  const QString undoOld = undoPath + QStringLiteral(".old");
+  // The last paste's undo file goes aside before the data file is replaced,
+  // and the new one takes its place only after: a kill at any moment leaves
+  // no undo file beside a data file that lacks its paste. The old one comes
+  // back when the new data file does not get there.
+  const QString undoOld = pasteWorkPath(p, QStringLiteral("old"));
   QFile::remove(undoOld);
   const bool hadUndo = QFile::exists(undoPath);
   if (ok && hadUndo) ok = QFile::rename(undoPath, undoOld) || failed(EIO);
-  if (ok && !QFile::rename(undoWork, undoPath)) {
-    if (hadUndo) QFile::rename(undoOld, undoPath);
-    ok = failed(EIO);
-  }
   if (ok && !rw.commit()) {
-    QFile::remove(undoPath);
     if (hadUndo) QFile::rename(undoOld, undoPath);
     ok = failed(rw.error());
   }
+  // The paste stands even when its undo file cannot follow it.
+  if (ok) QFile::rename(undoWork, undoPath);
   undo.close();
   QFile::remove(undoWork);
   QFile::remove(undoOld);
@@ -367,8 +343,7 @@ void paste(Program& p, PasteKind kind) {
   enum class End { Done, Stopped, Failed } end = End::Done;
   bool reported = false;
   int err = 0;
-  Bytes row;
-  const Bytes blankUndo(width, ' ');
+  Bytes row, oldText;
   for (int64_t i = 1; i <= clip.rows; ++i) {
     if (!progress.step(i)) {
       end = End::Stopped;
@@ -385,20 +360,21 @@ void paste(Program& p, PasteKind kind) {
       row = s.blankREC;
     }
     row.resize(std::max(row.size(), text), ' ');
-    if (!undo.add(kind == PasteKind::Over ? std::string_view(row).substr(0, width) : std::string_view(blankUndo))) {
-      end = End::Failed;
-      err = undo.error();
-      break;
-    }
+    oldText.assign(row, 0, width);
     const size_t base = static_cast<size_t>(i - 1) * static_cast<size_t>(clip.cols);
     for (int j = 0; j < clip.cols; ++j) {
       const int item = startItem + j;
       if (item > itemCount) break;  // cells right of the last item are dropped
-      const Bytes& cell = clip.cells[base + static_cast<size_t>(j)];
-      storeItemBytes(p, row, item, kind == PasteKind::Over ? Bytes(trimBlanks(cell)) : cell);
+      storeItemBytes(p, row, item, Bytes(trimBlanks(clip.cells[base + static_cast<size_t>(j)])));
     }
     row.resize(text);
     row += "\r\n";
+    // The undo row goes to the system before the record it belongs to.
+    if (!undo.add(oldText, row)) {
+      end = End::Failed;
+      err = undo.error();
+      break;
+    }
     if (!putREC(p, t, row)) {
       end = End::Failed;
       reported = true;  // the write reported it
@@ -411,8 +387,8 @@ void paste(Program& p, PasteKind kind) {
   if (end != End::Done) {
     // The rows already written are put back, without a question; the
     // failure that ended the paste is reported once.
-    UndoFile u;
-    const bool readable = u.open(p) == UndoRead::Ok;
+    PasteUndo u;
+    const bool readable = openUndo(p, u) == UndoRead::Ok;
     if (readable) writeBack(p, u, reported);
     if (!reported && (end == End::Failed || !readable)) reportRewriteFailure(p, err);
   }
@@ -422,6 +398,39 @@ void paste(Program& p, PasteKind kind) {
 }  // namespace
 
 QString pasteUndoPath(const Program& p) { return p.appDir + QStringLiteral("VOKCLip.bak"); }
+
+// Named by the process, so that a second copy of the program never takes
+// another's work file for a leftover.
+QString pasteWorkPath(const Program& p, const QString& kind) {
+  QString s = pasteUndoPath(p) + u'.' + QString::number(::getpid()) + u'.';
+  if (!kind.isEmpty()) s += kind + u'.';
+  return s + QStringLiteral("work");
+}
+
+void removeLeftoverPasteWork(const Program& p) {
+  const QByteArray folder = QFile::encodeName(p.appDir.isEmpty() ? QStringLiteral("./") : p.appDir);
+  const std::string prefix = "VOKCLip.bak.";
+  DIR* d = ::opendir(folder.constData());
+  if (!d) return;
+  std::vector<std::string> stale;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string n = e->d_name;
+    if (n.rfind(prefix, 0) != 0) continue;
+    const bool work = n.size() > 5 && n.compare(n.size() - 5, 5, ".work") == 0;
+    // The name an earlier version gave the aside copy.
+    if (!work && n != prefix + "old") continue;
+    const char* at = n.c_str() + prefix.size();
+    char* end = nullptr;
+    const long pid = std::strtol(at, &end, 10);
+    if (end != at && *end == '.' && pid > 0) {
+      if (pid == ::getpid()) continue;
+      if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still running
+    }
+    stale.push_back(folder.toStdString() + n);
+  }
+  ::closedir(d);
+  for (const std::string& f : stale) ::unlink(f.c_str());
+}
 
 void pasteOver(Program& p) { paste(p, PasteKind::Over); }
 
@@ -433,9 +442,9 @@ void undoPaste(Program& p) {
   if (p.msgOKCAN(QStringLiteral("いちばん最近の貼り付け操作を取り消し,以前の状態に戻します"),
                  QStringLiteral(".張り付けの取り消し")) != 1)
     return;
-  UndoFile u;
+  PasteUndo u;
   const QString title = QStringLiteral("張付け操作");
-  switch (u.open(p)) {
+  switch (openUndo(p, u)) {
     case UndoRead::Missing:
       p.msgOK(QStringLiteral("最近張り付け操作をした形跡はありません"), title);
       return;
@@ -455,6 +464,11 @@ void undoPaste(Program& p) {
       break;
   }
   saveREC(p);
+  if (!holdsThePaste(p, u)) {
+    beep();
+    p.msgOK(QStringLiteral("貼り付けた記録が今のﾌｧｲﾙと合わないので、取り消しできません。ﾌｧｲﾙは変わっていません。"), title);
+    return;
+  }
   BusyScope busy(p);
   p.progress->showWithoutStop(QStringLiteral("張り付け撤去中"));
   writeBack(p, u, false);  // a failed write is reported by the write

@@ -2,14 +2,11 @@
 // Pasting the clip file at the cursor, over the cells there or into new
 // records, and undoing the last paste.
 //
-// Each paste first writes the paste-undo file "VOKCLip.bak" beside the clip
-// file, one row ahead of the data file, so that what it changed can be put
-// back: line 1 the first pasted record (a number with a blank on either
-// side), then the data file it was made for (recLen, its canonical path,
-// percent-encoded and quoted, and its layout, quoted: item count, then each
-// width with its "L"/"R"), then for every pasted row the old text of the
-// record up to the end of its last item, quoted, CR LF. An undo writes those
-// rows back only into the same file with the same layout.
+// Each paste writes the paste-undo file "VOKCLip.bak" (editing/PasteUndo.h)
+// beside the clip file: the overwriting paste one row ahead of the data
+// file, the inserting paste as a work file put in place once the new data
+// file is. An undo writes the old rows back only into the same file with the
+// same layout, and only while the pasted records are as the paste left them.
 #include <QString>
 
 #include "app/Program.h"
@@ -17,6 +14,12 @@
 namespace vok {
 
 QString pasteUndoPath(const Program& p);  // appDir + "VOKCLip.bak"
+// A work file of this process beside the undo file: "VOKCLip.bak.<pid>.work",
+// or with kind "VOKCLip.bak.<pid>.<kind>.work".
+QString pasteWorkPath(const Program& p, const QString& kind);
+// Removes the work files that runs no longer running left beside the undo
+// file (a paste killed midway); the program calls it when it starts.
+void removeLeftoverPasteWork(const Program& p);
 
 // Pastes the clip file with its top-left cell at the cursor, over the cells
 // there; rows past the last record become new records.

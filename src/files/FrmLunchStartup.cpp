@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QWidget>
 
+#include "editing/Paste.h"
 #include "files/CommandLine.h"
 #include "files/FrmLunch.h"
 #include "files/OpenFile.h"
@@ -52,6 +53,8 @@ void lunchLoadStep(Program& p) {
   RecordStore& s = p.store;
   s.recClassMax = kRecClassMax;
   if (!p.appDir.endsWith(u'/')) p.appDir += u'/';
+  // What a paste killed midway left beside its undo file.
+  removeLeftoverPasteWork(p);
 
   // Both settings files; a missing or unreadable "vokTalk" means speech at
   // level 2, so that a first start speaks.

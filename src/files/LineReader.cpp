@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -23,7 +24,9 @@ LineReader::LineReader(const QString& path) {
     return;
   }
   size_ = st.st_size;
-  buf_.resize(kBlock);
+  // No more than the file needs (and one byte to see its end): a small file
+  // costs no large buffer. A file grown since, or a long line, makes it grow.
+  buf_.resize(static_cast<size_t>(std::clamp<int64_t>(size_ + 1, 4096, static_cast<int64_t>(kBlock))));
 }
 
 LineReader::~LineReader() {

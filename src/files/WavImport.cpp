@@ -80,6 +80,18 @@ void putNumber(Bytes& rec, size_t at, long long v) {
 
 }  // namespace
 
+void wavFrameRecord(Bytes& rec, int64_t frameNo, const unsigned char* frame, int channels, int bits) {
+  const int bytesPerSample = bits / 8;
+  rec.assign(kRecordText, ' ');
+  rec += "\r\n";
+  putNumber(rec, 0, frameNo);
+  for (int ch = 0; ch < channels; ++ch) {
+    const unsigned char* s = frame + ch * bytesPerSample;
+    const long long v = bytesPerSample == 1 ? s[0] : static_cast<int16_t>(static_cast<uint16_t>(s[0] | (s[1] << 8)));
+    putNumber(rec, static_cast<size_t>(kNumberWidth + kSampleWidth * ch), v);
+  }
+}
+
 WavHeader readWavHeader(std::string_view head, int64_t fileSize) {
   WavHeader h;
   if (head.size() < 12 || head.substr(0, 4) != "RIFF") return h;
@@ -172,14 +184,7 @@ ImportResult wavImport(Program& p, const QString& wavPath) {
     }
     const auto* b = reinterpret_cast<const unsigned char*>(block.constData());
     for (int64_t f = 0; f < n; ++f, ++k) {
-      rec.assign(kRecordText, ' ');
-      rec += "\r\n";
-      putNumber(rec, 0, k);
-      for (int ch = 0; ch < h.channels; ++ch) {
-        const unsigned char* s = b + f * frameBytes + ch * bytesPerSample;
-        const long long v = bytesPerSample == 1 ? s[0] : static_cast<int16_t>(static_cast<uint16_t>(s[0] | (s[1] << 8)));
-        putNumber(rec, static_cast<size_t>(kNumberWidth + kSampleWidth * ch), v);
-      }
+      wavFrameRecord(rec, k, b + f * frameBytes, h.channels, h.bits);
       if (!rw.append(rec)) {
         failed = true;
         break;

@@ -31,6 +31,11 @@ constexpr size_t kWavHeadBytes = 32768;
 // frames are counted from the sample bytes actually present.
 WavHeader readWavHeader(std::string_view head, int64_t fileSize);
 
+// The record of one sample frame (channels x bits / 8 bytes at frame): the
+// frame number from 1, then each channel's value (8 bits unsigned, 16 bits
+// signed), each at the start of its item; 256 bytes with CR LF.
+void wavFrameRecord(Bytes& rec, int64_t frameNo, const unsigned char* frame, int channels, int bits);
+
 // The new data file of a sound file: beside it, its file name's extension
 // replaced by ".txt".
 QString wavImportName(const QString& wavPath);

@@ -5,8 +5,16 @@
 // number text and one blank), with the three-line head of a report block.
 // The run owns it: it is closed when the run ends, and nothing else writes
 // into it.
+//
+// A run's block is all or nothing. A new file is written beside the old one
+// ("KEKKA.TXT.<pid>.new.work") and takes its name when closed whole. An
+// append first notes the file's length in "KEKKA.TXT.<pid>.work" and removes
+// the note once the block is whole on disk; a failed write cuts the file
+// back to that length at once, and a run killed midway has its torn tail cut
+// when the file is next opened. Work files of runs no longer running go then.
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 
 #include "app/Program.h"
@@ -16,6 +24,15 @@ namespace vok {
 // The results file in folder: one trailing "/" of the folder dropped, then
 // "/KEKKA.TXT" ("/" gives "/KEKKA.TXT").
 QString resultsFilePath(const QString& folder);
+
+// While set, asked before each write into the results file with the bytes
+// about to be written; a nonzero answer is taken as the errno of a failed
+// write. For tests; nullptr removes it.
+void setResultsWriteFaultHook(std::function<int(size_t)> hook);
+
+// Cuts the torn tail a killed run left and removes the work files of runs
+// no longer running beside the results file path. open() calls it.
+void repairResultsFile(const QString& path);
 
 class ResultsFile {
  public:
@@ -36,7 +53,7 @@ class ResultsFile {
   ResultsFile(const ResultsFile&) = delete;
   ResultsFile& operator=(const ResultsFile&) = delete;
 
-  // Opens path, truncated when fresh, else for appending (created when
+  // Opens path, replaced when fresh, else for appending (created when
   // missing). A failure is reported with msgOK; false then.
   bool open(const QString& path, bool fresh);
   // False once a write has failed (reported once).
@@ -64,18 +81,24 @@ class ResultsFile {
   void stopLine() { line(QStringLiteral("強制終了!!")); }
   void trailer(int64_t first, int64_t last);
   void cannotCalc() { line(QStringLiteral("cannot culc. for N<=1 or SD=0")); }
-  // Writes what is left and closes; false when a write failed (reported).
+  // Writes what is left and closes; false when a write failed (reported),
+  // and then the file is as it was before open.
   bool close();
 
  private:
   void put(const Bytes& b);
   bool flush();
-  void fail();
+  void fail(int err);
+  bool finish();
 
   Program& p_;
   QString path_;
   int fd_ = -1;
   bool ok_ = true;
+  // The file as it was: its length (an append), or the new file's work
+  // name (a new file); both empty for a file that is not a plain file.
+  int64_t oldLength_ = -1;
+  QString work_, target_, journal_;
   int column_ = 0;  // bytes since the start of the line
   Bytes buf_;
 };

@@ -21,6 +21,7 @@
 #include "speech/TextViewer.h"
 #include "speech/TypingSpeech.h"
 #include "stats/frmKEKF.h"
+#include "stats/ResultsFile.h"
 
 namespace vok {
 
@@ -92,6 +93,8 @@ frmKEKKA::~frmKEKKA() {
 }
 
 bool frmKEKKA::openFile(const QString& path) {
+  // A block that a killed run left torn is not shown as a result.
+  repairResultsFile(path);
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
     p_.msgOK(path + QStringLiteral(" を開けません。"), QStringLiteral("ファイルエラー"));

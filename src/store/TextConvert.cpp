@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "app/SpeechOff.h"
@@ -96,7 +97,9 @@ void convToCalc(Program& p, const QString& source, const QString& target, QStrin
 
   bool ok = true, stopped = false, eof = false;
   int64_t consumed = 0;
-  std::string pending, chunk(1 << 20, '\0');
+  // No more than the file needs, up to 1 MiB a read: a small file costs no
+  // large buffer.
+  std::string pending, chunk(static_cast<size_t>(std::clamp<off_t>(size + 1, 4096, off_t{1} << 20)), '\0');
   auto emitLine = [&](std::string_view line) {
     for (const Bytes& r : lineToRecords(line)) {
       if (!rw.append(r)) ok = false;

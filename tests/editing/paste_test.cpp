@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QFileInfo>
+#include <QDir>
 
 #include "ClipFixture.h"
 #include "speech/ProgressPort.h"
@@ -35,6 +35,11 @@ struct Small : Doc {
     test::writeBytes(clipFilePath(p), clipBytes(rows, cols, cells));
   }
 };
+
+// The paste's work files in the program folder.
+QStringList pasteWork(const Doc& d) {
+  return QDir(d.p.appDir).entryList({QStringLiteral("VOKCLip.bak.*")}, QDir::Files | QDir::Hidden);
+}
 
 struct PasteCase {
   const char* name;
@@ -281,28 +286,44 @@ TEST(PasteIns, AFailedRewriteLeavesTheFileAndTheLastUndoFile) {
     EXPECT_EQ(test::readBytes(pasteUndoPath(d.p)), undo);
     EXPECT_EQ(d.messages.size(), 1u);
     EXPECT_EQ(d.p.store.recordCount(), 10);
-    EXPECT_FALSE(QFileInfo::exists(pasteUndoPath(d.p) + QStringLiteral(".work")));
+    EXPECT_TRUE(pasteWork(d).isEmpty()) << pasteWork(d).join(u' ').toStdString();
   }
 }
 
-TEST(PasteIns, AKillLeavesTheOldFileOrTheWholePaste) {
-  // The whole paste, from the same operation run to its end.
+TEST(PasteIns, AKillLeavesTheOldFileOrTheWholePasteAndAnUndoOnlyForWhatIsThere) {
+  // An earlier paste over records 1 and 2, then an insertion at record 5
+  // killed at each step. The undo that follows undoes only a paste the data
+  // file holds: the earlier one, or none.
+  const std::vector<std::string> earlier = {"e1", "e2"}, cells = {"z1", "y1", "z2", "y2"};
   Doc ref({3, 3}, test::grid(10));
-  test::writeBytes(clipFilePath(ref.p), clipBytes(2, 2, {"z1", "y1", "z2", "y2"}));
+  const std::string original = ref.file();
+  test::writeBytes(clipFilePath(ref.p), clipBytes(2, 1, earlier));
+  pasteOver(ref.p);
+  const std::string afterEarlier = ref.file();
+  test::writeBytes(clipFilePath(ref.p), clipBytes(2, 2, cells));
   setCursor(ref.p, 5, 0);
   pasteIns(ref.p);
   const std::string pasted = ref.file();
-  for (const RewriteStep at : {RewriteStep::Write, RewriteStep::RenameData, RewriteStep::Finish}) {
-    SCOPED_TRACE(static_cast<int>(at));
+  struct Case {
+    RewriteStep at;
+    const std::string& data;     // what the kill leaves
+    const std::string& undone;   // the file after the undo
+  };
+  for (const Case& c : {Case{RewriteStep::Create, afterEarlier, original},
+                        Case{RewriteStep::Write, afterEarlier, afterEarlier},
+                        Case{RewriteStep::RenameData, afterEarlier, afterEarlier},
+                        Case{RewriteStep::Finish, pasted, pasted}}) {
+    SCOPED_TRACE(static_cast<int>(c.at));
     Doc d({3, 3}, test::grid(10));
-    const std::string before = d.file();
-    test::writeBytes(clipFilePath(d.p), clipBytes(2, 2, {"z1", "y1", "z2", "y2"}));
+    test::writeBytes(clipFilePath(d.p), clipBytes(2, 1, earlier));
+    pasteOver(d.p);
+    test::writeBytes(clipFilePath(d.p), clipBytes(2, 2, cells));
     setCursor(d.p, 5, 0);
     fflush(nullptr);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      setRewriteFaultHook([at](RewriteStep s) {
+      setRewriteFaultHook([at = c.at](RewriteStep s) {
         if (s == at) raise(SIGKILL);
         return 0;
       });
@@ -313,9 +334,90 @@ TEST(PasteIns, AKillLeavesTheOldFileOrTheWholePaste) {
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
     recoverRewrite(d.data);
-    EXPECT_EQ(d.file(), at == RewriteStep::Finish ? pasted : before);
-    EXPECT_EQ(d.file().size() % static_cast<size_t>(d.p.store.recLen), 0u);
+    d.open();
+    EXPECT_EQ(d.file(), c.data);
+    // The next start removes what the killed paste left.
+    removeLeftoverPasteWork(d.p);
+    EXPECT_TRUE(pasteWork(d).isEmpty()) << pasteWork(d).join(u' ').toStdString();
+    undoPaste(d.p);
+    EXPECT_EQ(d.file(), c.undone);
   }
+}
+
+TEST(Undo, OnlyForThePasteTheFileHolds) {
+  // The undo file of an insertion whose new data file never took the old
+  // one's place (the old file and the new undo file side by side), and
+  // pasted records changed since: refused, not a byte changed.
+  struct Case {
+    const char* name;
+    Kind kind;
+    int64_t at;
+    std::function<void(Doc&, const std::string& before)> after;  // between paste and undo
+  };
+  const std::vector<Case> cases = {
+      {"insertion never committed", Kind::Insert, 5,
+       [](Doc& d, const std::string& before) {
+         test::writeBytes(d.data, before);
+         d.open();
+       }},
+      {"a pasted record edited", Kind::Over, 3,
+       [](Doc& d, const std::string&) {
+         setCursor(d.p, 4, 1);
+         storeItemBytes(d.p, d.p.store.curRow(), 1, "new");
+         saveREC(d.p);
+       }},
+      {"pasted records deleted", Kind::Over, 10,
+       [](Doc& d, const std::string& before) {
+         test::writeBytes(d.data, before);
+         d.open();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Doc d({3, 3}, test::grid(10));
+    const std::string before = d.file();
+    test::writeBytes(clipFilePath(d.p), clipBytes(3, 1, {"z1", "z2", "z3"}));
+    setCursor(d.p, c.at, 0);
+    run(d.p, c.kind);
+    ASSERT_NE(d.file(), before);
+    c.after(d, before);
+    const std::string changed = d.file();
+    d.beeps = 0;
+    undoPaste(d.p);
+    EXPECT_EQ(d.file(), changed);
+    EXPECT_EQ(d.beeps, 1);
+    ASSERT_EQ(d.messages.size(), 1u);
+    EXPECT_EQ(d.messages[0].first,
+              QStringLiteral("貼り付けた記録が今のﾌｧｲﾙと合わないので、取り消しできません。ﾌｧｲﾙは変わっていません。"));
+  }
+  // A second undo of the same paste writes what is already there.
+  Doc d({3, 3}, test::grid(10));
+  const std::string before = d.file();
+  test::writeBytes(clipFilePath(d.p), clipBytes(3, 1, {"z1", "z2", "z3"}));
+  setCursor(d.p, 3, 0);
+  pasteOver(d.p);
+  undoPaste(d.p);
+  undoPaste(d.p);
+  EXPECT_EQ(d.file(), before);
+  EXPECT_TRUE(d.messages.empty());
+}
+
+TEST(Undo, LeftoverWorkFilesGoButAnotherRunningCopysStay) {
+  Doc d({3}, test::grid(2));
+  const QString dir = d.p.appDir;
+  // A process that surely ended: a child that has been waited for.
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const QString dead = QString::number(gone), alive = QString::number(getppid());
+  for (const QString& n : {QStringLiteral("VOKCLip.bak.work"), QStringLiteral("VOKCLip.bak.old"),
+                           QStringLiteral("VOKCLip.bak.%1.work").arg(dead),
+                           QStringLiteral("VOKCLip.bak.%1.old.work").arg(dead),
+                           QStringLiteral("VOKCLip.bak.%1.work").arg(alive), QStringLiteral("VOKCLip.bak")})
+    test::writeBytes(dir + n, "x");
+  removeLeftoverPasteWork(d.p);
+  EXPECT_EQ(QDir(dir).entryList({QStringLiteral("VOKCLip.bak*")}, QDir::Files),
+            (QStringList{QStringLiteral("VOKCLip.bak"), QStringLiteral("VOKCLip.bak.%1.work").arg(alive)}));
 }
 
 TEST(Paste, AQuoteInsideACellSurvivesACopyAndAPaste) {

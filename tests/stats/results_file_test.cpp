@@ -1,7 +1,13 @@
 // The results file: print statements to bytes, the date and time line, the
 // path rule, new or append, and a file that cannot be opened or written.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <QDir>
+#include <cerrno>
 #include <initializer_list>
 
 #include "TestSupport.h"
@@ -114,6 +120,118 @@ TEST(ResultsFile, FailuresReportedOnce) {
   for (int i = 0; i < 10000; ++i) b.line(QStringLiteral("0123456789"));
   EXPECT_FALSE(b.close());
   EXPECT_EQ(tp.messages.size(), 2u);
+}
+
+// A block of more than one write (the file's buffer holds 64 KiB).
+void writeBigBlock(RF& out) {
+  for (int i = 0; i < 8000; ++i) out.line(QStringLiteral("0123456789 line of a long block"));
+}
+
+QStringList workFiles(const TestProgram& tp) {
+  return QDir(tp.dir.path()).entryList({QStringLiteral("KEKKA.TXT.*")}, QDir::Files | QDir::Hidden);
+}
+
+// A write failing after part of the block is on the disk: the file keeps
+// its old bytes exactly, the message says why, nothing is left beside it.
+TEST(ResultsFile, AFailedBlockLeavesTheOldBytesAndSaysWhy) {
+  struct Case {
+    const char* name;
+    bool fresh;
+    bool realLimit;  // the file size limit, else the fault hook's full disk
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"append, disk full", false, false, "ディスクの空きが足りません。"},
+      {"new file, disk full", true, false, "ディスクの空きが足りません。"},
+      {"append, a short write", false, true, "ﾌｧｲﾙが大きくなりすぎました。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProgram tp;
+    const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
+    const std::string old = "earlier block\r\n";
+    writeBytes(path, old);
+    int writes = 0;
+    setResultsWriteFaultHook([&](size_t) { return c.realLimit || ++writes < 2 ? 0 : ENOSPC; });
+    struct rlimit was {};
+    getrlimit(RLIMIT_FSIZE, &was);
+    const auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+    if (c.realLimit) {
+      struct rlimit lim = was;
+      lim.rlim_cur = 100000;  // the kernel writes up to here, then refuses
+      setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    bool closed = true;
+    {
+      RF out(tp.p);
+      ASSERT_TRUE(out.open(path, c.fresh));
+      writeBigBlock(out);
+      closed = out.close();
+    }
+    setrlimit(RLIMIT_FSIZE, &was);
+    signal(SIGXFSZ, oldSignal);
+    setResultsWriteFaultHook(nullptr);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(readBytes(path), old);
+    ASSERT_EQ(tp.messages.size(), 1u);
+    EXPECT_TRUE(tp.messages[0].first.contains(QString::fromUtf8(c.cause))) << tp.messages[0].first.toStdString();
+    EXPECT_TRUE(workFiles(tp).isEmpty()) << workFiles(tp).join(u' ').toStdString();
+  }
+}
+
+// A run killed in the middle of its block: the next opening finds the
+// earlier blocks and none of the torn one.
+TEST(ResultsFile, AKilledBlockIsGoneAtTheNextOpening) {
+  for (const bool fresh : {false, true}) {
+    SCOPED_TRACE(fresh ? "new file" : "append");
+    TestProgram tp;
+    const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
+    const std::string old = "earlier block\r\n";
+    writeBytes(path, old);
+    fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int writes = 0;
+      setResultsWriteFaultHook([&](size_t) {
+        if (++writes == 2) raise(SIGKILL);
+        return 0;
+      });
+      RF out(tp.p);
+      out.open(path, fresh);
+      writeBigBlock(out);
+      out.close();
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_FALSE(workFiles(tp).isEmpty());  // what the killed run left
+    {
+      RF out(tp.p);
+      ASSERT_TRUE(out.open(path, false));
+      out.line(QStringLiteral("next"));
+      ASSERT_TRUE(out.close());
+    }
+    EXPECT_EQ(readBytes(path), old + "next\r\n");
+    EXPECT_TRUE(workFiles(tp).isEmpty()) << workFiles(tp).join(u' ').toStdString();
+    EXPECT_TRUE(tp.messages.empty());
+  }
+}
+
+// A reader's repair while this process writes a block leaves the block.
+TEST(ResultsFile, ABlockBeingWrittenIsNoTornBlock) {
+  TestProgram tp;
+  const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
+  writeBytes(path, "earlier block\r\n");
+  RF out(tp.p);
+  ASSERT_TRUE(out.open(path, false));
+  writeBigBlock(out);  // the first 64 KiB are in the file
+  const std::string during = readBytes(path);
+  repairResultsFile(path);
+  EXPECT_EQ(readBytes(path), during);
+  ASSERT_TRUE(out.close());
+  EXPECT_GT(readBytes(path).size(), during.size());
 }
 
 }  // namespace

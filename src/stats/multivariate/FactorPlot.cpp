@@ -2,10 +2,12 @@
 
 #include <QFile>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Codec.h"
 #include "platform/PlainMessage.h"
+#include "stats/ResultsFile.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -32,9 +34,13 @@ RowStatus getFcdata(const QString& line, int row, FacMat& m) {
 }
 
 PlotTable readPlotTable(const QString& path, bool varimax, FacMat& m) {
-  for (int r = 1; r <= kMaxPlotRows; ++r)
-    for (int f = 1; f <= kMaxPlotFactors; ++f) m.v[static_cast<size_t>(r)][static_cast<size_t>(f)] = 0;
+  for (int r = 1; r <= kMaxPlotRows; ++r) {
+    std::vector<double>& row = m.v[static_cast<size_t>(r)];
+    std::fill(row.begin() + 1, row.begin() + kMaxPlotFactors + 1, 0.0);
+  }
   PlotTable t;
+  // A block that a killed run left torn is no table to read.
+  repairResultsFile(path);
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return t;
   const QByteArray bytes = f.readAll();

@@ -158,6 +158,8 @@ RsFactorRun rsFactorAnalysis(Program& p, const QString& path, const AnalysisHook
     return run;
   };
   if (path.trimmed().isEmpty()) return refuse(QStringLiteral("「記録間Rs」計算結果の入っているKEKKA.TXTを指定してください"));
+  // A block that a killed run left torn is no block to read.
+  repairResultsFile(path);
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return refuse(QStringLiteral("ﾌｧｲﾙが開けません。") + path);
   const QByteArray bytes = f.readAll();

@@ -1,0 +1,54 @@
+#pragma once
+// The paste-undo file "VOKCLip.bak": what a paste changed, so that it can be
+// put back, and what it wrote, so that an undo puts back only the paste it
+// was made for.
+//
+// Line 1 the first pasted record (a number with a blank on either side),
+// then the data file it was made for (recLen, its canonical path,
+// percent-encoded and quoted, and its layout, quoted: item count, then each
+// width with its "L"/"R"), then one line per pasted row: the old text of the
+// record up to the end of its last item, quoted, a blank and the sum of the
+// whole record the paste wrote there (16 hex digits), CR LF.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vok {
+
+enum class UndoRead { Missing, Damaged, OtherFile, OtherLayout, Ok };
+
+// What the open data file is: the undo file must name the same.
+struct UndoTarget {
+  std::string pathLine;    // the percent-encoded canonical path
+  std::string layoutLine;  // item count, widths and marks
+  int64_t recLen = 0;
+  size_t width = 0;  // the bytes of a record up to the end of its last item
+};
+
+// The sum that names a record as a paste wrote it (CR LF included).
+uint64_t pastedRowSum(std::string_view record);
+
+class PasteUndo {
+ public:
+  // Reads the whole undo file; Ok only when it is whole and made for t.
+  UndoRead parse(std::string all, const UndoTarget& t);
+  int64_t first() const { return first_; }
+  int64_t rows() const { return rows_; }
+  // Row k's old text (width bytes) and the sum of what the paste wrote.
+  std::string_view row(int64_t k) const { return body_.substr(static_cast<size_t>(k) * entry_ + 1, width_); }
+  uint64_t sum(int64_t k) const { return sums_[static_cast<size_t>(k)]; }
+
+  // The undo file's lines, as a paste writes them.
+  static std::string numLine(int64_t n);
+  static std::string rowLine(std::string_view oldText, uint64_t sum);
+
+ private:
+  std::string all_;
+  std::string_view body_;
+  std::vector<uint64_t> sums_;
+  int64_t first_ = 0, rows_ = 0;
+  size_t width_ = 0, entry_ = 0;
+};
+
+}  // namespace vok
