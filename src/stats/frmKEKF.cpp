@@ -242,7 +242,10 @@ void chooseResultsFolder(Program& p) {
   const QDir dir = info.absoluteDir();
   for (const QString& entry : dir.entryList(QDir::Files))
     if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0) {
+      SpeechOff quiet(p);
+      p.noChangeTalk = 1;
       viewer->openFile(dir.filePath(entry));
+      p.noChangeTalk = 0;
       break;
     }
 }

@@ -286,6 +286,33 @@ TEST_F(PictureSave, Speech) {
   EXPECT_TRUE(spoken.isEmpty());
 }
 
+// Each key typed or erased in the name box is heard at its release, a
+// single character by its reading.
+TEST_F(PictureSave, TypingTheNameIsHeard) {
+  double now = 1000;
+  fakeOutside(*p).clock = [&now] { return now += 1; };
+  openFor(box.get());
+  w()->Text1->setFocus();
+  w()->Text1->end(false);
+  const struct {
+    Qt::Key key;
+    QString said;
+  } cases[] = {
+      {Qt::Key_Period, QStringLiteral("ﾊﾝｶｸ ﾋﾟﾘｵﾄﾞ")},
+      {Qt::Key_Backspace, QStringLiteral("ﾊﾝｶｸ ﾋﾟﾘｵﾄﾞ 削除")},
+  };
+  for (const auto& c : cases) {
+    spoken.clear();
+    QTest::keyClick(w()->Text1, c.key);
+    ASSERT_FALSE(spoken.isEmpty()) << c.said.toStdString();
+    EXPECT_EQ(spoken.back(), c.said);
+  }
+  // A key that types nothing says nothing of its own.
+  spoken.clear();
+  QTest::keyClick(w()->Text1, Qt::Key_Home);
+  EXPECT_TRUE(spoken.isEmpty()) << spoken.join(u'|').toStdString();
+}
+
 // A lower subsystem opens the window through the port: modeless, with its
 // box; without the statistics windows the port beeps.
 TEST_F(PictureSave, ThePortShowsTheWindowForTheHandedBox) {

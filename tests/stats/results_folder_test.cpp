@@ -104,8 +104,9 @@ TEST_F(ResultsFolder, EscapeLeavesTheViewer) {
 }
 
 // Without a results file in the program folder, OK leads through the
-// chooser; the chosen folder's file is shown (so 保存 can't blank it), and
-// a folder without one leaves the viewer empty under the new name.
+// chooser, which speaks as the user works it; the chosen folder's file is
+// shown (so 保存 can't blank it), and a folder without one leaves the
+// viewer empty under the new name.
 TEST_F(ResultsFolder, MenuWithoutResultsFile) {
   p.appDir = folder + QStringLiteral("/empty/");
   const QString kept = QDir::currentPath();
@@ -116,7 +117,14 @@ TEST_F(ResultsFolder, MenuWithoutResultsFile) {
     QTimer::singleShot(0, [&, sub = sub] {
       auto* w = qobject_cast<frmKEKF*>(QApplication::activeModalWidget());
       ASSERT_NE(w, nullptr);
+      EXPECT_EQ(p.talkLevel, 1);
+      spoken.clear();
       enterFolder(*w, sub);
+      ASSERT_FALSE(spoken.isEmpty());
+      EXPECT_TRUE(spoken.back().startsWith(folder + QStringLiteral("/") + sub + QStringLiteral("にﾌｫﾙﾀﾞが変更されました")))
+          << spoken.back().toStdString();
+      QTest::keyClick(w->Dir1, Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier);
+      EXPECT_TRUE(spoken.back().contains(QStringLiteral("KEKKAフォルダの指定"))) << spoken.back().toStdString();
       w->Command1->click();
     });
     mnuKEKKA_Click(p);
