@@ -75,7 +75,12 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
     case QEvent::WindowActivate:
       if (w == window_ && !activated_) {
         activated_ = true;
+        // A focus the opening gives is announced once the opening is over,
+        // as the focus the window took as it appeared: the window's state
+        // is settled by then.
+        opening_ = true;
         if (firstActivation) firstActivation();
+        opening_ = false;
         if (pendingFocus_ && pendingFocus_ == window_->focusWidget() && focused && !openingNamesFocus)
           focused(pendingFocus_);
         pendingFocus_ = nullptr;
@@ -131,7 +136,7 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       // when the window comes back, and only after the window's opening.
       if (w == window_ || w == lastFocus_) return false;
       lastFocus_ = w;
-      if (!activated_)
+      if (!activated_ || opening_)
         pendingFocus_ = w;
       else if (focused)
         focused(w);

@@ -174,10 +174,10 @@ void frmKEKF::onFocus(QWidget* w) {
   } else if (w == File1) {
     speak(QStringLiteral("。ファイル") + fileListWords(fileEntry()));
   } else if (w == Command1) {
-    speak(QStringLiteral("､") + Command1->text() + kButtonWord);
+    speak(QStringLiteral("､") + shownCaption(Command1->text()) + kButtonWord);
   } else if (w == Command2) {
     // Cancel is heard whenever speech is on, however soon.
-    if (p_.talkLevel != 0) talkMain(p_, QStringLiteral("､") + Command2->text() + kButtonWord);
+    if (p_.talkLevel != 0) talkMain(p_, QStringLiteral("､") + shownCaption(Command2->text()) + kButtonWord);
   } else if (w == Command3) {
     talkS(p_, this, QStringLiteral("フォルダ作成コマンドボタン(&F)"));
   }
