@@ -38,6 +38,11 @@ QPushButton* button(QWidget* parent, const QString& caption) {
   return b;
 }
 
+// A question left by Esc or its cancel button says so: the user returns to
+// a window that does not announce itself again. Unguarded and leaving the
+// guard's time alone, so that what the caller says next is heard too.
+void sayCancelled(Program& p) { talkMain(p, QStringLiteral("ｷｬﾝｾﾙしました")); }
+
 // The wait before an opening announcement lets the previous one be heard.
 void waitBeforeSpeaking(Program& p) {
   if (p.talkLevel != 0) waitSec(p.talkInterval);
@@ -114,6 +119,7 @@ frmOKCAN::frmOKCAN(Program& p, const QString& text, const QString& title)
 
 void frmOKCAN::answer(int code) {
   p_.msgVar[0] = code;
+  if (code == 2) sayCancelled(p_);
   done(code);
 }
 
@@ -186,6 +192,7 @@ frmCMSG::frmCMSG(Program& p, const QString& text, bool noEnabled, bool cancelEna
 
 void frmCMSG::answer(int code) {
   p_.dlgCode = code;
+  if (code == 2) sayCancelled(p_);
   done(code);
 }
 
@@ -298,6 +305,7 @@ void frmTin::accept() {
 
 void frmTin::reject() {
   p_.tinResult = QString();
+  sayCancelled(p_);
   done(QDialog::Rejected);
 }
 

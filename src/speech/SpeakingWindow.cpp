@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QShortcutEvent>
+#include <QFocusEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QWidget>
 
 #include "speech/CellSpeech.h"
@@ -66,6 +68,43 @@ bool SpeakingWindow::pressFocusedButton(QWidget* w, const QKeyEvent* k) {
   if (k->isAutoRepeat()) return true;
   b->click();
   return true;
+}
+
+namespace {
+// The options that exclude one another with r: its siblings of the same kind.
+QList<QRadioButton*> optionGroup(QRadioButton* r) {
+  QList<QRadioButton*> group;
+  if (!r->autoExclusive() || !r->parentWidget()) return group;
+  for (QRadioButton* o : r->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+    if (o->autoExclusive()) group << o;
+  return group;
+}
+}  // namespace
+
+bool SpeakingWindow::tabToChosenOption(QWidget* w, Qt::FocusReason reason) {
+  // Of a set of options only the one that is on is a tab stop: Tab enters
+  // the set at it, and Tab from it leaves the set.
+  auto* r = qobject_cast<QRadioButton*>(w);
+  if (!r || r->isChecked() || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)) return false;
+  const QList<QRadioButton*> group = optionGroup(r);
+  QRadioButton* chosen = nullptr;
+  for (QRadioButton* o : group)
+    if (o->isChecked() && o->isEnabled() && o->isVisible()) chosen = o;
+  if (!chosen) return false;
+  const bool forward = reason == Qt::TabFocusReason;
+  auto* from = qobject_cast<QRadioButton*>(lastFocus_.data());
+  if (!from || !group.contains(from)) {
+    chosen->setFocus(reason);
+    return true;
+  }
+  for (QWidget* n = forward ? r->nextInFocusChain() : r->previousInFocusChain(); n && n != r;
+       n = forward ? n->nextInFocusChain() : n->previousInFocusChain()) {
+    if (n->window() != window_ || !n->isVisible() || !n->isEnabled() || !(n->focusPolicy() & Qt::TabFocus)) continue;
+    if (auto* o = qobject_cast<QRadioButton*>(n); o && group.contains(o)) continue;
+    n->setFocus(reason);
+    return true;
+  }
+  return false;
 }
 
 bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
@@ -132,6 +171,7 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       return false;
     }
     case QEvent::FocusIn:
+      if (tabToChosenOption(w, static_cast<QFocusEvent*>(e)->reason())) return false;
       // A control's focus is announced once when it gets it, not again
       // when the window comes back, and only after the window's opening.
       if (w == window_ || w == lastFocus_) return false;

@@ -62,6 +62,9 @@ class SpeakingWindow : public QObject {
 
  private:
   bool pressFocusedButton(QWidget* w, const QKeyEvent* k);
+  // Moves a Tab that lands on an option that is off to the option that is
+  // on, or past the set when it comes from there; true when it moved.
+  bool tabToChosenOption(QWidget* w, Qt::FocusReason reason);
   Program& p_;
   QWidget* window_;
   bool activated_ = false;
