@@ -423,7 +423,7 @@ void formHOZON::gotFocus(QWidget* w) {
   } else if (w == Command2) {
     if (p_.talkLevel != 0) talkMain(p_, p_.talkTouten + shownCaption(Command2->text()) + kButtonWord);
   } else if (w == Command3) {
-    talkS(p_, this, QStringLiteral("フォルダ作成コマンドボタン(&F)"));
+    talkS(p_, this, QStringLiteral("フォルダ作成コマンドボタン(F)"));
   }
 }
 

@@ -282,7 +282,7 @@ void frmBMP::speakFocus(QWidget* w) {
   if (w == Command1 || w == Command2)
     talkS(p_, this, kButtonWord);
   else if (w == Command3)
-    talkS(p_, this, QStringLiteral("フォルダ作成コマンドボタン(&F)"));
+    talkS(p_, this, QStringLiteral("フォルダ作成コマンドボタン(F)"));
 }
 
 QString frmBMP::selectedFolder() const { return Dir1->highlighted(); }

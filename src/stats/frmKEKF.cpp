@@ -179,7 +179,7 @@ void frmKEKF::onFocus(QWidget* w) {
     // Cancel is heard whenever speech is on, however soon.
     if (p_.talkLevel != 0) talkMain(p_, QStringLiteral("､") + shownCaption(Command2->text()) + kButtonWord);
   } else if (w == Command3) {
-    talkS(p_, this, QStringLiteral("フォルダ作成コマンドボタン(&F)"));
+    talkS(p_, this, QStringLiteral("フォルダ作成コマンドボタン(F)"));
   }
 }
 

@@ -255,7 +255,7 @@ TEST_F(PictureSave, Speech) {
       {"実行 focused", [this] { w()->Command1->setFocus(); }, QStringLiteral("実行ｺﾏﾝﾄﾞﾎﾞﾀﾝ")},
       {"ｷｬﾝｾﾙ focused", [this] { w()->Command2->setFocus(); }, QStringLiteral("ｷｬﾝｾﾙｺﾏﾝﾄﾞﾎﾞﾀﾝ")},
       {"folder button focused", [this] { w()->Command3->setFocus(); },
-       QStringLiteral("フォルダ作成コマンドボタン(&F)")},
+       QStringLiteral("フォルダ作成コマンドボタン(F)")},
       {"window", [this] { QTest::keyClick(w()->Command3, Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier); },
        QStringLiteral("BMPﾌｧｲﾙ保存")},
       {"name box", [this] {
