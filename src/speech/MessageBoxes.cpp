@@ -1,5 +1,6 @@
 #include "speech/MessageBoxes.h"
 
+#include <QAbstractButton>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -407,6 +408,13 @@ void speakPlainBox(Program& p, QDialog* box) {
   // speaks its caption.
   s->openingNamesFocus = true;
   s->firstActivation = [&p, box] {
+    // The button the box gives the focus to once shown has it now, so that
+    // the opening names it.
+    if (auto* m = qobject_cast<QMessageBox*>(box); m && !box->focusWidget()) {
+      QAbstractButton* b = m->defaultButton();
+      if (!b && m->buttons().size() == 1) b = m->buttons().first();
+      if (b) b->setFocus(Qt::ActiveWindowFocusReason);
+    }
     if (p.talkLevel == 0) return;
     waitSec(p.talkInterval);
     if (talkGuard(p)) talkMain(p, p.talkKuten + plainBoxHeading(p, box) + plainBoxControl(p, box->focusWidget()));

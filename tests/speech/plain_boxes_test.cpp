@@ -56,10 +56,10 @@ TEST_F(PlainBoxes, QuestionSpeaksAndAnswersByKeys) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   });
   const int answer = real.plainQuestion(QStringLiteral("素データですか？"), QStringLiteral("データファイルの種類"), false);
-  EXPECT_EQ(shown, (QStringList{QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("いいえ(&N)"), QStringLiteral("はい(&Y)")}));
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("いいえ(&N)"), QStringLiteral("はい(&Y)"), QStringLiteral("ｷｬﾝｾﾙ")}));
   // Caption, text and the focused button as seen, without its marker.
   EXPECT_EQ(opening, QStringLiteral("データファイルの種類。素データですか？､はい(Y)ｺﾏﾝﾄﾞﾎﾞﾀﾝ"));
-  EXPECT_EQ(moved, QStringLiteral("､いいえ(N)ｺﾏﾝﾄﾞﾎﾞﾀﾝ"));
+  EXPECT_EQ(moved, QStringLiteral("いいえ(N)ｺﾏﾝﾄﾞﾎﾞﾀﾝ"));
   EXPECT_EQ(answer, 7);
 }
 

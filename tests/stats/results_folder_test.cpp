@@ -117,14 +117,17 @@ TEST_F(ResultsFolder, MenuWithoutResultsFile) {
     QTimer::singleShot(0, [&, sub = sub] {
       auto* w = qobject_cast<frmKEKF*>(QApplication::activeModalWidget());
       ASSERT_NE(w, nullptr);
+      EXPECT_TRUE(QTest::qWaitForWindowActive(w));
       EXPECT_EQ(p.talkLevel, 1);
       spoken.clear();
       enterFolder(*w, sub);
-      ASSERT_FALSE(spoken.isEmpty());
-      EXPECT_TRUE(spoken.back().startsWith(folder + QStringLiteral("/") + sub + QStringLiteral("にﾌｫﾙﾀﾞが変更されました")))
-          << spoken.back().toStdString();
+      EXPECT_TRUE(spoken.value(spoken.size() - 1)
+                      .startsWith(folder + QStringLiteral("/") + sub + QStringLiteral("にﾌｫﾙﾀﾞが変更されました")))
+          << spoken.join(u'|').toStdString();
+      spoken.clear();
       QTest::keyClick(w->Dir1, Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier);
-      EXPECT_TRUE(spoken.back().contains(QStringLiteral("KEKKAフォルダの指定"))) << spoken.back().toStdString();
+      EXPECT_EQ(spoken.value(0), QStringLiteral("KEKKAフォルダの指定KEKKAファイルのあるフォルダを指定するフォームが開かれました。"
+                                                "フォルダを指定して、指定ボタンを押してください"));
       w->Command1->click();
     });
     mnuKEKKA_Click(p);
