@@ -281,7 +281,7 @@ QString frmFRIWAKE::describe(QWidget* w) const {
     if (w == Text2[static_cast<size_t>(i)])
       return QString::number(i + 1) + QStringLiteral("番目のファイル名") + kTextBoxWord;
   }
-  if (auto* b = qobject_cast<QPushButton*>(w)) return b->text() + kButtonWord + p_.talkTouten + b->toolTip();
+  if (auto* b = qobject_cast<QPushButton*>(w)) return shownCaption(b->text()) + kButtonWord + p_.talkTouten + b->toolTip();
   if (auto* c = qobject_cast<QCheckBox*>(w))
     return (c->isChecked() ? QStringLiteral("チェック") : QStringLiteral("ノーチェック")) + p_.talkTouten + c->text() +
            kCheckBoxWord;

@@ -677,7 +677,7 @@ void frmDESIGN::onFocus(QWidget* w) {
   } else if (auto* b = qobject_cast<QPushButton*>(w)) {
     if (b != Command3) unvisible();
     setFocusMarks(b, true);
-    if (!quietTalk_) talkTimed(p_, p_.talkTouten + (b == Command1 ? QStringLiteral("決定") : b->text()) + kButtonWord);
+    if (!quietTalk_) talkTimed(p_, p_.talkTouten + (b == Command1 ? QStringLiteral("決定") : shownCaption(b->text())) + kButtonWord);
   }
 }
 

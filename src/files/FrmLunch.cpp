@@ -267,7 +267,7 @@ void FrmLunch::buttonFocus(QPushButton* b, bool in) {
     return;
   }
   if (p_.talkLevel != 0) waitSec(p_.talkInterval);
-  talkActive(p_, p_.talkTouten + b->text() + QStringLiteral("ｺﾏﾝﾄﾞぼたん"));
+  talkActive(p_, p_.talkTouten + shownCaption(b->text()) + QStringLiteral("ｺﾏﾝﾄﾞぼたん"));
   if (bubble) bubble->show();
 }
 
@@ -350,7 +350,7 @@ void FrmLunch::describeWindow() { talkActive(p_, p_.talkMark[3] + windowTitle() 
 
 void FrmLunch::describeControl(QWidget* w) {
   if (auto* b = qobject_cast<QPushButton*>(w)) {
-    talkActive(p_, p_.talkTouten + b->text() + QStringLiteral("コマンドﾎﾞﾀﾝ"));
+    talkActive(p_, p_.talkTouten + shownCaption(b->text()) + QStringLiteral("コマンドﾎﾞﾀﾝ"));
     return;
   }
   for (int k = 1; k <= 6; ++k) {

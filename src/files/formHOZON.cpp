@@ -419,11 +419,11 @@ void formHOZON::gotFocus(QWidget* w) {
       talkMain(p_, p_.talkKuten + QStringLiteral("ファイル") + p_.talkMark[2] + entry + p_.talkTouten +
                        QStringLiteral("ﾌｧｲﾙﾘｽﾄﾎﾞｯｸｽ"));
   } else if (w == Command1) {
-    if (talkGuard(p_)) talkMain(p_, p_.talkTouten + Command1->text() + kButtonWord);
+    if (talkGuard(p_)) talkMain(p_, p_.talkTouten + shownCaption(Command1->text()) + kButtonWord);
   } else if (w == Command2) {
-    if (p_.talkLevel != 0) talkMain(p_, p_.talkTouten + Command2->text() + kButtonWord);
+    if (p_.talkLevel != 0) talkMain(p_, p_.talkTouten + shownCaption(Command2->text()) + kButtonWord);
   } else if (w == Command3) {
-    talkS(p_, this, QStringLiteral("フォルダ作成コマンドボタン(&F)"));
+    talkS(p_, this, QStringLiteral("フォルダ作成コマンドボタン(F)"));
   }
 }
 

@@ -743,7 +743,7 @@ QString frmDISK::focusText(QWidget* w) const {
     return m5 + QStringLiteral("ファイル、") + m2 + (entry.isEmpty() ? kNoFileHere : entry) +
            QStringLiteral("､ﾌｧｲﾙﾘｽﾄﾎﾞｯｸｽ");
   }
-  if (auto* b = qobject_cast<QPushButton*>(w)) return p_.talkTouten + b->text() + kButtonWord;
+  if (auto* b = qobject_cast<QPushButton*>(w)) return p_.talkTouten + shownCaption(b->text()) + kButtonWord;
   return QString();
 }
 

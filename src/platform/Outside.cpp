@@ -1,5 +1,6 @@
 #include "platform/Outside.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
 #include <QDesktopServices>
@@ -54,28 +55,60 @@ double Outside::clockSeconds() {
 
 QDateTime Outside::localNow() { return QDateTime::currentDateTime(); }
 
+namespace {
+
+// The program's speech is given the box before it opens.
+void announceOpening(QDialog* box) {
+  const auto& ports = livePorts();
+  for (auto it = ports.rbegin(); it != ports.rend(); ++it)
+    if ((*it)->plainBoxOpening) {
+      (*it)->plainBoxOpening(box);
+      return;
+    }
+}
+
+// The buttons read as the program's own boxes read, not in the locale's
+// language: the program is Japanese throughout.
+void japaneseButtons(QMessageBox& box) {
+  const std::pair<QMessageBox::StandardButton, const char16_t*> captions[] = {
+      {QMessageBox::Ok, u"OK"},           {QMessageBox::Yes, u"はい(&Y)"},     {QMessageBox::No, u"いいえ(&N)"},
+      {QMessageBox::Cancel, u"ｷｬﾝｾﾙ"},    {QMessageBox::Abort, u"中止(&A)"},   {QMessageBox::Retry, u"再試行(&R)"},
+      {QMessageBox::Ignore, u"無視(&I)"},
+  };
+  for (const auto& [which, caption] : captions)
+    if (QAbstractButton* b = box.button(which)) b->setText(QString::fromUtf16(caption));
+}
+
+int run(QMessageBox& box) {
+  japaneseButtons(box);
+  announceOpening(&box);
+  return box.exec();
+}
+
+}  // namespace
+
 void Outside::plainMessage(const QString& text, const QString& title) {
   QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok);
-  box.exec();
+  run(box);
 }
 
 int Outside::plainQuestion(const QString& text, const QString& title, bool defaultNo) {
   QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   box.setDefaultButton(defaultNo ? QMessageBox::No : QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::Cancel);
-  const int r = box.exec();
+  const int r = run(box);
   return r == QMessageBox::Yes ? 6 : r == QMessageBox::No ? 7 : 2;
 }
 
 bool Outside::plainYesNo(const QString& text, const QString& title) {
   QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No);
-  return box.exec() == QMessageBox::Yes;
+  return run(box) == QMessageBox::Yes;
 }
 
 AbortRetryIgnore Outside::plainAbortRetryIgnore(const QString& text, const QString& title) {
   QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
   box.setEscapeButton(QMessageBox::Abort);
-  switch (box.exec()) {
+  switch (run(box)) {
     case QMessageBox::Retry:
       return AbortRetryIgnore::Retry;
     case QMessageBox::Ignore:
@@ -90,6 +123,9 @@ QString Outside::plainInput(const QString& prompt, const QString& title, const Q
   box.setWindowTitle(title);
   box.setLabelText(prompt);
   box.setTextValue(def);
+  box.setOkButtonText(QStringLiteral("OK"));
+  box.setCancelButtonText(QStringLiteral("ｷｬﾝｾﾙ"));
+  announceOpening(&box);
   return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 

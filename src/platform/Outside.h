@@ -25,8 +25,9 @@ class Outside {
   // The local date and time of day.
   virtual QDateTime localNow();
 
-  // The plain boxes: not spoken by the program (a screen reader reads them
-  // as any other window). OK only.
+  // The plain boxes: the platform's own message boxes, captioned in
+  // Japanese whatever the locale, spoken through the program's hook
+  // (OutsidePort::plainBoxOpening). OK only.
   virtual void plainMessage(const QString& text, const QString& title);
   // Yes, No and Cancel: 6 yes, 7 no, 2 cancel (also when closed).
   virtual int plainQuestion(const QString& text, const QString& title, bool defaultNo);

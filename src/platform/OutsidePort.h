@@ -2,7 +2,10 @@
 // A program's port to the world outside it (Outside.h). While a program
 // holds a double here, the free functions beep(), clockSeconds(),
 // plainMessage(), ... go to it; when the program ends, so does the double.
+#include <functional>
 #include <memory>
+
+class QDialog;
 
 namespace vok {
 
@@ -28,6 +31,11 @@ class OutsidePort {
   // Back to the real outside.
   void reset();
   bool hasDouble() const { return installed_ != nullptr; }
+
+  // Given each plain box before it opens, so that the program's speech can
+  // make it speak: the user's reader is the clipboard, which reads no
+  // window by itself. The newest live program's hook is used.
+  std::function<void(QDialog*)> plainBoxOpening;
 
  private:
   std::unique_ptr<Outside> installed_;

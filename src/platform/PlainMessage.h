@@ -1,7 +1,7 @@
 #pragma once
-// The plain system message boxes: not spoken by the program (a screen
-// reader reads them as any other window). They are the program's outside's
-// (Outside.h), so tests answer them with their double.
+// The plain system message boxes: the platform's own, spoken through the
+// program's hook as they open (OutsidePort::plainBoxOpening). They are the
+// program's outside's (Outside.h), so tests answer them with their double.
 #include <QString>
 
 #include "platform/Outside.h"

@@ -122,7 +122,7 @@ void frmSBHOZ::onFocus(QWidget* w) {
           QStringLiteral("。もし､目的の採点ﾌｧｲﾙでないばあいは、タブキーでフォーカスを移動して、ﾌｧｲﾙを指定する操作を行った上で"
                          "、「保存」ﾎﾞﾀﾝを押してください。この場合上書きされます。"));
   } else if (w == Command3) {
-    talkS(p_, this, QStringLiteral("フォルダ作成コマンドボタン(&F)"));
+    talkS(p_, this, QStringLiteral("フォルダ作成コマンドボタン(F)"));
   } else if (w != Command2) {
     BoardChooser::onFocus(w);
   }

@@ -37,9 +37,10 @@ const QStringList& topMenuTitles() {
 }  // namespace
 
 QString menuSpeechText(const QString& itemText) {
-  QString s = itemText;
-  if (topMenuTitles().contains(s)) s += QStringLiteral("トップメニュー");
-  if (s == QStringLiteral("分散分析")) s += QStringLiteral("右メニューあり");
+  // Spoken as the user sees it, without the access-key markers.
+  QString s = shownCaption(itemText);
+  if (topMenuTitles().contains(itemText)) s += QStringLiteral("トップメニュー");
+  if (itemText == QStringLiteral("分散分析")) s += QStringLiteral("右メニューあり");
   return s;
 }
 

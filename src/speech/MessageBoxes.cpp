@@ -1,6 +1,9 @@
 #include "speech/MessageBoxes.h"
 
+#include <QAbstractButton>
+#include <QInputDialog>
 #include <QKeyEvent>
+#include <QMessageBox>
 
 #include "design/DesignPort.h"
 #include "platform/Beep.h"
@@ -35,6 +38,11 @@ QPushButton* button(QWidget* parent, const QString& caption) {
   b->setAutoDefault(true);  // Enter presses the focused button
   return b;
 }
+
+// A question left by Esc or its cancel button says so: the user returns to
+// a window that does not announce itself again. Unguarded and leaving the
+// guard's time alone, so that what the caller says next is heard too.
+void sayCancelled(Program& p) { talkMain(p, QStringLiteral("ｷｬﾝｾﾙしました")); }
 
 // The wait before an opening announcement lets the previous one be heard.
 void waitBeforeSpeaking(Program& p) {
@@ -112,6 +120,7 @@ frmOKCAN::frmOKCAN(Program& p, const QString& text, const QString& title)
 
 void frmOKCAN::answer(int code) {
   p_.msgVar[0] = code;
+  if (code == 2) sayCancelled(p_);
   done(code);
 }
 
@@ -133,7 +142,7 @@ void frmOKCAN::onFocus(QWidget* w) {
 
 void frmOKCAN::onDescribeKey(QWidget* w) {
   auto* b = qobject_cast<QPushButton*>(w);
-  talkActive(p_, p_.talkKuten + message_ + p_.talkTouten + b->text() + QStringLiteral("コマンドﾎﾞﾀﾝ"));
+  talkActive(p_, p_.talkKuten + message_ + p_.talkTouten + shownCaption(b->text()) + QStringLiteral("コマンドﾎﾞﾀﾝ"));
 }
 
 void frmOKCAN::onWindowDescribe() {
@@ -184,6 +193,7 @@ frmCMSG::frmCMSG(Program& p, const QString& text, bool noEnabled, bool cancelEna
 
 void frmCMSG::answer(int code) {
   p_.dlgCode = code;
+  if (code == 2) sayCancelled(p_);
   done(code);
 }
 
@@ -296,6 +306,7 @@ void frmTin::accept() {
 
 void frmTin::reject() {
   p_.tinResult = QString();
+  sayCancelled(p_);
   done(QDialog::Rejected);
 }
 
@@ -310,7 +321,7 @@ bool frmTin::onKeyPress(QWidget* w, QKeyEvent* e) {
 
 void frmTin::onDescribeKey(QWidget* w) {
   auto* b = qobject_cast<QPushButton*>(w);
-  talkActive(p_, b->text() + kButtonWord);
+  talkActive(p_, shownCaption(b->text()) + kButtonWord);
 }
 
 // ------------------------------------------------------------ procedures
@@ -372,9 +383,57 @@ class ProgressWindow : public ProgressPort {
   Program& p_;
 };
 
+// What a plain box says of itself: its caption (when it has one) and its
+// text.
+QString plainBoxHeading(const Program& p, const QDialog* box) {
+  QString text;
+  if (auto* m = qobject_cast<const QMessageBox*>(box)) text = m->text();
+  else if (auto* i = qobject_cast<const QInputDialog*>(box)) text = i->labelText();
+  const QString title = box->windowTitle();
+  return title.isEmpty() ? text : title + p.talkKuten + text;
+}
+
+// The focused control of a plain box in words.
+QString plainBoxControl(const Program& p, QWidget* w) {
+  for (const QString& kind : {kButtonWord, kTextBoxWord})
+    if (const std::optional<QString> s = describeControl(p, w, kind); s && *s != kind) return *s;
+  return QString();
+}
+
 }  // namespace
 
+void speakPlainBox(Program& p, QDialog* box) {
+  auto* s = new SpeakingWindow(p, box);
+  // The opening names the focused button; each button reached after it
+  // speaks its caption.
+  s->openingNamesFocus = true;
+  s->firstActivation = [&p, box] {
+    // The button the box gives the focus to once shown has it now, so that
+    // the opening names it.
+    if (auto* m = qobject_cast<QMessageBox*>(box); m && !box->focusWidget()) {
+      QAbstractButton* b = m->defaultButton();
+      if (!b && m->buttons().size() == 1) b = m->buttons().first();
+      if (b) b->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    if (p.talkLevel == 0) return;
+    waitSec(p.talkInterval);
+    if (talkGuard(p)) talkMain(p, p.talkKuten + plainBoxHeading(p, box) + plainBoxControl(p, box->focusWidget()));
+  };
+  s->focused = [&p](QWidget* w) {
+    const QString said = plainBoxControl(p, w);
+    if (!said.isEmpty() && talkGuard(p)) talkMain(p, said);
+  };
+  s->describeWindow = [&p, box] {
+    if (talkGuard(p)) talkMain(p, plainBoxHeading(p, box));
+  };
+  s->describeControl = [&p, box](QWidget* w) {
+    if (talkGuard(p)) talkMain(p, p.talkKuten + plainBoxHeading(p, box) + plainBoxControl(p, w));
+  };
+  s->watchAll();
+}
+
 void installDialogWindows(Program& p) {
+  p.outside.plainBoxOpening = [&p](QDialog* box) { speakPlainBox(p, box); };
   p.dialogs.install(std::make_unique<SpeakingBoxes>(p));
   p.progress.install(std::make_unique<ProgressWindow>(p));
 }

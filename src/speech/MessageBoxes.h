@@ -98,7 +98,13 @@ int msgYNC2(Program& p, const QString& text);
 int msgYNCButtons(Program& p, const QString& text, bool noEnabled, bool cancelEnabled);
 QString inputTin(Program& p, const QString& message, const QString& title, const QString& def);
 
-// The program's dialog and progress ports answered by these windows.
+// Makes a plain system box (Outside's) speak as these boxes do: its caption,
+// text and focused button when it opens, each button the focus reaches,
+// Shift+Ctrl+A and the describe keys.
+void speakPlainBox(Program& p, QDialog* box);
+
+// The program's dialog and progress ports answered by these windows, and
+// the plain boxes' speech.
 void installDialogWindows(Program& p);
 
 }  // namespace vok

@@ -81,7 +81,7 @@ QString plainDescription(const Program& p, QWidget* w) {
     if (kind == kOptionWord) {
       auto* r = static_cast<QRadioButton*>(w);
       return (r->isChecked() ? QStringLiteral("オン") : QStringLiteral("オフ")) + p.talkTouten +
-             QString(r->text()).remove(u'&') + kind;
+             shownCaption(r->text()) + kind;
     }
     return describeControl(p, w, kind, o).value_or(kind);
   }
@@ -156,6 +156,43 @@ bool SpeakingWindow::pressFocusedButton(QWidget* w, const QKeyEvent* k) {
   return true;
 }
 
+namespace {
+// The options that exclude one another with r: its siblings of the same kind.
+QList<QRadioButton*> optionGroup(QRadioButton* r) {
+  QList<QRadioButton*> group;
+  if (!r->autoExclusive() || !r->parentWidget()) return group;
+  for (QRadioButton* o : r->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+    if (o->autoExclusive()) group << o;
+  return group;
+}
+}  // namespace
+
+bool SpeakingWindow::tabToChosenOption(QWidget* w, Qt::FocusReason reason) {
+  // Of a set of options only the one that is on is a tab stop: Tab enters
+  // the set at it, and Tab from it leaves the set.
+  auto* r = qobject_cast<QRadioButton*>(w);
+  if (!r || r->isChecked() || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)) return false;
+  const QList<QRadioButton*> group = optionGroup(r);
+  QRadioButton* chosen = nullptr;
+  for (QRadioButton* o : group)
+    if (o->isChecked() && o->isEnabled() && o->isVisible()) chosen = o;
+  if (!chosen) return false;
+  const bool forward = reason == Qt::TabFocusReason;
+  auto* from = qobject_cast<QRadioButton*>(lastFocus_.data());
+  if (!from || !group.contains(from)) {
+    chosen->setFocus(reason);
+    return true;
+  }
+  for (QWidget* n = forward ? r->nextInFocusChain() : r->previousInFocusChain(); n && n != r;
+       n = forward ? n->nextInFocusChain() : n->previousInFocusChain()) {
+    if (n->window() != window_ || !n->isVisible() || !n->isEnabled() || !(n->focusPolicy() & Qt::TabFocus)) continue;
+    if (auto* o = qobject_cast<QRadioButton*>(n); o && group.contains(o)) continue;
+    n->setFocus(reason);
+    return true;
+  }
+  return false;
+}
+
 bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
   auto* w = qobject_cast<QWidget*>(o);
   if (!w) return false;
@@ -166,7 +203,12 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
     case QEvent::WindowActivate:
       if (w == window_ && !activated_) {
         activated_ = true;
+        // A focus the opening gives is announced once the opening is over,
+        // as the focus the window took as it appeared: the window's state
+        // is settled by then.
+        opening_ = true;
         if (firstActivation) firstActivation();
+        opening_ = false;
         if (pendingFocus_ && pendingFocus_ == window_->focusWidget() && focused && !openingNamesFocus)
           focused(pendingFocus_);
         pendingFocus_ = nullptr;
@@ -223,11 +265,12 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       return false;
     }
     case QEvent::FocusIn:
+      if (tabToChosenOption(w, static_cast<QFocusEvent*>(e)->reason())) return false;
       // A control's focus is announced once when it gets it, not again
       // when the window comes back, and only after the window's opening.
       if (w == window_ || w == lastFocus_) return false;
       lastFocus_ = w;
-      if (!activated_) {
+      if (!activated_ || opening_) {
         pendingFocus_ = w;
       } else {
         const unsigned long before = announcementCount();

@@ -34,7 +34,8 @@ class SpeakingWindow : public QObject {
   // Shift+Ctrl+A anywhere in the window.
   std::function<void()> describeWindow;
   // A watched control got the focus (once per focus; held back until the
-  // window's first activation has been announced).
+  // window's first activation has been announced, also when that
+  // activation gives the focus).
   std::function<void(QWidget*)> focused;
   // A describe key released on a watched control.
   std::function<void(QWidget*)> describeControl;
@@ -61,9 +62,13 @@ class SpeakingWindow : public QObject {
 
  private:
   bool pressFocusedButton(QWidget* w, const QKeyEvent* k);
+  // Moves a Tab that lands on an option that is off to the option that is
+  // on, or past the set when it comes from there; true when it moved.
+  bool tabToChosenOption(QWidget* w, Qt::FocusReason reason);
   Program& p_;
   QWidget* window_;
   bool activated_ = false;
+  bool opening_ = false;  // the first activation's hook is running
   QPointer<QWidget> lastFocus_;
   QPointer<QWidget> pendingFocus_;
 };

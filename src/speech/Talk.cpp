@@ -43,9 +43,10 @@ std::optional<QString> controlText(QWidget* w) {
 }
 
 std::optional<QString> controlCaption(QWidget* w) {
-  if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
-  if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
-  if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) return shownCaption(b->text());
+  // A label shows its markers unless it names a buddy.
+  if (auto* l = qobject_cast<QLabel*>(w)) return l->buddy() ? shownCaption(l->text()) : l->text();
+  if (auto* g = qobject_cast<QGroupBox*>(w)) return shownCaption(g->title());
   return std::nullopt;
 }
 
@@ -85,6 +86,19 @@ void changed(Program& p) {
 }  // namespace
 
 unsigned long announcementCount() { return announcements; }
+
+QString shownCaption(const QString& caption) {
+  QString out;
+  out.reserve(caption.size());
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption.at(i) != u'&') {
+      out += caption.at(i);
+    } else if (i + 1 < caption.size()) {
+      out += caption.at(++i);
+    }
+  }
+  return out;
+}
 
 void talkMain(Program& p, QString& text) {
   if (p.talkLevel == 0) return;

@@ -45,6 +45,10 @@ inline const QString kButtonWord = QStringLiteral("ｺﾏﾝﾄﾞﾎﾞﾀﾝ")
 inline const QString kCheckBoxWord = QStringLiteral("ﾁｪｯｸﾎﾞｯｸｽ");
 inline const QString kOptionWord = QStringLiteral("ｵﾌﾟｼｮﾝﾎﾞﾀﾝ");
 
+// A caption as the user sees it: the access-key markers taken out ("印刷(&P)"
+// is "印刷(P)", "&&" one "&").
+QString shownCaption(const QString& caption);
+
 // How a window's speak procedure differs from the common one.
 struct TalkSOptions {
   bool optionButtons = false;  // knows "ｵﾌﾟｼｮﾝﾎﾞﾀﾝ" (the reference and layout windows)

@@ -1,6 +1,7 @@
 #include "stats/frmBMP.h"
 
 #include <QCloseEvent>
+#include <cstdlib>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -16,6 +17,7 @@
 #include "platform/FileLists.h"
 #include "platform/PictureBox.h"
 #include "speech/DriveFolderLists.h"
+#include "speech/Readings.h"
 #include "speech/SharedRoutines.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
@@ -135,9 +137,18 @@ frmBMP::frmBMP(Program& p) : QDialog(nullptr), p_(p) {
   speaking_->keyRelease = [this](QWidget* w, QKeyEvent* k) {
     const int key = vbKeyCode(k), shift = vbShift(k);
     if (key == 45 && shift == 2) p_.userClip = QGuiApplication::clipboard()->text();  // Ctrl+Insert
-    if (w == Text1) talkCursor(p_, Text1, key, shift, QStringLiteral("出力ﾌｧｲﾙ名") + kTextBoxWord);
+    if (w != Text1) return;
+    talkCursor(p_, Text1, key, shift, QStringLiteral("出力ﾌｧｲﾙ名") + kTextBoxWord);
+    // What the key typed or erased; a single character by its reading.
+    const QString now = Text1->text();
+    if (now == typedFrom_) return;
+    QString said = chgText(typedFrom_, now);
+    if (std::abs(now.size() - typedFrom_.size()) <= 1 && !said.isEmpty()) said = charYomi(said.left(1)) + said.mid(1);
+    typedFrom_ = now;
+    if (!said.isEmpty()) talkTimed(p_, p_.talkMark[5] + said);
   };
   speaking_->keyPress = [this](QWidget* w, QKeyEvent* k) {
+    if (w == Text1 && !k->isAutoRepeat()) typedFrom_ = Text1->text();
     const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
     if (enter && (w == Command1 || w == Command2 || w == Command3)) {
       static_cast<QPushButton*>(w)->click();
@@ -271,7 +282,7 @@ void frmBMP::speakFocus(QWidget* w) {
   if (w == Command1 || w == Command2)
     talkS(p_, this, kButtonWord);
   else if (w == Command3)
-    talkS(p_, this, QStringLiteral("フォルダ作成コマンドボタン(&F)"));
+    talkS(p_, this, QStringLiteral("フォルダ作成コマンドボタン(F)"));
 }
 
 QString frmBMP::selectedFolder() const { return Dir1->highlighted(); }

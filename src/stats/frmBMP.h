@@ -77,6 +77,7 @@ class frmBMP : public QDialog, public FolderListWindow {
   QPointer<PictureBox> box_;
   bool nameOnly_ = false;
   bool filling_ = false;
+  QString typedFrom_;  // the name box's text when the key now released went down
   DriveFolderLists* lists_ = nullptr;
 };
 

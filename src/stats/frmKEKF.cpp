@@ -174,12 +174,12 @@ void frmKEKF::onFocus(QWidget* w) {
   } else if (w == File1) {
     speak(QStringLiteral("。ファイル") + fileListWords(fileEntry()));
   } else if (w == Command1) {
-    speak(QStringLiteral("､") + Command1->text() + kButtonWord);
+    speak(QStringLiteral("､") + shownCaption(Command1->text()) + kButtonWord);
   } else if (w == Command2) {
     // Cancel is heard whenever speech is on, however soon.
-    if (p_.talkLevel != 0) talkMain(p_, QStringLiteral("､") + Command2->text() + kButtonWord);
+    if (p_.talkLevel != 0) talkMain(p_, QStringLiteral("､") + shownCaption(Command2->text()) + kButtonWord);
   } else if (w == Command3) {
-    talkS(p_, this, QStringLiteral("フォルダ作成コマンドボタン(&F)"));
+    talkS(p_, this, QStringLiteral("フォルダ作成コマンドボタン(F)"));
   }
 }
 
@@ -242,7 +242,10 @@ void chooseResultsFolder(Program& p) {
   const QDir dir = info.absoluteDir();
   for (const QString& entry : dir.entryList(QDir::Files))
     if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0) {
+      SpeechOff quiet(p);
+      p.noChangeTalk = 1;
       viewer->openFile(dir.filePath(entry));
+      p.noChangeTalk = 0;
       break;
     }
 }

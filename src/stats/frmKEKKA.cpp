@@ -210,28 +210,39 @@ void showClipboardText(Program& p, bool mainWindow) {
 }
 
 void mnuKEKKA_Click(Program& p) {
-  const int level = p.talkLevel;
-  p.talkLevel = 0;
-  p.noChangeTalk = 1;
   QString found;
   const QDir dir(p.appDir);
   for (const QString& name : dir.entryList(QDir::Files))
     if (name.compare(QStringLiteral("KEKKA.TXT"), Qt::CaseInsensitive) == 0) found = dir.filePath(name);
   frmKEKKA* w = frmKEKKA::instance(p);
-  if (!found.isEmpty() && w->openFile(found)) {
-    w->show();
-    w->raise();
-    w->RichTextBox1->setFocus();
-  } else if (p.msgOKCAN(QStringLiteral("vokカルクのあるフォルダにはKEKKA.TXTがありません。OKで別のフォルダを指定できます"),
-                        QStringLiteral("KEKKA.TXTない")) == 1) {
-    w->setText({});
-    w->show();
+  {
+    // Filling the viewer is the program's own doing: not announced.
+    SpeechOff quiet(p);
+    p.noChangeTalk = 1;
+    const bool opened = !found.isEmpty() && w->openFile(found);
+    p.noChangeTalk = 0;
+    if (opened) {
+      w->show();
+      w->raise();
+      w->RichTextBox1->setFocus();
+      return;
+    }
+  }
+  // The question and the folder chooser are operated by the user: they
+  // speak as every box does.
+  if (p.msgOKCAN(QStringLiteral("vokカルクのあるフォルダにはKEKKA.TXTがありません。OKで別のフォルダを指定できます"),
+                 QStringLiteral("KEKKA.TXTない")) == 1) {
+    {
+      SpeechOff quiet(p);
+      p.noChangeTalk = 1;
+      w->setText({});
+      w->show();
+      p.noChangeTalk = 0;
+    }
     chooseResultsFolder(p);
   } else {
     w->hide();
   }
-  p.talkLevel = level;
-  p.noChangeTalk = 0;
 }
 
 }  // namespace vok

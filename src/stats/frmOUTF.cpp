@@ -177,7 +177,7 @@ void frmOUTF::speakFocus(QWidget* w) {
   } else if (w == Command1) {
     talkS(p_, this, kButtonWord);
   } else if (w == Command2) {
-    talkS(p_, this, QStringLiteral("フォルダ作成コマンドボタン(&F)"));
+    talkS(p_, this, QStringLiteral("フォルダ作成コマンドボタン(F)"));
   }
 }
 

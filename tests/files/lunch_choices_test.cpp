@@ -122,11 +122,11 @@ TEST_F(LunchChoices, ImportButtonsSpeakWhenTheyGetTheFocus) {
   w->Command3->setFocus();
   QTest::keyClick(w->Command3, Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(w->Command7));
-  EXPECT_EQ(clip(), u(".CSV(&C)ｺﾏﾝﾄﾞぼたん"));
+  EXPECT_EQ(clip(), u(".CSV(C)ｺﾏﾝﾄﾞぼたん"));
   QTest::keyClick(w->Command7, Qt::Key_Tab);
-  EXPECT_EQ(clip(), u(".TXT(&T)ｺﾏﾝﾄﾞぼたん"));
+  EXPECT_EQ(clip(), u(".TXT(T)ｺﾏﾝﾄﾞぼたん"));
   QTest::keyClick(w->Command8, Qt::Key_S, Qt::ShiftModifier | Qt::ControlModifier);
-  EXPECT_EQ(clip(), u(".TXT(&T)コマンドﾎﾞﾀﾝ"));
+  EXPECT_EQ(clip(), u(".TXT(T)コマンドﾎﾞﾀﾝ"));
 }
 
 TEST_F(LunchChoices, CsvButtonImportsTheChosenFileAndEscChangesNothing) {

@@ -67,10 +67,9 @@ QList<QWidget*> tabStops(QWidget* window) {
 
 class TabWalk : public MainWindowTest {
  protected:
-  // Windows whose silence is not this rule's to mend: the results folder
-  // chooser asked before a results file exists keeps speech off until it
-  // returns, and the toolkit's own file dialog has no speaking helper.
-  const QSet<QString> silentElsewhere{QStringLiteral("frmKEKF"), QStringLiteral("CommonDialog1")};
+  // Windows whose silence is not this rule's to mend: the toolkit's own file
+  // dialog has no speaking helper.
+  const QSet<QString> silentElsewhere{QStringLiteral("CommonDialog1")};
   void SetUp() override {
     MainWindowTest::SetUp();
     // Every subsystem's windows as the program has them; the spoken boxes

@@ -143,6 +143,27 @@ TEST_F(TelWindow, SettingsShownAtLoad) {
   }
 }
 
+// Tab enters the port options at the chosen one, announced as on, and
+// leaves them from it; Shift+Tab likewise.
+TEST_F(TelWindow, TabStopsOnlyAtTheChosenPort) {
+  p.talkLevel = 1;
+  openTel();
+  ASSERT_TRUE(w()->Option2->isChecked());
+  w()->Check1->setFocus();
+  spoken.clear();
+  QTest::keyClick(w()->Check1, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), w()->Option2);
+  ASSERT_FALSE(spoken.isEmpty());
+  EXPECT_EQ(spoken.back(), QStringLiteral("オン､COM2ｵﾌﾟｼｮﾝﾎﾞﾀﾝ"));
+  QTest::keyClick(w()->Option2, Qt::Key_Tab);
+  QWidget* after = QApplication::focusWidget();
+  EXPECT_FALSE(qobject_cast<QRadioButton*>(after)) << after->objectName().toStdString();
+  QTest::keyClick(after, Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), w()->Option2);
+  QTest::keyClick(w()->Option2, Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), w()->Check1);
+}
+
 TEST_F(TelWindow, EscKeepsTheSettingsAndTheCloseBoxDoesNot) {
   openTel();
   w()->Check1->setChecked(false);

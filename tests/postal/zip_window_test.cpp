@@ -305,7 +305,8 @@ TEST_F(ZipWindowTest, Speech) {
       {w()->Command2, "中止ｺﾏﾝﾄﾞﾎﾞﾀﾝ"},
   };
   for (const auto& [c, text] : focusTexts) {
-    c->setFocus(Qt::TabFocusReason);
+    // (Tab itself stops only at the option that is on.)
+    c->setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
     ASSERT_FALSE(spoken.isEmpty());
     EXPECT_EQ(spoken.last(), text);

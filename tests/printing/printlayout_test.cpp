@@ -425,8 +425,8 @@ TEST(PrintLayoutDesigner, MenusSpeakUntilALabelEntryRemovesTheSpeechAndAgainAfte
     emit t.w->menuBar->hovered(a);
     return clipText().value_or(QString());
   };
-  EXPECT_EQ(hover(t.w->mnuFile->menuAction()), QStringLiteral("ファイル(&f)トップメニュー"));
-  EXPECT_EQ(hover(t.w->mnuItems->menuAction()), QStringLiteral("対象項目ラベル(&O)トップメニュー"));
+  EXPECT_EQ(hover(t.w->mnuFile->menuAction()), QStringLiteral("ファイル(f)トップメニュー"));
+  EXPECT_EQ(hover(t.w->mnuItems->menuAction()), QStringLiteral("対象項目ラベル(O)トップメニュー"));
   t.w->mnuI_Click(2);
   EXPECT_EQ(hover(t.w->mnuLabels->menuAction()), QString());
   // The window becomes active again.
@@ -436,7 +436,7 @@ TEST(PrintLayoutDesigner, MenusSpeakUntilALabelEntryRemovesTheSpeechAndAgainAfte
   ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
   t.w->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(t.w));
-  EXPECT_EQ(hover(t.w->mnuLabels->menuAction()), QStringLiteral("追加ラベル(&a)トップメニュー"));
+  EXPECT_EQ(hover(t.w->mnuLabels->menuAction()), QStringLiteral("追加ラベル(a)トップメニュー"));
   fakeOutside(t.p).clock = nullptr;
 }
 

@@ -240,6 +240,23 @@ TEST_F(BoardWindows, SaveWindow) {
   EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/sub/data.000")));
 }
 
+// The opening puts the focus on 保存 and announces it, wherever the focus
+// was as the window appeared.
+TEST_F(BoardWindows, SaveWindowAnnouncesSaveAtItsOpening) {
+  p.talkLevel = 1;
+  frmSBHOZ w(p, Board{});
+  w.setFolder(tp.dir.path());
+  w.Text1->setFocus();
+  spoken.clear();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  EXPECT_EQ(QApplication::focusWidget(), w.Command1);
+  ASSERT_FALSE(spoken.isEmpty());
+  EXPECT_TRUE(spoken.back().startsWith(QStringLiteral("保存こまんどぼたん。") + QDir(tp.dir.path()).absolutePath() +
+                                       QStringLiteral("/data.000。")))
+      << spoken.back().toStdString();
+}
+
 TEST_F(BoardWindows, FolderChangeIsAnnounced) {
   p.talkLevel = 1;
   QDir(tp.dir.path()).mkdir(QStringLiteral("empty"));

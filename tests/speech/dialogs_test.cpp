@@ -163,6 +163,21 @@ TEST_F(DialogTest, OkCancelAnswersAndSpeech) {
   }
 }
 
+// Esc at a question says so on its way back, on the clipboard route.
+TEST_F(DialogTest, EscAtAQuestionSaysCancelled) {
+  p.talkOut = 0;
+  const std::pair<const char*, std::function<void()>> asks[] = {
+      {"yes/no/cancel", [this] { EXPECT_EQ(p.msgYNC(QStringLiteral("保存しますか")), 2); }},
+      {"OK/cancel", [this] { EXPECT_EQ(p.msgOKCAN(QStringLiteral("上書きします"), QStringLiteral("確認")), 2); }},
+      {"input", [this] { EXPECT_EQ(p.inputTin(QStringLiteral("名前"), QString(), QStringLiteral("a")), QString()); }},
+  };
+  for (const auto& [name, ask] : asks) {
+    keys([](QWidget* t, QWidget*) { QTest::keyClick(t, Qt::Key_Escape); });
+    ask();
+    EXPECT_EQ(clip(), QStringLiteral("ｷｬﾝｾﾙしました")) << name;
+  }
+}
+
 TEST_F(DialogTest, OkBoxSpeaksAndIgnoresEsc) {
   keys([this](QWidget* t, QWidget* b) {
     QTest::keyClick(t, Qt::Key_Escape);

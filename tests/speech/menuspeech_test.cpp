@@ -83,18 +83,18 @@ TEST_F(MenuSpeechTest, TitlesItemsAndTheSubmenuItem) {
   alt();
   key(Qt::Key_Right);
   key(Qt::Key_Right);
-  EXPECT_EQ(heard(), (QStringList{"ファイル(&f)トップメニュー", "対象項目ラベル(&O)トップメニュー",
-                                  "追加ラベル(&a)トップメニュー"}));
+  EXPECT_EQ(heard(), (QStringList{"ファイル(f)トップメニュー", "対象項目ラベル(O)トップメニュー",
+                                  "追加ラベル(a)トップメニュー"}));
   closeMenus();
   // Alt+F opens the file menu on its first item; the separator is passed
   // over without a word.
   key(Qt::Key_F, Qt::AltModifier);
   key(Qt::Key_Down);
   key(Qt::Key_Down);
-  EXPECT_EQ(heard(), (QStringList{"ファイル(&f)トップメニュー", "新規", "ﾚｲｱｳﾄﾌｧｲﾙ開く", "分散分析右メニューあり"}));
+  EXPECT_EQ(heard(), (QStringList{"ファイル(f)トップメニュー", "新規", "ﾚｲｱｳﾄﾌｧｲﾙ開く", "分散分析右メニューあり"}));
   EXPECT_EQ(speech->heldText(), QStringLiteral("分散分析"));
   key(Qt::Key_Escape);  // back on the title
-  EXPECT_EQ(heard(), QStringList{"ファイル(&f)トップメニュー"});
+  EXPECT_EQ(heard(), QStringList{"ファイル(f)トップメニュー"});
   key(Qt::Key_Escape);  // the menu bar lets go
   QCoreApplication::processEvents();
   EXPECT_EQ(speech->heldText(), QString());
@@ -117,7 +117,7 @@ TEST_F(MenuSpeechTest, SpeechOffKeepsTheItemTextAndTheGuardDropsQuickMoves) {
   p.lastTalkTime = 0;
   key(Qt::Key_F, Qt::AltModifier);  // the title speaks; the first item comes too soon
   key(Qt::Key_Down);
-  EXPECT_EQ(heard(), QStringList{"ファイル(&f)トップメニュー"});
+  EXPECT_EQ(heard(), QStringList{"ファイル(f)トップメニュー"});
   now += 6;
   key(Qt::Key_Down);
   EXPECT_EQ(heard(), QStringList{"分散分析右メニューあり"});
@@ -145,7 +145,7 @@ TEST_F(MenuSpeechTest, RemovalSilencesAndTheNextActivationAfterRearmSpeaksAgain)
   activateOther();
   activate();
   key(Qt::Key_F, Qt::AltModifier);
-  EXPECT_EQ(heard(), (QStringList{"ファイル(&f)トップメニュー", "新規"}));
+  EXPECT_EQ(heard(), (QStringList{"ファイル(f)トップメニュー", "新規"}));
   closeMenus();
 
   // Another program's removal leaves this program's menus speaking.
@@ -167,15 +167,15 @@ TEST_F(MenuSpeechTest, RemovalSilencesAndTheNextActivationAfterRearmSpeaksAgain)
   activateOther();
   activate();
   key(Qt::Key_F, Qt::AltModifier);
-  EXPECT_EQ(heard(), (QStringList{"ファイル(&f)トップメニュー", "新規"}));
+  EXPECT_EQ(heard(), (QStringList{"ファイル(f)トップメニュー", "新規"}));
   closeMenus();
 }
 
 TEST(MenuSpeechText, WordsAddedForTitlesAndTheSubmenuItem) {
   EXPECT_EQ(menuSpeechText(QStringLiteral("pop")), QStringLiteral("popトップメニュー"));
-  EXPECT_EQ(menuSpeechText(QStringLiteral("ﾍﾙﾌﾟ(&Z)")), QStringLiteral("ﾍﾙﾌﾟ(&Z)トップメニュー"));
+  EXPECT_EQ(menuSpeechText(QStringLiteral("ﾍﾙﾌﾟ(&Z)")), QStringLiteral("ﾍﾙﾌﾟ(Z)トップメニュー"));
   EXPECT_EQ(menuSpeechText(QStringLiteral("ヘルプ")), QStringLiteral("ヘルプトップメニュー"));
-  EXPECT_EQ(menuSpeechText(QStringLiteral("ﾌｧｲﾙ(&f)")), QStringLiteral("ﾌｧｲﾙ(&f)"));  // exactly as listed
+  EXPECT_EQ(menuSpeechText(QStringLiteral("ﾌｧｲﾙ(&f)")), QStringLiteral("ﾌｧｲﾙ(f)"));  // not listed: no title word
   EXPECT_EQ(menuSpeechText(QStringLiteral("分散分析")), QStringLiteral("分散分析右メニューあり"));
 }
 

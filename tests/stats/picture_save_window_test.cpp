@@ -255,7 +255,7 @@ TEST_F(PictureSave, Speech) {
       {"実行 focused", [this] { w()->Command1->setFocus(); }, QStringLiteral("実行ｺﾏﾝﾄﾞﾎﾞﾀﾝ")},
       {"ｷｬﾝｾﾙ focused", [this] { w()->Command2->setFocus(); }, QStringLiteral("ｷｬﾝｾﾙｺﾏﾝﾄﾞﾎﾞﾀﾝ")},
       {"folder button focused", [this] { w()->Command3->setFocus(); },
-       QStringLiteral("フォルダ作成コマンドボタン(&F)")},
+       QStringLiteral("フォルダ作成コマンドボタン(F)")},
       {"window", [this] { QTest::keyClick(w()->Command3, Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier); },
        QStringLiteral("BMPﾌｧｲﾙ保存")},
       {"name box", [this] {
@@ -284,6 +284,33 @@ TEST_F(PictureSave, Speech) {
   QTest::keyClick(w()->Command1, Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier);
   QApplication::processEvents();
   EXPECT_TRUE(spoken.isEmpty());
+}
+
+// Each key typed or erased in the name box is heard at its release, a
+// single character by its reading.
+TEST_F(PictureSave, TypingTheNameIsHeard) {
+  double now = 1000;
+  fakeOutside(*p).clock = [&now] { return now += 1; };
+  openFor(box.get());
+  w()->Text1->setFocus();
+  w()->Text1->end(false);
+  const struct {
+    Qt::Key key;
+    QString said;
+  } cases[] = {
+      {Qt::Key_Period, QStringLiteral("ﾊﾝｶｸ ﾋﾟﾘｵﾄﾞ")},
+      {Qt::Key_Backspace, QStringLiteral("ﾊﾝｶｸ ﾋﾟﾘｵﾄﾞ 削除")},
+  };
+  for (const auto& c : cases) {
+    spoken.clear();
+    QTest::keyClick(w()->Text1, c.key);
+    ASSERT_FALSE(spoken.isEmpty()) << c.said.toStdString();
+    EXPECT_EQ(spoken.back(), c.said);
+  }
+  // A key that types nothing says nothing of its own.
+  spoken.clear();
+  QTest::keyClick(w()->Text1, Qt::Key_Home);
+  EXPECT_TRUE(spoken.isEmpty()) << spoken.join(u'|').toStdString();
 }
 
 // A lower subsystem opens the window through the port: modeless, with its

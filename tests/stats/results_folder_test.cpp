@@ -104,8 +104,9 @@ TEST_F(ResultsFolder, EscapeLeavesTheViewer) {
 }
 
 // Without a results file in the program folder, OK leads through the
-// chooser; the chosen folder's file is shown (so 保存 can't blank it), and
-// a folder without one leaves the viewer empty under the new name.
+// chooser, which speaks as the user works it; the chosen folder's file is
+// shown (so 保存 can't blank it), and a folder without one leaves the
+// viewer empty under the new name.
 TEST_F(ResultsFolder, MenuWithoutResultsFile) {
   p.appDir = folder + QStringLiteral("/empty/");
   const QString kept = QDir::currentPath();
@@ -116,7 +117,17 @@ TEST_F(ResultsFolder, MenuWithoutResultsFile) {
     QTimer::singleShot(0, [&, sub = sub] {
       auto* w = qobject_cast<frmKEKF*>(QApplication::activeModalWidget());
       ASSERT_NE(w, nullptr);
+      EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+      EXPECT_EQ(p.talkLevel, 1);
+      spoken.clear();
       enterFolder(*w, sub);
+      EXPECT_TRUE(spoken.value(spoken.size() - 1)
+                      .startsWith(folder + QStringLiteral("/") + sub + QStringLiteral("にﾌｫﾙﾀﾞが変更されました")))
+          << spoken.join(u'|').toStdString();
+      spoken.clear();
+      QTest::keyClick(w->Dir1, Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier);
+      EXPECT_EQ(spoken.value(0), QStringLiteral("KEKKAフォルダの指定KEKKAファイルのあるフォルダを指定するフォームが開かれました。"
+                                                "フォルダを指定して、指定ボタンを押してください"));
       w->Command1->click();
     });
     mnuKEKKA_Click(p);

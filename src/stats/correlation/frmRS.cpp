@@ -323,7 +323,7 @@ void frmRS::speakFocus(QWidget* w) {
   } else if (w == Check1 || w == Check2) {
     talkS(p_, this, kCheckBoxWord);
   } else if (w == Command3) {
-    talkS(p_, this, QStringLiteral("フォルダ作成コマンドボタン(&F)"));
+    talkS(p_, this, QStringLiteral("フォルダ作成コマンドボタン(F)"));
   } else if (qobject_cast<QPushButton*>(w)) {
     talkS(p_, this, kButtonWord);
   } else if (w == Drive1) {

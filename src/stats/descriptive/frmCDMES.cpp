@@ -7,6 +7,7 @@
 
 #include "app/OpMode.h"
 #include "app/WindowOf.h"
+#include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
 #include "speech/SpeakingWindow.h"
@@ -214,7 +215,18 @@ void frmCDMES::groupMeansReport() {
   GroupMeansRun run = groupMeans(p_, r, hooks);
   handOvers_ = std::move(run.handOvers);
   drawGroupDistributions(p_, handOvers_);
-  if (run.end != AnalysisEnd::Done) return;
+  if (run.end != AnalysisEnd::Done) {
+    // A run refused before its first chart leaves nothing to look at: the
+    // charts' empty parent and this window go, and the user is back where
+    // the menu was chosen.
+    if (headWritten && handOvers_.empty()) {
+      closeGroupDistributions(p_);
+      unload();
+      frmOUTF::unloadIfLoaded(p_);
+      p_.mainWindow->focusInputBox();
+    }
+    return;
+  }
   unload();
   frmOUTF::unloadIfLoaded(p_);
   if (p_.talkLevel == 0) return;

@@ -104,6 +104,29 @@ TEST_F(GroupWindow, ReportFromEnterWithSpeechOff) {
   EXPECT_EQ(groupDistSet(*p).distWin[2]->windowTitle(), QStringLiteral("群 2の分布"));
 }
 
+// On a file without records the report is refused: no empty charts'
+// parent is left, and the focus is back in the main window's input box.
+TEST_F(GroupWindow, NoDataLeavesNoEmptyWindow) {
+  TearDown();
+  d = std::make_unique<Doc>(std::vector<int>{3, 3, 3}, std::vector<std::vector<std::string>>{});
+  p = &d->p;
+  guard = std::make_unique<QObject>();
+  auto* mw = install(p->mainWindow, std::make_unique<RecordingMainWindow>(*p));
+  p->store.curItem = 2;
+  mnuGMEAN_Click(*p);
+  frmCDMES* w = frmCDMES::existing(*p);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  frmOUTF::instance(*p)->setFolder(d->dir.path());
+  d->tinAnswers = {QStringLiteral("1")};
+  QTest::keyClick(w->Command3, Qt::Key_Return);
+  ASSERT_EQ(d->messages.size(), 1u);
+  EXPECT_EQ(d->messages[0], std::make_pair(QStringLiteral("no data "), QString()));
+  EXPECT_FALSE(w->isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(MDIForm1::current(*p));
+  EXPECT_EQ(mw->inputFocus, 1);
+}
+
 TEST_F(GroupWindow, WithSpeechTheChartsCloseAfterTheViewer) {
   p->talkLevel = 1;
   mnuGMEAN_Click(*p);

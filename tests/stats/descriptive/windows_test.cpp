@@ -3,6 +3,8 @@
 // the window into the results file and the viewer.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -78,6 +80,32 @@ TEST_F(Windows, DistributionOfAValueOutOfRange) {
   w->nextItem();
   EXPECT_EQ(d->messages.size(), 1u);
   EXPECT_EQ(w->lblN->text(), QStringLiteral(" 3"));
+}
+
+// Opening speaks "being made" and then "made": the second waits out the
+// speech interval, so that the reader takes the first off the clipboard.
+TEST_F(Windows, DistributionAnnouncementsStayForTheReader) {
+  open({{"1", "1", ""}, {"2", "2", ""}, {"3", "9", ""}});
+  d->p.talkLevel = 1;
+  d->p.talkInterval = 0.5;
+  double now = 1000;
+  fakeOutside(d->p).clock = [&now] { return now += 0.01; };
+  std::vector<std::pair<double, QString>> heard;
+  QObject guard;
+  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &guard, [&] {
+    const QString t = QGuiApplication::clipboard()->text();
+    if (!t.isEmpty()) heard.emplace_back(now, t);
+  });
+  frmDIST::open(d->p);
+  const auto at = [&](const QString& words) {
+    for (const auto& [t, text] : heard)
+      if (text.contains(words)) return t;
+    return -1.0;
+  };
+  const double making = at(QStringLiteral("ﾉﾌﾞﾝﾌﾟﾋｮｳｻｸｾｲﾁｭｳ")), made = at(QStringLiteral("ﾌﾞﾝﾌﾟﾋｮｳｻｸｾｲ完了"));
+  ASSERT_GT(making, 0);
+  ASSERT_GT(made, 0);
+  EXPECT_GE(made - making, d->p.talkInterval);
 }
 
 TEST_F(Windows, EqualValuesAskForTheRange) {
