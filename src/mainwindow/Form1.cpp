@@ -67,16 +67,6 @@ class TwoRowMenuBarStyle : public QProxyStyle {
   }
 };
 
-// A caption as the user sees it: the access-key marker "&" left out.
-QString shownCaption(const QString& caption) {
-  QString s;
-  for (qsizetype i = 0; i < caption.size(); ++i) {
-    if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
-    s += caption[i];
-  }
-  return s;
-}
-
 }  // namespace
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* e) {
@@ -374,7 +364,7 @@ void Form1::buildMenus() {
   // highlights inside its menus: those are not titles.
   connect(bar, &QMenuBar::hovered, this, [this, bar](QAction* a) {
     if (a && !a->isSeparator() && bar->actions().contains(a))
-      talkActive(p_, shownCaption(menuSpeechText(a->text())));
+      talkActive(p_, menuSpeechText(a->text()));
   });
 
   // The window's own keys, seen wherever the focus is inside it.
