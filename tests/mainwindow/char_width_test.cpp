@@ -4,6 +4,7 @@
 // set in characters is neither wider than the screen nor too narrow to
 // read.
 #include <QHeaderView>
+#include <QPointer>
 #include <QTableWidget>
 #include <functional>
 
@@ -70,6 +71,7 @@ std::function<QTableWidget*(QWidget*)> gridOf() {
 
 TEST_F(CharWidth, WindowsSizedInSheetCharactersFitTheScreen) {
   open({4, 6, 4, 4, 4, 4}, {"0001alpha  12  15  11  13", "0002beta   14  16  12  15", "0003gamma  11  18  10  14"});
+  const QWidgetList initial = QApplication::topLevelWidgets();
   frmSHEET* sheet = existingWindow<frmSHEET>(p);
   ASSERT_TRUE(sheet);
   sheet->measure(p.charW, p.rowH);
@@ -154,6 +156,12 @@ TEST_F(CharWidth, WindowsSizedInSheetCharactersFitTheScreen) {
   EXPECT_LT(g.marginX, line->Picture1->scaleWidth() / 4);
   EXPECT_LT(g.marginY, line->Picture1->scaleHeight() / 4);
   EXPECT_GT(g.p1, 0);
+  // The windows the test made go with it.
+  QList<QPointer<QWidget>> made;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (!initial.contains(w)) made << w;
+  for (const QPointer<QWidget>& w : made) delete w.data();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
