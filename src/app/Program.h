@@ -132,7 +132,10 @@ struct Program {
 
   // Display.
   int dispMode = 0;  // 0 sheet, 1 card, 2 grid
-  int charW = 8, rowH = 16, boxCharW = 136;
+  // The sheet font's width of one byte and height of one row, in twips, as
+  // the sheet measures them; until it has, those of an 8 by 16 pixel font.
+  // Windows that size in pixels convert with twipsToPx.
+  int charW = 120, rowH = 240, boxCharW = 136;
 
   // The ports through which the logic reaches windows (see each header).
   Port<DialogPort, SilentDialogs> dialogs;

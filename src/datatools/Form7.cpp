@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "app/OpMode.h"
 #include "app/WindowOf.h"
@@ -19,6 +20,7 @@
 #include "files/FilesPort.h"
 #include "files/OutputRun.h"
 #include "platform/Beep.h"
+#include "platform/Twips.h"
 #include "speech/Readings.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
@@ -80,7 +82,7 @@ Form7::Form7(Program& p) : QWidget(nullptr), p_(p) {
   Text1->setGeometry(10, 76, 400, 24);
   Label8 = new QLabel(QStringLiteral("挿入"), this);
   Label8->setGeometry(420, 76, 50, 24);
-  const int cw = p.charW > 0 ? p.charW : 8;
+  const int cw = std::max(1, twipsToPx(p.charW));
   const int widths[5] = {3 * cw, 2 * cw + 40, 4 * cw + 40, 4 * cw + 60, 40 * cw};
   Label2 = new QLabel(QStringLiteral("条件番号"), this);
   Label3 = new QLabel(QStringLiteral("判断ﾀｲﾌﾟ(文字型：Ｌ　数値型：Ｎ)"), this);

@@ -13,6 +13,7 @@
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
+#include "platform/Twips.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "store/TextHelpers.h"
@@ -105,8 +106,8 @@ void Form5::open() {
   gridReady = 0;
   loaded_ = true;
   speaking_->reset();
-  Grid1->setColumnWidth(1, 2 * p_.charW);
-  Grid1->setColumnWidth(2, 50 * p_.charW);
+  Grid1->setColumnWidth(1, twipsToPx(2 * p_.charW));
+  Grid1->setColumnWidth(2, twipsToPx(50 * p_.charW));
   Grid1->clearContents();
   Grid1->setRowCount(s.layout.itemCount + 1);
   for (int i = 0; i <= s.layout.itemCount; ++i) {

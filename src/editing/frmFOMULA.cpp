@@ -18,6 +18,7 @@
 #include "mainwindow/Redisplay.h"
 #include "mainwindow/Status.h"
 #include "platform/Beep.h"
+#include "platform/Twips.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
@@ -89,7 +90,7 @@ frmFOMULA* frmFOMULA::instance(Program& p) {
 frmFOMULA::frmFOMULA(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("frmFOMULA"));
   setWindowTitle(kCaption);
-  const int charW = std::max(1, p.charW);
+  const int charW = std::max(1, twipsToPx(p.charW));
   const int gridW = 108 * charW + 4;
 
   Label1 = new QLabel(QString::fromUtf8(kHelp), this);

@@ -223,7 +223,7 @@ void frmLAYOUT::load() {
       widths[static_cast<size_t>(i)] = items.itemWidth[static_cast<size_t>(i)];
       lr[static_cast<size_t>(i)] = items.itemLR[static_cast<size_t>(i)];
     }
-    setDefaultLayout(L, {items.itemCount, widths.data(), lr.data(), pxToTwips(p_.rowH), textH_});
+    setDefaultLayout(L, {items.itemCount, widths.data(), lr.data(), p_.rowH, textH_});
   }
   Label8->setText(L.layFileName);
   for (int i = 0; i < kLayItemSlots; ++i) {

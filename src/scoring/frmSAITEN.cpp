@@ -109,9 +109,7 @@ frmSAITEN::frmSAITEN(Program& p) : QWidget(nullptr), p_(p) {
   Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
   Grid1->setSelectionBehavior(QAbstractItemView::SelectItems);
   Grid1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-  // The sheet's character width is held in twips; before a sheet has
-  // measured it the grid's own font gives it.
-  const int charPx = p.charW >= kTwipsPerPixel ? twipsToPx(p.charW) : Grid1->fontMetrics().horizontalAdvance(u'0');
+  const int charPx = std::max(1, twipsToPx(p.charW));
   Grid1->setColumnWidth(1, 9 * charPx);
   Grid1->setColumnWidth(2, 19 * charPx);
   Grid1->setColumnWidth(3, 6 * charPx);

@@ -180,6 +180,8 @@ const char* const kNotWalked[] = {
 TEST_F(WindowGeometry, EveryWindowTheMenusOpenFitsTheScreenAndKeepsItsControlsApart) {
   open({4, 6, 4, 4, 4, 4}, {"0001alpha  12  15  11  13", "0002beta   14  16  12  15", "0003gamma  11  18  10  14",
                             "0004delta  17  13  16  12"});
+  // The character sizes the running program has: measured on the sheet's font.
+  existingWindow<frmSHEET>(p)->measure(p.charW, p.rowH);
   fakeOutside(p).onQuit = [](int) {};
   const QString shots = QStringLiteral(VOK_ARTIFACT_DIR) + QStringLiteral("/windows");
   QDir().mkpath(shots);

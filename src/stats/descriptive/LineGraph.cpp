@@ -12,8 +12,8 @@
 
 namespace vok {
 
-double charWTw(const Program& p) { return pxToTwips(p.charW); }
-double rowHTw(const Program& p) { return pxToTwips(p.rowH); }
+double charWTw(const Program& p) { return p.charW; }
+double rowHTw(const Program& p) { return p.rowH; }
 
 LineRange lineRange(const Program& p) {
   const RecordStore& s = p.store;

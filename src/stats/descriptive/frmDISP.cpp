@@ -14,6 +14,7 @@
 #include "app/OpMode.h"
 #include "app/WindowOf.h"
 #include "platform/FileLists.h"
+#include "platform/Twips.h"
 #include "speech/DriveFolderLists.h"
 #include "speech/SharedRoutines.h"
 #include "speech/SpeakingWindow.h"
@@ -158,8 +159,8 @@ void frmDISP::load() {
   const ItemLayout& L = p_.store.layout;
   Grid1->clearContents();
   Grid1->setRowCount(L.itemCount + 1);
-  Grid1->setColumnWidth(0, p_.charW * 3);
-  Grid1->setColumnWidth(1, p_.charW * 100);
+  Grid1->setColumnWidth(0, twipsToPx(p_.charW * 3));
+  Grid1->setColumnWidth(1, twipsToPx(p_.charW * 100));
   for (int i = 0; i <= L.itemCount; ++i) {
     Grid1->setItem(i, 0, new QTableWidgetItem(QString()));
     Grid1->setItem(i, 1,

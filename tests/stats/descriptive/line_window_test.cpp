@@ -50,8 +50,8 @@ struct LineWindow : ::testing::Test {
     log.clear();
     d = std::make_unique<PrintDoc>(std::vector<int>(items + 1, 6), recs);
     p = &d->p;
-    p->charW = 8;
-    p->rowH = 16;
+    p->charW = 120;
+    p->rowH = 240;
     p->opMode = OpMode::MLINE;
   }
   // 3 records x 5 items holding 0..14.
