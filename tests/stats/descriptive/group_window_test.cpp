@@ -120,7 +120,7 @@ TEST_F(GroupWindow, NoDataLeavesNoEmptyWindow) {
   d->tinAnswers = {QStringLiteral("1")};
   QTest::keyClick(w->Command3, Qt::Key_Return);
   ASSERT_EQ(d->messages.size(), 1u);
-  EXPECT_EQ(d->messages[0], std::make_pair(QStringLiteral("no data "), QString()));
+  EXPECT_EQ(d->messages[0], std::make_pair(QStringLiteral("no data "), QStringLiteral("群別平均値")));
   EXPECT_FALSE(w->isVisible());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(MDIForm1::current(*p));
