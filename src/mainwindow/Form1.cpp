@@ -478,7 +478,10 @@ void Form1::changeEvent(QEvent* e) {
     if ((st->oldState() & Qt::WindowMinimized) && !isMinimized() && isVisible()) {
       activateWindow();
       reclaimKeyboard_ = true;
-      QTimer::singleShot(kReclaimMs, this, [this] { reclaimKeyboard_ = false; });
+      // Only the latest return's moment ends it.
+      QTimer::singleShot(kReclaimMs, this, [this, n = ++reclaimCount_] {
+        if (n == reclaimCount_) reclaimKeyboard_ = false;
+      });
     }
   }
 }
