@@ -222,11 +222,49 @@ TEST_F(EntrySettings, ActivatingTheMainWindowGivesItTheKeysWhileTheItemWindowIsO
     SCOPED_TRACE(c.name);
     c.before();
     QApplication::processEvents();
-    // The window manager's request: the main window's own activation (the
-    // main window counts as active already while its item window is).
+    // The window manager's request: the main window's own activation (it
+    // is not counted active while its item window is: the item window is a
+    // window of its own, no tool window sharing its activation).
     f->windowHandle()->requestActivate();
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), f);
+    EXPECT_TRUE(box()->hasFocus());
+    box()->clear();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+    EXPECT_EQ(box()->text(), QStringLiteral("x"));
+  }
+  EXPECT_TRUE(windowShown());
+}
+
+TEST_F(EntrySettings, RestoredFromTheTaskBarTheMainWindowTakesTheKeyboardBack) {
+  openNames();
+  tinAnswers = {QStringLiteral("1")};
+  ctrlA();
+  ASSERT_TRUE(windowShown());
+  frmSHEET* sheet = existingWindow<frmSHEET>(p);
+  struct Case {
+    const char* name;
+    std::function<void()> after;  // what the window manager does after the restore
+  } cases[] = {
+      {"the item window kept the keyboard", [] {}},
+      // Some window managers take the sheet's return as a request to
+      // activate it, and answer it after the main window's activation.
+      {"the returning sheet is handed the keyboard", [this, sheet] {
+         f->windowHandle()->requestActivate();
+         sheet->activateWindow();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Minimised, the keyboard goes to the window still shown: the item window.
+    f->setWindowState(Qt::WindowMinimized);
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    f->setWindowState(Qt::WindowNoState);
+    c.after();
+    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    EXPECT_FALSE(sheet->isMinimized());
     EXPECT_TRUE(box()->hasFocus());
     box()->clear();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
