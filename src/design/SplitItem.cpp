@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cerrno>
+#include <system_error>
+#include <thread>
 
 #include "design/ShapeCommon.h"
 #include "mainwindow/MainWindowPort.h"
@@ -88,6 +90,28 @@ std::string_view keptInWidth(std::string_view part, int w, bool right, Bytes& sc
   if (part.size() <= static_cast<size_t>(std::max(w, 0))) return part;
   scratch = fitJustify(part, w, right);
   return shape::trimmed(scratch);
+}
+
+// The widest kept first and second parts over records first..last.
+struct Widest {
+  int first = 0, second = 0;
+  bool failed = false;
+};
+
+Widest measureParts(const RecFile& f, int recLen, int64_t first, int64_t last, size_t at, size_t width,
+                    const Separators& seps, SplitOption option, int W, bool rightC) {
+  Widest w;
+  Bytes scratch;
+  std::string_view a, b;
+  RecordReader rd(f, recLen, first);
+  rd.stopAfter(last);
+  while (const char* rec = rd.next()) {
+    splitBytes(std::string_view(rec + at, width), seps, option, a, b);
+    w.first = std::max(w.first, static_cast<int>(keptInWidth(a, W, rightC, scratch).size()));
+    w.second = std::max(w.second, static_cast<int>(keptInWidth(b, W, false, scratch).size()));
+  }
+  w.failed = rd.failed();
+  return w;
 }
 
 }  // namespace
@@ -192,17 +216,30 @@ SplitEnd splitItem(Program& p, const SplitRequest& r) {
     Bytes scratch;
     std::string_view first, second;
     if (r.autoFit && p.opMode.isEmpty()) {
-      int widest1 = 0, widest2 = 0;
-      RecordReader rd(s.file1, s.recLen);
-      while (const char* rec = rd.next()) {
-        splitBytes(std::string_view(rec + startOf(L, c), widthOf(L, c)), seps, r.option, first, second);
-        widest1 = std::max(widest1, static_cast<int>(keptInWidth(first, W, rightC, scratch).size()));
-        widest2 = std::max(widest2, static_cast<int>(keptInWidth(second, W, false, scratch).size()));
+      // Two halves of the file measured side by side: this pass only reads,
+      // and the reading is most of its time.
+      const int64_t count = std::max<int64_t>(0, s.file1.size() / s.recLen), half = count / 2;
+      const auto measure = [&](int64_t from, int64_t to) {
+        return measureParts(s.file1, s.recLen, from, to, startOf(L, c), widthOf(L, c), seps, r.option, W, rightC);
+      };
+      Widest upper, lower;
+      bool apart = false;
+      if (half > 0) {
+        try {
+          std::thread other([&] { upper = measure(half + 1, count); });
+          lower = measure(1, half);
+          other.join();
+          apart = true;
+        } catch (const std::system_error&) {
+          // No thread to be had: measured in one pass below.
+        }
       }
-      if (rd.failed()) {
+      if (!apart) lower = measure(1, count);
+      if (lower.failed || upper.failed) {
         reportRewriteFailure(p, EIO);
         return SplitEnd::Failed;
       }
+      const int widest1 = std::max(lower.first, upper.first), widest2 = std::max(lower.second, upper.second);
       const int fitClass = recClassFor(L.totalWidth() - W + widest1 + 4 + widest2 + 4);
       fitOver = fitClass > s.recClassMax;
       if (!fitOver) {
