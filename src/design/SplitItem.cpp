@@ -216,30 +216,38 @@ SplitEnd splitItem(Program& p, const SplitRequest& r) {
     Bytes scratch;
     std::string_view first, second;
     if (r.autoFit && p.opMode.isEmpty()) {
-      // Two halves of the file measured side by side: this pass only reads,
-      // and the reading is most of its time.
-      const int64_t count = std::max<int64_t>(0, s.file1.size() / s.recLen), half = count / 2;
+      // Parts of the file measured side by side (up to four): this pass
+      // only reads, and the reading is most of its time.
+      const int64_t count = std::max<int64_t>(0, s.file1.size() / s.recLen);
+      const int64_t parts = std::min<int64_t>({4, std::max(1u, std::thread::hardware_concurrency()), std::max<int64_t>(1, count)});
       const auto measure = [&](int64_t from, int64_t to) {
         return measureParts(s.file1, s.recLen, from, to, startOf(L, c), widthOf(L, c), seps, r.option, W, rightC);
       };
-      Widest upper, lower;
+      std::vector<Widest> got(static_cast<size_t>(parts));
+      const auto from = [&](int64_t k) { return count * k / parts + 1; };
       bool apart = false;
-      if (half > 0) {
+      if (parts > 1) {
+        std::vector<std::thread> others;
         try {
-          std::thread other([&] { upper = measure(half + 1, count); });
-          lower = measure(1, half);
-          other.join();
+          for (int64_t k = 1; k < parts; ++k)
+            others.emplace_back([&, k] { got[static_cast<size_t>(k)] = measure(from(k), from(k + 1) - 1); });
           apart = true;
         } catch (const std::system_error&) {
-          // No thread to be had: measured in one pass below.
+          // Too few threads to be had: measured in one pass below.
         }
+        if (apart) got[0] = measure(from(0), from(1) - 1);
+        for (std::thread& t : others) t.join();
       }
-      if (!apart) lower = measure(1, count);
-      if (lower.failed || upper.failed) {
-        reportRewriteFailure(p, EIO);
-        return SplitEnd::Failed;
+      if (!apart) got.assign(1, measure(1, count));
+      int widest1 = 0, widest2 = 0;
+      for (const Widest& w : got) {
+        if (w.failed) {
+          reportRewriteFailure(p, EIO);
+          return SplitEnd::Failed;
+        }
+        widest1 = std::max(widest1, w.first);
+        widest2 = std::max(widest2, w.second);
       }
-      const int widest1 = std::max(lower.first, upper.first), widest2 = std::max(lower.second, upper.second);
       const int fitClass = recClassFor(L.totalWidth() - W + widest1 + 4 + widest2 + 4);
       fitOver = fitClass > s.recClassMax;
       if (!fitOver) {
