@@ -238,4 +238,16 @@ inline void copyFile(const std::string& from, const std::string& to) {
   std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
 }
 
+// Writes a file's pages still in memory to disk, so that their write-back
+// does not run inside a later timed pass (a user's data file has long been
+// on disk when it is rewritten).
+inline void settle(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 || ::fsync(fd) != 0) {
+    std::fprintf(stderr, "cannot flush %s\n", path.c_str());
+    std::exit(1);
+  }
+  ::close(fd);
+}
+
 }  // namespace bench

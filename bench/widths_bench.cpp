@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
     for (int op = 0; op < 2; ++op) {
       bench::copyFile(orig, data);  // the pair as it was, not timed
       bench::copyFile(dir + "/Korig.txt", dir + "/Kdata.txt");
+      bench::settle(data);  // both sides read a file already on disk
+      bench::settle(orig);
       vok::Program p;
       if (!bench::openDocument(p, data)) {
         std::fprintf(stderr, "cannot open %s\n", data.c_str());

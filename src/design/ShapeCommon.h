@@ -1,5 +1,7 @@
 #pragma once
 // Small pieces shared by the width, join and split rewrites.
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "app/Program.h"
@@ -8,10 +10,19 @@ namespace vok::shape {
 
 // Bytes without the half-width blanks at either end. A blank is never part
 // of a double-byte character, so trimming bytes trims the text.
+// Asked of every cell of every record: the blank tail that pads most cells
+// is passed eight bytes at a time.
 inline std::string_view trimmed(std::string_view v) {
-  const size_t a = v.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  return v.substr(a, v.find_last_not_of(' ') - a + 1);
+  constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+  size_t e = v.size();
+  for (uint64_t w; e >= 8; e -= 8) {
+    std::memcpy(&w, v.data() + e - 8, 8);
+    if (w != kBlanks) break;
+  }
+  while (e > 0 && v[e - 1] == ' ') --e;
+  size_t a = 0;
+  while (a < e && v[a] == ' ') ++a;
+  return v.substr(a, e - a);
 }
 
 // "R" in either case, blanks around it allowed (asked per cell of every

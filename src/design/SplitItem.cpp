@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cerrno>
+#include <system_error>
+#include <thread>
 
 #include "design/ShapeCommon.h"
 #include "mainwindow/MainWindowPort.h"
@@ -88,6 +90,28 @@ std::string_view keptInWidth(std::string_view part, int w, bool right, Bytes& sc
   if (part.size() <= static_cast<size_t>(std::max(w, 0))) return part;
   scratch = fitJustify(part, w, right);
   return shape::trimmed(scratch);
+}
+
+// The widest kept first and second parts over records first..last.
+struct Widest {
+  int first = 0, second = 0;
+  bool failed = false;
+};
+
+Widest measureParts(const RecFile& f, int recLen, int64_t first, int64_t last, size_t at, size_t width,
+                    const Separators& seps, SplitOption option, int W, bool rightC) {
+  Widest w;
+  Bytes scratch;
+  std::string_view a, b;
+  RecordReader rd(f, recLen, first);
+  rd.stopAfter(last);
+  while (const char* rec = rd.next()) {
+    splitBytes(std::string_view(rec + at, width), seps, option, a, b);
+    w.first = std::max(w.first, static_cast<int>(keptInWidth(a, W, rightC, scratch).size()));
+    w.second = std::max(w.second, static_cast<int>(keptInWidth(b, W, false, scratch).size()));
+  }
+  w.failed = rd.failed();
+  return w;
 }
 
 }  // namespace
@@ -192,16 +216,37 @@ SplitEnd splitItem(Program& p, const SplitRequest& r) {
     Bytes scratch;
     std::string_view first, second;
     if (r.autoFit && p.opMode.isEmpty()) {
-      int widest1 = 0, widest2 = 0;
-      RecordReader rd(s.file1, s.recLen);
-      while (const char* rec = rd.next()) {
-        splitBytes(std::string_view(rec + startOf(L, c), widthOf(L, c)), seps, r.option, first, second);
-        widest1 = std::max(widest1, static_cast<int>(keptInWidth(first, W, rightC, scratch).size()));
-        widest2 = std::max(widest2, static_cast<int>(keptInWidth(second, W, false, scratch).size()));
+      // Parts of the file measured side by side (up to four): this pass
+      // only reads, and the reading is most of its time.
+      const int64_t count = std::max<int64_t>(0, s.file1.size() / s.recLen);
+      const int64_t parts = std::min<int64_t>({4, std::max(1u, std::thread::hardware_concurrency()), std::max<int64_t>(1, count)});
+      const auto measure = [&](int64_t from, int64_t to) {
+        return measureParts(s.file1, s.recLen, from, to, startOf(L, c), widthOf(L, c), seps, r.option, W, rightC);
+      };
+      std::vector<Widest> got(static_cast<size_t>(parts));
+      const auto from = [&](int64_t k) { return count * k / parts + 1; };
+      bool apart = false;
+      if (parts > 1) {
+        std::vector<std::thread> others;
+        try {
+          for (int64_t k = 1; k < parts; ++k)
+            others.emplace_back([&, k] { got[static_cast<size_t>(k)] = measure(from(k), from(k + 1) - 1); });
+          apart = true;
+        } catch (const std::system_error&) {
+          // Too few threads to be had: measured in one pass below.
+        }
+        if (apart) got[0] = measure(from(0), from(1) - 1);
+        for (std::thread& t : others) t.join();
       }
-      if (rd.failed()) {
-        reportRewriteFailure(p, EIO);
-        return SplitEnd::Failed;
+      if (!apart) got.assign(1, measure(1, count));
+      int widest1 = 0, widest2 = 0;
+      for (const Widest& w : got) {
+        if (w.failed) {
+          reportRewriteFailure(p, EIO);
+          return SplitEnd::Failed;
+        }
+        widest1 = std::max(widest1, w.first);
+        widest2 = std::max(widest2, w.second);
       }
       const int fitClass = recClassFor(L.totalWidth() - W + widest1 + 4 + widest2 + 4);
       fitOver = fitClass > s.recClassMax;

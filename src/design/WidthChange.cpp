@@ -27,8 +27,8 @@ WidthSession openWidthSession(const Program& p) {
   return w;
 }
 
-void reshapeRecord(const ItemLayout& newL, const std::vector<int>& oldWidths, std::string_view rec, int newClass,
-                   Bytes& out) {
+void reshapeRecord(const ItemLayout& newL, const std::vector<int>& oldWidths, const std::vector<char>& right,
+                   std::string_view rec, int newClass, Bytes& out) {
   out.clear();
   size_t at = 0;
   Bytes cell;
@@ -43,7 +43,7 @@ void reshapeRecord(const ItemLayout& newL, const std::vector<int>& oldWidths, st
       cell.resize(w0, ' ');
       field = cell;
     }
-    appendFitted(out, field, newL.itemWidth[k], isRight(newL, i));
+    appendFitted(out, field, newL.itemWidth[k], right[k] != 0);
   }
   shape::closeRecord(out, static_cast<size_t>(256 * newClass - 2));
 }
@@ -101,8 +101,10 @@ WidthEnd commitWidths(Program& p, const WidthSession& w) {
   spec.progressMessage = QStringLiteral("データ書き換え中  中止不可");
   spec.stoppable = false;
   const size_t oldLen = static_cast<size_t>(spec.oldLen);
+  std::vector<char> right(static_cast<size_t>(newL.itemCount) + 1);
+  for (int i = 0; i <= newL.itemCount; ++i) right[static_cast<size_t>(i)] = isRight(newL, i);
   const bool ok = rewriteFile1(p, spec, [&](const char* rec, Bytes& out) {
-                    reshapeRecord(newL, w.openWidths, std::string_view(rec, oldLen), newClass, out);
+                    reshapeRecord(newL, w.openWidths, right, std::string_view(rec, oldLen), newClass, out);
                   }) == RewriteEnd::Done;
   p.msgVar[0] = 0;
   if (!ok) {
@@ -146,13 +148,15 @@ WidthEnd revertToReadWidths(Program& p, WidthSession& w) {
   spec.newClass = newClass;
   spec.oldLen = 256 * w.openClass;
   const size_t oldLen = static_cast<size_t>(spec.oldLen);
+  std::vector<char> right(static_cast<size_t>(readL.itemCount) + 1);
+  for (int i = 0; i <= readL.itemCount; ++i) right[static_cast<size_t>(i)] = isRight(readL, i);
   const bool ok = rewriteFile1(p, spec, [&](const char* r, Bytes& out) {
                     const std::string_view rec(r, oldLen);
                     for (int i = 0; i <= readL.itemCount; ++i) {
                       const size_t k = static_cast<size_t>(i);
                       const size_t a = std::min(oldStart[k], rec.size());
                       std::string_view field = rec.substr(a, std::min(oldStart[k + 1], rec.size()) - a);
-                      appendFitted(out, shape::trimmed(field), readL.itemWidth[k], isRight(readL, i));
+                      appendFitted(out, shape::trimmed(field), readL.itemWidth[k], right[k] != 0);
                     }
                   }) == RewriteEnd::Done;
   if (!ok) return WidthEnd::Failed;  // memory keeps the pending steps over the unchanged file

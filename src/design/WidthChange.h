@@ -22,8 +22,9 @@ WidthSession openWidthSession(const Program& p);
 // bytes under oldWidths fitted to its new width by its mark (a wider item
 // gets blanks on its open side, a narrower one keeps its justified end, never
 // half a double-byte character); blanks up to the record text, CR LF.
-void reshapeRecord(const ItemLayout& newL, const std::vector<int>& oldWidths, std::string_view rec, int newClass,
-                   Bytes& out);
+// right: each item's mark read once for the whole file (nonzero: "R").
+void reshapeRecord(const ItemLayout& newL, const std::vector<int>& oldWidths, const std::vector<char>& right,
+                   std::string_view rec, int newClass, Bytes& out);
 
 enum class WidthEnd {
   Done,       // the file was rewritten

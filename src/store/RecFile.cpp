@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,24 @@ bool idOf(int fd, dev_t& dev, ino_t& ino) {
   dev = st.st_dev;
   ino = st.st_ino;
   return true;
+}
+
+// Closes a descriptor. The last close of a large file that has lost its
+// name (the old data file a rewrite replaced) frees all its blocks and
+// cached pages, a tenth of a second for 256 MB; the program need not wait
+// for that, so such a close runs on a thread of its own.
+void closeFreeing(int fd) {
+  constexpr off_t kLarge = off_t{16} << 20;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_nlink == 0 && st.st_size >= kLarge) {
+    try {
+      std::thread([fd] { ::close(fd); }).detach();
+      return;
+    } catch (const std::system_error&) {
+      // No thread to be had: closed here.
+    }
+  }
+  ::close(fd);
 }
 
 void forget(dev_t dev, ino_t ino) {
@@ -187,7 +207,7 @@ void RecFile::close() {
     dev_t d{};
     ino_t i{};
     if (locked_ && idOf(fd_, d, i)) forget(d, i);
-    ::close(fd_);
+    closeFreeing(fd_);
   }
   fd_ = -1;
   writable_ = false;

@@ -10,6 +10,7 @@
 // at any moment thus leaves either the old pair or the new pair, whole and
 // matching.
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -125,6 +126,8 @@ class RecordReader {
   RecordReader(const RecFile& f, int recLen, int64_t first = 1);
   // The next record (recLen bytes) or nullptr at the end / on an error.
   const char* next();
+  // Reads no record after last.
+  void stopAfter(int64_t last) { count_ = std::min(count_, last); }
   int64_t count() const { return count_; }
   bool failed() const { return failed_; }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "design/JoinItems.h"
+#include "design/ShapeCommon.h"
 #include "design/SplitItem.h"
 #include "design/WidthChange.h"
 #include "store/Widths.h"
@@ -23,6 +24,21 @@ void step(Program& p, int item, int delta) {
 std::string pad(std::string s, size_t n, bool right = false) {
   std::string b(n > s.size() ? n - s.size() : 0, ' ');
   return right ? b + s : s + b;
+}
+
+// Every cell of up to 19 bytes of blanks and one or two marks, beside the
+// plain trim: the blank tail is passed in blocks of eight.
+TEST(ShapeTrim, EveryPlaceOfTheBlanks) {
+  for (size_t n = 0; n < 20; ++n)
+    for (size_t a = 0; a <= n; ++a)
+      for (size_t b = a; b <= n; ++b) {
+        std::string cell(n, ' ');
+        if (a < n) cell[a] = 'x';
+        if (b < n) cell[b] = '\x81';
+        const size_t f = cell.find_first_not_of(' ');
+        const std::string want = f == std::string::npos ? "" : cell.substr(f, cell.find_last_not_of(' ') - f + 1);
+        EXPECT_EQ(shape::trimmed(cell), want) << n << " " << a << " " << b;
+      }
 }
 
 // ---- Width commit ----

@@ -50,8 +50,9 @@ TEST(SeriesSpectrum, MatchesTheDirectSumsForEveryLengthAndWindow) {
   std::uniform_real_distribution<double> u(-1000, 1000);
   std::vector<int64_t> lengths;
   for (int64_t n = 1; n <= 64; ++n) lengths.push_back(n);
-  lengths.push_back(997);
-  lengths.push_back(1000);
+  lengths.push_back(997);   // prime: through the chirp
+  lengths.push_back(1000);  // even: as half as many complex samples
+  lengths.push_back(514);   // twice a large prime: through the chirp too
   for (int64_t n : lengths) {
     std::vector<double> x(static_cast<size_t>(n));
     for (double& v : x) v = u(rng);
