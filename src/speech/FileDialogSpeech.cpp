@@ -68,9 +68,10 @@ bool isFileList(const QWidget* w) {
 // is none of these (the speaking helper's own description says it).
 QString controlWords(const Program& p, QWidget* w) {
   if (!w) return QString();
-  // Label, what it holds (when it holds anything) and kind.
+  // Label (when it has one), what it holds (when it holds anything) and kind.
   auto named = [&p](const QString& label, const QString& value, const QString& kind) {
-    QString out = p.talkTouten + label;
+    QString out;
+    if (!label.isEmpty()) out += p.talkTouten + label;
     if (!value.isEmpty()) out += p.talkTouten + p.talkMark[2] + value;
     return out + p.talkTouten + kind;
   };
@@ -79,8 +80,8 @@ QString controlWords(const Program& p, QWidget* w) {
   if (auto* c = qobject_cast<QComboBox*>(w))
     return named(labelOf(w), choiceOf(c), QStringLiteral("ｺﾝﾎﾞﾎﾞｯｸｽ"));
   if (auto* v = qobject_cast<QAbstractItemView*>(w))
-    return p.talkTouten + entryOf(p, v) + p.talkTouten +
-           (isFileList(w) ? QStringLiteral("ﾌｧｲﾙﾘｽﾄﾎﾞｯｸｽ") : QStringLiteral("ﾘｽﾄﾎﾞｯｸｽ"));
+    return named(QString(), entryOf(p, v),
+                 isFileList(w) ? QStringLiteral("ﾌｧｲﾙﾘｽﾄﾎﾞｯｸｽ") : QStringLiteral("ﾘｽﾄﾎﾞｯｸｽ"));
   if (auto* b = qobject_cast<QAbstractButton*>(w)) {
     // A picture-only button is read by its tip, as a sighted user reads it.
     const QString caption = b->text().isEmpty() ? b->toolTip() : shownCaption(b->text());
