@@ -1,6 +1,10 @@
 #include "platform/OpenDialog.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
+#include <utility>
+
+#include "platform/Outside.h"
 
 namespace vok {
 namespace {
@@ -17,6 +21,23 @@ QString anyCase(const QString& pattern) {
       out += c;
   }
   return out;
+}
+
+// The dialog reads as the program does, in Japanese whatever the locale:
+// its labels, its buttons and the names of its picture-only buttons, which
+// the program's speech reads as their captions.
+void japaneseCaptions(QFileDialog& d) {
+  d.setLabelText(QFileDialog::LookIn, QStringLiteral("ファイルの場所(&I):"));
+  d.setLabelText(QFileDialog::FileName, QStringLiteral("ファイル名(&N):"));
+  d.setLabelText(QFileDialog::FileType, QStringLiteral("ファイルの種類(&T):"));
+  d.setLabelText(QFileDialog::Accept, QStringLiteral("開く(&O)"));
+  d.setLabelText(QFileDialog::Reject, QStringLiteral("ｷｬﾝｾﾙ"));
+  const std::pair<const char*, const char16_t*> tips[] = {
+      {"backButton", u"戻る"},           {"forwardButton", u"進む"},    {"toParentButton", u"1つ上のフォルダへ"},
+      {"newFolderButton", u"新しいフォルダの作成"}, {"listModeButton", u"一覧"}, {"detailModeButton", u"詳細"},
+  };
+  for (const auto& [name, tip] : tips)
+    if (auto* b = d.findChild<QAbstractButton*>(QLatin1String(name))) b->setToolTip(QString::fromUtf16(tip));
 }
 
 }  // namespace
@@ -40,6 +61,8 @@ QString openFileDialog(QWidget* parent, const QString& title, const QString& fil
   d.setAcceptMode(QFileDialog::AcceptOpen);
   d.setFileMode(QFileDialog::ExistingFile);
   d.setNameFilters(qtNameFilters(filter));
+  japaneseCaptions(d);
+  announceFileDialog(&d);
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
   return d.selectedFiles().first();
 }

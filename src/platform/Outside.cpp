@@ -57,15 +57,17 @@ QDateTime Outside::localNow() { return QDateTime::currentDateTime(); }
 
 namespace {
 
-// The program's speech is given the box before it opens.
-void announceOpening(QDialog* box) {
+// The newest live program's hook of that kind is given the box before it opens.
+void announceTo(std::function<void(QDialog*)> OutsidePort::* hook, QDialog* box) {
   const auto& ports = livePorts();
   for (auto it = ports.rbegin(); it != ports.rend(); ++it)
-    if ((*it)->plainBoxOpening) {
-      (*it)->plainBoxOpening(box);
+    if ((*it)->*hook) {
+      ((*it)->*hook)(box);
       return;
     }
 }
+
+void announceOpening(QDialog* box) { announceTo(&OutsidePort::plainBoxOpening, box); }
 
 // The buttons read as the program's own boxes read, not in the locale's
 // language: the program is Japanese throughout.
@@ -136,6 +138,8 @@ bool Outside::startProgram(const QString& program, const QStringList& args) {
 bool Outside::openWeb(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 void Outside::quit(int code) { QCoreApplication::exit(code); }
+
+void announceFileDialog(QDialog* dialog) { announceTo(&OutsidePort::fileDialogOpening, dialog); }
 
 Outside& outside() {
   const auto& ports = livePorts();

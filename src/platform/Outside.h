@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class QDateTime;
+class QDialog;
 class QUrl;
 
 namespace vok {
@@ -52,5 +53,9 @@ class Outside {
 // plainMessage(), ...): the double of the newest live program that holds
 // one, else the real one. A running program installs none.
 Outside& outside();
+
+// Hands the open-file dialog to the newest live program's speech before it
+// opens (OutsidePort::fileDialogOpening); nothing without one.
+void announceFileDialog(QDialog* dialog);
 
 }  // namespace vok

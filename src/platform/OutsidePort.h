@@ -36,6 +36,8 @@ class OutsidePort {
   // make it speak: the user's reader is the clipboard, which reads no
   // window by itself. The newest live program's hook is used.
   std::function<void(QDialog*)> plainBoxOpening;
+  // The same for the toolkit's open-file dialog (OpenDialog.h).
+  std::function<void(QDialog*)> fileDialogOpening;
 
  private:
   std::unique_ptr<Outside> installed_;

@@ -9,6 +9,7 @@
 #include "platform/Beep.h"
 #include "platform/Twips.h"
 #include "speech/DialogPort.h"
+#include "speech/FileDialogSpeech.h"
 #include "speech/ProgressPort.h"
 #include "speech/Talk.h"
 #include "speech/frmDOE.h"
@@ -434,6 +435,7 @@ void speakPlainBox(Program& p, QDialog* box) {
 
 void installDialogWindows(Program& p) {
   p.outside.plainBoxOpening = [&p](QDialog* box) { speakPlainBox(p, box); };
+  installFileDialogSpeech(p);
   p.dialogs.install(std::make_unique<SpeakingBoxes>(p));
   p.progress.install(std::make_unique<ProgressWindow>(p));
 }

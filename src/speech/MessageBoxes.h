@@ -104,7 +104,7 @@ QString inputTin(Program& p, const QString& message, const QString& title, const
 void speakPlainBox(Program& p, QDialog* box);
 
 // The program's dialog and progress ports answered by these windows, and
-// the plain boxes' speech.
+// the plain boxes' and the open-file dialog's speech.
 void installDialogWindows(Program& p);
 
 }  // namespace vok

@@ -20,6 +20,7 @@
 #include "postal/PostalMenus.h"
 #include "printing/PrintingState.h"
 #include "scoring/ScoringMenus.h"
+#include "speech/FileDialogSpeech.h"
 #include "stats/StatsPort.h"
 #include "views/ViewsWindows.h"
 
@@ -67,9 +68,6 @@ QList<QWidget*> tabStops(QWidget* window) {
 
 class TabWalk : public MainWindowTest {
  protected:
-  // Windows whose silence is not this rule's to mend: the toolkit's own file
-  // dialog has no speaking helper.
-  const QSet<QString> silentElsewhere{QStringLiteral("CommonDialog1")};
   void SetUp() override {
     MainWindowTest::SetUp();
     // Every subsystem's windows as the program has them; the spoken boxes
@@ -83,13 +81,14 @@ class TabWalk : public MainWindowTest {
     installPostalWindows(p);
     installStatsWindows(p);
     installScoringWindows(p);
+    // The open-file dialog speaks as in the program.
+    installFileDialogSpeech(p);
   }
 
   // Tabs (or Shift+Tabs) round the window from its focused control.
   Walk walk(QWidget* window, bool back = false) {
     Walk r;
     r.window = nameOf(window);
-    const bool mustSpeak = !silentElsewhere.contains(window->objectName());
     QWidget* start = window->focusWidget();
     if (!start || !start->isVisible()) {
       const QList<QWidget*> stops = tabStops(window);
@@ -121,7 +120,7 @@ class TabWalk : public MainWindowTest {
         break;
       }
       if (!to || to->window() != window) break;  // the walk left the window: not a cycle
-      if (spoken.isEmpty() && mustSpeak) r.silent << nameOf(to);
+      if (spoken.isEmpty()) r.silent << nameOf(to);
       at = to;
       reached.insert(at);
       if (at == start) {
