@@ -1,7 +1,6 @@
 #include "editing/frmFOMULA.h"
 
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -18,6 +17,7 @@
 #include "mainwindow/Redisplay.h"
 #include "mainwindow/Status.h"
 #include "platform/Beep.h"
+#include "platform/OpenDialog.h"
 #include "platform/Twips.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
@@ -71,14 +71,10 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
 frmFOMULA::FileDialog& frmFOMULA::fileDialog() {
   static FileDialog f = [](QWidget* parent, const QString& proposed) -> std::optional<QString> {
     // The open dialog serves saving as well: any name may be given.
-    QFileDialog d(parent, QStringLiteral("ファイル名を指定してください"), proposed,
-                  QStringLiteral("式定義ファイル*.sik (*.sik)"));
-    d.setAcceptMode(QFileDialog::AcceptOpen);
-    d.setFileMode(QFileDialog::AnyFile);
-    d.selectFile(proposed);
-    if (d.exec() != QDialog::Accepted) return std::nullopt;
-    const QStringList files = d.selectedFiles();
-    return files.isEmpty() ? QString() : files.first();
+    const QString chosen = openFileDialog(parent, QStringLiteral("ファイル名を指定してください"),
+                                          QStringLiteral("式定義ファイル*.sik|*.sik"), proposed, true);
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen;
   };
   return f;
 }

@@ -53,14 +53,16 @@ QStringList qtNameFilters(const QString& filter) {
   return out;
 }
 
-QString openFileDialog(QWidget* parent, const QString& title, const QString& filter, const QString& startFolder) {
+QString openFileDialog(QWidget* parent, const QString& title, const QString& filter, const QString& startFolder,
+                       bool anyName) {
   QFileDialog d(parent, title, startFolder);
   d.setObjectName(QStringLiteral("CommonDialog1"));
   // Qt's own dialog: the same keys on every desktop, and one a test can type into.
   d.setOption(QFileDialog::DontUseNativeDialog, true);
   d.setAcceptMode(QFileDialog::AcceptOpen);
-  d.setFileMode(QFileDialog::ExistingFile);
+  d.setFileMode(anyName ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   d.setNameFilters(qtNameFilters(filter));
+  if (anyName && !startFolder.isEmpty()) d.selectFile(startFolder);
   japaneseCaptions(d);
   announceFileDialog(&d);
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};

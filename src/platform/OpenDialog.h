@@ -10,8 +10,11 @@ namespace vok {
 
 // The filter is given as "description|pattern|description|pattern...";
 // patterns match file names without regard to case ("*.WAV" finds a.wav).
+// With anyName the user may also name a file that does not exist yet (the
+// dialog then serves saving as well); startFolder may name a file, which is
+// then proposed.
 QString openFileDialog(QWidget* parent, const QString& title, const QString& filter,
-                       const QString& startFolder = QString());
+                       const QString& startFolder = QString(), bool anyName = false);
 
 // Qt's name filters of such a filter: "description (pattern)", the pattern
 // spelled so that it matches either case.

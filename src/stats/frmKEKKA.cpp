@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +14,7 @@
 
 #include "app/WindowOf.h"
 #include "platform/Beep.h"
+#include "platform/OpenDialog.h"
 #include "platform/Codec.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
@@ -120,8 +120,8 @@ void frmKEKKA::setText(const QString& crlfText) {
 QString frmKEKKA::text() const { return toCrLf(RichTextBox1->toPlainText()); }
 
 void frmKEKKA::browse() {
-  const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("出力(KEKKA.TXT)フォルダの指定"), Text1->text(),
-                                                    QStringLiteral("KEKKA.TXT (KEKKA.TXT kekka.txt KEKKA.txt)"));
+  const QString path = openFileDialog(this, QStringLiteral("出力(KEKKA.TXT)フォルダの指定"),
+                                      QStringLiteral("KEKKA.TXT|KEKKA.TXT"), Text1->text());
   if (path.isEmpty()) return;
   openFile(path);
 }

@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -11,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTest>
+#include <QTimer>
 
 #include "TestSupport.h"
 #include "stats/frmKEKKA.h"
@@ -127,6 +130,28 @@ TEST_F(Viewer, FactorPlotLink) {
     key();
     EXPECT_EQ(redraws, calls) << caption.toStdString();
   }
+}
+
+// The folder button opens the program's own open-file dialog, the one that
+// speaks, not a silent one of the toolkit's.
+TEST_F(Viewer, BrowseOpensTheSpeakingFileDialog) {
+  QString seen;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* m = QApplication::activeModalWidget();
+    if (!m || !m->isVisible()) return;
+    poll.stop();
+    seen = m->objectName();
+    m->close();
+  });
+  poll.start();
+  QTimer::singleShot(5000, [&] {
+    if (QWidget* m = QApplication::activeModalWidget()) m->close();
+  });
+  w->show();
+  QTest::mouseClick(w->Command1, Qt::LeftButton);
+  EXPECT_EQ(seen, QStringLiteral("CommonDialog1"));
 }
 
 }  // namespace
