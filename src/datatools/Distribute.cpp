@@ -124,8 +124,8 @@ DistributeOutcome distribute(Program& p, const DistributeRequest& r,
   std::vector<QString> written;  // every path the run writes, in pair order
   for (int i = 0; i < inUse; ++i) {
     const QString& t = targets[static_cast<size_t>(i)];
-    std::vector<QString> mine{t};
-    if (!r.text) mine.push_back(kFileName(t));
+    QStringList mine{t};
+    if (!r.text) mine.append(kFileName(t));
     for (const QString& w : mine) {
       if (sameFile(w, doc) || sameFile(w, docLayout) || sameFile(w, kFileName(doc)))
         return refused(p, DistributeOutcome::Kind::Refused, i,

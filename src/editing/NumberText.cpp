@@ -71,13 +71,18 @@ QString generalText(double v, int digits) {
   const int size = static_cast<int>(x.d.size());
   if (e >= digits || e < kPlainTextMinExponent) {
     out += x.d[0];
-    if (size > 1) out += "." + x.d.substr(1);
+    if (size > 1) {
+      out += '.';
+      out.append(x.d, 1);
+    }
     out += e < 0 ? "E-" : "E+";
     std::string ed = std::to_string(std::abs(e));
     if (ed.size() < 2) ed.insert(ed.begin(), '0');
     out += ed;
   } else if (x.point <= 0) {
-    out += "." + std::string(static_cast<size_t>(-x.point), '0') + x.d;
+    out += '.';
+    out.append(static_cast<size_t>(-x.point), '0');
+    out += x.d;
   } else if (x.point >= size) {
     out += x.d + std::string(static_cast<size_t>(x.point - size), '0');
   } else {
@@ -100,12 +105,15 @@ QString fixedDecimalsText(float v) {
   if (x.zero()) return QStringLiteral(".");
   std::string out = x.neg ? "-" : "";
   const int size = static_cast<int>(x.d.size());
-  if (x.point <= 0)
-    out += "." + std::string(static_cast<size_t>(-x.point), '0') + x.d;
-  else if (x.point >= size)
+  if (x.point <= 0) {
+    out += '.';
+    out.append(static_cast<size_t>(-x.point), '0');
+    out += x.d;
+  } else if (x.point >= size) {
     out += x.d + std::string(static_cast<size_t>(x.point - size), '0') + ".";
-  else
+  } else {
     out += x.d.substr(0, static_cast<size_t>(x.point)) + "." + x.d.substr(static_cast<size_t>(x.point));
+  }
   return QString::fromLatin1(out);
 }
 
