@@ -40,6 +40,10 @@ namespace vok {
 void installWindowPorts(Program& p) {
   installDialogWindows(p);
   installMainWindowEvents(p);
+  installSubsystemWindows(p);
+}
+
+void installSubsystemWindows(Program& p) {
   installViewsWindows(p);
   installDesignWindows(p);
   installEditingWindows(p);

@@ -11,4 +11,9 @@ namespace vok {
 // the window tests).
 void installWindowPorts(Program& p);
 
+// The subsystems' windows alone, the dialogs and the main window's events
+// left as they are: the walks over every window a menu opens keep their
+// scripted boxes.
+void installSubsystemWindows(Program& p);
+
 }  // namespace vok

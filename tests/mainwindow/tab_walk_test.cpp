@@ -17,6 +17,7 @@
 #include "editing/EditingWindows.h"
 #include "files/FilesWindows.h"
 #include "mainwindow/Menu.h"
+#include "root/Composition.h"
 #include "postal/PostalMenus.h"
 #include "printing/PrintingState.h"
 #include "scoring/ScoringMenus.h"
@@ -72,15 +73,7 @@ class TabWalk : public MainWindowTest {
     MainWindowTest::SetUp();
     // Every subsystem's windows as the program has them; the spoken boxes
     // stay the test's scripted ones.
-    installViewsWindows(p);
-    installDesignWindows(p);
-    installEditingWindows(p);
-    installFilesWindows(p);
-    installPrinting(p);
-    installDataToolWindows(p);
-    installPostalWindows(p);
-    installStatsWindows(p);
-    installScoringWindows(p);
+    installSubsystemWindows(p);
     // The open-file dialog speaks as in the program.
     installFileDialogSpeech(p);
   }

@@ -27,6 +27,7 @@
 #include "files/FilesWindows.h"
 #include "form1_fixture_test.h"
 #include "mainwindow/Menu.h"
+#include "root/Composition.h"
 #include "postal/FrmHAGAKItate.h"
 #include "postal/PostalMenus.h"
 #include "postal/frmHAGAKI.h"
@@ -145,15 +146,7 @@ class WindowGeometry : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    installViewsWindows(p);
-    installDesignWindows(p);
-    installEditingWindows(p);
-    installFilesWindows(p);
-    installPrinting(p);
-    installDataToolWindows(p);
-    installPostalWindows(p);
-    installStatsWindows(p);
-    installScoringWindows(p);
+    installSubsystemWindows(p);
   }
 
   // The top-level windows on the screen, but the main window and its view.
