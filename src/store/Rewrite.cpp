@@ -18,6 +18,7 @@
 #include "platform/Beep.h"
 #include "platform/FdWrite.h"
 #include "platform/Paths.h"
+#include "store/DataFile.h"
 
 namespace vok {
 namespace {
@@ -523,6 +524,28 @@ bool StepProgress::afterStep(bool shown) {
     p_.processEvents();
   }
   return !stopRequested(p_);
+}
+
+ItemCells::ItemCells(Program& p, int item, int64_t first)
+    : p_(p),
+      start_(static_cast<size_t>(p.store.layout.itemStart[static_cast<size_t>(item)] - 1)),
+      width_(static_cast<size_t>(std::max(0, p.store.layout.itemWidth[static_cast<size_t>(item)]))),
+      recLen_(recordLength(p, p.store.file1)),
+      nextRec_(first) {
+  if (!p.store.previewReshapes() && recLen_ > 0 && first >= 1) reader_.emplace(p.store.file1, recLen_, first);
+}
+
+std::string_view ItemCells::next() {
+  const char* got = reader_ ? reader_->next() : nullptr;
+  std::string_view row;
+  if (got) {
+    row = std::string_view(got, static_cast<size_t>(recLen_));
+  } else {
+    getREC(p_, nextRec_, rec_);
+    row = rec_;
+  }
+  ++nextRec_;
+  return start_ < row.size() ? row.substr(start_, width_) : std::string_view();
 }
 
 }  // namespace vok

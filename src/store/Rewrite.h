@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -137,6 +138,25 @@ class RecordReader {
   int64_t count_, nextRec_, bufFirst_ = 0, bufCount_ = 0;
   std::string buf_;
   bool failed_ = false;
+};
+
+// One item's bytes of the records first, first + 1, ... in turn: read in
+// large blocks unless a width change is only previewed (then each record
+// takes the previewed shape through getREC). A row that ends inside the item
+// gives the part it holds.
+class ItemCells {
+ public:
+  ItemCells(Program& p, int item, int64_t first);
+  std::string_view next();
+  size_t width() const { return width_; }
+
+ private:
+  Program& p_;
+  size_t start_, width_;
+  int recLen_;
+  int64_t nextRec_;
+  std::optional<RecordReader> reader_;
+  std::string rec_;
 };
 
 // The progress of a whole-file pass: the percent line, the event loop and

@@ -24,29 +24,14 @@ QString lastOf(const QString& t, int width) { return (QString(20, u' ') + t).rig
 std::vector<double> readValues(Program& p, int item, int64_t first, int64_t last) {
   std::vector<double> out;
   if (last < first) return out;
-  RecordStore& s = p.store;
-  const size_t start = static_cast<size_t>(s.layout.itemStart[static_cast<size_t>(item)] - 1);
-  const size_t width = static_cast<size_t>(std::max(0, s.layout.itemWidth[static_cast<size_t>(item)]));
   out.reserve(static_cast<size_t>(last - first + 1));
-  // Records are read in large blocks unless a width change is only
-  // previewed (then each record takes the previewed shape).
-  const int recLen = recordLength(p, s.file1);
-  std::optional<RecordReader> reader;
-  if (!s.previewReshapes() && recLen > 0 && first >= 1) reader.emplace(s.file1, recLen, first);
-  Bytes rec;
+  ItemCells cells(p, item, first);
+  const size_t width = cells.width();
   // An item of ASCII reads as the same code units: its text is built in
   // one reused string instead of a new one per record.
   QString ascii, decoded;
   for (int64_t r = first; r <= last; ++r) {
-    const char* got = reader ? reader->next() : nullptr;
-    std::string_view row;
-    if (got) {
-      row = std::string_view(got, static_cast<size_t>(recLen));
-    } else {
-      getREC(p, r, rec);
-      row = rec;
-    }
-    const std::string_view cell = start < row.size() ? row.substr(start, width) : std::string_view();
+    const std::string_view cell = cells.next();
     QStringView text;
     if (std::all_of(cell.begin(), cell.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
       // The item's bytes, blanks after a row that ends inside it.

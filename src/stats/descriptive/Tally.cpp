@@ -104,9 +104,8 @@ AnalysisEnd tallyBody(Program& p, const ItemTallyRequest& r, const RecordRange& 
     if (hooks.tell) hooks.tell(shown, said);
   };
   tell({});
-  RecordStore& s = p.store;
   // The cells of the item being counted, one after the other.
-  Bytes cells, rec;
+  Bytes cells;
   for (int item : r.items) {
     const QString heading = itemHeading(p, item);
     out.line(heading);
@@ -116,29 +115,16 @@ AnalysisEnd tallyBody(Program& p, const ItemTallyRequest& r, const RecordRange& 
     shown += heading + crlf + rule() + crlf + QStringLiteral("  ﾃﾞｰﾀ種類        頻度\u3000ﾊﾟｰｾﾝﾄ(* =2.5%)") + crlf +
              rule() + crlf;
     tell({});
-    const size_t start = static_cast<size_t>(s.layout.itemStart[static_cast<size_t>(item)] - 1);
-    const size_t width = static_cast<size_t>(std::max(0, s.layout.itemWidth[static_cast<size_t>(item)]));
+    ItemCells items(p, item, first);
+    const size_t width = items.width();
     cells.clear();
     cells.reserve(static_cast<size_t>(std::max<int64_t>(n, 0)) * width);
     const QString lastText = QString::number(last);
-    // Records are read in large blocks unless a width change is only
-    // previewed (then each record takes the previewed shape).
-    const int recLen = recordLength(p, s.file1);
-    std::optional<RecordReader> reader;
-    if (!s.previewReshapes() && recLen > 0 && first >= 1) reader.emplace(s.file1, recLen, first);
     for (int64_t r = first; r <= last; ++r) {
       if (hooks.progress) hooks.progress(QString::number(r) + u'/' + lastText);
       if (hooks.stopped()) return AnalysisEnd::Stopped;
-      const char* got = reader ? reader->next() : nullptr;
-      std::string_view row;
-      if (got) {
-        row = std::string_view(got, static_cast<size_t>(recLen));
-      } else {
-        getREC(p, r, rec);
-        row = rec;
-      }
       // The item's bytes, blanks after a row that ends inside it.
-      const std::string_view cell = start < row.size() ? row.substr(start, width) : std::string_view();
+      const std::string_view cell = items.next();
       cells.append(cell);
       cells.append(width - cell.size(), ' ');
     }
