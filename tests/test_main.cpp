@@ -9,10 +9,14 @@
 #include "TestSupport.h"
 
 int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  // Listing the tests needs no windows: ctest lists every test program
+  // before it runs it, and the application's start-up (platform, fonts)
+  // would be paid for nothing.
+  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   vok::OutsidePort quiet;
   vok::test::fakeOutside(quiet);
-  ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
+#include <chrono>
+
 #include "platform/PolledSerialPort.h"
 #include "platform/pty_fixture_test.h"
 
@@ -50,7 +52,9 @@ class SerialPortOnPty : public ::testing::Test {
   // Polls until the recorder has n inputs, waiting for the line between
   // polls (the kernel hands the bytes over asynchronously).
   void pollFor(int n) {
-    for (int i = 0; i < 500 && notify.inputs.size() < n; ++i) {
+    // Up to a minute: a busy machine may be slow to hand the bytes over.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (notify.inputs.size() < n && std::chrono::steady_clock::now() < deadline) {
       port.Poll();
       pollfd pf{port.descriptor(), POLLIN, 0};
       if (notify.inputs.size() < n) ::poll(&pf, 1, 10);

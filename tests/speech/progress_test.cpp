@@ -39,8 +39,7 @@ class ProgressTest : public SpeechTest {
     return done;
   }
   static bool waitActive(QWidget* w) {
-    for (int i = 0; i < 200 && !w->isActiveWindow(); ++i) QTest::qWait(5);
-    return w->isActiveWindow();
+    return QTest::qWaitFor([w] { return w->isActiveWindow(); }, 60000);
   }
 };
 

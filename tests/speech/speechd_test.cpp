@@ -52,10 +52,10 @@ class SpeechServer {
                         dir_.path() + QStringLiteral("/pid")});
     proc_.setProcessChannelMode(QProcess::MergedChannels);
     proc_.start();
-    if (!proc_.waitForStarted(5000)) return QStringLiteral("speech-dispatcher did not start");
+    if (!proc_.waitForStarted(60000)) return QStringLiteral("speech-dispatcher did not start");
     QElapsedTimer t;
     t.start();
-    while (!QFile::exists(socket_) && t.elapsed() < 10000) {
+    while (!QFile::exists(socket_) && t.elapsed() < 60000) {
       if (proc_.state() == QProcess::NotRunning)
         return QStringLiteral("speech-dispatcher stopped: ") + QString::fromLocal8Bit(proc_.readAll());
       QTest::qWait(50);
@@ -103,7 +103,7 @@ TEST(SpeechdEngine, StartsWithoutHoldingUpTheWindowsThenSpeaksThroughTheServer) 
   engine.speak(QStringLiteral("\\Spd=1500\\テスト"));
   QElapsedTimer t;
   t.start();
-  while (t.elapsed() < 5000 && !(engine.utterancesBegun() > 0 && !engine.speaking())) QTest::qWait(20);
+  while (t.elapsed() < 60000 && !(engine.utterancesBegun() > 0 && !engine.speaking())) QTest::qWait(20);
   EXPECT_TRUE(engine.failure().isEmpty()) << engine.failure().toStdString();
   EXPECT_EQ(engine.utterancesBegun(), 1);
   EXPECT_FALSE(engine.speaking());

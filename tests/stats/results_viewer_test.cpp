@@ -146,11 +146,17 @@ TEST_F(Viewer, BrowseOpensTheSpeakingFileDialog) {
     m->close();
   });
   poll.start();
-  QTimer::singleShot(5000, [&] {
+  // A dialog the poll never saw is closed after a generous limit, and the
+  // guard goes with this test (owned by the poll), so it can never close a
+  // later test's box.
+  bool gaveUp = false;
+  QTimer::singleShot(60000, &poll, [&] {
+    gaveUp = true;
     if (QWidget* m = QApplication::activeModalWidget()) m->close();
   });
   w->show();
   QTest::mouseClick(w->Command1, Qt::LeftButton);
+  EXPECT_FALSE(gaveUp);
   EXPECT_EQ(seen, QStringLiteral("CommonDialog1"));
 }
 

@@ -563,10 +563,18 @@ TEST_F(UTestWindow, EscStopsARunOnTheApplicationsEventLoop) {
     typed = true;
     QTest::keyClick(w->Text3, Qt::Key_Escape);
   });
+  // Should Esc stop nothing, closing the window ends the run after a
+  // generous limit, and the test fails instead of running for hours.
+  bool gaveUp = false;
+  QTimer::singleShot(60000, w.data(), [&] {
+    gaveUp = true;
+    w->close();
+  });
   FrmU* raw = w;
   raw->Command5->click();
   d.Doc::events = install(d.p.events, std::make_unique<ScriptedEvents>());
   EXPECT_TRUE(typed);
+  EXPECT_FALSE(gaveUp) << "Esc did not stop the run";
   EXPECT_FALSE(FrmU::existing(d.p));
   ASSERT_TRUE(w);
   // The count made, as the label shows it (large counts in E notation).
