@@ -1,18 +1,21 @@
 #include "stats/ResultsFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/FdWrite.h"
@@ -34,12 +37,41 @@ QByteArray native(const QString& path) { return path.toLocal8Bit(); }
 
 // A failed cut leaves no more than the failed write did.
 bool cut(int fd, int64_t length) { return ::ftruncate(fd, static_cast<off_t>(length)) == 0; }
-bool cutByName(const QByteArray& path, int64_t length) { return ::truncate(path.constData(), static_cast<off_t>(length)) == 0; }
+
+int lockFd(int fd, int how) {
+  int r = 0;
+  while ((r = ::flock(fd, how)) != 0 && errno == EINTR) {
+  }
+  return r;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The name still leads to the open file fd (not removed and made anew).
+bool stillNamed(int fd, const QByteArray& name) {
+  struct stat a {}, b {};
+  return ::fstat(fd, &a) == 0 && ::lstat(name.constData(), &b) == 0 && sameFile(a, b);
+}
 
 // The work files of this process beside path (see the header).
-QString journalPath(const QString& path) { return path + u'.' + QString::number(::getpid()) + QStringLiteral(".work"); }
-QString newFilePath(const QString& path) {
-  return path + u'.' + QString::number(::getpid()) + QStringLiteral(".new.work");
+QByteArray workName(const QByteArray& path, const char* kind) {
+  return path + '.' + QByteArray::number(::getpid()) + kind;
+}
+
+// Makes a work file under name and takes its lock; -1 when the name is
+// taken or the folder takes no file (errno tells which).
+int createWorkFile(const QByteArray& name, mode_t mode) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) return -1;
+    // Where the file system keeps no locks the file stays unlocked: no
+    // repair there can take it either.
+    if (lockFd(fd, LOCK_EX) != 0 || stillNamed(fd, name)) return fd;
+    // A repair took the empty file for a leftover before the lock: anew.
+    ::close(fd);
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 // What the user is told besides "not written".
@@ -59,32 +91,147 @@ QString cause(int err) {
   }
 }
 
-// A note of the results file's length and identity before an append.
-std::string journalText(int64_t length, ino_t ino) {
-  return std::to_string(length) + ' ' + std::to_string(static_cast<unsigned long long>(ino)) + '\n';
+// The first line of a note; a note without it (an earlier version's) is
+// never acted on.
+constexpr std::string_view kNoteMagic = "vokcalc results note 1\n";
+
+std::string noteHead(int64_t length, const struct stat& file) {
+  return std::string(kNoteMagic) + std::to_string(length) + ' ' +
+         std::to_string(static_cast<unsigned long long>(file.st_dev)) + ' ' +
+         std::to_string(static_cast<unsigned long long>(file.st_ino)) + '\n';
 }
 
-void undoTornAppend(const QString& path, const QString& journal) {
-  QFile f(journal);
-  if (!f.open(QIODevice::ReadOnly)) return;
-  const QList<QByteArray> parts = f.read(64).trimmed().split(' ');
-  if (parts.size() != 2) return;
-  bool okLen = false, okIno = false;
-  const qint64 length = parts[0].toLongLong(&okLen);
-  const qulonglong ino = parts[1].toULongLong(&okIno);
-  struct stat st {};
-  const QByteArray target = native(path);
-  // Only the file the note was made for, and only ever shorter.
-  if (!okLen || !okIno || length < 0 || ::stat(target.constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<qulonglong>(st.st_ino) != ino || st.st_size <= length)
-    return;
-  if (cutByName(target, length)) {
-    const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
-    if (fd >= 0) {
-      syncFd(fd);
-      ::close(fd);
-    }
+bool readAt(int fd, char* to, size_t n, int64_t at) {
+  while (n > 0) {
+    const ssize_t r = ::pread(fd, to, n, static_cast<off_t>(at));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    to += r;
+    n -= static_cast<size_t>(r);
+    at += r;
   }
+  return true;
+}
+
+template <typename T>
+bool parseNumber(std::string_view& s, char end, T& v) {
+  const auto [next, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || next == s.data() || next == s.data() + s.size() || *next != end) return false;
+  s.remove_prefix(static_cast<size_t>(next - s.data()) + 1);
+  return true;
+}
+
+// The note's head: the file's length before the block, and the file.
+struct NoteHead {
+  int64_t length = -1;
+  unsigned long long dev = 0, ino = 0;
+  int64_t blockAt = 0;  // where the block starts in the note
+};
+
+bool readNoteHead(int note, NoteHead& h) {
+  char buf[128] = {};
+  const ssize_t n = ::pread(note, buf, sizeof buf, 0);
+  if (n <= 0) return false;
+  std::string_view s(buf, static_cast<size_t>(n));
+  if (!s.starts_with(kNoteMagic)) return false;
+  s.remove_prefix(kNoteMagic.size());
+  const size_t before = s.size();
+  if (!parseNumber(s, ' ', h.length) || !parseNumber(s, ' ', h.dev) || !parseNumber(s, '\n', h.ino)) return false;
+  h.blockAt = static_cast<int64_t>(kNoteMagic.size() + before - s.size());
+  return h.length >= 0;
+}
+
+// Cuts the results file (open and locked) back to the note's length when
+// what lies beyond it is a torn part of the noted block: the block's first
+// bytes, and fewer than the whole block.
+void undoTornAppend(int results, int note, const struct stat& noteStat) {
+  NoteHead h;
+  struct stat file {};
+  if (!readNoteHead(note, h) || ::fstat(results, &file) != 0) return;
+  if (h.dev != static_cast<unsigned long long>(file.st_dev) || h.ino != static_cast<unsigned long long>(file.st_ino))
+    return;
+  const int64_t tail = file.st_size - h.length;
+  const int64_t block = noteStat.st_size - h.blockAt;
+  if (tail <= 0 || tail >= block) return;
+  std::string a, b;
+  constexpr int64_t kPiece = 1 << 16;
+  for (int64_t done = 0; done < tail; done += kPiece) {
+    const size_t n = static_cast<size_t>(std::min(kPiece, tail - done));
+    a.resize(n);
+    b.resize(n);
+    if (!readAt(results, a.data(), n, h.length + done) || !readAt(note, b.data(), n, h.blockAt + done) || a != b)
+      return;
+  }
+  if (cut(results, h.length)) syncFd(results);
+}
+
+// The id the program puts into a work file's name: a process id in plain
+// decimal, no sign, no leading zero.
+bool isWorkId(std::string_view id) {
+  if (id.empty() || id.size() > 10 || id[0] < '1' || id[0] > '9') return false;
+  long long v = 0;
+  const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), v);
+  return ec == std::errc() && end == id.data() + id.size() && v <= 0x7fffffff;
+}
+
+struct WorkFile {
+  QByteArray path;
+  bool isNew = false;
+};
+
+// The work files beside the results file, by the names the program gives
+// them exactly.
+std::vector<WorkFile> workFilesOf(const QByteArray& path) {
+  const qsizetype slash = path.lastIndexOf('/');
+  const QByteArray folder = slash < 0 ? QByteArray("./") : path.left(slash + 1);
+  const QByteArray name = path.mid(slash + 1) + '.';
+  std::vector<WorkFile> found;
+  if (name.size() == 1) return found;
+  DIR* d = ::opendir(folder.constData());
+  if (!d) return found;
+  while (const dirent* e = ::readdir(d)) {
+    std::string_view n = e->d_name;
+    if (!n.starts_with(std::string_view(name.constData(), static_cast<size_t>(name.size()))) || !n.ends_with(".work"))
+      continue;
+    n.remove_prefix(static_cast<size_t>(name.size()));
+    n.remove_suffix(5);
+    const bool isNew = n.ends_with(".new");
+    if (isNew) n.remove_suffix(4);
+    if (isWorkId(n)) found.push_back({folder + e->d_name, isNew});
+  }
+  ::closedir(d);
+  return found;
+}
+
+// A work file of this user, as a plain file, whose run is gone: opened
+// without following a link, with its lock taken; -1 else.
+int takeWorkFile(const QByteArray& name, struct stat& st) {
+  const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || lockFd(fd, LOCK_EX | LOCK_NB) != 0 ||
+      !stillNamed(fd, name)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// The results file opened for the check and the cut, under an exclusive
+// lock so that no append of another copy runs meanwhile.
+enum class Target { Open, Gone, Busy };
+Target openTarget(const QByteArray& path, int& fd) {
+  fd = -1;
+  struct stat st {};
+  if (::stat(path.constData(), &st) != 0) return errno == ENOENT ? Target::Gone : Target::Busy;
+  if (!S_ISREG(st.st_mode)) return Target::Gone;
+  fd = ::open(path.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? Target::Gone : Target::Busy;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || lockFd(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    fd = -1;
+    return Target::Busy;
+  }
+  return Target::Open;
 }
 
 }  // namespace
@@ -92,24 +239,24 @@ void undoTornAppend(const QString& path, const QString& journal) {
 void setResultsWriteFaultHook(std::function<int(size_t)> hook) { faultHook() = std::move(hook); }
 
 void repairResultsFile(const QString& path) {
-  const QFileInfo fi(path);
-  const QString name = fi.fileName() + u'.';
-  const QDir folder = fi.absoluteDir();
-  const QStringList found = folder.entryList({name + QStringLiteral("*.work")}, QDir::Files | QDir::Hidden);
-  for (const QString& n : found) {
-    QString mid = n.mid(name.size(), n.size() - name.size() - 5);
-    const bool isNew = mid.endsWith(QStringLiteral(".new"));
-    if (isNew) mid.chop(4);
-    bool isNumber = false;
-    const long pid = mid.toLong(&isNumber);
-    if (!isNumber || pid <= 0) continue;  // not a name of ours
-    // This process's own (a block being written now) and those of runs
-    // still running stay.
-    if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-    const QString work = folder.filePath(n);
-    if (!isNew) undoTornAppend(path, work);
-    QFile::remove(work);
+  const QByteArray target = native(path);
+  const std::vector<WorkFile> found = workFilesOf(target);
+  if (found.empty()) return;
+  int results = -1;
+  const Target t = openTarget(target, results);
+  for (const WorkFile& w : found) {
+    // A note waits while the file cannot be checked (another copy appends,
+    // or it cannot be written now).
+    if (!w.isNew && t == Target::Busy) continue;
+    struct stat st {};
+    const int fd = takeWorkFile(w.path, st);
+    if (fd < 0) continue;
+    if (!w.isNew && t == Target::Open && (st.st_mode & 022) == 0 && st.st_nlink == 1)
+      undoTornAppend(results, fd, st);
+    ::unlink(w.path.constData());
+    ::close(fd);
   }
+  if (results >= 0) ::close(results);
 }
 
 QString resultsFilePath(const QString& folder) {
@@ -128,6 +275,7 @@ bool ResultsFile::open(const QString& path, bool fresh) {
   column_ = 0;
   buf_.clear();
   oldLength_ = -1;
+  written_ = 0;
   work_.clear();
   journal_.clear();
   target_.clear();
@@ -142,37 +290,41 @@ bool ResultsFile::open(const QString& path, bool fresh) {
     err = errno;
   } else if (fresh) {
     // Beside the file the name leads to, which it replaces when whole.
-    target_ = exists ? QFileInfo(path).canonicalFilePath() : path;
-    if (target_.isEmpty()) target_ = path;
-    work_ = newFilePath(target_);
-    const QByteArray w = native(work_);
-    fd_ = ::open(w.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    target_ = exists ? native(QFileInfo(path).canonicalFilePath()) : name;
+    if (target_.isEmpty()) target_ = name;
+    work_ = workName(target_, ".new.work");
+    fd_ = createWorkFile(work_, 0644);
     err = errno;
     if (fd_ >= 0 && exists) ::fchmod(fd_, st.st_mode & 07777);
-    if (fd_ < 0 && exists) {
-      // A folder that takes no new file: the file itself, as it stands.
+    if (fd_ < 0) {
+      // A folder that takes no new file, or the work name taken: the file
+      // itself, as it stands.
       work_.clear();
-      fd_ = ::open(name.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+      fd_ = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
       err = errno;
+    } else {
+      guard_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     }
   } else {
     fd_ = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     err = errno;
     if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
-      oldLength_ = st.st_size;
+      // Not while a repair checks the tail. A repair holds its lock only
+      // for moments; one held longer is no repair's (another copy has this
+      // file open as its data), and the block then goes in without.
+      for (int i = 0; i < 200 && lockFd(fd_, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK; ++i) ::usleep(10000);
+      guard_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+      if (::fstat(fd_, &st) == 0) oldLength_ = st.st_size;
+    }
+    if (oldLength_ >= 0) {
       // The note goes to the disk before the first byte of the block; a
-      // folder that takes no note still gets the block, only without the
-      // repair after a kill.
-      journal_ = journalPath(path);
-      const QByteArray j = native(journal_);
-      const std::string text = journalText(oldLength_, st.st_ino);
-      const int jfd = ::open(j.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-      const bool noted = jfd >= 0 && writeAll(jfd, text.data(), text.size()) && syncFd(jfd);
-      if (jfd >= 0) ::close(jfd);
-      if (!noted) {
-        ::unlink(j.constData());
-        journal_.clear();
-      }
+      // folder that takes no note, or a name already taken, still gets the
+      // block, only without the repair after a kill.
+      journal_ = workName(name, ".work");
+      note_ = createWorkFile(journal_, 0600);
+      const std::string head = noteHead(oldLength_, st);
+      if (note_ >= 0 && !(writeAll(note_, head.data(), head.size()) && syncFd(note_))) dropNote();
+      if (note_ < 0) journal_.clear();
     }
   }
   if (fd_ < 0) {
@@ -189,19 +341,42 @@ void ResultsFile::fail(int err) {
   ok_ = false;
   buf_.clear();
   // The space the block took is given back at once.
-  if (fd_ >= 0 && oldLength_ >= 0)
-    cut(fd_, oldLength_);
-  else if (fd_ >= 0 && !work_.isEmpty())
-    cut(fd_, 0);
-  // Only a plain file written beside or noted before is sure to be as it was.
-  const bool kept = oldLength_ >= 0 || !work_.isEmpty();
+  const bool kept = cutBlock();
   p_.msgOK(path_ + QStringLiteral(" に書き込めません。") + cause(err ? err : EIO) +
                QStringLiteral("結果は書き込まれません。") +
                (kept ? QStringLiteral("元の結果ﾌｧｲﾙはそのままです。") : QString()),
            kTitle);
 }
 
+// The file as it was before the block: the new file emptied, or the
+// appended bytes cut while every byte past the old length is this run's
+// (never another writer's that came after). False when the file is not
+// surely as it was.
+bool ResultsFile::cutBlock() {
+  const int fd = guard_ >= 0 ? guard_ : fd_;
+  if (!work_.isEmpty()) {
+    if (fd >= 0) cut(fd, 0);
+    return true;
+  }
+  struct stat st {};
+  if (oldLength_ < 0 || fd < 0 || ::fstat(fd, &st) != 0 || st.st_size != oldLength_ + written_) return false;
+  return written_ == 0 || cut(fd, oldLength_);
+}
+
+// The note goes (its name first, then its lock). One that cannot hold the
+// block goes at once: the block is then written without the repair after
+// a kill.
+void ResultsFile::dropNote() {
+  if (note_ < 0) return;
+  ::unlink(journal_.constData());
+  ::close(note_);
+  note_ = -1;
+  journal_.clear();
+}
+
 bool ResultsFile::flush() {
+  // Each piece is in the note before it is in the file.
+  if (ok_ && note_ >= 0 && !buf_.empty() && !writeAll(note_, buf_.data(), buf_.size())) dropNote();
   size_t done = 0;
   while (ok_ && done < buf_.size()) {
     if (faultHook()) {
@@ -217,6 +392,7 @@ bool ResultsFile::flush() {
       break;
     }
     done += static_cast<size_t>(n);
+    written_ += n;
   }
   buf_.clear();
   return ok_;
@@ -288,22 +464,14 @@ bool ResultsFile::finish() {
   fd_ = -1;
   if (closed != 0) fail(errno);
   if (!work_.isEmpty()) {
-    const QByteArray w = native(work_), t = native(target_);
-    if (ok_ && ::rename(w.constData(), t.constData()) != 0) fail(errno);
-    if (!ok_) ::unlink(w.constData());
+    // Still locked through the guard, so no repair takes it meanwhile.
+    if (ok_ && ::rename(work_.constData(), target_.constData()) != 0) fail(errno);
+    if (!ok_) ::unlink(work_.constData());
     work_.clear();
   }
-  if (!ok_ && oldLength_ >= 0) {
-    // Closed before the cut could be made: cut now, by name.
-    const QByteArray t = native(path_);
-    struct stat st {};
-    if (::stat(t.constData(), &st) == 0 && st.st_size > oldLength_) cutByName(t, oldLength_);
-  }
-  if (!journal_.isEmpty()) {
-    const QByteArray j = native(journal_);
-    ::unlink(j.constData());
-    journal_.clear();
-  }
+  dropNote();
+  if (guard_ >= 0) ::close(guard_);
+  guard_ = -1;
   oldLength_ = -1;
   return ok_;
 }

@@ -8,10 +8,23 @@
 //
 // A run's block is all or nothing. A new file is written beside the old one
 // ("KEKKA.TXT.<pid>.new.work") and takes its name when closed whole. An
-// append first notes the file's length in "KEKKA.TXT.<pid>.work" and removes
-// the note once the block is whole on disk; a failed write cuts the file
-// back to that length at once, and a run killed midway has its torn tail cut
-// when the file is next opened. Work files of runs no longer running go then.
+// append first makes a note beside the file ("KEKKA.TXT.<pid>.work", mode
+// 0600, never through a link): a head with the file's length, device and
+// inode, then the block itself, each piece going into the note before it
+// goes into the file. The note goes once the block is whole on disk; a
+// failed write cuts the file back at once, but only while every byte past
+// the old length is this run's.
+//
+// A run holds a lock on its work file for as long as it writes, and an
+// append a shared lock on the results file; the kernel drops both when the
+// run dies, whatever its process id. The repair at the next opening takes
+// a work file only by its exact name, when it is this user's plain file
+// and its lock is free; it cuts a killed append's tail only under an
+// exclusive lock on the results file, and only when the file is the one the
+// note names, the note is writable by no one else and has one link, and the
+// bytes past the noted length are the start, short of the whole, of the
+// noted block. Anything else stays as it is and the note goes.
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -31,7 +44,7 @@ QString resultsFilePath(const QString& folder);
 void setResultsWriteFaultHook(std::function<int(size_t)> hook);
 
 // Cuts the torn tail a killed run left and removes the work files of runs
-// no longer running beside the results file path. open() calls it.
+// no longer writing beside the results file path. open() calls it.
 void repairResultsFile(const QString& path);
 
 class ResultsFile {
@@ -89,16 +102,23 @@ class ResultsFile {
   void put(const Bytes& b);
   bool flush();
   void fail(int err);
+  bool cutBlock();
+  void dropNote();
   bool finish();
 
   Program& p_;
   QString path_;
   int fd_ = -1;
+  // The file's open description kept past the close of fd_: it holds the
+  // lock and makes the cut of a failed block.
+  int guard_ = -1;
+  int note_ = -1;  // the note of an append, locked
   bool ok_ = true;
   // The file as it was: its length (an append), or the new file's work
   // name (a new file); both empty for a file that is not a plain file.
   int64_t oldLength_ = -1;
-  QString work_, target_, journal_;
+  int64_t written_ = 0;  // bytes of the block in the file
+  QByteArray work_, target_, journal_;  // file names as the system takes them
   int column_ = 0;  // bytes since the start of the line
   Bytes buf_;
 };

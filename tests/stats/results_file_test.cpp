@@ -1,14 +1,22 @@
 // The results file: print statements to bytes, the date and time line, the
-// path rule, new or append, and a file that cannot be opened or written.
+// path rule, new or append, a file that cannot be opened or written, and the
+// repair of a block a killed run left torn.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <cerrno>
+#include <functional>
 #include <initializer_list>
+#include <optional>
+#include <string>
 
 #include "TestSupport.h"
 #include "platform/Clock.h"
@@ -122,13 +130,19 @@ TEST(ResultsFile, FailuresReportedOnce) {
   EXPECT_EQ(tp.messages.size(), 2u);
 }
 
+void appendBytes(const QString& path, const std::string& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
+  f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
 // A block of more than one write (the file's buffer holds 64 KiB).
 void writeBigBlock(RF& out) {
   for (int i = 0; i < 8000; ++i) out.line(QStringLiteral("0123456789 line of a long block"));
 }
 
 QStringList workFiles(const TestProgram& tp) {
-  return QDir(tp.dir.path()).entryList({QStringLiteral("KEKKA.TXT.*")}, QDir::Files | QDir::Hidden);
+  return QDir(tp.dir.path()).entryList({QStringLiteral("KEKKA.TXT.*")}, QDir::Files | QDir::Hidden | QDir::System);
 }
 
 // A write failing after part of the block is on the disk: the file keeps
@@ -180,10 +194,21 @@ TEST(ResultsFile, AFailedBlockLeavesTheOldBytesAndSaysWhy) {
 }
 
 // A run killed in the middle of its block: the next opening finds the
-// earlier blocks and none of the torn one.
+// earlier blocks and none of the torn one; a line the user added after the
+// kill stays, torn block and all.
 TEST(ResultsFile, AKilledBlockIsGoneAtTheNextOpening) {
-  for (const bool fresh : {false, true}) {
-    SCOPED_TRACE(fresh ? "new file" : "append");
+  struct Case {
+    const char* name;
+    bool fresh;
+    const char* userLine;
+  };
+  const Case cases[] = {
+      {"append", false, nullptr},
+      {"new file", true, nullptr},
+      {"append, then a line added by the user", false, "added by hand\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     TestProgram tp;
     const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
     const std::string old = "earlier block\r\n";
@@ -198,7 +223,7 @@ TEST(ResultsFile, AKilledBlockIsGoneAtTheNextOpening) {
         return 0;
       });
       RF out(tp.p);
-      out.open(path, fresh);
+      out.open(path, c.fresh);
       writeBigBlock(out);
       out.close();
       _exit(0);
@@ -207,16 +232,287 @@ TEST(ResultsFile, AKilledBlockIsGoneAtTheNextOpening) {
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
     ASSERT_FALSE(workFiles(tp).isEmpty());  // what the killed run left
+    std::string kept = old;
+    if (c.userLine) {
+      appendBytes(path, c.userLine);
+      kept = readBytes(path);
+    }
     {
       RF out(tp.p);
       ASSERT_TRUE(out.open(path, false));
       out.line(QStringLiteral("next"));
       ASSERT_TRUE(out.close());
     }
-    EXPECT_EQ(readBytes(path), old + "next\r\n");
+    EXPECT_EQ(readBytes(path), kept + "next\r\n");
     EXPECT_TRUE(workFiles(tp).isEmpty()) << workFiles(tp).join(u' ').toStdString();
     EXPECT_TRUE(tp.messages.empty());
   }
+}
+
+// A failed write leaves the bytes another writer appended after the
+// block's first part, and does not say the file is as it was.
+TEST(ResultsFile, AFailedBlockNeverCutsAnotherWritersBytes) {
+  TestProgram tp;
+  const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
+  writeBytes(path, "earlier block\r\n");
+  int writes = 0;
+  setResultsWriteFaultHook([&](size_t) {
+    if (++writes < 2) return 0;
+    appendBytes(path, "another writer\r\n");
+    return ENOSPC;
+  });
+  std::string written;
+  {
+    RF out(tp.p);
+    ASSERT_TRUE(out.open(path, false));
+    writeBigBlock(out);
+    written = readBytes(path);
+    EXPECT_FALSE(out.close());
+  }
+  setResultsWriteFaultHook(nullptr);
+  EXPECT_EQ(readBytes(path), written);
+  EXPECT_TRUE(written.ends_with("another writer\r\n"));
+  ASSERT_EQ(tp.messages.size(), 1u);
+  EXPECT_FALSE(tp.messages[0].first.contains(QStringLiteral("そのまま")));
+  EXPECT_TRUE(workFiles(tp).isEmpty());
+}
+
+// The note of an append as the program writes it: its head, then the block.
+std::string noteText(int64_t length, const struct stat& file, const std::string& block) {
+  return "vokcalc results note 1\n" + std::to_string(length) + ' ' +
+         std::to_string(static_cast<unsigned long long>(file.st_dev)) + ' ' +
+         std::to_string(static_cast<unsigned long long>(file.st_ino)) + '\n' + block;
+}
+
+struct stat statOf(const QString& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.toLocal8Bit().constData(), &st), 0);
+  return st;
+}
+
+// What a killed append leaves: the file with the earlier block and the
+// first bytes of the new one, and the note of this user, mode 0600.
+struct TornAppend {
+  TestProgram tp;
+  const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
+  const std::string old = "earlier block\r\n";
+  const std::string block = "title\r\nfirst line of the block\r\n9999\r\n";
+  const std::string torn = block.substr(0, 12);
+  QString note = path + QStringLiteral(".999998.work");
+
+  TornAppend() {
+    writeBytes(path, old + torn);
+    writeNote(noteText(static_cast<int64_t>(old.size()), statOf(path), block));
+  }
+  void writeNote(const std::string& text) const {
+    writeBytes(note, text);
+    ::chmod(note.toLocal8Bit().constData(), 0600);
+  }
+  // The file replaced through a new name that is renamed over it.
+  void replaceFile(const std::string& bytes) const {
+    writeBytes(path + QStringLiteral(".tmp"), bytes);
+    ASSERT_EQ(::rename((path + QStringLiteral(".tmp")).toLocal8Bit().constData(), path.toLocal8Bit().constData()), 0);
+  }
+  bool noteLeft() const {
+    struct stat st {};
+    return ::lstat(note.toLocal8Bit().constData(), &st) == 0;
+  }
+};
+
+// Held by a live run: a lock on the note, or an append's shared lock on
+// the file; released when the case ends.
+struct HeldLock {
+  int fd = -1;
+  HeldLock(const QString& path, int how) {
+    fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+    EXPECT_EQ(::flock(fd, how | LOCK_NB), 0);
+  }
+  ~HeldLock() { ::close(fd); }
+};
+
+// The repair cuts exactly a torn tail of the block the note holds, of this
+// very file, from a note of this user whose run is gone; anything else is
+// left as it stands.
+TEST(ResultsFile, TheRepairCutsOnlyATornTailOfItsOwnBlock) {
+  enum Expect { Cut, Left };
+  struct Case {
+    const char* name;
+    std::function<void(TornAppend&)> setup;
+    Expect file;
+    bool noteStays;
+  };
+  const Case cases[] = {
+      {"a torn tail", [](TornAppend&) {}, Cut, false},
+      {"the note's pid is a running process (this one)",
+       [](TornAppend& t) {
+         const QString mine = t.path + u'.' + QString::number(::getpid()) + QStringLiteral(".work");
+         ASSERT_TRUE(QFile::rename(t.note, mine));
+         t.note = mine;
+       },
+       Cut, false},
+      {"the whole block is in", [](TornAppend& t) { writeBytes(t.path, t.old + t.block); }, Left, false},
+      {"nothing of the block is in", [](TornAppend& t) { writeBytes(t.path, t.old); }, Left, false},
+      {"a line the user added after the kill", [](TornAppend& t) { appendBytes(t.path, "by hand\r\n"); }, Left,
+       false},
+      {"an editor's save in place", [](TornAppend& t) { writeBytes(t.path, t.old + "titlE" + t.torn.substr(5)); },
+       Left, false},
+      {"an editor's write and rename handing the same inode back",
+       [](TornAppend& t) {
+         t.replaceFile(t.old + t.torn + "by hand\r\n");
+         t.writeNote(noteText(static_cast<int64_t>(t.old.size()), statOf(t.path), t.block));
+       },
+       Left, false},
+      {"the file replaced by another one", [](TornAppend& t) { t.replaceFile(t.old + t.torn); }, Left, false},
+      {"the file cut shorter than noted", [](TornAppend& t) { writeBytes(t.path, "earl"); }, Left, false},
+      {"a note of another device",
+       [](TornAppend& t) {
+         struct stat st = statOf(t.path);
+         st.st_dev += 1;
+         t.writeNote(noteText(static_cast<int64_t>(t.old.size()), st, t.block));
+       },
+       Left, false},
+      {"an earlier version's note",
+       [](TornAppend& t) { t.writeNote(std::to_string(t.old.size()) + ' ' + std::to_string(statOf(t.path).st_ino) + '\n'); },
+       Left, false},
+      {"a note writable by others", [](TornAppend& t) { ::chmod(t.note.toLocal8Bit().constData(), 0666); }, Left,
+       false},
+      {"a note with a second link",
+       [](TornAppend& t) {
+         ASSERT_EQ(::link(t.note.toLocal8Bit().constData(), t.tp.path(QStringLiteral("other")).toLocal8Bit().constData()), 0);
+       },
+       Left, false},
+      {"a note that is a link to a note",
+       [](TornAppend& t) {
+         const QString real = t.tp.path(QStringLiteral("real"));
+         ASSERT_TRUE(QFile::rename(t.note, real));
+         ASSERT_TRUE(QFile::link(real, t.note));
+       },
+       Left, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TornAppend t;
+    c.setup(t);
+    const std::string before = readBytes(t.path);
+    repairResultsFile(t.path);
+    EXPECT_EQ(readBytes(t.path), c.file == Cut ? t.old : before);
+    EXPECT_EQ(t.noteLeft(), c.noteStays);
+  }
+}
+
+// Liveness is the lock, never the process id: a note whose lock a live run
+// holds stays (its id names no process), and so does every note while an
+// append of another copy goes on; once the lock is free the torn tail goes.
+TEST(ResultsFile, ANoteIsTakenOnlyWhenItsLockIsFree) {
+  for (const bool byAppend : {false, true}) {
+    SCOPED_TRACE(byAppend ? "an append going on" : "the note locked");
+    TornAppend t;
+    ASSERT_NE(::kill(999998, 0), 0);
+    {
+      std::optional<HeldLock> held(std::in_place, t.note, LOCK_EX);
+      // Another copy's append (its own lock on the file), opened while the
+      // note was still held, so that its opening left the note alone.
+      std::optional<RF> other;
+      if (byAppend) {
+        other.emplace(t.tp.p);
+        ASSERT_TRUE(other->open(t.path, false));
+        held.reset();
+      }
+      repairResultsFile(t.path);
+      EXPECT_EQ(readBytes(t.path), t.old + t.torn);
+      EXPECT_TRUE(t.noteLeft());
+    }
+    repairResultsFile(t.path);
+    EXPECT_EQ(readBytes(t.path), t.old);
+    EXPECT_FALSE(t.noteLeft());
+  }
+}
+
+// Three results appended after a killed append: none of them is ever cut,
+// whether the first opening found the note free (and cut the torn tail
+// then) or the note outlived them, its lock held meanwhile.
+TEST(ResultsFile, ResultsAppendedAfterAKilledAppendStay) {
+  for (const bool heldMeanwhile : {false, true}) {
+    SCOPED_TRACE(heldMeanwhile ? "note held meanwhile" : "note free");
+    TornAppend t;
+    std::string expected = heldMeanwhile ? t.old + t.torn : t.old;
+    {
+      std::optional<HeldLock> held;
+      if (heldMeanwhile) held.emplace(t.note, LOCK_EX);
+      for (int i = 1; i <= 3; ++i) {
+        RF out(t.tp.p);
+        ASSERT_TRUE(out.open(t.path, false));
+        out.line(QStringLiteral("result %1").arg(i));
+        ASSERT_TRUE(out.close());
+        expected += "result " + std::to_string(i) + "\r\n";
+      }
+    }
+    RF out(t.tp.p);
+    ASSERT_TRUE(out.open(t.path, false));
+    ASSERT_TRUE(out.close());
+    EXPECT_EQ(readBytes(t.path), expected);
+    EXPECT_FALSE(t.noteLeft());
+  }
+}
+
+// Another user's work files in a shared folder are never acted on, however
+// they read: the results file keeps every byte and their files stay.
+TEST(ResultsFile, AnotherUsersWorkFilesAreNeverActedOn) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  TornAppend t;
+  ASSERT_EQ(::chmod(t.tp.dir.path().toLocal8Bit().constData(), 01777), 0);
+  const QString oldStyle = t.path + QStringLiteral(".999997.work");
+  const QString fresh = t.path + QStringLiteral(".999996.new.work");
+  // Everything from the start of the file, as a torn part of a longer block.
+  t.writeNote(noteText(0, statOf(t.path), t.old + t.torn + "x"));
+  writeBytes(oldStyle, "0 " + std::to_string(statOf(t.path).st_ino) + '\n');
+  writeBytes(fresh, "");
+  for (const QString& f : {t.note, oldStyle, fresh}) {
+    ASSERT_EQ(::chmod(f.toLocal8Bit().constData(), 0600), 0);
+    ASSERT_EQ(::chown(f.toLocal8Bit().constData(), 65534, 65534), 0);
+  }
+  const std::string before = readBytes(t.path);
+  repairResultsFile(t.path);
+  EXPECT_EQ(readBytes(t.path), before);
+  EXPECT_EQ(workFiles(t.tp).size(), 3);
+}
+
+// The clean-up removes only the names the program writes, exactly: the
+// file's own name, case kept, "." and a process id in plain decimal, then
+// ".work" or ".new.work".
+TEST(ResultsFile, TheCleanUpTakesOnlyTheProgramsOwnNames) {
+  const struct {
+    const char* name;
+    bool removed;
+  } cases[] = {
+      {"KEKKA.TXT.999990.work", true},     {"KEKKA.TXT.999990.new.work", true}, {"kekka.txt.999991.work", false},
+      {"KEKKA.TXT.+999992.work", false},   {"KEKKA.TXT.0999996.work", false},   {"KEKKA.TXT.999997.WORK", false},
+      {"KEKKA.TXT.999997.NEW.work", false}, {"KEKKA.TXT.0.work", false},        {"KEKKA.TXT.-5.work", false},
+      {"KEKKA.TXT. 5.work", false},        {"KEKKA.TXT.5a.work", false},        {"KEKKA.TXT..work", false},
+      {"KEKKA.TXT.99999999999.work", false}, {"KEKKA.TXT.5.new.new.work", false}, {"KEKKA.TXT.5.old.work", false},
+      {"KEKKA.TXT5.work", false},
+  };
+  TestProgram tp;
+  const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
+  writeBytes(path, "earlier block\r\n");
+  for (const auto& c : cases) writeBytes(tp.path(QString::fromLatin1(c.name)), "");
+  repairResultsFile(path);
+  for (const auto& c : cases) EXPECT_EQ(QFile::exists(tp.path(QString::fromLatin1(c.name))), !c.removed) << c.name;
+  EXPECT_EQ(readBytes(path), "earlier block\r\n");
+}
+
+// An append waits for no lock held longer than a repair's (this program
+// with the results file open as its data): the block goes in.
+TEST(ResultsFile, AnAppendGoesInPastALongHeldLock) {
+  TestProgram tp;
+  const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
+  writeBytes(path, "earlier block\r\n");
+  HeldLock held(path, LOCK_EX);
+  RF out(tp.p);
+  ASSERT_TRUE(out.open(path, false));
+  out.line(QStringLiteral("next"));
+  ASSERT_TRUE(out.close());
+  EXPECT_EQ(readBytes(path), "earlier block\r\nnext\r\n");
 }
 
 // A reader's repair while this process writes a block leaves the block.
