@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -11,10 +12,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "editing/ClipFile.h"
+#include "editing/EarlierUndo.h"
 #include "editing/PasteUndo.h"
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
@@ -74,24 +77,36 @@ UndoTarget undoTarget(const Program& p) {
   return t;
 }
 
+std::function<int(size_t&)>& undoFaultHook() {
+  static std::function<int(size_t&)> hook;
+  return hook;
+}
+
 // Writes the undo file one row at a time, each row handed to the system
-// before the record it belongs to is written.
+// before the record it belongs to is written. A row that cannot be written
+// whole is cut off again, so that the file ends with the last whole row.
 class UndoWriter {
  public:
   ~UndoWriter() { close(); }
-  bool begin(const Program& p, int64_t first) { return begin(p, first, pasteUndoPath(p)); }
   bool begin(const Program& p, int64_t first, const QString& file) {
     const QByteArray path = QFile::encodeName(file);
     fd_ = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd_ < 0) return fail();
-    Bytes head = PasteUndo::numLine(first) + PasteUndo::numLine(p.store.recLen) + "\"" + pathLine(p) + "\"\r\n\"" + layoutLine(p) + "\"\r\n";
-    return writeAll(fd_, head.data(), head.size()) || fail();
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return fail();
+    dev_ = st.st_dev;
+    ino_ = st.st_ino;
+    return put(PasteUndo::numLine(first) + PasteUndo::numLine(p.store.recLen) + "\"" + pathLine(p) + "\"\r\n\"" +
+               layoutLine(p) + "\"\r\n");
   }
   // oldText: what the undo writes back; record: the whole record the paste
   // writes there.
   bool add(std::string_view oldText, std::string_view record) {
     line_ = PasteUndo::rowLine(oldText, pastedRowSum(record));
-    return writeAll(fd_, line_.data(), line_.size()) || fail();
+    const int64_t before = size_;
+    if (put(line_)) return true;
+    // Should the cut fail too, the file reads as damaged.
+    (void)::ftruncate(fd_, static_cast<off_t>(before));
+    return false;
   }
   void close() {
     if (fd_ >= 0) ::close(fd_);
@@ -105,14 +120,32 @@ class UndoWriter {
     return ok;
   }
   int error() const { return err_; }
+  dev_t dev() const { return dev_; }
+  ino_t ino() const { return ino_; }
 
  private:
+  bool put(std::string_view b) {
+    if (const auto& hook = undoFaultHook()) {
+      size_t n = b.size();
+      if (const int e = hook(n)) {
+        (void)writeAll(fd_, b.data(), std::min(n, b.size()));
+        err_ = e;
+        return false;
+      }
+    }
+    if (!writeAll(fd_, b.data(), b.size())) return fail();
+    size_ += static_cast<int64_t>(b.size());
+    return true;
+  }
   bool fail() {
     err_ = errno ? errno : EIO;
     return false;
   }
   int fd_ = -1;
   int err_ = 0;
+  int64_t size_ = 0;
+  dev_t dev_ = 0;
+  ino_t ino_ = 0;
   Bytes line_;
 };
 
@@ -149,28 +182,80 @@ bool holdsThePaste(Program& p, const PasteUndo& u) {
   return true;
 }
 
-// Writes the rows of the undo file back. An undo never lengthens the file:
-// a row whose record is no longer there is passed over. quiet: a failure
-// was already reported, so the writes report nothing more. False when a
-// write failed.
-bool writeBack(Program& p, const PasteUndo& u, bool quiet) {
+// A record of a paste, or of its put back, written without a report: false
+// with err set. checked: refused (EACCES) when the file is write-protected,
+// as putREC refuses; a put back writes through the open file all the same.
+bool writeRow(Program& p, int64_t t, std::string_view row, bool checked, int& err) {
+  RecordStore& s = p.store;
+  err = rewriteFault(RewriteStep::InPlace);
+  if (err != 0) return false;
+  if (checked ? writeREC(p, s.file1, t, row) : s.file1.writeBlock(t, s.recLen, row)) return true;
+  err = errno ? errno : EIO;
+  return false;
+}
+
+// Writes the rows of the undo file back, none after record last (an undo
+// never lengthens the file). quiet: for a paste that did not commit, which
+// reports its failure itself; the user's undo reports a failed write as
+// putREC does. Returns how many rows were handled before a write failed
+// (u.rows() when none did), with err set.
+int64_t writeBack(Program& p, const PasteUndo& u, int64_t last, bool quiet, int& err) {
   RecordStore& s = p.store;
   s.recLen = 256 * s.recClass;
   const size_t text = static_cast<size_t>(s.recLen - 2);
-  const int64_t count = s.recordCount();
   Bytes row;
   for (int64_t k = 0; k < u.rows(); ++k) {
     const int64_t t = u.first() + k;
-    if (t > count) break;
+    if (t > last) break;
     // Nothing can stop an undo; the event loop only keeps the windows alive.
     if (k % 256 == 255) p.processEvents();
     row.assign(u.row(k));
     row.resize(text, ' ');
     row += "\r\n";
-    const bool ok = quiet ? s.file1.writeBlock(t, s.recLen, row) : putREC(p, t, row);
-    if (!ok) return false;
+    const bool ok = quiet ? writeRow(p, t, row, false, err) : putREC(p, t, row);
+    if (!ok) return k;
   }
-  return true;
+  return u.rows();
+}
+
+// The records a paste that did not commit left changed (none when from >
+// to), and the error that kept them so.
+struct Unrestored {
+  int64_t from = 1, to = 0;
+  int err = 0;
+  bool none() const { return from > to; }
+};
+
+// Puts back the rows a paste that did not commit wrote, from its undo file,
+// which holds exactly those rows. cut: after a failure the records the paste
+// appended go again, and the bytes that were no whole record return to the
+// end, so that the file is as the paste found it; after a stop they stay
+// blank, as after an undo. cause: the paste's failure, named when the undo
+// file cannot be read.
+Unrestored putBackRows(Program& p, int64_t first, int64_t written, bool cut, int64_t oldSize, const Bytes& oldTail,
+                       int cause) {
+  RecordStore& s = p.store;
+  const bool grew = cut && s.file1.size() != oldSize;
+  if (written == 0 && !grew) return {};
+  const int64_t oldCount = oldSize / s.recLen;
+  PasteUndo u;
+  if (openUndo(p, u) != UndoRead::Ok || u.rows() != written) return {first, first + written - 1, cause};
+  int err = 0;
+  const int64_t done = writeBack(p, u, cut ? oldCount : s.recordCount(), true, err);
+  if (done < written) return {first + done, first + written - 1, err};
+  if (grew && ((!oldTail.empty() && !s.file1.writeBlock(oldCount + 1, s.recLen, oldTail)) || !s.file1.truncate(oldSize)))
+    return {oldCount + 1, (s.file1.size() + s.recLen - 1) / s.recLen, errno ? errno : EIO};
+  return {};
+}
+
+void reportUnrestored(Program& p, const Unrestored& left) {
+  beep();
+  QString which = QStringLiteral("記録") + numText(static_cast<long long>(left.from));
+  if (left.to != left.from)
+    which += QStringLiteral("から記録") + numText(static_cast<long long>(left.to)) + QStringLiteral("まで");
+  p.msgOK(QStringLiteral("ﾌｧｲﾙの書き込みができませんでした。") + rewriteFailureCause(left.err) + which +
+              QStringLiteral("が貼り付けの途中で変わったままです。"),
+          QStringLiteral("書き込みエラー"));
 }
 
 std::string_view trimBlanks(std::string_view v) {
@@ -201,7 +286,8 @@ void refuseDamagedClip(Program& p) {
 // The inserting paste as one rewrite of the data file: the records before
 // the cursor, the clip's rows on blank records, the records from the cursor
 // on. A stop, a failure or a kill leaves the old file whole; the undo file
-// replaces the last one only just before the new data file is put in place.
+// replaces the last one only just before the new data file is put in place,
+// and the last one comes back whenever the new file does not get there.
 void insertRows(Program& p, const ClipBlock& clip) {
   RecordStore& s = p.store;
   BusyScope busy(p);
@@ -219,7 +305,10 @@ void insertRows(Program& p, const ClipBlock& clip) {
   enum class End { Done, Stopped, Failed } end = End::Done;
   int err = 0;
   FileRewrite rw(s.dataPath, QString());
+  EarlierUndo earlier(p);
   UndoWriter undo;
+  ByteSum oldBytes;  // the data file as this paste read it
+  const int64_t oldSize = s.file1.size();
   showProgress(p, QStringLiteral("挿入張り付け作業中"));
   StepProgress progress(p, n + clip.rows);
   int64_t done = 0;
@@ -241,6 +330,7 @@ void insertRows(Program& p, const ClipBlock& clip) {
       if (!step()) return false;
       const char* rec = rd.next();
       if (!rec) return failed(EIO);
+      oldBytes.add(std::string_view(rec, static_cast<size_t>(s.recLen)));
       out.clear();
       restructure::appendRecord(out, std::string_view(rec, text), text);
       if (!rw.append(out)) return failed(rw.error());
@@ -265,27 +355,28 @@ void insertRows(Program& p, const ClipBlock& clip) {
     }
     return true;
   };
-  bool ok = (undo.begin(p, split + 1, undoWork) || failed(undo.error())) && (rw.begin() || failed(rw.error())) &&
-            copy(1, split) && clipRows() && copy(split + 1, n) &&
-            (appendTail(rw, s.file1, s.recLen) || failed(rw.error()));
+  bool ok = (earlier.begin() || failed(errno)) && (undo.begin(p, split + 1, undoWork) || failed(undo.error())) &&
+            (rw.begin() || failed(rw.error())) && copy(1, split) && clipRows() && copy(split + 1, n) &&
+            (appendTail(rw, s.file1, s.recLen) || failed(rw.error())) &&
+            (sumBytes(s.file1.fd(), n * s.recLen, oldSize, oldBytes) || failed(errno));
   if (ok) ok = undo.sync() || failed(undo.error());
   // The last paste's undo file goes aside before the data file is replaced,
   // and the new one takes its place only after: a kill at any moment leaves
-  // no undo file beside a data file that lacks its paste. The old one comes
-  // back when the new data file does not get there.
-  const QString undoOld = pasteWorkPath(p, QStringLiteral("old"));
-  QFile::remove(undoOld);
-  const bool hadUndo = QFile::exists(undoPath);
-  if (ok && hadUndo) ok = QFile::rename(undoPath, undoOld) || failed(EIO);
-  if (ok && !rw.commit()) {
-    if (hadUndo) QFile::rename(undoOld, undoPath);
-    ok = failed(rw.error());
-  }
+  // no undo file beside a data file that lacks its paste. The aside copy
+  // comes back when the new data file does not get there, or at the next
+  // start after a kill that left the old data file.
+  if (ok)
+    ok = earlier.setAside(pathLine(p), DataMark{oldSize, 0, oldSize, oldBytes.value()}, undo.dev(), undo.ino()) ||
+         failed(errno);
+  if (ok && !rw.commit()) ok = failed(rw.error());
   // The paste stands even when its undo file cannot follow it.
   if (ok) QFile::rename(undoWork, undoPath);
   undo.close();
   QFile::remove(undoWork);
-  QFile::remove(undoOld);
+  if (ok)
+    earlier.drop();
+  else
+    earlier.putBack();
   if (!ok) rw.abandon();
   closeProgress(p);
   if (ok) reopenFile1(p);
@@ -295,35 +386,12 @@ void insertRows(Program& p, const ClipBlock& clip) {
   if (ok) talkActive(p, numText(static_cast<long long>(clip.rows)) + QStringLiteral("業挿入されました。"));
 }
 
-void paste(Program& p, PasteKind kind) {
-  if (!mayStartWholeFileOp(p)) return;
-  if (!checkWritable(p)) return;
+// The overwriting paste, record by record in place. Each row's undo line is
+// handed to the system before the row is written, so that the undo file
+// holds every row the data file may hold. A stop or a failure puts the rows
+// back, and with them the earlier paste's undo file.
+void overwriteRows(Program& p, const ClipBlock& clip) {
   RecordStore& s = p.store;
-
-  // The whole block is read and checked before anything is written.
-  ClipBlock clip;
-  const ClipRead read = readClip(clipFilePath(p), clip);
-  if (read == ClipRead::Missing || (read == ClipRead::Whole && (clip.rows == 0 || clip.cols == 0))) {
-    if (kind == PasteKind::Over)
-      p.msgOK(QStringLiteral("張り付けるべきｸﾘｯﾌﾟﾌｧｲﾙがありません"), QStringLiteral("クリップファイルなし"));
-    else
-      p.msgOK(QStringLiteral("張り付けるべきｸﾘｯﾌﾟﾌｧｲﾙがありません。矢印またはshift+矢印でClip範囲を指定した上で本ﾒﾆｭｰを選択して下さい."),
-              QStringLiteral("ｸﾘｯﾌﾟ範囲の指定"));
-    return;
-  }
-  if (read != ClipRead::Whole) {
-    refuseDamagedClip(p);
-    return;
-  }
-
-  // A cell committed into the current record is in the file before the
-  // records are read.
-  saveREC(p);
-  if (kind == PasteKind::Insert) {
-    insertRows(p, clip);
-    return;
-  }
-
   BusyScope busy(p);
   const int64_t first = s.curREC;
   const int startItem = s.curItem;
@@ -331,18 +399,51 @@ void paste(Program& p, PasteKind kind) {
   s.recLen = 256 * s.recClass;
   const size_t text = static_cast<size_t>(s.recLen - 2);
   const size_t width = std::min(undoWidth(p), text);
+  const QString undoWork = pasteWorkPath(p, QString());
 
+  // What the paste may change: the file's length and the records it
+  // overwrites; and the bytes at the end that are no whole record, should
+  // they have to return there.
+  const int fd = s.file1.fd();
+  const int64_t oldSize = s.file1.size(), oldCount = s.recordCount();
+  DataMark mark{oldSize, std::min(first - 1, oldCount) * s.recLen, std::min(first + clip.rows - 1, oldCount) * s.recLen, 0};
+  ByteSum oldRows;
+  Bytes oldTail;
+  EarlierUndo earlier(p);
   UndoWriter undo;
-  if (!undo.begin(p, first)) {
-    reportRewriteFailure(p, undo.error());
+  int err = 0;
+  const auto start = [&] {
+    if (!earlier.begin() || !sumBytes(fd, mark.from, mark.to, oldRows) ||
+        !readBytes(fd, oldCount * s.recLen, oldSize, oldTail)) {
+      err = errno;
+      return false;
+    }
+    mark.sum = oldRows.value();
+    if (!undo.begin(p, first, undoWork)) {
+      err = undo.error();
+      return false;
+    }
+    if (!earlier.setAside(pathLine(p), mark, undo.dev(), undo.ino()) ||
+        ::rename(QFile::encodeName(undoWork).constData(), QFile::encodeName(pasteUndoPath(p)).constData()) != 0) {
+      err = errno;
+      return false;
+    }
+    return true;
+  };
+  if (!start()) {
+    undo.close();
+    QFile::remove(undoWork);
+    earlier.putBack();
+    reportRewriteFailure(p, err ? err : EIO);
     finish(p);
     return;
   }
-  showProgress(p, kind == PasteKind::Over ? QStringLiteral("上書き張り付け作業中") : QStringLiteral("挿入張り付け作業中"));
+
+  showProgress(p, QStringLiteral("上書き張り付け作業中"));
   StepProgress progress(p, clip.rows);
   enum class End { Done, Stopped, Failed } end = End::Done;
-  bool reported = false;
-  int err = 0;
+  bool readOnly = false;
+  int64_t written = 0;  // rows the data file may hold, each with its undo line
   Bytes row, oldText;
   for (int64_t i = 1; i <= clip.rows; ++i) {
     if (!progress.step(i)) {
@@ -375,24 +476,63 @@ void paste(Program& p, PasteKind kind) {
       err = undo.error();
       break;
     }
-    if (!putREC(p, t, row)) {
+    ++written;
+    if (!writeRow(p, t, row, true, err)) {
       end = End::Failed;
-      reported = true;  // the write reported it
+      readOnly = err == EACCES || err == EROFS || err == EPERM;
       break;
     }
   }
   undo.close();
   closeProgress(p);
 
-  if (end != End::Done) {
+  if (end == End::Done) {
+    earlier.drop();
+  } else {
     // The rows already written are put back, without a question; the
     // failure that ended the paste is reported once.
-    PasteUndo u;
-    const bool readable = openUndo(p, u) == UndoRead::Ok;
-    if (readable) writeBack(p, u, reported);
-    if (!reported && (end == End::Failed || !readable)) reportRewriteFailure(p, err);
+    const Unrestored left = putBackRows(p, first, written, end == End::Failed, oldSize, oldTail, err);
+    if (!left.none()) {
+      earlier.drop();
+      reportUnrestored(p, left);
+    } else {
+      earlier.putBack();
+      if (end == End::Failed && readOnly)
+        tellWriteFailure(p, true);
+      else if (end == End::Failed)
+        reportRewriteFailure(p, err);
+    }
   }
   finish(p);
+}
+
+void paste(Program& p, PasteKind kind) {
+  if (!mayStartWholeFileOp(p)) return;
+  if (!checkWritable(p)) return;
+
+  // The whole block is read and checked before anything is written.
+  ClipBlock clip;
+  const ClipRead read = readClip(clipFilePath(p), clip);
+  if (read == ClipRead::Missing || (read == ClipRead::Whole && (clip.rows == 0 || clip.cols == 0))) {
+    if (kind == PasteKind::Over)
+      p.msgOK(QStringLiteral("張り付けるべきｸﾘｯﾌﾟﾌｧｲﾙがありません"), QStringLiteral("クリップファイルなし"));
+    else
+      p.msgOK(QStringLiteral("張り付けるべきｸﾘｯﾌﾟﾌｧｲﾙがありません。矢印またはshift+矢印でClip範囲を指定した上で本ﾒﾆｭｰを選択して下さい."),
+              QStringLiteral("ｸﾘｯﾌﾟ範囲の指定"));
+    return;
+  }
+  if (read != ClipRead::Whole) {
+    refuseDamagedClip(p);
+    return;
+  }
+
+  // A cell committed into the current record is in the file before the
+  // records are read.
+  saveREC(p);
+  if (kind == PasteKind::Insert)
+    insertRows(p, clip);
+  else
+    overwriteRows(p, clip);
 }
 
 }  // namespace
@@ -407,30 +547,59 @@ QString pasteWorkPath(const Program& p, const QString& kind) {
   return s + QStringLiteral("work");
 }
 
+namespace {
+
+// The process id and the kind ("work", "old.work", "note.work") of a work
+// file named exactly as pasteWorkPath names them: the id in plain decimal.
+bool workFileName(const std::string& name, const std::string& prefix, long& pid, std::string& kind) {
+  if (name.compare(0, prefix.size(), prefix) != 0) return false;
+  size_t at = prefix.size(), end = at;
+  while (end < name.size() && name[end] >= '0' && name[end] <= '9') ++end;
+  if (end == at || end - at > 9 || name[at] == '0' || end == name.size() || name[end] != '.') return false;
+  pid = std::stol(name.substr(at, end - at));
+  kind = name.substr(end + 1);
+  return kind == "work" || kind == "old.work" || kind == "note.work";
+}
+
+}  // namespace
+
 void removeLeftoverPasteWork(const Program& p) {
   const QByteArray folder = QFile::encodeName(p.appDir.isEmpty() ? QStringLiteral("./") : p.appDir);
   const std::string prefix = "VOKCLip.bak.";
   DIR* d = ::opendir(folder.constData());
   if (!d) return;
+  std::vector<std::pair<std::string, long>> work;
+  std::set<long> noted;
   std::vector<std::string> stale;
   while (const dirent* e = ::readdir(d)) {
     const std::string n = e->d_name;
-    if (n.rfind(prefix, 0) != 0) continue;
-    const bool work = n.size() > 5 && n.compare(n.size() - 5, 5, ".work") == 0;
-    // The name an earlier version gave the aside copy.
-    if (!work && n != prefix + "old") continue;
-    const char* at = n.c_str() + prefix.size();
-    char* end = nullptr;
-    const long pid = std::strtol(at, &end, 10);
-    if (end != at && *end == '.' && pid > 0) {
+    long pid = 0;
+    std::string kind;
+    if (workFileName(n, prefix, pid, kind)) {
       if (pid == ::getpid()) continue;
-      if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still running
+      work.emplace_back(n, pid);
+      if (kind == "note.work") noted.insert(pid);
+    } else if (n == prefix + "work" || n == prefix + "old") {
+      // The names an earlier version gave its work file and the aside copy.
+      stale.push_back(n);
     }
-    stale.push_back(folder.toStdString() + n);
   }
   ::closedir(d);
-  for (const std::string& f : stale) ::unlink(f.c_str());
+  // A run with a note settles its own files, or keeps them while it runs.
+  for (const long pid : noted) settleKilledPaste(p, pid);
+  for (const auto& [n, pid] : work) {
+    if (noted.count(pid) != 0) continue;
+    // A run of an earlier version, known by its process id.
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    stale.push_back(n);
+  }
+  for (const std::string& f : stale) {
+    const QByteArray path = folder + QByteArray::fromStdString(f);
+    if (ownPasteFile(path)) ::unlink(path.constData());
+  }
 }
+
+void setPasteUndoFaultHook(std::function<int(size_t&)> hook) { undoFaultHook() = std::move(hook); }
 
 void pasteOver(Program& p) { paste(p, PasteKind::Over); }
 
@@ -471,7 +640,8 @@ void undoPaste(Program& p) {
   }
   BusyScope busy(p);
   p.progress->showWithoutStop(QStringLiteral("張り付け撤去中"));
-  writeBack(p, u, false);  // a failed write is reported by the write
+  int err = 0;
+  writeBack(p, u, p.store.recordCount(), false, err);  // a failed write is reported by the write
   closeProgress(p);
   finish(p);
 }

@@ -5,9 +5,14 @@
 // Each paste writes the paste-undo file "VOKCLip.bak" (editing/PasteUndo.h)
 // beside the clip file: the overwriting paste one row ahead of the data
 // file, the inserting paste as a work file put in place once the new data
-// file is. An undo writes the old rows back only into the same file with the
-// same layout, and only while the pasted records are as the paste left them.
+// file is. The earlier paste's undo file stays aside until the new paste
+// commits (editing/EarlierUndo.h). An undo writes the old rows back only
+// into the same file with the same layout, and only while the pasted records
+// are as the paste left them.
 #include <QString>
+
+#include <cstddef>
+#include <functional>
 
 #include "app/Program.h"
 
@@ -17,9 +22,17 @@ QString pasteUndoPath(const Program& p);  // appDir + "VOKCLip.bak"
 // A work file of this process beside the undo file: "VOKCLip.bak.<pid>.work",
 // or with kind "VOKCLip.bak.<pid>.<kind>.work".
 QString pasteWorkPath(const Program& p, const QString& kind);
-// Removes the work files that runs no longer running left beside the undo
-// file (a paste killed midway); the program calls it when it starts.
+// Settles what runs no longer running left beside the undo file (a paste
+// killed midway): an earlier undo file set aside goes back when the data
+// file shows that the killed paste never reached it, and the work files go.
+// The program calls it when it starts.
 void removeLeftoverPasteWork(const Program& p);
+
+// While set, asked before each write into a paste-undo file with the number
+// of bytes about to be written; it may lower the number (the disk filled
+// after those bytes), and a nonzero answer is taken as the errno of the
+// failure that follows them. For tests; nullptr removes it.
+void setPasteUndoFaultHook(std::function<int(size_t& bytes)> hook);
 
 // Pastes the clip file with its top-left cell at the cursor, over the cells
 // there; rows past the last record become new records.

@@ -92,11 +92,17 @@ bool putREC(Program& p, RecFile& f, int64_t recNo, std::string_view text) {
     beep();
     return false;
   }
-  int recLen = blockLen(p, f);
-  bool ok = !writeProtected(f) && f.writeBlock(recNo, recLen, text);
-  if (ok) return true;
-  tellWriteFailure(p, writeProtected(f) || errno == EACCES || errno == EROFS || errno == EPERM);
+  if (writeREC(p, f, recNo, text)) return true;
+  tellWriteFailure(p, errno == EACCES || errno == EROFS || errno == EPERM);
   return false;
+}
+
+bool writeREC(Program& p, RecFile& f, int64_t recNo, std::string_view text) {
+  if (writeProtected(f)) {
+    errno = EACCES;
+    return false;
+  }
+  return f.writeBlock(recNo, blockLen(p, f), text);
 }
 
 int recordLength(Program& p, const RecFile& f) { return blockLen(p, f); }

@@ -19,6 +19,9 @@ void getREC(Program& p, int64_t recNo, Bytes& out);
 // the record is not written. Returns whether it was written.
 bool putREC(Program& p, RecFile& f, int64_t recNo, std::string_view text);
 bool putREC(Program& p, int64_t recNo, std::string_view text);
+// putREC without its report: false with errno set, EACCES when the file is
+// write-protected. For a pass that reports a failure itself.
+bool writeREC(Program& p, RecFile& f, int64_t recNo, std::string_view text);
 // The record length putREC writes on f.
 int recordLength(Program& p, const RecFile& f);
 // The report of a failed record write: the read-only warning (once) or the

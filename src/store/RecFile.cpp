@@ -349,4 +349,13 @@ bool RecFile::append(std::string_view bytes) {
 
 bool RecFile::flush() { return fd_ >= 0 && syncFd(fd_); }
 
+bool RecFile::truncate(int64_t size) {
+  if (fd_ < 0 || !writable_) {
+    errno = fd_ < 0 ? EBADF : EACCES;
+    return false;
+  }
+  dropCache();
+  return ::ftruncate(fd_, static_cast<off_t>(size)) == 0;
+}
+
 }  // namespace vok

@@ -56,6 +56,9 @@ class RecFile {
   bool writeRecords(int64_t firstRec, int recLen, std::string_view bytes);
   // Appends raw bytes at the end (sequential writers).
   bool append(std::string_view bytes);
+  // Cuts the file to size bytes (what a failed pass appended). False with
+  // errno set.
+  bool truncate(int64_t size);
   bool flush();  // fsync
   int fd() const { return fd_; }
 

@@ -440,16 +440,18 @@ bool checkWritable(Program& p, bool replaces) {
   return true;
 }
 
+QString rewriteFailureCause(int err) {
+  if (err == ENOSPC || err == EDQUOT) return QStringLiteral("ディスクの空きが足りません。");
+  if (err == EFBIG) return QStringLiteral("ﾌｧｲﾙが大きくなりすぎました。");
+  if (err == EBUSY) return QStringLiteral("他のvokｶﾙｸで開かれているﾌｧｲﾙです。");
+  if (err == EACCES || err == EPERM || err == EROFS) return QStringLiteral("ﾌｫﾙﾀﾞに書き込みができません。");
+  return QString();
+}
+
 void reportRewriteFailure(Program& p, int err) {
   beep();
-  QString why;
-  if (err == ENOSPC)
-    why = QStringLiteral("ディスクの空きが足りません。");
-  else if (err == EBUSY)
-    why = QStringLiteral("他のvokｶﾙｸで開かれているﾌｧｲﾙです。");
-  else if (err == EACCES || err == EPERM || err == EROFS)
-    why = QStringLiteral("ﾌｫﾙﾀﾞに書き込みができません。");
-  p.msgOK(QStringLiteral("ﾌｧｲﾙの書き換えができませんでした。") + why + QStringLiteral("元のﾌｧｲﾙはそのままです。"),
+  p.msgOK(QStringLiteral("ﾌｧｲﾙの書き換えができませんでした。") + rewriteFailureCause(err) +
+              QStringLiteral("元のﾌｧｲﾙはそのままです。"),
           QStringLiteral("書き込みエラー"));
 }
 

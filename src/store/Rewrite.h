@@ -115,6 +115,8 @@ bool checkWritable(Program& p, bool replaces = true);
 void refuseReadOnly(Program& p);
 // Tells the user that a rewrite failed and the file stayed as it was.
 void reportRewriteFailure(Program& p, int err);
+// The cause that report names for err ("" when it names none).
+QString rewriteFailureCause(int err);
 // Opens the data file again as file 1 after it was replaced.
 bool reopenFile1(Program& p);
 // Appends the bytes at the end of f that are no whole record of recLen

@@ -1,11 +1,15 @@
 // Pastes of the clip file over and between records, and their undo: every
 // record's bytes checked after each.
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
+
+#include <map>
 
 #include "ClipFixture.h"
 #include "speech/ProgressPort.h"
@@ -150,7 +154,10 @@ TEST(Undo, PutsBackWhatEachPasteChanged) {
 
 TEST(Undo, AStopMidPastePutsBackTheRowsWritten) {
   Doc d({3, 3}, test::grid(12));
-  const std::string before = d.file();
+  const std::string original = d.file();
+  test::writeBytes(clipFilePath(d.p), clipBytes(1, 1, {"e1"}));
+  pasteOver(d.p);  // an earlier paste, over record 1
+  const std::string before = d.file(), earlierUndo = test::readBytes(pasteUndoPath(d.p));
   std::vector<std::string> cells;
   for (int r = 1; r <= 10; ++r) cells.insert(cells.end(), {"p" + std::to_string(r), "q"});
   test::writeBytes(clipFilePath(d.p), clipBytes(10, 2, cells));
@@ -163,10 +170,11 @@ TEST(Undo, AStopMidPastePutsBackTheRowsWritten) {
   EXPECT_EQ(d.file(), before);
   EXPECT_EQ(d.okcanAsked.size(), 0u);
   EXPECT_EQ(d.p.msgVar[0].toInt(), 0);
-  // The undo file holds only the rows that were written: undoing again
-  // changes nothing.
+  EXPECT_TRUE(d.messages.empty());
+  // The stopped paste never happened: the earlier one is the one undone.
+  EXPECT_EQ(test::readBytes(pasteUndoPath(d.p)), earlierUndo);
   undoPaste(d.p);
-  EXPECT_EQ(d.file(), before);
+  EXPECT_EQ(d.file(), original);
 }
 
 TEST(Paste, AWriteFailingMidwayPutsBackAndReportsOnce) {
@@ -185,6 +193,158 @@ TEST(Paste, AWriteFailingMidwayPutsBackAndReportsOnce) {
   EXPECT_EQ(d.file(), before);
   ASSERT_EQ(d.messages.size(), 1u);
   EXPECT_EQ(d.messages[0].second, QStringLiteral("書き込み禁止の注意"));
+}
+
+// Fault hooks for a paste, removed at the end of the scope: the nth write
+// into the data file (counted over the paste and its put back) fails with
+// the errno given for it; the nth write into the undo file (its head is the
+// first) writes half its bytes and fails for a full disk.
+class Faults {
+ public:
+  Faults(std::map<int, int> dataWrites, int undoWrite) {
+    setRewriteFaultHook([this, dataWrites](RewriteStep s) {
+      if (s != RewriteStep::InPlace) return 0;
+      const auto it = dataWrites.find(++data_);
+      return it == dataWrites.end() ? 0 : it->second;
+    });
+    setPasteUndoFaultHook([this, undoWrite](size_t& n) {
+      if (++undo_ != undoWrite) return 0;
+      n /= 2;
+      return ENOSPC;
+    });
+  }
+  ~Faults() {
+    setRewriteFaultHook(nullptr);
+    setPasteUndoFaultHook(nullptr);
+  }
+
+ private:
+  int data_ = 0, undo_ = 0;
+};
+
+// No file of the process may grow past limit bytes (0: no limit) while it
+// stands: a write across the limit ends short, then fails with EFBIG, as a
+// write onto a full disk does.
+class SizeLimit {
+ public:
+  explicit SizeLimit(size_t limit) {
+    if (limit == 0) return;
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    oldSignal_ = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit r = old_;
+    r.rlim_cur = limit;
+    set_ = ::setrlimit(RLIMIT_FSIZE, &r) == 0;
+    EXPECT_TRUE(set_);
+  }
+  ~SizeLimit() {
+    if (!set_) return;
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    ::signal(SIGXFSZ, oldSignal_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t oldSignal_ = SIG_DFL;
+  bool set_ = false;
+};
+
+// An earlier paste of two cells over records 1 and 2.
+void pasteEarlier(Doc& d) {
+  test::writeBytes(clipFilePath(d.p), clipBytes(2, 1, {"e1", "e2"}));
+  setCursor(d.p, 1, 0);
+  pasteOver(d.p);
+}
+
+// The clip file of ten rows of two cells.
+void clipTenRows(Doc& d) {
+  std::vector<std::string> cells;
+  for (int r = 1; r <= 10; ++r) cells.insert(cells.end(), {"p" + std::to_string(r), "q"});
+  test::writeBytes(clipFilePath(d.p), clipBytes(10, 2, cells));
+}
+
+TEST(Paste, AnOverwriteThatFailsPutsItsRowsBackAndKeepsTheEarlierUndo) {
+  const QString full = QStringLiteral("ﾌｧｲﾙの書き換えができませんでした。ディスクの空きが足りません。元のﾌｧｲﾙはそのままです。");
+  const QString tooBig = QStringLiteral("ﾌｧｲﾙの書き換えができませんでした。ﾌｧｲﾙが大きくなりすぎました。元のﾌｧｲﾙはそのままです。");
+  struct Case {
+    const char* name;
+    int64_t at;  // the cursor record (twelve records, ten rows pasted)
+    std::map<int, int> dataWrites;
+    int undoWrite;
+    size_t growBy;  // how far the data file may grow (0: as far as it likes)
+    bool tail;      // the data file ends with bytes that are no whole record
+    bool earlier;   // a paste before this one
+    QString message;
+  };
+  const std::vector<Case> cases = {
+      {"full disk at the data write", 2, {{3, ENOSPC}}, 0, 0, false, true, full},
+      {"full disk at the data write, no paste before", 2, {{3, ENOSPC}}, 0, 0, false, false, full},
+      {"full disk at the undo write, half a row written after two rows", 2, {}, 4, 0, false, true, full},
+      {"full disk at the undo file's head", 2, {}, 1, 0, false, true, full},
+      // Real short writes: a record torn at the new end of the file, and
+      // the bytes that were no whole record moved behind the new records.
+      {"a record torn past the end", 10, {}, 0, 256 + 100, false, true, tooBig},
+      {"past the end of a file with a torn tail", 10, {}, 0, 2 * 256 + 100, true, true, tooBig},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Doc d({3, 3}, test::grid(12));
+    if (c.tail) {
+      test::writeBytes(d.data, d.file() + "xyz");
+      d.open();
+    }
+    if (c.earlier) pasteEarlier(d);
+    const std::string before = d.file();
+    const bool hadUndo = QFile::exists(pasteUndoPath(d.p));
+    const std::string undoBefore = hadUndo ? test::readBytes(pasteUndoPath(d.p)) : std::string();
+    clipTenRows(d);
+    setCursor(d.p, c.at, 0);
+    d.messages.clear();
+    d.beeps = 0;
+    {
+      Faults f(c.dataWrites, c.undoWrite);
+      SizeLimit l(c.growBy ? before.size() + c.growBy : 0);
+      pasteOver(d.p);
+    }
+    EXPECT_EQ(d.file(), before);
+    ASSERT_EQ(QFile::exists(pasteUndoPath(d.p)), hadUndo);
+    if (hadUndo) {
+      EXPECT_EQ(test::readBytes(pasteUndoPath(d.p)), undoBefore);
+    }
+    ASSERT_EQ(d.messages.size(), 1u);
+    EXPECT_EQ(d.messages[0].first, c.message);
+    EXPECT_EQ(d.messages[0].second, QStringLiteral("書き込みエラー"));
+    EXPECT_EQ(d.beeps, 1);
+    EXPECT_TRUE(pasteWork(d).isEmpty()) << pasteWork(d).join(u' ').toStdString();
+  }
+}
+
+TEST(Paste, APutBackThatFailsTooSaysWhichRecordsChanged) {
+  // The third row's write fails, then the put back of one of the rows
+  // before it. Twelve records, the paste from record 2.
+  const std::vector<std::pair<int, const char*>> cases = {
+      {5, "ﾌｧｲﾙの書き込みができませんでした。ディスクの空きが足りません。記録 3から記録 4までが貼り付けの途中で変わったままです。"},
+      {6, "ﾌｧｲﾙの書き込みができませんでした。ディスクの空きが足りません。記録 4が貼り付けの途中で変わったままです。"},
+  };
+  for (const auto& [putBackWrite, message] : cases) {
+    SCOPED_TRACE(putBackWrite);
+    Doc d({3, 3}, test::grid(12));
+    pasteEarlier(d);
+    const std::string before = d.file();
+    clipTenRows(d);
+    setCursor(d.p, 2, 0);
+    {
+      Faults f({{3, ENOSPC}, {putBackWrite, ENOSPC}}, 0);
+      pasteOver(d.p);
+    }
+    ASSERT_EQ(d.messages.size(), 1u);
+    EXPECT_EQ(d.messages[0].first, QString::fromUtf8(message));
+    EXPECT_TRUE(pasteWork(d).isEmpty()) << pasteWork(d).join(u' ').toStdString();
+    // The paste's own undo file stays, whole, and puts the records back once
+    // the disk takes them.
+    undoPaste(d.p);
+    EXPECT_EQ(d.file(), before);
+    EXPECT_EQ(d.messages.size(), 1u);
+  }
 }
 
 TEST(Paste, AReadOnlyFileIsRefusedBeforeAnything) {
@@ -310,8 +470,8 @@ TEST(PasteIns, AKillLeavesTheOldFileOrTheWholePasteAndAnUndoOnlyForWhatIsThere) 
     const std::string& undone;   // the file after the undo
   };
   for (const Case& c : {Case{RewriteStep::Create, afterEarlier, original},
-                        Case{RewriteStep::Write, afterEarlier, afterEarlier},
-                        Case{RewriteStep::RenameData, afterEarlier, afterEarlier},
+                        Case{RewriteStep::Write, afterEarlier, original},
+                        Case{RewriteStep::RenameData, afterEarlier, original},
                         Case{RewriteStep::Finish, pasted, pasted}}) {
     SCOPED_TRACE(static_cast<int>(c.at));
     Doc d({3, 3}, test::grid(10));
@@ -336,11 +496,114 @@ TEST(PasteIns, AKillLeavesTheOldFileOrTheWholePasteAndAnUndoOnlyForWhatIsThere) 
     recoverRewrite(d.data);
     d.open();
     EXPECT_EQ(d.file(), c.data);
-    // The next start removes what the killed paste left.
+    // The next start puts the earlier undo file back beside the old data
+    // file and removes what the killed paste left.
     removeLeftoverPasteWork(d.p);
     EXPECT_TRUE(pasteWork(d).isEmpty()) << pasteWork(d).join(u' ').toStdString();
     undoPaste(d.p);
     EXPECT_EQ(d.file(), c.undone);
+  }
+}
+
+// Runs op in a child process, which a fault hook kills; its process id.
+pid_t killedRun(const std::function<void()>& op) {
+  fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    op();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  return child;
+}
+
+TEST(Paste, TheNextStartPutsTheEarlierUndoBackOnlyBesideTheOldData) {
+  // An earlier paste over records 1 and 2; a second paste at record 5
+  // killed; then what the case says, and the next start. The undo that
+  // follows undoes the paste the data file holds.
+  enum class UndoFile { Earlier, Killed, None, Newer };  // after the next start
+  enum class Undone { Original, AfterEarlier, Unchanged };
+  struct Case {
+    const char* name;
+    Kind kind;
+    RewriteStep step;
+    int nth;  // the kill comes the nth time the step does
+    std::function<void(Doc&, const QString& run)> meanwhile;  // run: the prefix of the killed run's files
+    UndoFile undoFile;
+    Undone undone;
+    QStringList left;  // the killed run's files after the next start
+  };
+  const auto nothing = [](Doc&, const QString&) {};
+  const auto dataChanged = [](Doc& d, const QString&) {
+    std::string f = d.file();
+    f[8 * 256] = 'X';
+    test::writeBytes(d.data, f);
+  };
+  const auto newerUndo = [](Doc& d, const QString&) { test::writeBytes(pasteUndoPath(d.p), "newer"); };
+  const auto asideOpenToAll = [](Doc&, const QString& run) {
+    ::chmod(QFile::encodeName(run + QStringLiteral("old.work")).constData(), 0666);
+  };
+  const std::vector<Case> cases = {
+      {"insert, killed after setting the earlier undo aside", Kind::Insert, RewriteStep::Flush, 1, nothing,
+       UndoFile::Earlier, Undone::Original, {}},
+      {"overwrite, killed before its first row", Kind::Over, RewriteStep::InPlace, 1, nothing, UndoFile::Earlier,
+       Undone::Original, {}},
+      {"overwrite, killed at its third row", Kind::Over, RewriteStep::InPlace, 3, nothing, UndoFile::Killed,
+       Undone::AfterEarlier, {}},
+      {"insert killed, then the data file changed", Kind::Insert, RewriteStep::Flush, 1, dataChanged, UndoFile::None,
+       Undone::Unchanged, {}},
+      {"insert killed, then a newer undo file", Kind::Insert, RewriteStep::Flush, 1, newerUndo, UndoFile::Newer,
+       Undone::Unchanged, {}},
+      {"insert killed, then the aside copy open to all", Kind::Insert, RewriteStep::Flush, 1, asideOpenToAll,
+       UndoFile::None, Undone::Unchanged, {QStringLiteral("old.work")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Doc d({3, 3}, test::grid(10));
+    const std::string original = d.file();
+    pasteEarlier(d);
+    const std::string afterEarlier = d.file(), earlierUndo = test::readBytes(pasteUndoPath(d.p));
+    test::writeBytes(clipFilePath(d.p), clipBytes(3, 1, {"z1", "z2", "z3"}));
+    setCursor(d.p, 5, 0);
+    const pid_t child = killedRun([&] {
+      setRewriteFaultHook([step = c.step, nth = c.nth, n = 0](RewriteStep s) mutable {
+        if (s == step && ++n == nth) raise(SIGKILL);
+        return 0;
+      });
+      run(d.p, c.kind);
+    });
+    const QString runName = QStringLiteral("VOKCLip.bak.%1.").arg(child);
+    recoverRewrite(d.data);
+    c.meanwhile(d, d.p.appDir + runName);
+    d.open();
+    const std::string before = d.file();
+    removeLeftoverPasteWork(d.p);
+
+    const QString undoPath = pasteUndoPath(d.p);
+    switch (c.undoFile) {
+      case UndoFile::Earlier:
+        EXPECT_EQ(test::readBytes(undoPath), earlierUndo);
+        break;
+      case UndoFile::Killed:
+        ASSERT_TRUE(QFile::exists(undoPath));
+        EXPECT_NE(test::readBytes(undoPath), earlierUndo);
+        break;
+      case UndoFile::None:
+        EXPECT_FALSE(QFile::exists(undoPath));
+        break;
+      case UndoFile::Newer:
+        EXPECT_EQ(test::readBytes(undoPath), "newer");
+        break;
+    }
+    QStringList left;
+    for (const QString& n : pasteWork(d)) left << (n.startsWith(runName) ? n.mid(runName.size()) : n);
+    EXPECT_EQ(left, c.left);
+    undoPaste(d.p);
+    EXPECT_EQ(d.file(), c.undone == Undone::Original       ? original
+                        : c.undone == Undone::AfterEarlier ? afterEarlier
+                                                           : before);
   }
 }
 
@@ -405,19 +668,50 @@ TEST(Undo, OnlyForThePasteTheFileHolds) {
 TEST(Undo, LeftoverWorkFilesGoButAnotherRunningCopysStay) {
   Doc d({3}, test::grid(2));
   const QString dir = d.p.appDir;
-  // A process that surely ended: a child that has been waited for.
-  const pid_t gone = fork();
-  if (gone == 0) _exit(0);
-  waitpid(gone, nullptr, 0);
-  const QString dead = QString::number(gone), alive = QString::number(getppid());
-  for (const QString& n : {QStringLiteral("VOKCLip.bak.work"), QStringLiteral("VOKCLip.bak.old"),
-                           QStringLiteral("VOKCLip.bak.%1.work").arg(dead),
-                           QStringLiteral("VOKCLip.bak.%1.old.work").arg(dead),
-                           QStringLiteral("VOKCLip.bak.%1.work").arg(alive), QStringLiteral("VOKCLip.bak")})
+  // Processes that surely ended: children that have been waited for.
+  const auto ended = [] {
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    return QString::number(gone);
+  };
+  const QString dead = ended(), held = ended(), alive = QString::number(getppid());
+  const QStringList kept = {
+      QStringLiteral("VOKCLip.bak"), QStringLiteral("VOKCLip.bak.%1.work").arg(alive),
+      // Names the program does not write.
+      QStringLiteral("VOKCLip.bak.+%1.work").arg(dead), QStringLiteral("VOKCLip.bak.0%1.work").arg(dead),
+      QStringLiteral("VOKCLip.bak.%1.WORK").arg(dead), QStringLiteral("vokclip.bak.%1.work").arg(dead)};
+  // A run that still holds its note goes on, whatever its process id says
+  // (one in another process-id namespace, say).
+  const QStringList ofHeld = {QStringLiteral("VOKCLip.bak.%1.note.work").arg(held),
+                              QStringLiteral("VOKCLip.bak.%1.old.work").arg(held),
+                              QStringLiteral("VOKCLip.bak.%1.work").arg(held)};
+  const QStringList gone = {QStringLiteral("VOKCLip.bak.work"), QStringLiteral("VOKCLip.bak.old"),
+                            QStringLiteral("VOKCLip.bak.%1.work").arg(dead),
+                            QStringLiteral("VOKCLip.bak.%1.old.work").arg(dead)};
+  for (const QString& n : kept + ofHeld + gone) {
     test::writeBytes(dir + n, "x");
+    ::chmod(QFile::encodeName(dir + n).constData(), 0644);
+  }
+  const auto present = [&] {
+    QStringList l = QDir(dir).entryList({QStringLiteral("*.bak*"), QStringLiteral("*.BAK*")}, QDir::Files);
+    l.sort();
+    return l;
+  };
+  const auto sorted = [](QStringList l) {
+    l.sort();
+    return l;
+  };
+  const int lock = ::open(QFile::encodeName(dir + ofHeld[0]).constData(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
   removeLeftoverPasteWork(d.p);
-  EXPECT_EQ(QDir(dir).entryList({QStringLiteral("VOKCLip.bak*")}, QDir::Files),
-            (QStringList{QStringLiteral("VOKCLip.bak"), QStringLiteral("VOKCLip.bak.%1.work").arg(alive)}));
+  EXPECT_EQ(present(), sorted(kept + ofHeld));
+  // Once its lock is free the run is gone; its note proves nothing, so its
+  // files go and the undo file stays as it is.
+  ::close(lock);
+  removeLeftoverPasteWork(d.p);
+  EXPECT_EQ(present(), sorted(kept));
+  EXPECT_EQ(test::readBytes(dir + QStringLiteral("VOKCLip.bak")), "x");
 }
 
 TEST(Paste, AQuoteInsideACellSurvivesACopyAndAPaste) {

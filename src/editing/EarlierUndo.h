@@ -1,0 +1,96 @@
+#pragma once
+// The last paste's undo file, kept while a new paste runs.
+//
+// Before a paste changes the data file, the earlier undo file is moved aside
+// ("VOKCLip.bak.<pid>.old.work") beside a note ("VOKCLip.bak.<pid>.note.work")
+// of what the data file held then and which file is the new paste's undo
+// file. When the new paste does not commit, the earlier file takes its name
+// again. The run holds a lock on its note for as long as it lasts, so a run
+// that is gone is known by the free lock, whatever became of its process id;
+// the next start puts a killed run's aside copy back only when the data file
+// is still as the note says and the undo file's name is free or held by
+// that run's own new file.
+#include <sys/types.h>
+
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/Program.h"
+
+namespace vok {
+
+// A sum of a run of bytes fed in pieces of any size: equal sums mean equal
+// bytes but for a chance of one in 2^64.
+class ByteSum {
+ public:
+  void add(std::string_view bytes);
+  uint64_t value() const;
+
+ private:
+  void stripe(const unsigned char* at);
+
+  uint64_t lane_[4] = {0x60ea27eeadc0b5d6ULL, 0xc2b2ae3d27d4eb4fULL, 0ULL, 0x61c8864e7a143579ULL};
+  uint64_t length_ = 0;
+  unsigned char part_[32] = {};
+  size_t partLen_ = 0;
+};
+
+// Adds the bytes from..to of fd to sum. False on a read error or when the
+// file ends before to.
+bool sumBytes(int fd, int64_t from, int64_t to, ByteSum& sum);
+// The bytes from..to of fd.
+bool readBytes(int fd, int64_t from, int64_t to, std::string& out);
+
+// What a paste may change of the data file: its size, and the bytes
+// from..to, by their sum.
+struct DataMark {
+  int64_t size = 0, from = 0, to = 0;
+  uint64_t sum = 0;
+};
+
+class EarlierUndo {
+ public:
+  explicit EarlierUndo(const Program& p);
+  // Without a put back or a drop, the note goes unless an aside copy is
+  // still out (then the next start settles it).
+  ~EarlierUndo();
+  EarlierUndo(const EarlierUndo&) = delete;
+  EarlierUndo& operator=(const EarlierUndo&) = delete;
+
+  // Makes the note and takes its lock for the run. False with errno set.
+  bool begin();
+  // Writes the note (the data file by its undo-file path line, what may
+  // change of it, the new undo file's device and inode) and moves the
+  // earlier undo file aside. False with errno set; nothing moved then.
+  bool setAside(std::string_view dataPathLine, const DataMark& data, dev_t newDev, ino_t newIno);
+  // The new paste committed: the aside copy and the note go.
+  void drop();
+  // The new paste did not commit: the earlier undo file takes its name
+  // again, or the name is free again when there was none.
+  void putBack();
+
+ private:
+  void closeNote(bool remove);
+
+  QString undo_, aside_, note_;
+  int noteFd_ = -1;
+  bool had_ = false;  // an earlier undo file is aside
+  bool noted_ = false;
+  dev_t newDev_ = 0;
+  ino_t newIno_ = 0;
+};
+
+// A file of this user's, as the program makes its own beside the undo file:
+// a plain file (no link followed) that no one else may write.
+bool ownPasteFile(const QByteArray& path);
+
+// What the run of process pid left beside the undo file, once its note
+// shows that it no longer runs: the aside copy goes back under the undo
+// file's name when that is sure to be right, and the run's files go. Nothing
+// is touched while the run holds its note, nor when the note is no file of
+// this user's as the program makes it.
+void settleKilledPaste(const Program& p, long pid);
+
+}  // namespace vok
