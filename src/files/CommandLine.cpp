@@ -8,7 +8,7 @@ namespace {
 
 QString commandLineText(const QStringList& args) { return args.join(u' '); }
 
-CommandLinePath resolveCommandLine(const QString& appDir, const QString& line) {
+CommandLinePath resolveCommandLine(const QString& folder, const QString& line) {
   CommandLinePath r;
   QString s = trimHalfBlanks(line);
   r.text = s;
@@ -17,13 +17,13 @@ CommandLinePath resolveCommandLine(const QString& appDir, const QString& line) {
     s = s.mid(1, s.size() - 2);
     r.text = s;
   }
-  // A relative path is resolved against the program folder once; there is
-  // no drive letter to wait for.
+  // A relative path is resolved against the folder once; there is no drive
+  // letter to wait for.
   if (!s.startsWith(u'/')) {
     qsizetype k = 0;
     while (k < s.size() && s[k] == u'\\') ++k;
     s = s.mid(k);
-    QString dir = appDir;
+    QString dir = folder;
     if (!dir.endsWith(u'/')) dir += u'/';
     s = dir + s;
   }

@@ -17,8 +17,9 @@ struct CommandLinePath {
 };
 
 // Blanks cut from both ends, one pair of surrounding double quotes removed;
-// a path that does not start with "/" is taken relative to appDir once,
-// after its leading "\" are cut. A lone double quote is not a command line.
-CommandLinePath resolveCommandLine(const QString& appDir, const QString& line);
+// a path that does not start with "/" is taken relative to folder (the
+// current folder at the start, where a shell names the file) once, after
+// its leading "\" are cut. A lone double quote is not a command line.
+CommandLinePath resolveCommandLine(const QString& folder, const QString& line);
 
 }  // namespace vok

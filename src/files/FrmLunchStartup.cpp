@@ -1,5 +1,6 @@
 #include "files/FrmLunchStartup.h"
 
+#include <QDir>
 #include <QFile>
 #include <QWidget>
 
@@ -94,7 +95,8 @@ StartResult commandLineStart(Program& p, const QString& line) {
     return StartResult{StartAction::Exit, 1};
   };
 
-  CommandLinePath cl = resolveCommandLine(p.appDir, line);
+  // A name without a folder is the one a shell gives: in the current folder.
+  CommandLinePath cl = resolveCommandLine(QDir::currentPath(), line);
   if (!cl.ok) {
     if (p.hgRun) return fail();
     p.msgOK(QStringLiteral("コマンドラインが異常です"), cl.text);

@@ -63,6 +63,27 @@ double settledZ(double z, double largest, double sd) {
   return step == 0 ? 0.0 : step;
 }
 
+// The total of the scores with the rounding error of every addition kept
+// beside it (Neumaier), and its mean rounded once: summed plainly, hundreds
+// of scores lose a unit in the 15th digit of the mean that the window shows.
+class ScoreTotal {
+ public:
+  void add(double v) {
+    const double t = sum_ + v;
+    err_ += std::fabs(sum_) >= std::fabs(v) ? (sum_ - t) + v : (v - t) + sum_;
+    sum_ = t;
+  }
+  double total() const { return sum_ + err_; }
+  // The quotient's own remainder (exact through fma) joins the error.
+  double mean(double n) const {
+    const double q = sum_ / n;
+    return q + (std::fma(-q, n, sum_) + err_) / n;
+  }
+
+ private:
+  double sum_ = 0, err_ = 0;
+};
+
 }  // namespace
 
 ScoringMode scoringModeOf(const QString& opMode) {
@@ -342,13 +363,12 @@ ScoringResult calcScores(Program& p, const ScoringRequest& r, const ScoringHooks
     }
   }
 
-  double first = 0, fromFirst = 0;
+  ScoreTotal total;
   for (size_t k = 0; k < count; ++k) {
     if (!counted[k]) continue;
-    if (st.n == 0) st.max = st.min = first = values[k];
+    if (st.n == 0) st.max = st.min = values[k];
     ++st.n;
-    st.total += values[k];
-    fromFirst += values[k] - first;
+    total.add(values[k]);
     st.max = std::max(st.max, values[k]);
     st.min = std::min(st.min, values[k]);
   }
@@ -357,10 +377,8 @@ ScoringResult calcScores(Program& p, const ScoringRequest& r, const ScoringHooks
     return out;
   }
   const double n = static_cast<double>(st.n);
-  // The mean from the differences to the first value: a total of large
-  // values rounds at every addition, and past some hundreds of persons by
-  // more than settledZ allows.
-  st.mean = first + fromFirst / n;
+  st.total = total.total();
+  st.mean = total.mean(n);
   double ss = 0;
   for (size_t k = 0; k < count; ++k)
     if (counted[k]) ss += (st.mean - values[k]) * (st.mean - values[k]);

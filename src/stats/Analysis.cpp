@@ -35,7 +35,7 @@ std::optional<AnalysisRefusal> valueRangeRefusal(const Program& p, const std::ve
     for (int i : read) {
       // Only ASCII makes up a number, so the bytes are read one to one.
       cell = QString::fromLatin1(rec + L.itemStart[static_cast<size_t>(i)] - 1, L.itemWidth[static_cast<size_t>(i)]);
-      if (valueInRange(Val(cell))) continue;
+      if (valueInRange(cellNumber(cell).value_or(0))) continue;
       return AnalysisRefusal{tooLargeMessage(r, i), tooLargeTitle()};
     }
   }

@@ -62,26 +62,6 @@ QString fmtNumOf(T v, int w, int d, int digits) {
 
 }  // namespace
 
-int isNum(QStringView t0) {
-  qsizetype a = 0, b = t0.size();
-  while (a < b && t0[a] == u' ') ++a;
-  while (b > a && t0[b - 1] == u' ') --b;
-  const QStringView t = t0.mid(a, b - a);
-  if (Val(t) != 0) return 0;
-  bool point = false;
-  // A sign before a zero ("-0", "+0.0") is still the number 0.
-  const qsizetype sign = t.size() > 1 && (t[0] == u'-' || t[0] == u'+') ? 1 : 0;
-  for (qsizetype i = sign; i < t.size(); ++i) {
-    const QChar c = t[i];
-    if (c == u'.' && !point) {
-      point = true;
-      continue;
-    }
-    if (c < u'0' || c > u'9') return static_cast<int>(i + 1);
-  }
-  return t.isEmpty() ? -1 : 0;
-}
-
 QString tooLargeStart() {
   return QStringLiteral("計算できない大きさの数値がありました。ﾃﾞｰﾀをチェｯｸしなおしてください(");
 }
@@ -102,9 +82,9 @@ QString dataRange(Program& p, int firstItem, int lastItem, int64_t firstRec, int
     if (p.opMode == OpMode::BREAK) return QString();
     row = getREC(p, r);
     for (int i = firstItem; i <= lastItem; ++i) {
-      const QString cell = itemText(p, row, i);
-      if (isNum(cell) != 0) continue;
-      const double x = Val(cell);
+      const std::optional<double> v = cellNumber(itemText(p, row, i));
+      if (!v) continue;
+      const double x = *v;
       if (!any) {
         hi = lo = x;
         any = true;

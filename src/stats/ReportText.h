@@ -6,15 +6,11 @@
 #include <QString>
 
 #include "app/Program.h"
+#include "store/TextHelpers.h"  // isNum, the numeric test these routines share
 
 namespace vok {
 
 class StatsWindow;
-
-// 0 when t (blanks trimmed) is a number, -1 when it is blank, else the
-// position (from 1) of its first offending character: "12abc", "000", ".",
-// "-0" and "+0.0" are numbers, "0..0" gives 3, "abc" and "-" give 1, "--0" 2.
-int isNum(QStringView t);
 
 // The refusal of a value out of range: the start of its message (the
 // record and the item follow, then ")"), the whole message, and its title.

@@ -360,6 +360,40 @@ double Val(QStringView text, bool* overflow) {
   return v;
 }
 
+namespace {
+
+// isNum of a text whose leading number is 0: where the text stops being a
+// zero written in digits, with one point and a sign in front allowed.
+int zeroTextEnd(QStringView t0) {
+  qsizetype a = 0, b = t0.size();
+  while (a < b && t0[a] == u' ') ++a;
+  while (b > a && t0[b - 1] == u' ') --b;
+  const QStringView t = t0.mid(a, b - a);
+  bool point = false;
+  // A sign before a zero ("-0", "+0.0") is still the number 0.
+  const qsizetype sign = t.size() > 1 && (t[0] == u'-' || t[0] == u'+') ? 1 : 0;
+  for (qsizetype i = sign; i < t.size(); ++i) {
+    const QChar c = t[i];
+    if (c == u'.' && !point) {
+      point = true;
+      continue;
+    }
+    if (c < u'0' || c > u'9') return static_cast<int>(i + 1);
+  }
+  return t.isEmpty() ? -1 : 0;
+}
+
+}  // namespace
+
+int isNum(QStringView t) { return Val(t) != 0 ? 0 : zeroTextEnd(t); }
+
+std::optional<double> cellNumber(QStringView cell, bool* overflow) {
+  const double v = Val(cell, overflow);
+  if (v != 0) return v;
+  if (zeroTextEnd(cell) != 0) return std::nullopt;
+  return 0.0;
+}
+
 QString trimHalfBlanks(const QString& s) {
   qsizetype a = 0, b = s.size();
   while (a < b && s[a] == u' ') ++a;

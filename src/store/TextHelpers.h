@@ -2,6 +2,7 @@
 // Small shared text procedures.
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <string_view>
 
 namespace vok {
@@ -50,6 +51,20 @@ void waitSec(double seconds);
 // range reads as an infinity of its sign and sets *overflow (when given);
 // one too small to hold reads 0.
 double Val(QStringView text, bool* overflow = nullptr);
+
+// The numeric test of a text: 0 when t (blanks trimmed) is a number, -1
+// when it is blank, else the position (from 1) of its first offending
+// character. A text whose leading number is not 0 is a number ("12abc",
+// "1E5"); so is a zero written in digits with at most one point and a sign
+// allowed in front ("000", ".", "-0", "+0.0"). "0..0" gives 3, "abc" and
+// "-" give 1, "--0" 2.
+int isNum(QStringView t);
+
+// A cell of a record as every analysis reads it: its value when isNum takes
+// it, nothing for a blank cell or a text. A zero is 0 whatever its sign.
+// An analysis whose rule reads a text as 0 takes value_or(0), which is the
+// cell's leading number (Val).
+std::optional<double> cellNumber(QStringView cell, bool* overflow = nullptr);
 
 // The largest magnitude of a value a computation over records takes (the
 // analyses, the standard scores). The squares of such values, and the sums

@@ -16,15 +16,11 @@ namespace vok {
 bool isMissing(double v) { return std::bit_cast<uint64_t>(v) == std::bit_cast<uint64_t>(missingValue); }
 
 std::optional<double> sampleValue(const QString& cell) {
-  const QString t = cell.trimmed();
   bool overflow = false;
-  const double v = Val(t, &overflow);
-  // A sign before a zero ("-0", "+0.0") still makes the number 0.
-  const QStringView digits = QStringView(t).mid(t.startsWith(u'-') || t.startsWith(u'+') ? 1 : 0);
-  if (v == 0 && !digits.startsWith(u'0') && !digits.startsWith(QLatin1String(".0"))) return std::nullopt;
+  const std::optional<double> v = cellNumber(cell.trimmed(), &overflow);
   // A number beyond the double range, or so large that its square would
   // leave it, cannot be drawn or analysed.
-  if (overflow || !valueInRange(v)) return std::nullopt;
+  if (!v || overflow || !valueInRange(*v)) return std::nullopt;
   return v;
 }
 

@@ -19,9 +19,9 @@ constexpr int64_t kSeriesLimit = 500000;
 constexpr double missingValue = 1.7976931348623E+308;
 bool isMissing(double v);
 
-// The value of a cell as a sample (its text with the blanks at either end
-// removed); nullopt for a missing sample: a blank cell, a text that is not
-// a number, a value out of range (valueInRange). A zero with a sign is 0.
+// The value of a cell as a sample, read as every analysis reads a cell
+// (cellNumber, the blanks at either end removed); nullopt for a missing
+// sample: a blank cell, a text, a value out of range (valueInRange).
 std::optional<double> sampleValue(const QString& cell);
 
 struct SeriesState {

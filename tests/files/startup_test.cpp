@@ -16,34 +16,34 @@ namespace {
 
 const QString kNotLayout = QStringLiteral("vokｶﾙｸﾌｧｲﾙでないか、項目設定を記述したﾌｧｲﾙが不良です");
 
-TEST(CommandLine, ResolvesOnceAgainstTheProgramFolder) {
+TEST(CommandLine, ResolvesOnceAgainstTheGivenFolder) {
   struct Case {
     const char* line;
     bool ok;
     const char* path;
   };
   const Case cases[] = {
-      {"a.txt", true, "/app/a.txt"},
-      {"data/a.txt", true, "/app/data/a.txt"},
-      {"\\data\\a.txt", true, "/app/data\\a.txt"},
-      {"\\\\data\\a.txt", true, "/app/data\\a.txt"},
+      {"a.txt", true, "/here/a.txt"},
+      {"data/a.txt", true, "/here/data/a.txt"},
+      {"\\data\\a.txt", true, "/here/data\\a.txt"},
+      {"\\\\data\\a.txt", true, "/here/data\\a.txt"},
       {"/home/u/a.txt", true, "/home/u/a.txt"},
       {"\"/home/u/my file.txt\"", true, "/home/u/my file.txt"},
-      {"  \"b.txt\"  ", true, "/app/b.txt"},
-      {"\"\"", true, "/app/"},
-      {"   ", true, "/app/"},
-      {"\"a.txt", true, "/app/\"a.txt"},
+      {"  \"b.txt\"  ", true, "/here/b.txt"},
+      {"\"\"", true, "/here/"},
+      {"   ", true, "/here/"},
+      {"\"a.txt", true, "/here/\"a.txt"},
       {"\"", false, ""},
   };
   for (const Case& c : cases) {
-    CommandLinePath r = resolveCommandLine(QStringLiteral("/app/"), QString::fromUtf8(c.line));
+    CommandLinePath r = resolveCommandLine(QStringLiteral("/here/"), QString::fromUtf8(c.line));
     EXPECT_EQ(r.ok, c.ok) << c.line;
     if (c.ok) {
       EXPECT_EQ(r.path, QString::fromUtf8(c.path)) << c.line;
     }
   }
-  EXPECT_EQ(resolveCommandLine(QStringLiteral("/app/"), QStringLiteral("\"")).text, "\"");
-  EXPECT_EQ(resolveCommandLine(QStringLiteral("/app"), QStringLiteral("x")).path, "/app/x");
+  EXPECT_EQ(resolveCommandLine(QStringLiteral("/here/"), QStringLiteral("\"")).text, "\"");
+  EXPECT_EQ(resolveCommandLine(QStringLiteral("/here"), QStringLiteral("x")).path, "/here/x");
   EXPECT_EQ(commandLineText({QStringLiteral("my"), QStringLiteral("file.txt")}), "my file.txt");
   EXPECT_EQ(commandLineText({}), "");
 }
@@ -70,6 +70,22 @@ TEST_F(CommandLineStart, OpensTheNamedFileStraightIntoTheMainWindow) {
   QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(existingWindow<Form1>(p)->txtinputbox));
   // The command line makes no backups.
   EXPECT_TRUE(QDir(tp.dir.path()).entryList({QStringLiteral("*vbk"), QStringLiteral("*kbk")}).isEmpty());
+  EXPECT_TRUE(tp.messages.empty());
+}
+
+// A name without a folder is the file a shell names: in the current
+// folder, not in the program's, even when the program's holds one too.
+TEST_F(CommandLineStart, ARelativeNameIsTakenInTheCurrentFolder) {
+  quiet();
+  copySample(QStringLiteral("seiseki.txt"));
+  const QString here = tp.path(QStringLiteral("data"));
+  ASSERT_TRUE(QDir().mkdir(here));
+  for (const QString& name : {QStringLiteral("seiseki.txt"), QStringLiteral("kseiseki.txt")})
+    ASSERT_TRUE(QFile::copy(tp.path(name), here + u'/' + name));
+  ASSERT_TRUE(QDir::setCurrent(here));
+  StartResult r = startUp(p, {QStringLiteral("seiseki.txt")});
+  ASSERT_EQ(r.action, StartAction::Opened);
+  EXPECT_EQ(p.store.dataPath, here + QStringLiteral("/seiseki.txt"));
   EXPECT_TRUE(tp.messages.empty());
 }
 

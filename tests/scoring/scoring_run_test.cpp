@@ -1,6 +1,7 @@
 // The scoring run as logic: the checks of the board and the boxes, raw
 // scores, standard scores and the statistics over a small file (reference
-// values from scores_reference.R), the texts written and printed.
+// values from scores_reference.R and expected_mean.py), the texts written
+// and printed.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -332,6 +333,67 @@ TEST(ScoringRun, StatisticsWindowTexts) {
   ScoringStats s = res.stats;
   s.hensa = false;
   EXPECT_EQ(meanTexts(s).Label12, QStringLiteral("採点メニュ－実行による結果－－－－"));
+}
+
+// The mean is the total over N, rounded once (expected_mean.py): three
+// answers whose plain sum rounds, the same scores shifted by 1e6, and a
+// board of 302 persons whose running total drifts into the 15th digit of
+// the mean and of the ranges around it.
+TEST(ScoringRun, TheMeanIsTheTotalOverN) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> scores;  // empty: the three answers scored
+    double mean;
+    const char *total, *label14, *sd, *sd1, *label19, *label20, *label21;
+  };
+  std::vector<std::string> board;
+  for (int k = 1; k <= 302; ++k) {
+    const int cents = 20000 + k * 287 % 50000;
+    board.push_back(std::to_string(cents / 100) + '.' + char('0' + cents % 100 / 10) + char('0' + cents % 10));
+  }
+  const Case cases[] = {
+      {"three answers", {}, -0.5666666666666668, "-1.7", "-.566666666666667",
+       " 4.13467720088952", " 5.06392469664917",
+       " 1.50067193377809 --- -2.63400526711142", " 3.56801053422285 --- -4.70134386755618",
+       " 5.63534913466761 --- -6.76868246800094"},
+      {"three answers shifted", {"1000005", "999995.1", "999998.2"}, 999999.4333333333, " 2999998.3",
+       " 999999.433333333", " 4.13467720090228", " 5.0639246966648",
+       " 1000001.50067193 ---  999997.365994733", " 1000003.56801053 ---  999995.298656132",
+       " 1000005.63534913 ---  999993.231317532"},
+      {"board of 302", board, 422.8844701986755, " 127711.11", " 422.884470198676",
+       " 133.50497744355", " 133.72656262083",
+       " 489.63695892045 ---  356.131981476901", " 556.389447642225 ---  289.379492755126",
+       " 623.141936364 ---  222.627004033351"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::vector<std::string>> recs;
+    ScoringRequest q;
+    if (c.scores.empty()) {
+      // Each person answers one question right: 5, -4.9 and -1.8 points.
+      recs = {{"P1", "A", "", ""}, {"P2", "", "A", ""}, {"P3", "", "", "A"}};
+    } else {
+      for (const std::string& v : c.scores) recs.push_back({"id", "", "", "", v});
+    }
+    ScoringFile f(recs, 10);
+    if (c.scores.empty()) {
+      q = f.request(ScoringMode::Saiten);
+      q.questions = scoreQuestions({{"1", "", "A", "5"}, {"2", "", "A", "-4.9"}, {"3", "", "A", "-1.8"}}, 3);
+    } else {
+      q = f.request(ScoringMode::Hensa);
+    }
+    const ScoringResult res = calcScores(f.p, q);
+    ASSERT_EQ(res.end, ScoringEnd::Done);
+    EXPECT_EQ(res.stats.mean, c.mean);
+    const MeanTexts t = meanTexts(res.stats);
+    EXPECT_EQ(t.Label13, QString::fromUtf8(c.total));
+    EXPECT_EQ(t.Label14, QString::fromUtf8(c.label14));
+    EXPECT_EQ(t.Label15, QString::fromUtf8(c.sd));
+    EXPECT_EQ(t.Label16, QString::fromUtf8(c.sd1));
+    EXPECT_EQ(t.Label19, QString::fromUtf8(c.label19));
+    EXPECT_EQ(t.Label20, QString::fromUtf8(c.label20));
+    EXPECT_EQ(t.Label21, QString::fromUtf8(c.label21));
+  }
 }
 
 TEST(ScoringRun, PrintOut) {

@@ -1,11 +1,13 @@
 // Hostile cells in a data file: each analysis that reads records either
 // takes the cell or refuses the run before anything is written, naming the
 // record and the item; none crashes and none writes an overflow as "INF"
-// or "NAN".
+// or "NAN". A zero written with a sign is the number 0 in every analysis
+// (expected_signed_zero.py).
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QRegularExpression>
+#include <functional>
 
 #include "TestSupport.h"
 #include "stats/Analysis.h"
@@ -14,11 +16,16 @@
 #include "stats/correlation/Pearson.h"
 #include "stats/correlation/Spearman.h"
 #include "stats/correlation/SpearmanItems.h"
+#include "stats/descriptive/Distribution.h"
+#include "stats/descriptive/GroupDistribution.h"
 #include "stats/descriptive/GroupMeans.h"
+#include "stats/descriptive/LineGraph.h"
 #include "stats/inference/AnovaFrame.h"
+#include "stats/inference/OneWay.h"
 #include "stats/inference/TwoWay.h"
 #include "stats/multivariate/Cluster.h"
 #include "stats/multivariate/FactorAnalysis.h"
+#include "store/DataFile.h"
 #include "store/FormatPattern.h"
 #include "store/TextHelpers.h"
 #include "store/restructure_fixture.h"
@@ -69,10 +76,12 @@ struct HostileDoc : Doc {
   explicit HostileDoc(const char* cell) : Doc({2, 3, 22, 22, 22}, records(cell)) {
     fakeOutside(p).now = [] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); };
   }
+  // A text with the folder named alike for every file.
+  QString named(QString t) const { return t.replace(dir.path(), QStringLiteral("<dir>")); }
   QString results() const {
     QFile f(resultsFilePath(dir.path()));
     if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromLatin1(f.readAll());
+    return named(QString::fromLatin1(f.readAll()));
   }
   std::vector<int> marks(std::initializer_list<int> items) const {
     std::vector<int> m(static_cast<size_t>(p.store.layout.itemCount) + 1, 0);
@@ -138,19 +147,24 @@ TEST(HostileValues, TheScanNamesTheFirstCellOutOfRange) {
   EXPECT_EQ(d.messages.size(), 1u);
 }
 
+// The group means of items 2 to lastItem by the group codes of item 1.
+GroupMeansRun runGroupMeans(HostileDoc& d, int lastItem) {
+  GroupMeansRequest r;
+  r.first = 1;
+  r.last = 7;
+  r.firstItem = 2;
+  r.lastItem = lastItem;
+  r.grpItem = 1;
+  r.folder = d.dir.path();
+  r.fresh = true;
+  d.tinAnswers.assign(8, QString());
+  return groupMeans(d.p, r, {});
+}
+
 TEST(HostileValues, GroupMeans) {
   for (const Hostile& h : kHostile) {
     HostileDoc d(h.cell);
-    GroupMeansRequest r;
-    r.first = 1;
-    r.last = 7;
-    r.firstItem = 2;
-    r.lastItem = 4;
-    r.grpItem = 1;
-    r.folder = d.dir.path();
-    r.fresh = true;
-    d.tinAnswers.assign(8, QString());
-    const GroupMeansRun run = groupMeans(d.p, r, {});
+    const GroupMeansRun run = runGroupMeans(d, 4);
     if (h.kind == Kind::OutOfRange) {
       EXPECT_EQ(run.end, AnalysisEnd::Refused) << h.cell;
       expectRefused(d, h.cell, "group means");
@@ -309,6 +323,139 @@ TEST(HostileValues, AnalysisOfVariance) {
     EXPECT_EQ(two.error->column, kItem - 2) << h.cell;
     EXPECT_EQ(two.error->start == tooLargeStart(), h.kind == Kind::OutOfRange) << h.cell;
     EXPECT_EQ(range.has_value(), h.kind == Kind::OutOfRange) << h.cell;
+  }
+}
+
+QString joined(const std::vector<double>& v) {
+  QString s;
+  for (double x : v) s += numText(x);
+  return s;
+}
+
+QString tableText(const AnovaTable& t) {
+  QString s;
+  for (const AnovaRow& row : t)
+    for (const QString& c : row) s += c + u'|';
+  return s;
+}
+
+AnovaCells valueCells(HostileDoc& d) {
+  AnovaRegion region;
+  region.firstRec = 1;
+  region.lastRec = 7;
+  region.firstItem = 2;
+  region.lastItem = 4;
+  return readAnovaCells(d.p, region);
+}
+
+struct Family {
+  const char* name;
+  std::function<QString(HostileDoc&)> run;
+};
+
+const Family kFamilies[] = {
+    {"group means",
+     [](HostileDoc& d) {
+       const GroupMeansRun run = runGroupMeans(d, 3);
+       // Item 3 last: the 0 is one of group 2's three values.
+       EXPECT_EQ(run.last.n[2], 3);
+       EXPECT_DOUBLE_EQ(run.last.mean[2], 8.666666666666666);
+       EXPECT_EQ(run.last.nDataBad, 0);
+       return d.results();
+     }},
+    {"group distribution",
+     [](HostileDoc& d) {
+       const std::optional<std::vector<double>> v = getGroupData(d.p, kItem, 1, 7, 1, 2);
+       EXPECT_TRUE(v && v->size() == 3u);
+       return v ? joined(*v) : QString();
+     }},
+    {"frequency distribution", [](HostileDoc& d) { return joined(readValues(d.p, kItem, 1, 7)); }},
+    {"record values and their range",
+     [](HostileDoc& d) {
+       QString s = dataRange(d.p, 2, 4, 1, 7);
+       for (int64_t rec = 1; rec <= 7; ++rec) s += joined(rowValues(d.p, getREC(d.p, rec), {2, 3, 4}));
+       return s;
+     }},
+    {"pearson",
+     [](HostileDoc& d) {
+       PearsonRequest r;
+       r.marks = d.marks({2, 3, 4});
+       EXPECT_EQ(calcRp(d.p, r, d.dir.path(), true, {}).end, AnalysisEnd::Done);
+       // The 0 leaves its pair: 6 of 7 records.
+       EXPECT_TRUE(d.results().contains(QStringLiteral("[Item 2/3] ***** (n=6)\r\n 2 , 3 , 6 , .02857142857142")));
+       return d.results();
+     }},
+    {"cross tabulation",
+     [](HostileDoc& d) {
+       CrossRequest x;
+       x.marks = d.marks({2, 3});
+       EXPECT_EQ(crossTab(d.p, x, d.dir.path(), true, {}).end, AnalysisEnd::Done);
+       return d.results();
+     }},
+    {"spearman between items",
+     [](HostileDoc& d) {
+       RsItemsRequest r;
+       r.bounds = {2, 3, 3, 4};
+       r.folder = d.dir.path();
+       r.fresh = true;
+       EXPECT_EQ(rsItems(d.p, r, {}).end, AnalysisEnd::Done);
+       return d.results();
+     }},
+    {"spearman between records",
+     [](HostileDoc& d) {
+       RsrRequest r;
+       r.bounds = {1, 4, 4, 7};
+       r.useZeros = true;
+       r.folder = d.dir.path();
+       r.fresh = true;
+       EXPECT_EQ(rsr(d.p, r, {}).end, AnalysisEnd::Done);
+       return d.results();
+     }},
+    {"factor analysis",
+     [](HostileDoc& d) {
+       d.tinAnswers = {"1", "1", "1", "0.001"};
+       EXPECT_EQ(factorAnalysis(d.p, d.marks({2, 3, 4}), d.dir.path(), true, {}).end, AnalysisEnd::Done);
+       EXPECT_TRUE(d.messages.empty());
+       return d.results();
+     }},
+    {"cluster",
+     [](HostileDoc& d) {
+       ClusterRequest r;
+       r.marks = d.marks({2, 3, 4});
+       r.method = ClusterMethod::Ward;
+       r.folder = d.dir.path();
+       r.fresh = true;
+       const ClusterOutcome out = clusterRun(d.p, r);
+       EXPECT_TRUE(out.error.isEmpty()) << out.error.toStdString();
+       return d.results() + d.named(out.viewer);
+     }},
+    {"one-way analysis of variance",
+     [](HostileDoc& d) {
+       const OneWayResult r = oneWay({valueCells(d), false});
+       EXPECT_FALSE(r.error);
+       return tableText(r.rows);
+     }},
+    {"two-way analysis of variance",
+     [](HostileDoc& d) {
+       const TwoWayResult r = twoWay(valueCells(d));
+       EXPECT_FALSE(r.error);
+       return tableText(r.rows);
+     }},
+};
+
+// Each family of analyses on the file with "-0", "+0" or "-0.0" in the
+// hostile cell gives what it gives with "0" there; on that file the zero
+// counts as the number it is.
+TEST(HostileValues, SignedZeroIsZeroEverywhere) {
+  for (const Family& f : kFamilies) {
+    HostileDoc plain("0");
+    const QString expected = f.run(plain);
+    ASSERT_FALSE(expected.isEmpty()) << f.name;
+    for (const char* zero : {"-0", "+0", "-0.0"}) {
+      SCOPED_TRACE(std::string(f.name) + " with " + zero);
+      HostileDoc d(zero);
+      EXPECT_EQ(f.run(d).toStdString(), expected.toStdString());
+    }
   }
 }
 

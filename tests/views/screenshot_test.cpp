@@ -46,7 +46,7 @@ TEST(Screenshot, MainWindowAndSheetOnAJapaneseFile) {
     writeBytes(tp.path(QString::fromUtf8(name)), readBytes(res + QString::fromUtf8(name)));
   writeBytes(tp.path(QStringLiteral("vokTalk")), " 0 \r\n");
 
-  ASSERT_EQ(startUp(p, {QStringLiteral("サンプル住所録.txt")}).action, StartAction::Opened);
+  ASSERT_EQ(startUp(p, {tp.path(QStringLiteral("サンプル住所録.txt"))}).action, StartAction::Opened);
   Form1* main = existingWindow<Form1>(p);
   frmSHEET* sheet = existingWindow<frmSHEET>(p);
   // Record 3, the name column, with something being typed.
@@ -100,7 +100,7 @@ TEST(Screenshot, MarkedSheet) {
   for (const char* name : {"サンプル住所録.txt", "kサンプル住所録.txt"})
     writeBytes(tp.path(QString::fromUtf8(name)), readBytes(res + QString::fromUtf8(name)));
   writeBytes(tp.path(QStringLiteral("vokTalk")), " 0 \r\n");
-  ASSERT_EQ(startUp(p, {QStringLiteral("サンプル住所録.txt")}).action, StartAction::Opened);
+  ASSERT_EQ(startUp(p, {tp.path(QStringLiteral("サンプル住所録.txt"))}).action, StartAction::Opened);
   Form1* main = existingWindow<Form1>(p);
   frmSHEET* sheet = existingWindow<frmSHEET>(p);
   saveREC(p);

@@ -19,6 +19,9 @@ TEST(SeriesIntake, WhichCellsAreSamples) {
       {"-0", 0.0},      {"+0", 0.0},    {"-0.0", 0.0},        {"-.0", 0.0},         {"-", std::nullopt},
       {"-x", std::nullopt}, {"1e999", std::nullopt}, {"1e308", std::nullopt}, {"-1e200", std::nullopt},
       {"1e150", 1e150},  {"12345678901234567890", 12345678901234567890.0},
+      // As every analysis reads a cell: a zero that goes on as a text is a
+      // text, a point alone is 0.
+      {"0abc", std::nullopt}, {"0.0.1", std::nullopt}, {".", 0.0},
   };
   for (const Case& c : cases) EXPECT_EQ(sampleValue(QString::fromUtf8(c.cell)), c.value) << c.cell;
   EXPECT_TRUE(isMissing(missingValue));
@@ -63,6 +66,19 @@ TEST(SeriesIntake, ReadsAllRecordsWithMissingCellsMarked) {
   EXPECT_EQ(d.progress->shown, std::vector<QString>{QStringLiteral("ﾌｧｲﾙﾃﾞｰﾀｸﾞﾗﾌ変数にﾛｰﾄﾞ中")});
   EXPECT_EQ(d.percents, (std::vector<int>{25, 50, 75, 100}));
   EXPECT_EQ(d.progress->closed, 1);
+}
+
+// A zero written with a sign is the sample 0, as in every analysis.
+TEST(SeriesIntake, ASignedZeroIsTheSampleZero) {
+  SeriesDoc d({"-0", "+0", "-0.0", "0", "x"});
+  SeriesState s;
+  ASSERT_EQ(d.read(s), IntakeEnd::Read);
+  for (int64_t i = 1; i <= 4; ++i) {
+    ASSERT_TRUE(s.present(i)) << i;
+    EXPECT_EQ(s.sample(i), 0.0) << i;
+    EXPECT_FALSE(std::signbit(s.sample(i))) << i;
+  }
+  EXPECT_FALSE(s.present(5));
 }
 
 TEST(SeriesIntake, ABackwardRangeIsReadForwardAndLeftSo) {

@@ -65,7 +65,8 @@ std::vector<std::vector<double>> readColumns(Program& p, const std::vector<int>&
       // Only ASCII can make up a number: a double-byte character ends it
       // like any other letter, so the bytes are read one to one.
       cell = QString::fromLatin1(rec + L.itemStart[static_cast<size_t>(i)] - 1, L.itemWidth[static_cast<size_t>(i)]);
-      cols[k].push_back(Val(cell));
+      // A text reads as 0.
+      cols[k].push_back(cellNumber(cell).value_or(0));
     }
   }
   if (failed) *failed = reader.failed();

@@ -77,18 +77,31 @@ SpearmanPair spearmanPair(const std::vector<double>& x, const std::vector<double
     return s;
   }
   const double n = s.n;
-  s.rs1 = (r.E - r.D - r.Tx - r.Ty) / den;
-  // The sums are exact (ranks are halves); only the roots round. A record
-  // with ties compared with itself lands a few ulps short of 1, while a
-  // true coefficient short of 1 lies at least about 1e-9 away from it
-  // (1001 pairs): within rounding of +-1 is +-1.
-  if (std::fabs(std::fabs(s.rs1) - 1) < 1e-12) s.rs1 = std::copysign(1.0, s.rs1);
+  // The coefficient is +-1 exactly when the ranks are the same throughout
+  // (D = 0) or mirror each other (R1 + R2 = n + 1); ranks are halves, so
+  // both tests are exact. The formula cannot tell: its roots round, so a
+  // record with ties compared with itself lands a few ulps short of 1,
+  // while a true coefficient short of 1 (one pair of neighbours swapped
+  // among 100,000 pairs) lies within 1e-14 of it.
+  bool same = true, mirrored = true;
+  for (size_t q = 0; q < r.r1.size(); ++q) {
+    same = same && r.r1[q] == r.r2[q];
+    mirrored = mirrored && r.r1[q] + r.r2[q] == n + 1;
+  }
+  const double a = r.E - 2 * r.Tx, b = r.E - 2 * r.Ty;
+  if (same || mirrored)
+    s.rs1 = same ? 1 : -1;
+  else
+    s.rs1 = std::clamp((r.E - r.D - r.Tx - r.Ty) / den, -1.0, 1.0);
   s.rs2 = 1 - 6 * (r.D + r.Tx + r.Ty) / (n * n * n - n);
   s.cr = (std::fabs(r.D - r.E) - 1) / std::sqrt(r.E * r.E / (n - 1));
   // Every coefficient short of +-1 gets its t, negative ones included.
-  if (s.n >= 20 && std::fabs(s.rs1) < 1) {
+  // 1 - Rs1^2 from the sums, (D (a + b - D) - (Ty - Tx)^2) / (a b): formed
+  // from Rs1 itself it would cancel to nothing near +-1.
+  const double rest = r.D * (a + b - r.D) - (r.Ty - r.Tx) * (r.Ty - r.Tx);
+  if (s.n >= 20 && !same && !mirrored && rest > 0) {
     s.hasT = true;
-    s.t = s.rs1 * std::sqrt(n - 2) / std::sqrt(1 - s.rs1 * s.rs1);
+    s.t = s.rs1 * std::sqrt(n - 2) * (std::sqrt(a) * std::sqrt(b) / std::sqrt(rest));
     s.p = prbT(s.t, s.n - 2);
   }
   return s;
@@ -158,7 +171,7 @@ bool recordValues(Program& p, int64_t rec, int first, int last, QString& id, std
   out.clear();
   for (int i = first; i <= last; ++i) {
     bool overflow = false;
-    const double v = Val(itemText(p, row, i), &overflow);
+    const double v = cellNumber(itemText(p, row, i), &overflow).value_or(0);
     if (overflow || std::fabs(v) > FLT_MAX) return false;
     out.push_back(static_cast<double>(static_cast<float>(v)));
   }

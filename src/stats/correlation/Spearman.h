@@ -39,7 +39,8 @@ struct SpearmanPair {
   double rs1 = 0;  // with the tie correction: (E - D - Tx - Ty) / sqrt((E - 2Ty)(E - 2Tx))
   double rs2 = 0;  // 1 - 6 (D + Tx + Ty) / (n^3 - n)
   double cr = 0;   // (|D - E| - 1) / sqrt(E^2 / (n - 1))
-  // For 20 pairs or more when |rs1| < 1: |t| at n - 2 df and its two-sided p.
+  // For 20 pairs or more when rs1 is not exactly +-1: |t| at n - 2 df and
+  // its two-sided p.
   bool hasT = false;
   double t = 0, p = 0;
 };

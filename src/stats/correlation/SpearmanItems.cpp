@@ -24,7 +24,7 @@ bool readColumns(Program& p, const RecordRange& range, int first, int last, std:
     const Bytes row = getREC(p, rec);
     for (int i = first; i <= last; ++i) {
       bool overflow = false;
-      const double v = Val(itemText(p, row, i), &overflow);
+      const double v = cellNumber(itemText(p, row, i), &overflow).value_or(0);
       if (overflow || std::fabs(v) > FLT_MAX) return false;
       cols[static_cast<size_t>(i - first)].push_back(static_cast<double>(static_cast<float>(v)));
     }

@@ -45,8 +45,7 @@ std::vector<double> readValues(Program& p, int item, int64_t first, int64_t last
       decoded = sjisToText(padded);
       text = decoded;
     }
-    text = text.trimmed();
-    if (isNum(text) == 0) out.push_back(Val(text));
+    if (const std::optional<double> v = cellNumber(text.trimmed())) out.push_back(*v);
   }
   return out;
 }

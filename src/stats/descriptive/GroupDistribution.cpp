@@ -15,16 +15,16 @@ std::optional<std::vector<double>> getGroupData(Program& p, int item, int64_t fi
   std::vector<double> values;
   for (int64_t r = first; r <= last; ++r) {
     const Bytes row = getREC(p, r);
-    const QString data = itemText(p, row, item).trimmed();
-    const QString group = itemText(p, row, grpItem).trimmed();
-    if (isNum(data) != 0 || isNum(group) != 0) continue;
-    const double gv = Val(group);
+    const std::optional<double> data = cellNumber(itemText(p, row, item).trimmed());
+    const std::optional<double> group = cellNumber(itemText(p, row, grpItem).trimmed());
+    if (!data || !group) continue;
+    const double gv = *group;
     if (gv < 0 || gv > 30) {
       beep();
       p.msgOK(QStringLiteral("群分けデータが不正です"), QStringLiteral("群分けﾃﾞｰﾀの不正"));
       return std::nullopt;
     }
-    if (gv == g) values.push_back(Val(data));
+    if (gv == g) values.push_back(*data);
   }
   return values;
 }

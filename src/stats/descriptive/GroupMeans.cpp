@@ -41,16 +41,16 @@ TTestPair tTestPair(double N1, double N2, double M1, double M2, double S1, doubl
 
 Classified classifyRecord(const GroupRecord& r) {
   Classified c;
-  const bool dataNum = isNum(r.data.trimmed()) == 0, groupNum = isNum(r.group.trimmed()) == 0;
-  if (!dataNum && !groupNum) {
+  const std::optional<double> data = cellNumber(r.data.trimmed()), group = cellNumber(r.group.trimmed());
+  if (!data && !group) {
     c.kind = GroupClass::BothBad;
-  } else if (!dataNum) {
+  } else if (!data) {
     c.kind = GroupClass::DataBad;
-  } else if (!groupNum) {
+  } else if (!group) {
     c.kind = GroupClass::GroupBad;
   } else {
-    c.x = Val(r.data);
-    c.gv = Val(r.group);
+    c.x = *data;
+    c.gv = *group;
     if (c.gv < 0 || c.gv > 30) {
       c.kind = GroupClass::BadGroup;
     } else {

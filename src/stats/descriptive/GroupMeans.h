@@ -39,8 +39,8 @@ struct GroupStats {
   int64_t nGrpBad = 0, nDataBad = 0, nBothBad = 0;
 };
 
-// One record's texts: the data and the group. A number is a text that
-// isNum accepts (trimmed); its value is its leading number.
+// One record's texts: the data and the group, each read (trimmed) by
+// cellNumber; a text that it reads as no number is bad data.
 struct GroupRecord {
   QString data, group;
 };

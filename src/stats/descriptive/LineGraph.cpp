@@ -169,7 +169,7 @@ std::vector<int> listItems(const QString& list) {
 
 std::vector<double> rowValues(const Program& p, const Bytes& row, const std::vector<int>& items) {
   std::vector<double> v(items.size() + 1, 0.0);
-  for (size_t k = 0; k < items.size(); ++k) v[k + 1] = Val(itemText(p, row, items[k]));
+  for (size_t k = 0; k < items.size(); ++k) v[k + 1] = cellNumber(itemText(p, row, items[k])).value_or(0);
   return v;
 }
 

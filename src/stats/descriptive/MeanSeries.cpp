@@ -37,6 +37,14 @@ QString statsText(const ItemStats& s) {
          numText(s.u);
 }
 
+// A cell's value joins the item's values; a blank or a text is deleted data.
+void takeCell(const QString& cell, std::vector<double>& values, double& deleted) {
+  if (const std::optional<double> v = cellNumber(cell.trimmed()))
+    values.push_back(*v);
+  else
+    ++deleted;
+}
+
 }  // namespace
 
 QString meanEntry(int item, const ItemStats& s) {
@@ -187,12 +195,7 @@ SeriesEnd meanAll(Program& p, LinePlot& L, const SeriesOutput& out) {
     double deleted = 0;
     for (int64_t rec = r.firstRec; rec <= r.lastRec; ++rec) {
       if (stopBefore(p, rec)) return file.stopped();
-      const QString t = itemText(p, getREC(p, rec), i).trimmed();
-      if (isNum(t) == 0) {
-        values.push_back(Val(t));
-      } else {
-        ++deleted;
-      }
+      takeCell(itemText(p, getREC(p, rec), i), values, deleted);
     }
     const ItemStats s = itemStats(values, deleted);
     file.entry(meanEntry(i, s));
@@ -231,21 +234,15 @@ SeriesEnd meanGroup(Program& p, LinePlot& L, const SeriesOutput& out, double gro
       double deleted = 0;
       for (int64_t rec = r.firstRec; rec <= r.lastRec; ++rec) {
         const Bytes row = getREC(p, rec);
-        const QString gt = itemText(p, row, gi).trimmed();
-        const double gv = Val(gt);
+        const std::optional<double> gv = cellNumber(itemText(p, row, gi).trimmed());
         // A record without a valid group counts as deleted in every group;
         // a fractional group value belongs to none.
-        if (isNum(gt) != 0 || gv <= 0) {
+        if (!gv || *gv <= 0) {
           ++deleted;
           continue;
         }
-        if (gv != g) continue;
-        const QString t = itemText(p, row, i).trimmed();
-        if (isNum(t) == 0) {
-          values.push_back(Val(t));
-        } else {
-          ++deleted;
-        }
+        if (*gv != g) continue;
+        takeCell(itemText(p, row, i), values, deleted);
       }
       s = itemStats(values, deleted);
       file.line(QStringLiteral("#項目") + numText(static_cast<long long>(i)) + QStringLiteral(" ") + statsText(s) +
@@ -283,12 +280,7 @@ SeriesEnd meanBlock(Program& p, LinePlot& L, const SeriesOutput& out, uint32_t c
       for (const auto& [c, d] : records) {
         for (int64_t rec = c; rec <= d; ++rec) {
           if (stopBefore(p, rec)) return file.stopped();
-          const QString t = itemText(p, getREC(p, rec), static_cast<int>(i)).trimmed();
-          if (isNum(t) == 0) {
-            values.push_back(Val(t));
-          } else {
-            ++deleted;
-          }
+          takeCell(itemText(p, getREC(p, rec), static_cast<int>(i)), values, deleted);
         }
       }
       const ItemStats s = itemStats(values, deleted);
@@ -329,7 +321,7 @@ SeriesEnd meanSearch(Program& p, LinePlot& L, const SeriesOutput& out, const Sea
     for (int64_t rec = r.firstRec; rec <= r.lastRec; ++rec) {
       if (stopBefore(p, rec)) return file.stopped();
       const Bytes row = getREC(p, rec);
-      if (recordMatches(p, row, q)) values.push_back(Val(itemText(p, row, i)));
+      if (recordMatches(p, row, q)) values.push_back(cellNumber(itemText(p, row, i)).value_or(0));
     }
     if (values.empty()) {
       p.msgOK(QStringLiteral("該当記録ありません"), QStringLiteral("該当記録無し"));

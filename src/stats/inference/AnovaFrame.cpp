@@ -89,8 +89,8 @@ const QString kNotNumber =
 std::optional<AnovaCellError> anovaFirstNonNumber(const AnovaCells& c) {
   for (size_t i = 0; i < c.size(); ++i)
     for (size_t j = 0; j < c[i].size(); ++j)
-      if (isNum(c[i][j]) != 0) return AnovaCellError{static_cast<int64_t>(i), static_cast<int>(j), kNotNumber};
-      else if (!valueInRange(Val(c[i][j])))
+      if (!cellNumber(c[i][j])) return AnovaCellError{static_cast<int64_t>(i), static_cast<int>(j), kNotNumber};
+      else if (!valueInRange(cellNumber(c[i][j]).value_or(0)))
         return AnovaCellError{static_cast<int64_t>(i), static_cast<int>(j), tooLargeStart()};
   return std::nullopt;
 }
@@ -98,7 +98,7 @@ std::optional<AnovaCellError> anovaFirstNonNumber(const AnovaCells& c) {
 std::optional<AnovaCellError> anovaFirstOutOfRange(const AnovaCells& c) {
   for (size_t i = 0; i < c.size(); ++i)
     for (size_t j = 0; j < c[i].size(); ++j)
-      if (!valueInRange(Val(c[i][j])))
+      if (!valueInRange(cellNumber(c[i][j]).value_or(0)))
         return AnovaCellError{static_cast<int64_t>(i), static_cast<int>(j), tooLargeStart()};
   return std::nullopt;
 }

@@ -21,7 +21,7 @@ std::optional<AnovaCellError> checkUnequal(const AnovaCells& c) {
       if (i < end) {
         if (t.isEmpty()) {
           end = i;
-        } else if (isNum(t) != 0) {
+        } else if (!cellNumber(t)) {
           return AnovaCellError{row, column, anovaNotNumberStart()};
         }
       } else if (!t.isEmpty()) {
@@ -31,7 +31,7 @@ std::optional<AnovaCellError> checkUnequal(const AnovaCells& c) {
     // A first value of 0 ends the group where it starts: a 0 stands for a
     // blank, so the group has no values and no place in the degrees of
     // freedom.
-    if (end == 0 || Val(c[0][j]) == 0) return AnovaCellError{0, static_cast<int>(j), kEmpty};
+    if (end == 0 || cellNumber(c[0][j]).value_or(0) == 0) return AnovaCellError{0, static_cast<int>(j), kEmpty};
   }
   return std::nullopt;
 }
@@ -47,7 +47,7 @@ OneWayResult oneWay(const OneWayRequest& r) {
   const size_t k = n == 0 ? 0 : c[0].size();
   std::vector<std::vector<double>> x(n, std::vector<double>(k));
   for (size_t i = 0; i < n; ++i)
-    for (size_t j = 0; j < k; ++j) x[i][j] = Val(c[i][j]);
+    for (size_t j = 0; j < k; ++j) x[i][j] = cellNumber(c[i][j]).value_or(0);
 
   // Every sum of squares is taken from deviations of a centre near the
   // data (the mean): squaring values that are large against their spread

@@ -83,17 +83,18 @@ CrossedCells crossedCells(const CrossedRequest& r, CrossedKind kind) {
   for (size_t k = 0; k < r.groups.size(); ++k) {
     const int64_t rec = r.firstRec + static_cast<int64_t>(k);
     const auto& g = r.groups[k];
-    if (isNum(g[0]) != 0)
+    if (!cellNumber(g[0]))
       return stop(cellStop(notNum + QStringLiteral("ﾃﾞｰﾀをチェｯｸしなおしてください｡空行は削除するか、データ範囲操作を行ってください。("),
                            kGroupTitle, rec, itemA));
-    if (isNum(g[1]) != 0) return stop(cellStop(notNum + kCheck, kGroupTitle, rec, itemB));
-    if (isNum(g[2]) != 0) {
+    if (!cellNumber(g[1])) return stop(cellStop(notNum + kCheck, kGroupTitle, rec, itemB));
+    if (!cellNumber(g[2])) {
       if (subjects)
         return stop(cellStop(QStringLiteral("被験者番号項目ﾃﾞｰﾀに数字以外のﾃﾞｰﾀがありました。") + kCheck, kSubjectTitle,
                              rec, itemC));
       return stop(cellStop(notNum + kCheck, kGroupTitle, rec, itemC));
     }
-    const double v[3] = {Val(g[0]), Val(g[1]), Val(g[2])};
+    double v[3];
+    for (size_t c = 0; c < 3; ++c) v[c] = cellNumber(g[c]).value_or(0);
     if (v[0] >= 255) return stop(cellStop(tooBig, kGroupTitle, rec, itemA));
     if (v[1] >= 255) return stop(cellStop(tooBig, kGroupTitle, rec, itemB));
     if (v[2] >= 255) {
@@ -187,7 +188,7 @@ CrossedCells crossedCells(const CrossedRequest& r, CrossedKind kind) {
 std::vector<double> firstValues(const AnovaCells& values) {
   std::vector<double> x;
   x.reserve(values.size());
-  for (const auto& row : values) x.push_back(Val(row.front()));
+  for (const auto& row : values) x.push_back(cellNumber(row.front()).value_or(0));
   return x;
 }
 

@@ -26,9 +26,9 @@ ThreeWayResult threeWayNested(const NestedRequest& r) {
   std::vector<int> subjects(kMaxLevel + 2, 0);
   for (size_t k = 0; k < r.groups.size(); ++k) {
     const int64_t rec = r.firstRec + static_cast<int64_t>(k);
-    if (isNum(r.groups[k]) != 0)
+    if (!cellNumber(r.groups[k]))
       return stop(cellStop(QStringLiteral("群分け項目ﾃﾞｰﾀに数字以外のﾃﾞｰﾀがありました。") + blankRows, groupTitle, rec, item));
-    const double v = Val(r.groups[k]);
+    const double v = cellNumber(r.groups[k]).value_or(0);
     if (v >= 255)
       return stop(cellStop(QStringLiteral("群分け項目ﾃﾞｰﾀに255以上の群番号を示すﾃﾞｰﾀがありました。ﾃﾞｰﾀをチェｯｸしなおしてください("),
                            groupTitle, rec, item));
@@ -38,10 +38,10 @@ ThreeWayResult threeWayNested(const NestedRequest& r) {
     const auto level = static_cast<size_t>(a);
     if (subjects[level] == kMaxLevel) return stop(cellStop(tooManyLevels(2) + u'(', tooManyTitle(2), rec, item));
     for (size_t i = 0; i < r.values[k].size(); ++i) {
-      if (isNum(r.values[k][i]) != 0)
+      if (!cellNumber(r.values[k][i]))
         return stop(cellStop(QStringLiteral("項目ﾃﾞｰﾀに数字以外のﾃﾞｰﾀがありました。") + blankRows, groupTitle, rec,
                              r.firstItem + static_cast<int>(i)));
-      if (!valueInRange(Val(r.values[k][i])))
+      if (!valueInRange(cellNumber(r.values[k][i]).value_or(0)))
         return stop(cellStop(tooLargeStart(), tooLargeTitle(), rec, r.firstItem + static_cast<int>(i)));
     }
     code.push_back(static_cast<int>(a));
@@ -79,12 +79,12 @@ ThreeWayResult threeWayNested(const NestedRequest& r) {
   const auto at = [&](size_t a, size_t b, size_t c) { return (a * B + b) * S + c; };
   double centre = 0;
   for (size_t k = 0; k < code.size(); ++k)
-    for (size_t b = 0; b < B; ++b) centre += Val(r.values[k][b]);
+    for (size_t b = 0; b < B; ++b) centre += cellNumber(r.values[k][b]).value_or(0);
   if (!code.empty() && B > 0) centre /= static_cast<double>(code.size() * B);
   double q = 0;
   for (size_t k = 0; k < code.size(); ++k)
     for (size_t b = 0; b < B; ++b) {
-      const double v = Val(r.values[k][b]) - centre;
+      const double v = cellNumber(r.values[k][b]).value_or(0) - centre;
       x[at(static_cast<size_t>(code[k] - 1), b, static_cast<size_t>(subject[k] - 1))] = v;
       q += v * v;
     }

@@ -13,7 +13,7 @@ TwoWayResult twoWay(const AnovaCells& cells) {
   std::vector<std::vector<double>> v(nr, std::vector<double>(nc));
   double centre = 0;
   for (size_t r = 0; r < nr; ++r)
-    for (size_t i = 0; i < nc; ++i) centre += v[r][i] = Val(cells[r][i]);
+    for (size_t i = 0; i < nc; ++i) centre += v[r][i] = cellNumber(cells[r][i]).value_or(0);
   if (nr * nc > 0) centre /= static_cast<double>(nr * nc);
   // The sums of squares come from deviations of the mean: squares of values
   // large against their spread would lose their digits in the correction

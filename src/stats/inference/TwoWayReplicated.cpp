@@ -37,11 +37,11 @@ GroupLevels groupLevels(const std::vector<QString>& groupA, const std::vector<QS
   const size_t rows = groupA.size();
   for (size_t k = 0; k < rows; ++k) {
     const int64_t rec = firstRec + static_cast<int64_t>(k);
-    if (isNum(groupA[k]) != 0)
+    if (!cellNumber(groupA[k]))
       return refuse(notNum + QStringLiteral("｡空行は削除するか、データ範囲操作を行ってください。") + at(rec, grpItemA),
                     kGroupTitle, rec, grpItemA);
-    if (isNum(groupB[k]) != 0) return refuse(notNum + at(rec, grpItemB), kGroupTitle, rec, grpItemB);
-    const double va = Val(groupA[k]), vb = Val(groupB[k]);
+    if (!cellNumber(groupB[k])) return refuse(notNum + at(rec, grpItemB), kGroupTitle, rec, grpItemB);
+    const double va = cellNumber(groupA[k]).value_or(0), vb = cellNumber(groupB[k]).value_or(0);
     if (va >= 255) return refuse(tooBig + at(rec, grpItemA), kGroupTitle, rec, grpItemA);
     if (vb >= 255) return refuse(tooBig + at(rec, grpItemB), kGroupTitle, rec, grpItemB);
     // A code below 1 has no cell: refused where it stands, before a large
@@ -103,7 +103,7 @@ ReplicatedResult replicated(const GroupLevels& g, const std::vector<QString>& va
   auto& c = res.cells;
   std::vector<double> x(values.size());
   double centre = 0;
-  for (size_t k = 0; k < values.size(); ++k) centre += x[k] = Val(values[k]);
+  for (size_t k = 0; k < values.size(); ++k) centre += x[k] = cellNumber(values[k]).value_or(0);
   if (!x.empty()) centre /= static_cast<double>(x.size());
   double s2 = 0;
   for (size_t k = 0; k < x.size(); ++k) {

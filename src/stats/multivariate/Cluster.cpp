@@ -371,11 +371,12 @@ bool readCell(const Program& p, const Bytes& row, int64_t rec, int item, double&
     error = kBlankCell;
     return false;
   }
-  if (isNum(t) != 0) {
+  const std::optional<double> v = cellNumber(t);
+  if (!v) {
     error = kBadCell;
     return false;
   }
-  value = Val(t);
+  value = *v;
   if (!valueInRange(value)) {
     error = tooLargeMessage(rec, item);
     return false;

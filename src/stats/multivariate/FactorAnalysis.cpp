@@ -549,12 +549,13 @@ Intake readData(Program& p, const std::vector<int>& items, const RecordRange& ra
       // A double-byte character is no digit whatever its bytes, so the
       // bytes are read one to one.
       const QString t = QString::fromLatin1(rec + L.itemStart[i] - 1, L.itemWidth[i]);
-      if (isNum(t) != 0) {
+      const std::optional<double> v = cellNumber(t);
+      if (!v) {
         in.badRecord = r;
         in.badItem = items[j];
         return in;
       }
-      in.X[j].push_back(Val(t));
+      in.X[j].push_back(*v);
     }
   }
   return in;
