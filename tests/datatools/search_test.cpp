@@ -12,16 +12,18 @@ namespace {
 
 std::pair<int64_t, int> cellAt(int64_t rec, int item) { return {rec, item}; }
 
-// a1 b1 c1 / a2 b2 c2 / a3 b3 c3
+// a1 b1 c1 / a2 b2 c2 / a3 b3 c3 (or as many records, in wider items)
 struct SearchDoc : Doc {
-  SearchDoc() : Doc({3, 3, 3}, grid(3)) {}
+  explicit SearchDoc(int records = 3, int width = 3) : Doc({width, width, width}, grid(records)) {}
   SearchCycle cycle;
   SearchConditions cond;
   std::function<bool()> stop;
+  std::function<void(int64_t, int64_t)> progress;
   SearchEnd press(const QString& text, bool backward = false) {
     SearchRun run;
     run.conditions = [this] { return cond; };
     run.stopRequested = [this] { return stop && stop(); };
+    run.progress = progress;
     checkSearchCycle(p, cycle, text, cond, backward);
     return runSearch(p, cycle, text, backward, run);
   }
@@ -192,14 +194,40 @@ TEST(Search, CursorOnTheNewRecordStillEnds) {
   EXPECT_LE(d.cursor().first, 3);
 }
 
-TEST(Search, StopEndsAtTheNextRecord) {
-  SearchDoc d;
-  d.at(1, 0);
-  int asked = 0;
-  d.stop = [&] { return ++asked >= 2; };
-  EXPECT_EQ(d.press(QStringLiteral("zz")), SearchEnd::Stopped);
-  EXPECT_EQ(asked, 2);
-  EXPECT_EQ(d.cursor().first, 2);
+// The stop and the check boxes change only while the event loop runs: what
+// a turn of it changes takes effect at the record the progress showed.
+TEST(Search, WhatTheEventLoopChangesTakesEffectAtItsRecord) {
+  struct Case {
+    const char* name;
+    std::function<void(SearchDoc&)> change;
+    SearchEnd end;
+    int item;
+  } cases[] = {
+      {"the stop", [](SearchDoc& d) { d.stop = [] { return true; }; }, SearchEnd::Stopped, 0},
+      {"a part of the cell now", [](SearchDoc& d) { d.cond.equals = false; }, SearchEnd::Hit, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SearchDoc d(3000, 5);
+    d.at(1, 0);
+    d.cond.equals = true;  // "b" is no whole cell, but a part of b1, b2, ...
+    // A second goes by at every reading of the clock: each reading lets the
+    // event loop run.
+    fakeOutside(d.p).clock = [t = 0.0]() mutable { return t += 1; };
+    int turns = 0;
+    d.events->step = [&] {
+      if (++turns == 3) c.change(d);
+    };
+    int64_t shown = 0;
+    d.progress = [&](int64_t rec, int64_t count) {
+      EXPECT_EQ(count, 3000);
+      shown = rec;
+    };
+    EXPECT_EQ(d.press(QStringLiteral("b")), c.end);
+    EXPECT_EQ(turns, 3);
+    EXPECT_GT(shown, 2);
+    EXPECT_EQ(d.cursor(), cellAt(shown, c.item));
+  }
 }
 
 TEST(Search, EmptyFileAndBadItem) {
