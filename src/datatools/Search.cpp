@@ -191,19 +191,25 @@ SearchEnd runSearch(Program& p, SearchCycle& c, const QString& text, bool backwa
 
     int from = cond.allItems ? item : cond.item, to = cond.allItems ? (backward ? 0 : itemCount) : cond.item;
     const int step = backward ? -1 : 1;
-    for (int i = from;; i += step) {
-      if (mayHold && searchCellMatches(itemText(p, row, i), text, cond)) {
-        // One item: every hit starts a new cycle; all items: only a hit
-        // on the start cell, so that further presses cover the rest.
-        if (!cond.allItems || (rec == c.firstRec && i == c.firstItem)) c.disarm();
-        return end(i, SearchEnd::Hit);
+    // A record without a hit that ends no cycle is passed over whole.
+    const int cells = (to - from) * step + 1;
+    if (!mayHold && rec != c.firstRec && c.visited + cells < total) {
+      c.visited += cells;
+    } else {
+      for (int i = from;; i += step) {
+        if (mayHold && searchCellMatches(itemText(p, row, i), text, cond)) {
+          // One item: every hit starts a new cycle; all items: only a hit
+          // on the start cell, so that further presses cover the rest.
+          if (!cond.allItems || (rec == c.firstRec && i == c.firstItem)) c.disarm();
+          return end(i, SearchEnd::Hit);
+        }
+        ++c.visited;
+        if ((rec == c.firstRec && (!cond.allItems || i == c.firstItem)) || c.visited >= total) {
+          c.disarm();
+          return end(i, SearchEnd::Done);
+        }
+        if (i == to) break;
       }
-      ++c.visited;
-      if ((rec == c.firstRec && (!cond.allItems || i == c.firstItem)) || c.visited >= total) {
-        c.disarm();
-        return end(i, SearchEnd::Done);
-      }
-      if (i == to) break;
     }
 
     if (!backward) {

@@ -64,17 +64,28 @@ TEST(Search, FirstStepAndWrap) {
 }
 
 TEST(Search, RepeatedPressesCoverTheFileOnce) {
-  SearchDoc d;
-  d.at(1, 0);
-  std::vector<std::pair<int64_t, int>> hits;
-  SearchEnd e;
-  while ((e = d.press(QStringLiteral("b"))) == SearchEnd::Hit) hits.push_back(d.cursor());
-  EXPECT_EQ(e, SearchEnd::Done);
-  EXPECT_EQ(hits, (std::vector<std::pair<int64_t, int>>{{1, 1}, {2, 1}, {3, 1}}));
-  EXPECT_EQ(d.cursor(), cellAt(1, 0));  // the cycle ends on its start cell
-  // The next press arms a new cycle and finds the first hit again.
-  EXPECT_EQ(d.press(QStringLiteral("b")), SearchEnd::Hit);
-  EXPECT_EQ(d.cursor(), cellAt(1, 1));
+  struct Case {
+    const char* text;
+    std::vector<std::pair<int64_t, int>> hits;
+  } cases[] = {
+      {"b", {{1, 1}, {2, 1}, {3, 1}}},
+      {"2", {{2, 0}, {2, 1}, {2, 2}}},  // the start cell's record holds no hit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    SearchDoc d;
+    d.at(1, 0);
+    const QString text = QString::fromUtf8(c.text);
+    std::vector<std::pair<int64_t, int>> hits;
+    SearchEnd e;
+    while ((e = d.press(text)) == SearchEnd::Hit && hits.size() < 9) hits.push_back(d.cursor());
+    EXPECT_EQ(e, SearchEnd::Done);
+    EXPECT_EQ(hits, c.hits);
+    EXPECT_EQ(d.cursor(), cellAt(1, 0));  // the cycle ends on its start cell
+    // The next press arms a new cycle and finds the first hit again.
+    EXPECT_EQ(d.press(text), SearchEnd::Hit);
+    EXPECT_EQ(d.cursor(), c.hits.front());
+  }
 }
 
 TEST(Search, OnlyMatchAtTheStartCell) {
@@ -187,11 +198,19 @@ TEST(Search, NewTextAfterAHitSearchesTheCellsBeforeTheOldStart) {
   EXPECT_EQ(d.cursor(), cellAt(1, 1));
 }
 
+// Started on the new record past the last one: the search ends when it has
+// looked at every cell once, on the last of them.
 TEST(Search, CursorOnTheNewRecordStillEnds) {
-  SearchDoc d;
-  d.at(4, 0);  // past the last record
-  EXPECT_EQ(d.press(QStringLiteral("zz")), SearchEnd::Done);
-  EXPECT_LE(d.cursor().first, 3);
+  struct Case {
+    int item;
+    std::pair<int64_t, int> end;
+  } cases[] = {{0, {1, 0}}, {2, {3, 2}}};
+  for (const Case& c : cases) {
+    SearchDoc d;
+    d.at(4, c.item);
+    EXPECT_EQ(d.press(QStringLiteral("zz")), SearchEnd::Done) << c.item;
+    EXPECT_EQ(d.cursor(), c.end) << c.item;
+  }
 }
 
 // The stop and the check boxes change only while the event loop runs: what
