@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "platform/Clock.h"
 #include "store/Cursor.h"
@@ -37,9 +38,9 @@ class RecordFilter {
     active_ = true;
   }
   // False only when no cell of the record can hold the text.
-  bool mayHold(const Bytes& rec) const {
+  bool mayHold(std::string_view rec) const {
     if (!active_) return true;
-    if (!folded_) return rec.find(needle_) != Bytes::npos;
+    if (!folded_) return rec.find(needle_) != std::string_view::npos;
     const size_t n = needle_.size();
     if (rec.size() < n) return false;
     // The first character in either case is looked for with memchr.
@@ -146,37 +147,69 @@ SearchEnd runSearch(Program& p, SearchCycle& c, const QString& text, bool backwa
   }
 
   const RecordFilter exactFilter(text, true), foldedFilter(text, false);
-  Bytes& row = s.recBuf(0);
-  double lastYield = -1e300;
-  for (;;) {
-    if (!getREC(p, s.file1, rec, row)) row.assign(static_cast<size_t>(s.recLen), ' ');
-    const double now = clockSeconds();
-    if (now - lastYield >= 0.05) {
-      lastYield = now;
-      if (run.progress) run.progress(rec, count);
-      p.processEvents();
+  // The records are looked at where the file's read-ahead holds them; the
+  // working record is given the one the search ends on.
+  const int recLen = recordLength(p, s.file1);
+  Bytes spare;
+  std::string_view view;
+  auto readRow = [&] {
+    if (!s.file1.viewBlock(rec, recLen, view, spare)) {
+      spare.assign(static_cast<size_t>(s.recLen), ' ');
+      view = spare;
     }
-    if (run.stopRequested && run.stopRequested()) return finish(rec, item, SearchEnd::Stopped);
-    if (run.conditions) cond = run.conditions();
-    if (!cond.allItems && (cond.item < 0 || cond.item > itemCount)) return finish(rec, item, SearchEnd::Invalid);
-    const int64_t total = cond.allItems ? count * (itemCount + 1) : count;
-    const bool mayHold = (cond.caseSensitive ? exactFilter : foldedFilter).mayHold(row);
+  };
+  Bytes& row = s.recBuf(0);
+  auto end = [&](int i, SearchEnd e) {
+    row.assign(view);
+    return finish(rec, i, e);
+  };
+  // The clock is read once per block of records. The stop and the
+  // conditions change only while the event loop runs, so they are read
+  // when it has run.
+  constexpr int kRecordsPerClock = 256;
+  int sinceClock = kRecordsPerClock;
+  double lastYield = -1e300;
+  int64_t total = 0;
+  for (;;) {
+    readRow();
+    if (++sinceClock >= kRecordsPerClock) {
+      sinceClock = 0;
+      const double now = clockSeconds();
+      if (now - lastYield >= 0.05) {
+        lastYield = now;
+        if (run.progress) run.progress(rec, count);
+        p.processEvents();
+        readRow();  // the event loop may have read other records through the file
+        if (run.stopRequested && run.stopRequested()) return end(item, SearchEnd::Stopped);
+        if (run.conditions) cond = run.conditions();
+        if (!cond.allItems && (cond.item < 0 || cond.item > itemCount)) return end(item, SearchEnd::Invalid);
+        total = cond.allItems ? count * (itemCount + 1) : count;
+      }
+    }
+    const bool mayHold = (cond.caseSensitive ? exactFilter : foldedFilter).mayHold(view);
+    if (mayHold) row.assign(view);
 
     int from = cond.allItems ? item : cond.item, to = cond.allItems ? (backward ? 0 : itemCount) : cond.item;
     const int step = backward ? -1 : 1;
-    for (int i = from;; i += step) {
-      if (mayHold && searchCellMatches(itemText(p, row, i), text, cond)) {
-        // One item: every hit starts a new cycle; all items: only a hit
-        // on the start cell, so that further presses cover the rest.
-        if (!cond.allItems || (rec == c.firstRec && i == c.firstItem)) c.disarm();
-        return finish(rec, i, SearchEnd::Hit);
+    // A record without a hit that ends no cycle is passed over whole.
+    const int cells = (to - from) * step + 1;
+    if (!mayHold && rec != c.firstRec && c.visited + cells < total) {
+      c.visited += cells;
+    } else {
+      for (int i = from;; i += step) {
+        if (mayHold && searchCellMatches(itemText(p, row, i), text, cond)) {
+          // One item: every hit starts a new cycle; all items: only a hit
+          // on the start cell, so that further presses cover the rest.
+          if (!cond.allItems || (rec == c.firstRec && i == c.firstItem)) c.disarm();
+          return end(i, SearchEnd::Hit);
+        }
+        ++c.visited;
+        if ((rec == c.firstRec && (!cond.allItems || i == c.firstItem)) || c.visited >= total) {
+          c.disarm();
+          return end(i, SearchEnd::Done);
+        }
+        if (i == to) break;
       }
-      ++c.visited;
-      if ((rec == c.firstRec && (!cond.allItems || i == c.firstItem)) || c.visited >= total) {
-        c.disarm();
-        return finish(rec, i, SearchEnd::Done);
-      }
-      if (i == to) break;
     }
 
     if (!backward) {

@@ -11,8 +11,8 @@
 
 namespace vok {
 
-// What a search compares; read again at every record, so that a change
-// made while a search runs takes effect at once.
+// What a search compares; read again whenever the event loop has run, so
+// that a change made while a search runs takes effect at once.
 struct SearchConditions {
   bool allItems = true;        // otherwise only the chosen item
   bool equals = false;         // the whole (trimmed) cell, not a part of it
@@ -62,9 +62,11 @@ enum class SearchEnd {
 };
 
 struct SearchRun {
-  // The conditions now (check boxes read afresh each record).
+  // The conditions now (check boxes read afresh after each turn of the
+  // event loop, where the user can change them).
   std::function<SearchConditions()> conditions;
-  // Checked before each record.
+  // Asked after each turn of the event loop, where the stop is asked for;
+  // a stop ends the search at the record it is on.
   std::function<bool()> stopRequested;
   // Called as records go by, with the record and the record count, just
   // before the event loop runs (at most every few hundredths of a second).

@@ -240,6 +240,13 @@ bool RecFile::fillCache(int64_t off, int64_t span) const {
 }
 
 bool RecFile::readBlock(int64_t recNo, int recLen, Bytes& out) const {
+  std::string_view v;
+  if (!viewBlock(recNo, recLen, v, out)) return false;
+  if (v.data() != out.data()) out.assign(v);
+  return true;
+}
+
+bool RecFile::viewBlock(int64_t recNo, int recLen, std::string_view& view, Bytes& spare) const {
   if (fd_ < 0 || recNo < 1) {
     errno = EBADF;
     return false;
@@ -259,14 +266,15 @@ bool RecFile::readBlock(int64_t recNo, int recLen, Bytes& out) const {
   }
   lastRead_ = recNo;
   if (cached()) {
-    out.assign(cache_, static_cast<size_t>(want - cacheOff_), static_cast<size_t>(recLen));
+    view = std::string_view(cache_).substr(static_cast<size_t>(want - cacheOff_), static_cast<size_t>(recLen));
     return true;
   }
   // The end of the file: a partial record is filled with blanks.
   dropCache();
-  out.assign(static_cast<size_t>(recLen), ' ');
+  spare.assign(static_cast<size_t>(recLen), ' ');
+  view = spare;
   size_t got = 0;
-  return preadAll(fd_, out.data(), static_cast<size_t>(recLen), static_cast<off_t>(want), got);
+  return preadAll(fd_, spare.data(), static_cast<size_t>(recLen), static_cast<off_t>(want), got);
 }
 
 bool RecFile::writeBlock(int64_t recNo, int recLen, std::string_view text) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/Codec.h"
 
@@ -45,6 +46,10 @@ class RecFile {
   // Reads recLen bytes at record recNo (from 1); a short read at the end is
   // filled with blanks. Returns false on an error or a record number below 1.
   bool readBlock(int64_t recNo, int recLen, Bytes& out) const;
+  // The same without a copy where it can: view is the record in the
+  // read-ahead (good until the next call on this object), or spare filled
+  // as readBlock fills out.
+  bool viewBlock(int64_t recNo, int recLen, std::string_view& view, Bytes& spare) const;
   // Writes exactly recLen bytes at record recNo: block byte i is text byte i,
   // 0x00 where text has none. Returns false with errno set on failure. A
   // partial record at the end of the file that the block would cover moves

@@ -203,18 +203,23 @@ class StepProgress {
 inline bool stopRequested(const Program& p) { return p.msgVar[0].toInt() == 1; }
 
 // For passes too tight for a progress line: the event loop now and then;
-// true when the user asked to stop.
+// true when the user asked to stop. Only the event loop raises the flag, so
+// it is read when the loop has run, not at every record.
 class StopCheck {
  public:
-  explicit StopCheck(Program& p) : p_(p) {}
+  explicit StopCheck(Program& p) : p_(p), stopped_(stopRequested(p)) {}
   bool operator()() {
-    if (++n_ % 4096 == 0) p_.processEvents();
-    return stopRequested(p_);
+    if (++n_ % 4096 == 0) {
+      p_.processEvents();
+      stopped_ = stopRequested(p_);
+    }
+    return stopped_;
   }
 
  private:
   Program& p_;
   uint64_t n_ = 0;
+  bool stopped_;
 };
 
 // Shows the progress window with its message. The window starts with its

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,36 +115,39 @@ bool before(const KeyRef& x, const KeyRef& y, bool ascending) {
   return x.index < y.index;
 }
 
+// A record's decoded key as the sort keeps it: its number of code units,
+// then the units (as many slots as the key has bytes). Runs carry it to the
+// merge in their work files, so that each key is decoded once.
+size_t keySlotUnits(size_t keyWidth) { return 1 + keyWidth; }
+KeyRef slotKey(uint64_t prefix, const uint16_t* slot, int64_t index) { return {prefix, slot + 1, slot[0], index}; }
+
 // Records that fit the budget: their bytes, their decoded keys, and the
 // order among them.
 class RunBuffer {
  public:
   RunBuffer(size_t recLen, size_t keyStart, size_t keyWidth, size_t capacity)
-      : recLen_(recLen), keyStart_(keyStart), width_(keyWidth) {
+      : recLen_(recLen), keyStart_(keyStart), width_(keyWidth), slot_(keySlotUnits(keyWidth)) {
     recs_.reserve(capacity * recLen);
-    unit_.reserve(capacity * keyWidth);
-    len_.reserve(capacity);
+    unit_.reserve(capacity * slot_);
   }
-  size_t size() const { return len_.size(); }
+  size_t size() const { return recs_.size() / recLen_; }
   // Gives the memory back (clear() keeps it for the next run).
   void release() {
     std::string().swap(recs_);
     std::vector<uint16_t>().swap(unit_);
-    std::vector<size_t>().swap(len_);
     std::vector<uint32_t>().swap(order_);
   }
   void clear(int64_t firstIndex) {
     first_ = firstIndex;
     recs_.clear();
     unit_.clear();
-    len_.clear();
     order_.clear();
   }
   void add(const char* rec) {
     recs_.append(rec, recLen_);
     const size_t base = unit_.size();
-    unit_.resize(base + width_, 0);
-    len_.push_back(decodeKey(std::string_view(rec + keyStart_, width_), unit_.data() + base, width_));
+    unit_.resize(base + slot_, 0);
+    unit_[base] = static_cast<uint16_t>(decodeKey(std::string_view(rec + keyStart_, width_), &unit_[base + 1], width_));
   }
   void sort(bool ascending) {
     struct Entry {
@@ -151,65 +155,65 @@ class RunBuffer {
       uint32_t local;
     };
     std::vector<Entry> e(size());
-    for (uint32_t i = 0; i < e.size(); ++i) e[i] = {prefixOf(unit_.data() + i * width_, len_[i]), i};
+    for (uint32_t i = 0; i < e.size(); ++i) {
+      const uint16_t* s = slot(i);
+      e[i] = {prefixOf(s + 1, s[0]), i};
+    }
     std::sort(e.begin(), e.end(), [&](const Entry& x, const Entry& y) {
-      return before(ref(x.prefix, x.local), ref(y.prefix, y.local), ascending);
+      return before(slotKey(x.prefix, slot(x.local), x.local), slotKey(y.prefix, slot(y.local), y.local), ascending);
     });
     order_.resize(e.size());
     for (size_t k = 0; k < e.size(); ++k) order_[k] = e[k].local;
   }
-  // The k-th record in sorted order and its index in the range.
+  // The k-th record in sorted order, its decoded key and its index in the
+  // range.
   const char* record(size_t k) const { return recs_.data() + order_[k] * recLen_; }
+  const uint16_t* keySlot(size_t k) const { return slot(order_[k]); }
   int64_t index(size_t k) const { return first_ + order_[k]; }
 
  private:
-  KeyRef ref(uint64_t prefix, uint32_t i) const {
-    return {prefix, unit_.data() + static_cast<size_t>(i) * width_, len_[i], static_cast<int64_t>(i)};
-  }
-  size_t recLen_, keyStart_, width_;
+  const uint16_t* slot(uint32_t i) const { return unit_.data() + static_cast<size_t>(i) * slot_; }
+  size_t recLen_, keyStart_, width_, slot_;
   int64_t first_ = 0;
   std::string recs_;
   std::vector<uint16_t> unit_;
-  std::vector<size_t> len_;
   std::vector<uint32_t> order_;
 };
 
-// Reads a run back one record at a time, with its decoded key; the number
-// each record carries is its index in the range.
+// Reads a run back one record at a time, with the decoded key it carries;
+// the number each record carries is its index in the range.
 class RunReader {
  public:
-  RunReader(const RunFile& f, size_t keyStart, size_t keyWidth, size_t bufBytes)
-      : cur_(f, bufBytes), keyStart_(keyStart), width_(keyWidth), unit_(keyWidth) {}
+  RunReader(const RunFile& f, size_t bufBytes) : cur_(f, bufBytes), slot_(f.keyBytes() / sizeof(uint16_t)) {}
   // The next record; false at the end (or on a read error, then failed()).
   bool next() {
     if (!cur_.next()) return false;
-    len_ = decodeKey(std::string_view(cur_.record() + keyStart_, width_), unit_.data(), width_);
-    prefix_ = prefixOf(unit_.data(), len_);
+    std::memcpy(slot_.data(), cur_.key(), slot_.size() * sizeof(uint16_t));
+    prefix_ = prefixOf(slot_.data() + 1, slot_[0]);
     return true;
   }
-  KeyRef key() const { return {prefix_, unit_.data(), len_, cur_.number()}; }
+  KeyRef key() const { return slotKey(prefix_, slot_.data(), cur_.number()); }
+  const uint16_t* keySlot() const { return slot_.data(); }
   const char* record() const { return cur_.record(); }
   int64_t index() const { return cur_.number(); }
   bool failed() const { return cur_.failed(); }
 
  private:
   RunCursor cur_;
-  size_t keyStart_, width_;
-  std::vector<uint16_t> unit_;
-  size_t len_ = 0;
+  std::vector<uint16_t> slot_;
   uint64_t prefix_ = 0;
 };
 
 enum class Step { Done, Stopped, Failed };
 
-// Merges runs in key order into sink(index, record) -> bool.
+// Merges runs in key order into sink(index, record, key slot) -> bool.
 template <class Sink>
-Step mergeRuns(const std::vector<std::unique_ptr<RunFile>>& runs, size_t first, size_t count, size_t keyStart,
-               size_t keyWidth, size_t bufBytes, bool ascending, StopCheck& stop, Sink sink) {
+Step mergeRuns(const std::vector<std::unique_ptr<RunFile>>& runs, size_t first, size_t count, size_t bufBytes,
+               bool ascending, StopCheck& stop, Sink sink) {
   std::vector<std::unique_ptr<RunReader>> rd;
   std::vector<size_t> heap;
   for (size_t k = 0; k < count; ++k) {
-    rd.push_back(std::make_unique<RunReader>(*runs[first + k], keyStart, keyWidth, bufBytes));
+    rd.push_back(std::make_unique<RunReader>(*runs[first + k], bufBytes));
     if (rd.back()->next()) heap.push_back(k);
     else if (rd.back()->failed()) return Step::Failed;
   }
@@ -220,7 +224,7 @@ Step mergeRuns(const std::vector<std::unique_ptr<RunFile>>& runs, size_t first, 
     if (stop()) return Step::Stopped;
     std::pop_heap(heap.begin(), heap.end(), later);
     RunReader& r = *rd[heap.back()];
-    if (!sink(r.index(), r.record())) return Step::Failed;
+    if (!sink(r.index(), r.record(), r.keySlot())) return Step::Failed;
     if (r.next()) {
       std::push_heap(heap.begin(), heap.end(), later);
     } else {
@@ -262,10 +266,11 @@ void qSort(Program& p, int64_t& lo, int64_t& hi, int& key, int& order) {
   const int fd = s.file1.fd();
   StopCheck stop(p);
 
-  // Records per run: the record, its key's code units, their count and its
-  // place in the order, within the budget.
+  // Records per run: the record, its decoded key and its place in the
+  // order, within the budget.
   const size_t budget = sortMemoryBudget();
-  const size_t perRecord = recLen + 2 * kWidth + sizeof(size_t) + sizeof(uint32_t) + 16;
+  const size_t keyBytes = keySlotUnits(kWidth) * sizeof(uint16_t);
+  const size_t perRecord = recLen + keyBytes + sizeof(uint32_t) + 16;
   const size_t capacity = std::max<size_t>(2, budget / perRecord);
   const bool inMemory = static_cast<uint64_t>(m) <= capacity;
 
@@ -300,10 +305,10 @@ void qSort(Program& p, int64_t& lo, int64_t& hi, int& key, int& order) {
       }
       run.sort(ascending);
       if (inMemory) break;
-      auto f = std::make_unique<RunFile>(folder, recLen);
+      auto f = std::make_unique<RunFile>(folder, recLen, keyBytes);
       for (size_t k = 0; f->ok() && k < run.size(); ++k) {
         if (stop()) return;
-        f->put(run.index(k), run.record(k));
+        f->put(run.index(k), run.record(k), run.keySlot(k));
       }
       if (!f->ok() || !f->flush(true)) {
         fail(f->error());
@@ -334,19 +339,19 @@ void qSort(Program& p, int64_t& lo, int64_t& hi, int& key, int& order) {
   // Large ranges: the runs are merged, in steps while there are more than
   // one pass takes, the last step into the new file.
   run.release();
-  const size_t entry = recLen + 8;
+  const size_t entry = runs.front()->entrySize();
   auto readBuffer = [&](size_t n) { return std::max(entry, std::min(kIoBlock, budget / (n + 1))); };
   while (runs.size() > kFanIn) {
     std::vector<std::unique_ptr<RunFile>> next;
     for (size_t first = 0; first < runs.size(); first += kFanIn) {
       const size_t n = std::min(kFanIn, runs.size() - first);
-      auto f = std::make_unique<RunFile>(folder, recLen);
+      auto f = std::make_unique<RunFile>(folder, recLen, keyBytes);
       if (!f->ok()) {
         fail(f->error());
         return;
       }
-      Step st = mergeRuns(runs, first, n, kStart, kWidth, readBuffer(n), ascending, stop,
-                          [&](int64_t index, const char* rec) { return f->put(index, rec); });
+      Step st = mergeRuns(runs, first, n, readBuffer(n), ascending, stop,
+                          [&](int64_t index, const char* rec, const uint16_t* key) { return f->put(index, rec, key); });
       if (st == Step::Stopped) return;
       if (st == Step::Failed || !f->flush(true)) {
         fail(f->error());
@@ -362,8 +367,8 @@ void qSort(Program& p, int64_t& lo, int64_t& hi, int& key, int& order) {
   }
   int64_t placed = 0;
   bool moved = false;
-  Step st = mergeRuns(runs, 0, runs.size(), kStart, kWidth, readBuffer(runs.size()), ascending, stop,
-                      [&](int64_t index, const char* rec) {
+  Step st = mergeRuns(runs, 0, runs.size(), readBuffer(runs.size()), ascending, stop,
+                      [&](int64_t index, const char* rec, const uint16_t*) {
                         if (index != placed++) moved = true;
                         return rw.append(std::string_view(rec, recLen));
                       });

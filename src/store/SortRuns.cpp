@@ -48,7 +48,7 @@ std::string folderOfPath(const std::string& path) {
   return k == std::string::npos ? std::string("./") : path.substr(0, k + 1);
 }
 
-RunFile::RunFile(const std::string& folder, size_t recLen) : recLen_(recLen) {
+RunFile::RunFile(const std::string& folder, size_t recLen, size_t keyBytes) : recLen_(recLen), keyBytes_(keyBytes) {
   std::string t = folder + ".WORK-" + std::to_string(::getpid()) + "-XXXXXX.SRT";
   std::vector<char> name(t.begin(), t.end());
   name.push_back('\0');
@@ -63,10 +63,11 @@ RunFile::~RunFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool RunFile::put(int64_t number, const char* rec) {
+bool RunFile::put(int64_t number, const char* rec, const void* key) {
   char n[8];
   std::memcpy(n, &number, 8);
   buf_.append(n, 8);
+  if (keyBytes_) buf_.append(static_cast<const char*>(key), keyBytes_);
   buf_.append(rec, recLen_);
   ++records_;
   return buf_.size() < kRunWriteBlock || flush();
@@ -110,7 +111,7 @@ bool RunCursor::next() {
   const char* at = buf_.data() + pos_ * e;
   ++pos_;
   std::memcpy(&number_, at, 8);
-  rec_ = at + 8;
+  rec_ = at + 8 + f_.keyBytes();
   return true;
 }
 

@@ -12,16 +12,18 @@ namespace {
 
 std::pair<int64_t, int> cellAt(int64_t rec, int item) { return {rec, item}; }
 
-// a1 b1 c1 / a2 b2 c2 / a3 b3 c3
+// a1 b1 c1 / a2 b2 c2 / a3 b3 c3 (or as many records, in wider items)
 struct SearchDoc : Doc {
-  SearchDoc() : Doc({3, 3, 3}, grid(3)) {}
+  explicit SearchDoc(int records = 3, int width = 3) : Doc({width, width, width}, grid(records)) {}
   SearchCycle cycle;
   SearchConditions cond;
   std::function<bool()> stop;
+  std::function<void(int64_t, int64_t)> progress;
   SearchEnd press(const QString& text, bool backward = false) {
     SearchRun run;
     run.conditions = [this] { return cond; };
     run.stopRequested = [this] { return stop && stop(); };
+    run.progress = progress;
     checkSearchCycle(p, cycle, text, cond, backward);
     return runSearch(p, cycle, text, backward, run);
   }
@@ -62,17 +64,28 @@ TEST(Search, FirstStepAndWrap) {
 }
 
 TEST(Search, RepeatedPressesCoverTheFileOnce) {
-  SearchDoc d;
-  d.at(1, 0);
-  std::vector<std::pair<int64_t, int>> hits;
-  SearchEnd e;
-  while ((e = d.press(QStringLiteral("b"))) == SearchEnd::Hit) hits.push_back(d.cursor());
-  EXPECT_EQ(e, SearchEnd::Done);
-  EXPECT_EQ(hits, (std::vector<std::pair<int64_t, int>>{{1, 1}, {2, 1}, {3, 1}}));
-  EXPECT_EQ(d.cursor(), cellAt(1, 0));  // the cycle ends on its start cell
-  // The next press arms a new cycle and finds the first hit again.
-  EXPECT_EQ(d.press(QStringLiteral("b")), SearchEnd::Hit);
-  EXPECT_EQ(d.cursor(), cellAt(1, 1));
+  struct Case {
+    const char* text;
+    std::vector<std::pair<int64_t, int>> hits;
+  } cases[] = {
+      {"b", {{1, 1}, {2, 1}, {3, 1}}},
+      {"2", {{2, 0}, {2, 1}, {2, 2}}},  // the start cell's record holds no hit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    SearchDoc d;
+    d.at(1, 0);
+    const QString text = QString::fromUtf8(c.text);
+    std::vector<std::pair<int64_t, int>> hits;
+    SearchEnd e;
+    while ((e = d.press(text)) == SearchEnd::Hit && hits.size() < 9) hits.push_back(d.cursor());
+    EXPECT_EQ(e, SearchEnd::Done);
+    EXPECT_EQ(hits, c.hits);
+    EXPECT_EQ(d.cursor(), cellAt(1, 0));  // the cycle ends on its start cell
+    // The next press arms a new cycle and finds the first hit again.
+    EXPECT_EQ(d.press(text), SearchEnd::Hit);
+    EXPECT_EQ(d.cursor(), c.hits.front());
+  }
 }
 
 TEST(Search, OnlyMatchAtTheStartCell) {
@@ -185,21 +198,55 @@ TEST(Search, NewTextAfterAHitSearchesTheCellsBeforeTheOldStart) {
   EXPECT_EQ(d.cursor(), cellAt(1, 1));
 }
 
+// Started on the new record past the last one: the search ends when it has
+// looked at every cell once, on the last of them.
 TEST(Search, CursorOnTheNewRecordStillEnds) {
-  SearchDoc d;
-  d.at(4, 0);  // past the last record
-  EXPECT_EQ(d.press(QStringLiteral("zz")), SearchEnd::Done);
-  EXPECT_LE(d.cursor().first, 3);
+  struct Case {
+    int item;
+    std::pair<int64_t, int> end;
+  } cases[] = {{0, {1, 0}}, {2, {3, 2}}};
+  for (const Case& c : cases) {
+    SearchDoc d;
+    d.at(4, c.item);
+    EXPECT_EQ(d.press(QStringLiteral("zz")), SearchEnd::Done) << c.item;
+    EXPECT_EQ(d.cursor(), c.end) << c.item;
+  }
 }
 
-TEST(Search, StopEndsAtTheNextRecord) {
-  SearchDoc d;
-  d.at(1, 0);
-  int asked = 0;
-  d.stop = [&] { return ++asked >= 2; };
-  EXPECT_EQ(d.press(QStringLiteral("zz")), SearchEnd::Stopped);
-  EXPECT_EQ(asked, 2);
-  EXPECT_EQ(d.cursor().first, 2);
+// The stop and the check boxes change only while the event loop runs: what
+// a turn of it changes takes effect at the record the progress showed.
+TEST(Search, WhatTheEventLoopChangesTakesEffectAtItsRecord) {
+  struct Case {
+    const char* name;
+    std::function<void(SearchDoc&)> change;
+    SearchEnd end;
+    int item;
+  } cases[] = {
+      {"the stop", [](SearchDoc& d) { d.stop = [] { return true; }; }, SearchEnd::Stopped, 0},
+      {"a part of the cell now", [](SearchDoc& d) { d.cond.equals = false; }, SearchEnd::Hit, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SearchDoc d(3000, 5);
+    d.at(1, 0);
+    d.cond.equals = true;  // "b" is no whole cell, but a part of b1, b2, ...
+    // A second goes by at every reading of the clock: each reading lets the
+    // event loop run.
+    fakeOutside(d.p).clock = [t = 0.0]() mutable { return t += 1; };
+    int turns = 0;
+    d.events->step = [&] {
+      if (++turns == 3) c.change(d);
+    };
+    int64_t shown = 0;
+    d.progress = [&](int64_t rec, int64_t count) {
+      EXPECT_EQ(count, 3000);
+      shown = rec;
+    };
+    EXPECT_EQ(d.press(QStringLiteral("b")), c.end);
+    EXPECT_EQ(turns, 3);
+    EXPECT_GT(shown, 2);
+    EXPECT_EQ(d.cursor(), cellAt(shown, c.item));
+  }
 }
 
 TEST(Search, EmptyFileAndBadItem) {

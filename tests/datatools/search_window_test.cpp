@@ -139,7 +139,13 @@ TEST_F(SearchWindow, WayBackReturnsToTheOpeningCell) {
 }
 
 TEST_F(SearchWindow, StopEndsARunningSearchAndClearsTheRange) {
-  openThree();
+  // Records enough for the event loop to run more than once on the way.
+  std::vector<std::string> recs;
+  for (int r = 1; r <= 1000; ++r) {
+    const std::string n = std::to_string(r);
+    recs.push_back("a" + n + std::string(5 - n.size(), ' ') + "b" + n + std::string(5 - n.size(), ' ') + "c" + n);
+  }
+  open({6, 6, 6}, recs);
   at(1, 0);
   openWindow();
   p.store.rangeMode = 2;
