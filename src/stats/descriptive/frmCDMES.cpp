@@ -10,6 +10,7 @@
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
+#include "platform/Placement.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TextViewer.h"
@@ -92,7 +93,7 @@ void frmCDMES::showWindow() {
   // Opening, it lies directly under the main window, clear of the record
   // the user works on.
   if (!isVisible())
-    if (QWidget* main = mainWindow(p_)) move(main->frameGeometry().left(), main->frameGeometry().bottom() + 1);
+    if (QWidget* main = mainWindow(p_)) placeUnder(this, main);
   show();
   raise();
   activateWindow();
