@@ -6,6 +6,7 @@
 // and a box gone meanwhile saves nothing.
 #include <QDialog>
 #include <QPointer>
+#include <utility>
 
 #include "app/Program.h"
 #include "speech/FolderListWindow.h"
@@ -78,6 +79,7 @@ class frmBMP : public QDialog, public FolderListWindow {
   bool nameOnly_ = false;
   bool filling_ = false;
   QString typedFrom_;  // the name box's text when the key now released went down
+  std::pair<int, int> typedSel_;  // and its selection then: start, length
   DriveFolderLists* lists_ = nullptr;
 };
 

@@ -311,6 +311,16 @@ TEST_F(PictureSave, TypingTheNameIsHeard) {
   spoken.clear();
   QTest::keyClick(w()->Text1, Qt::Key_Home);
   EXPECT_TRUE(spoken.isEmpty()) << spoken.join(u'|').toStdString();
+  // Shift+Tab back into the box selects the name it holds: the first letter
+  // typed replaces it and is heard as typed, not as the name erased.
+  w()->Command1->setFocus();
+  QTest::keyClick(w()->Command1, Qt::Key_Tab, Qt::ShiftModifier);
+  ASSERT_EQ(QApplication::focusWidget(), w()->Text1);
+  QApplication::processEvents();
+  spoken.clear();
+  QTest::keyClicks(w()->Text1, QStringLiteral("kokugo"));
+  EXPECT_EQ(w()->Text1->text(), QStringLiteral("kokugo"));
+  EXPECT_EQ(spoken.join(u'|').toStdString(), "ｺﾓｼﾞｹｰ|ｺﾓｼﾞｵｰ|ｺﾓｼﾞｹｰ|ｺﾓｼﾞﾕｰ|ｺﾓｼﾞｼﾞｰ|ｺﾓｼﾞｵｰ");
 }
 
 // A lower subsystem opens the window through the port: modeless, with its
