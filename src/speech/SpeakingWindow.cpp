@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -31,11 +32,15 @@ Qt::KeyboardModifiers plainMods(const QKeyEvent* e) {
 bool isCellKey(const QKeyEvent* e) {
   return plainMods(e) == Qt::AltModifier && (e->key() == Qt::Key_N || e->key() == Qt::Key_M);
 }
-// A usable button of the window whose access key is the letter.
+// A usable button of the window whose access key is the letter, or a
+// label whose access key takes the focus to its control.
 bool hasAccessKey(const QWidget* window, int key) {
   const QKeySequence wanted(Qt::ALT | static_cast<Qt::Key>(key));
   for (const QAbstractButton* b : window->findChildren<QAbstractButton*>())
     if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == wanted) return true;
+  for (const QLabel* l : window->findChildren<QLabel*>())
+    if (l->buddy() && l->isVisible() && l->buddy()->isEnabled() && QKeySequence::mnemonic(l->text()) == wanted)
+      return true;
   return false;
 }
 
