@@ -22,6 +22,7 @@
 #include "speech/AnnouncementCount.h"
 #include "speech/CellSpeech.h"
 #include "speech/Talk.h"
+#include "store/TextHelpers.h"
 
 namespace vok {
 
@@ -140,6 +141,33 @@ void SpeakingWindow::watchAll() {
     for (QWidget* w : window_->findChildren<QWidget*>())
       if (w->focusPolicy() != Qt::NoFocus && !w->property(kWatched).toBool()) watch(w);
   });
+}
+
+void SpeakingWindow::sayOpening(std::function<QString(QWidget*)> words) {
+  openingNamesFocus = true;
+  firstActivation = [this, words = std::move(words)] {
+    // The focus a window takes as it appears may come only after its
+    // activation: the opening is said once the activation is over, naming
+    // the control that has the focus then, which is not announced again.
+    sayingOpening_ = true;
+    QTimer::singleShot(0, this, [this, words] {
+      sayingOpening_ = false;
+      pendingFocus_ = nullptr;
+      lastFocus_ = window_->focusWidget();
+      // An activation that reaches a window already hidden again opens nothing.
+      if (!window_->isVisible() || p_.talkLevel == 0) return;
+      QString said = window_->windowTitle();
+      if (QWidget* f = window_->focusWidget()) {
+        QString control = words ? words(f) : QString();
+        if (control.isEmpty()) control = plainDescription(p_, f);
+        if (control.startsWith(p_.talkTouten)) control.remove(0, p_.talkTouten.size());
+        if (!control.isEmpty()) said += p_.talkTouten + control;
+      }
+      // What the command that opened the window said is over first.
+      waitSec(p_.talkInterval);
+      if (talkGuard(p_)) talkMain(p_, p_.talkKuten + said);
+    });
+  };
 }
 
 void SpeakingWindow::reset() {
@@ -275,7 +303,7 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       // when the window comes back, and only after the window's opening.
       if (w == window_ || w == lastFocus_) return false;
       lastFocus_ = w;
-      if (!activated_ || opening_) {
+      if (!activated_ || opening_ || sayingOpening_) {
         pendingFocus_ = w;
       } else {
         const unsigned long before = announcementCount();

@@ -127,6 +127,7 @@ frmBMP::frmBMP(Program& p) : QDialog(nullptr), p_(p) {
   });
 
   speaking_ = new SpeakingWindow(p, this);
+  speaking_->sayOpening();
   speaking_->describeWindow = [this] { talkS(p_, this, p_.talkMark[3] + windowTitle()); };
   speaking_->focused = [this](QWidget* w) { speakFocus(w); };
   speaking_->describeControl = [this](QWidget* w) {
@@ -235,6 +236,11 @@ void frmBMP::save() {
     return;
   }
   finish();
+  sayPictureSaved(p_, name);
+}
+
+void frmBMP::sayPictureSaved(Program& p, const QString& file) {
+  talkMain(p, QFileInfo(file).fileName() + QStringLiteral("を保存しました"));
 }
 
 void frmBMP::cancel() {

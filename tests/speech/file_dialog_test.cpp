@@ -47,12 +47,14 @@ class FileDialog : public SpeechTest {
     return openFileDialog(nullptr, QStringLiteral("KEKKA.txtを指定してください"),
                           QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt|全てのﾌｧｲﾙ(*.*)|*"), tp.dir.path());
   }
-  // Once the dialog's file list holds the folder's entries.
+  // Once the dialog's file list holds the folder's entries and its opening
+  // has been said (keys sent while the opening waits would reach the
+  // controls before their focus can be announced).
   std::function<bool()> listed() {
-    return [] {
+    return [this] {
       QWidget* d = QApplication::activeModalWidget();
       auto* v = d ? d->findChild<QAbstractItemView*>(QStringLiteral("treeView")) : nullptr;
-      return v && v->model()->rowCount(v->rootIndex()) == 2;
+      return v && v->model()->rowCount(v->rootIndex()) == 2 && !heard.isEmpty();
     };
   }
 };
@@ -118,7 +120,10 @@ TEST_F(FileDialog, AccessKeysTypingOverAndCompletionSpeak) {
     QApplication::processEvents();
     said << heard.join(u'|') << name->text();
     // The completion list offers KEKKA.txt; Down moves into it.
-    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget(), 5000);
+    if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000)) {
+      ADD_FAILURE() << "no completion list";
+      return;
+    }
     heard.clear();
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Down);
     QApplication::processEvents();

@@ -145,12 +145,15 @@ TEST_F(PictureSave, FirstRunOpensTheFolderThenSaves) {
   EXPECT_EQ(w()->Text1->text(), folder() + QStringLiteral("/a.b/"));
   typeAtEnd(QStringLiteral("graph1"));
   const int statuses = main->statuses;
+  spoken.clear();
   run();
   EXPECT_FALSE(w()->isVisible());
   const QString file = folder() + QStringLiteral("/a.b/graph1.bmp");
   ASSERT_TRUE(QFile::exists(file));
   EXPECT_EQ(saved(file), box->image());
   EXPECT_EQ(main->statuses, statuses + 1);
+  // The save says what it saved.
+  EXPECT_EQ(spoken.join(u'|').toStdString(), "graph1.bmpを保存しました");
 }
 
 // An existing file: replaced only after OK; cancel keeps it byte for byte.

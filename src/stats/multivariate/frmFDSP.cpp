@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -19,6 +20,7 @@
 #include "platform/PlainMessage.h"
 #include "stats/frmKEKKA.h"
 #include "speech/SpeakingWindow.h"
+#include "speech/Talk.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -104,8 +106,17 @@ frmFDSP::frmFDSP(Program& p) : QWidget(nullptr), p_(p) {
   connect(Check1, &QCheckBox::clicked, this, [this] { draw(); });
   connect(Option2, &QRadioButton::clicked, this, [this] { draw(); });
   connect(Option3, &QRadioButton::clicked, this, [this] { draw(); });
-  // Every control is heard as Tab reaches it.
-  (new SpeakingWindow(p, this))->watchAll();
+  // Every control is heard as Tab reaches it; the window says itself as it
+  // opens and at Shift+Ctrl+A, and Esc closes it.
+  auto* speaking = new SpeakingWindow(p, this);
+  speaking->sayOpening();
+  speaking->describeWindow = [this] { talkActive(p_, windowTitle()); };
+  speaking->keyPress = [this](QWidget*, QKeyEvent* k) {
+    if (k->key() != Qt::Key_Escape || k->modifiers() != Qt::NoModifier) return false;
+    close();
+    return true;
+  };
+  speaking->watchAll();
 }
 
 frmFDSP::~frmFDSP() {
