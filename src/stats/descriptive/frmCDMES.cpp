@@ -239,8 +239,11 @@ void frmCDMES::groupMeansReport() {
   talkS(p_, this,
         p_.talkKuten + QStringLiteral("ｸﾞﾙｰﾌﾟ別集計終了！結果ﾌｧｲﾙが表示されています.矢印ｷｰ操作で範囲部が読まれます。escで終了します"));
   if (v->isVisible()) v->hide();
+  v->openingSpoken = true;
   v->exec();
-  closeGroupDistributions(p_);
+  // The graphs stay to be looked at, saved or printed: Esc closes the
+  // viewer alone, and the graphs come forward to the keyboard.
+  focusGroupDistributions(p_);
 }
 
 }  // namespace vok
