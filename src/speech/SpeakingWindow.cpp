@@ -170,6 +170,14 @@ void SpeakingWindow::sayOpening(std::function<QString(QWidget*)> words) {
   };
 }
 
+void SpeakingWindow::escCloses(std::function<void()> close) {
+  keyPress = [close = std::move(close)](QWidget*, QKeyEvent* k) {
+    if (k->key() != Qt::Key_Escape || plainMods(k) != Qt::NoModifier) return false;
+    close();
+    return true;
+  };
+}
+
 void SpeakingWindow::reset() {
   activated_ = false;
   lastFocus_ = nullptr;

@@ -58,6 +58,10 @@ class SpeakingWindow : public QObject {
   // are said as Tab says them.
   void sayOpening(std::function<QString(QWidget*)> words = {});
 
+  // Esc, alone, anywhere in the window runs close (a window without a
+  // cancel button that Esc would press). Sets keyPress.
+  void escCloses(std::function<void()> close);
+
   // The window is unloaded: its next activation is a first one again and
   // the next focus is announced anew.
   void reset();

@@ -1,7 +1,6 @@
 #include "waveform/frmHOKAN.h"
 
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,11 +87,7 @@ frmHOKAN::frmHOKAN(FrmFrir* graph) : QWidget(nullptr), graph_(graph) {
   speaking->describeWindow = [this] {
     if (graph_) talkActive(graph_->program(), windowTitle());
   };
-  speaking->keyPress = [this](QWidget*, QKeyEvent* k) {
-    if (k->key() != Qt::Key_Escape || k->modifiers() != Qt::NoModifier) return false;
-    close();
-    return true;
-  };
+  speaking->escCloses([this] { close(); });
   speaking->watchAll();
 }
 

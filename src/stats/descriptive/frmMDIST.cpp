@@ -1,7 +1,6 @@
 #include "stats/descriptive/frmMDIST.h"
 
 #include <QAction>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -189,11 +188,7 @@ frmMDIST::frmMDIST(Program& p) : QWidget(nullptr), p_(p) {
   speaking_ = new SpeakingWindow(p, this);
   speaking_->describeWindow = [this] { talkActive(p_, windowTitle()); };
   // Esc ends the graphs as 終了 does.
-  speaking_->keyPress = [this](QWidget*, QKeyEvent* k) {
-    if (k->key() != Qt::Key_Escape || k->modifiers() != Qt::NoModifier) return false;
-    finish();
-    return true;
-  };
+  speaking_->escCloses([this] { finish(); });
   speaking_->watchAll();
   resize(sizeHint());
 }

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -111,11 +110,7 @@ frmFDSP::frmFDSP(Program& p) : QWidget(nullptr), p_(p) {
   auto* speaking = new SpeakingWindow(p, this);
   speaking->sayOpening();
   speaking->describeWindow = [this] { talkActive(p_, windowTitle()); };
-  speaking->keyPress = [this](QWidget*, QKeyEvent* k) {
-    if (k->key() != Qt::Key_Escape || k->modifiers() != Qt::NoModifier) return false;
-    close();
-    return true;
-  };
+  speaking->escCloses([this] { close(); });
   speaking->watchAll();
 }
 

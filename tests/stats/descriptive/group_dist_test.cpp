@@ -214,6 +214,7 @@ class GroupDistWindows : public ::testing::Test {
     windows = installRecordingWindows(*p);
   }
   void TearDown() override {
+    guard.reset();
     MDIForm1::unload(*p, true);
     settle();
     delete frmBMP::existing(*p);
@@ -241,6 +242,15 @@ class GroupDistWindows : public ::testing::Test {
     return out;
   }
   std::array<double, 31>& parm() const { return groupDistSet(*p).h.dblParm; }
+  // What is said from here on, in spoken.
+  void listen() {
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, guard.get(), [this] {
+      const QString t = QGuiApplication::clipboard()->text();
+      if (!t.isEmpty()) spoken << t;
+    });
+  }
+  QStringList spoken;
+  std::unique_ptr<QObject> guard = std::make_unique<QObject>();
 };
 
 TEST_F(GroupDistWindows, TheReportsWindows) {
@@ -270,12 +280,7 @@ TEST_F(GroupDistWindows, TheReportsWindows) {
 TEST_F(GroupDistWindows, KeysAndTheMenuBarByKeyboard) {
   report();
   MDIForm1* m = MDIForm1::current(*p);
-  QStringList spoken;
-  QObject guard;
-  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &guard, [&] {
-    const QString t = QGuiApplication::clipboard()->text();
-    if (!t.isEmpty()) spoken << t;
-  });
+  listen();
   p->talkLevel = 1;
   m->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(m));
@@ -299,12 +304,7 @@ TEST_F(GroupDistWindows, KeysAndTheMenuBarByKeyboard) {
 TEST_F(GroupDistWindows, TheGraphsByKeyboard) {
   report();
   MDIForm1* m = MDIForm1::current(*p);
-  QStringList spoken;
-  QObject guard;
-  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &guard, [&] {
-    const QString t = QGuiApplication::clipboard()->text();
-    if (!t.isEmpty()) spoken << t;
-  });
+  listen();
   fakeOutside(*p).clock = [this] { return now += 1; };
   p->talkLevel = 1;
   focusGroupDistributions(*p);
