@@ -8,8 +8,8 @@
 #include <QMessageBox>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <utility>
 #include <new>
+#include <utility>
 
 #include "app/OpMode.h"
 #include "app/WindowOf.h"
