@@ -326,7 +326,9 @@ TEST_F(WindowGeometry, WindowsOpenedFromOtherWindowsFitAndStayOnTheScreen) {
     r.entry->trigger();
     frmHOKAN* h = series->resultWindow();
     look(h, QString::fromUtf8(r.what));
-    if (h) EXPECT_EQ(h->frameGeometry().left(), series->frameGeometry().left()) << r.what;
+    if (h) {
+      EXPECT_EQ(h->frameGeometry().left(), series->frameGeometry().left()) << r.what;
+    }
   }
   series->unload();
 
@@ -348,8 +350,9 @@ TEST_F(WindowGeometry, WindowsOpenedFromOtherWindowsFitAndStayOnTheScreen) {
   frmCDMES::existing(p)->Command3->click();
   MDIForm1* graphs = MDIForm1::current(p);
   look(graphs, QStringLiteral("group graphs"));
-  if (graphs)
+  if (graphs) {
     for (QMdiSubWindow* sub : graphs->area()->subWindowList()) look(sub->widget(), sub->widget()->windowTitle());
+  }
   MDIForm1::unload(p, true);
   delete frmCDMES::existing(p);
   delete frmOUTF::existing(p);
