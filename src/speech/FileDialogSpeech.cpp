@@ -98,7 +98,9 @@ void speakFileDialog(Program& p, QDialog* dialog) {
   const QString heading = dialog->windowTitle();
   s->firstActivation = [&p, dialog, heading] {
     if (p.talkLevel == 0) return;
-    waitSec(p.talkInterval);
+    // What the command that opened the dialog said is over first (no wait,
+    // and no turn of the event loop, without an interval).
+    if (p.talkInterval > 0) waitSec(p.talkInterval);
     if (talkGuard(p)) talkMain(p, p.talkKuten + heading + controlWords(p, dialog->focusWidget()));
   };
   // A list entered by Tab takes its current entry only as its own focus

@@ -163,8 +163,9 @@ void SpeakingWindow::sayOpening(std::function<QString(QWidget*)> words) {
         if (control.startsWith(p_.talkTouten)) control.remove(0, p_.talkTouten.size());
         if (!control.isEmpty()) said += p_.talkTouten + control;
       }
-      // What the command that opened the window said is over first.
-      waitSec(p_.talkInterval);
+      // What the command that opened the window said is over first (no
+      // wait, and no turn of the event loop, without an interval).
+      if (p_.talkInterval > 0) waitSec(p_.talkInterval);
       if (talkGuard(p_)) talkMain(p_, p_.talkKuten + said);
     });
   };
