@@ -14,6 +14,8 @@
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
+#include "speech/MenuSpeech.h"
+#include "speech/Talk.h"
 
 namespace vok {
 namespace {
@@ -63,6 +65,11 @@ MDIForm1::MDIForm1(Program& p) : QMainWindow(nullptr), p_(p) {
   buildMenus();
   refMenus_ = menuBar()->actions();
   connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* s) { showMenusOf(s); });
+  // The menu bar holds the active window's menus; each of its entries is
+  // spoken as the highlight reaches it, so the bar can be walked by ear.
+  connect(menuBar(), &QMenuBar::hovered, this, [this](QAction* a) {
+    if (a && !a->isSeparator() && menuBar()->actions().contains(a)) talkActive(p_, menuSpeechText(a->text()));
+  });
   resize(900, 600);
 }
 

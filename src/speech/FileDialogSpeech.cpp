@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,7 +16,6 @@
 #include <memory>
 #include <utility>
 
-#include "speech/Readings.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
@@ -98,7 +98,9 @@ void speakFileDialog(Program& p, QDialog* dialog) {
   const QString heading = dialog->windowTitle();
   s->firstActivation = [&p, dialog, heading] {
     if (p.talkLevel == 0) return;
-    waitSec(p.talkInterval);
+    // What the command that opened the dialog said is over first (no wait,
+    // and no turn of the event loop, without an interval).
+    if (p.talkInterval > 0) waitSec(p.talkInterval);
     if (talkGuard(p)) talkMain(p, p.talkKuten + heading + controlWords(p, dialog->focusWidget()));
   };
   // A list entered by Tab takes its current entry only as its own focus
@@ -147,6 +149,7 @@ void speakFileDialog(Program& p, QDialog* dialog) {
   if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
     struct Texts {
       QString now, before;
+      int selStart = 0, selLength = 0;  // the selection as the key went down
     };
     auto texts = std::make_shared<Texts>(Texts{name->text(), name->text()});
     auto follow = [texts](const QString& t) {
@@ -159,16 +162,21 @@ void speakFileDialog(Program& p, QDialog* dialog) {
       // Whichever of the two signals comes first, the text before the edit.
       const QString old = texts->now == t ? texts->before : texts->now;
       follow(t);
+      const int start = texts->selStart, length = texts->selLength;
+      texts->selLength = 0;
       if (p.noChangeTalk == 1) return;
-      QString said = chgText(old, t);
-      if (std::abs(t.size() - old.size()) <= 1 && !said.isEmpty()) said = charYomi(said.left(1)) + said.mid(1);
+      const QString said = typedText(old, start, length, t);
       if (!said.isEmpty()) talkTimed(p, p.talkMark[5] + said);
     });
     // Shift read the box only when pressed and released alone, not after
     // Shift+Tab or Shift+Ctrl+A.
     auto lastPressed = std::make_shared<int>(0);
-    s->keyPress = [lastPressed](QWidget*, QKeyEvent* k) {
+    s->keyPress = [lastPressed, name, texts](QWidget* w, QKeyEvent* k) {
       if (!k->isAutoRepeat()) *lastPressed = k->key();
+      if (w == name) {
+        texts->selStart = name->hasSelectedText() ? name->selectionStart() : name->cursorPosition();
+        texts->selLength = static_cast<int>(name->selectedText().size());
+      }
       return false;
     };
     s->keyRelease = [&p, name, lastPressed](QWidget* w, QKeyEvent* k) {
@@ -177,6 +185,14 @@ void speakFileDialog(Program& p, QDialog* dialog) {
       talkCursor(p, name, vbKeyCode(k), vbShift(k), QString());
     };
   }
+
+  // The completion list under the name box: its entry as the arrows move
+  // through it.
+  if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); name && name->completer())
+    QObject::connect(name->completer(), qOverload<const QString&>(&QCompleter::highlighted), s,
+                     [&p](const QString& entry) {
+                       if (talkGuard(p)) talkMain(p, entry);
+                     });
 
   // Esc, the cancel button and the close box.
   QObject::connect(dialog, &QDialog::rejected, s, [&p] { talkMain(p, QStringLiteral("ｷｬﾝｾﾙしました")); });

@@ -2,8 +2,8 @@
 // The toolkit's open-file dialog (platform/OpenDialog.h) spoken as the
 // program's own windows are: its caption and focused control as it opens,
 // each control the focus reaches, the file list's entry as the arrows move,
-// typing in the file name box, Shift+Ctrl+A and the describe keys, and the
-// cancellation.
+// typing in the file name box and the entry of its completion list,
+// Shift+Ctrl+A and the describe keys, and the cancellation.
 #include "app/Program.h"
 
 class QDialog;

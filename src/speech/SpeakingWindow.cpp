@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -21,6 +22,7 @@
 #include "speech/AnnouncementCount.h"
 #include "speech/CellSpeech.h"
 #include "speech/Talk.h"
+#include "store/TextHelpers.h"
 
 namespace vok {
 
@@ -31,11 +33,15 @@ Qt::KeyboardModifiers plainMods(const QKeyEvent* e) {
 bool isCellKey(const QKeyEvent* e) {
   return plainMods(e) == Qt::AltModifier && (e->key() == Qt::Key_N || e->key() == Qt::Key_M);
 }
-// A usable button of the window whose access key is the letter.
+// A usable button of the window whose access key is the letter, or a
+// label whose access key takes the focus to its control.
 bool hasAccessKey(const QWidget* window, int key) {
   const QKeySequence wanted(Qt::ALT | static_cast<Qt::Key>(key));
   for (const QAbstractButton* b : window->findChildren<QAbstractButton*>())
     if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == wanted) return true;
+  for (const QLabel* l : window->findChildren<QLabel*>())
+    if (l->buddy() && l->isVisible() && l->buddy()->isEnabled() && QKeySequence::mnemonic(l->text()) == wanted)
+      return true;
   return false;
 }
 
@@ -135,6 +141,42 @@ void SpeakingWindow::watchAll() {
     for (QWidget* w : window_->findChildren<QWidget*>())
       if (w->focusPolicy() != Qt::NoFocus && !w->property(kWatched).toBool()) watch(w);
   });
+}
+
+void SpeakingWindow::sayOpening(std::function<QString(QWidget*)> words) {
+  openingNamesFocus = true;
+  firstActivation = [this, words = std::move(words)] {
+    // The focus a window takes as it appears may come only after its
+    // activation: the opening is said once the activation is over, naming
+    // the control that has the focus then, which is not announced again.
+    sayingOpening_ = true;
+    QTimer::singleShot(0, this, [this, words] {
+      sayingOpening_ = false;
+      pendingFocus_ = nullptr;
+      lastFocus_ = window_->focusWidget();
+      // An activation that reaches a window already hidden again opens nothing.
+      if (!window_->isVisible() || p_.talkLevel == 0) return;
+      QString said = window_->windowTitle();
+      if (QWidget* f = window_->focusWidget()) {
+        QString control = words ? words(f) : QString();
+        if (control.isEmpty()) control = plainDescription(p_, f);
+        if (control.startsWith(p_.talkTouten)) control.remove(0, p_.talkTouten.size());
+        if (!control.isEmpty()) said += p_.talkTouten + control;
+      }
+      // What the command that opened the window said is over first (no
+      // wait, and no turn of the event loop, without an interval).
+      if (p_.talkInterval > 0) waitSec(p_.talkInterval);
+      if (talkGuard(p_)) talkMain(p_, p_.talkKuten + said);
+    });
+  };
+}
+
+void SpeakingWindow::escCloses(std::function<void()> close) {
+  keyPress = [close = std::move(close)](QWidget*, QKeyEvent* k) {
+    if (k->key() != Qt::Key_Escape || plainMods(k) != Qt::NoModifier) return false;
+    close();
+    return true;
+  };
 }
 
 void SpeakingWindow::reset() {
@@ -270,7 +312,7 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       // when the window comes back, and only after the window's opening.
       if (w == window_ || w == lastFocus_) return false;
       lastFocus_ = w;
-      if (!activated_ || opening_) {
+      if (!activated_ || opening_ || sayingOpening_) {
         pendingFocus_ = w;
       } else {
         const unsigned long before = announcementCount();

@@ -52,6 +52,16 @@ class SpeakingWindow : public QObject {
   // one announcement).
   bool openingNamesFocus = false;
 
+  // The first activation says the window's caption and the control that
+  // has the focus then, as one announcement. words, when it gives a text,
+  // names a control in the window's own words; else its kind and content
+  // are said as Tab says them.
+  void sayOpening(std::function<QString(QWidget*)> words = {});
+
+  // Esc, alone, anywhere in the window runs close (a window without a
+  // cancel button that Esc would press). Sets keyPress.
+  void escCloses(std::function<void()> close);
+
   // The window is unloaded: its next activation is a first one again and
   // the next focus is announced anew.
   void reset();
@@ -69,6 +79,7 @@ class SpeakingWindow : public QObject {
   QWidget* window_;
   bool activated_ = false;
   bool opening_ = false;  // the first activation's hook is running
+  bool sayingOpening_ = false;  // the opening is said once the activation is over
   QPointer<QWidget> lastFocus_;
   QPointer<QWidget> pendingFocus_;
 };

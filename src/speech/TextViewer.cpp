@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <new>
+#include <utility>
 
 #include "app/OpMode.h"
 #include "app/WindowOf.h"
@@ -96,8 +98,24 @@ frmHelp::frmHelp(Program& p) : QDialog(nullptr), p_(p) {
   setMinimumWidth(twipsToPx(kMinWidth));
   resize(twipsToPx(8040), twipsToPx(6375));
   RichTextBox1->setFocus();
-  // Every control is heard as Tab reaches it.
-  (new SpeakingWindow(p, this))->watchAll();
+  // Every control is heard as Tab reaches it, the pane by the line the
+  // caret stands in; the pane's caret keys read what they reach. The
+  // viewer says itself as it opens, unless its caller has just said what
+  // it shows, and at Shift+Ctrl+A.
+  speaking_ = new SpeakingWindow(p, this);
+  speaking_->sayOpening([this](QWidget* w) { return w == RichTextBox1 ? paneWords(p_, *RichTextBox1) : QString(); });
+  const std::function<void()> opening = speaking_->firstActivation;
+  speaking_->firstActivation = [this, opening] {
+    if (!std::exchange(openingSpoken, false)) opening();
+  };
+  speaking_->describeWindow = [this] { talkActive(p_, windowTitle()); };
+  speaking_->focused = [this](QWidget* w) {
+    if (w == RichTextBox1) talkMain(p_, paneWords(p_, *RichTextBox1));
+  };
+  speaking_->keyRelease = [this](QWidget* w, QKeyEvent* k) {
+    if (w == RichTextBox1) speakPaneKey(p_, *RichTextBox1, k);
+  };
+  speaking_->watchAll();
 }
 
 QString frmHelp::text() const { return toCrLf(RichTextBox1->toPlainText()); }
@@ -222,6 +240,14 @@ void frmHelp::closeEvent(QCloseEvent* e) {
   e->accept();
 }
 
+void frmHelp::hideEvent(QHideEvent* e) {
+  QDialog::hideEvent(e);
+  // Shown again, it opens anew.
+  if (e->spontaneous()) return;
+  openingSpoken = false;
+  speaking_->reset();
+}
+
 void frmHelp::resizeEvent(QResizeEvent* e) {
   QDialog::resizeEvent(e);
   if (isMinimized()) return;
@@ -240,6 +266,34 @@ bool frmHelp::eventFilter(QObject* o, QEvent* e) {
     }
   }
   return QDialog::eventFilter(o, e);
+}
+
+QString paneWords(const Program& p, const QPlainTextEdit& pane) {
+  const QString line = pane.textCursor().block().text();
+  return (line.trimmed().isEmpty() ? QStringLiteral("空行") : line) + p.talkTouten + kTextBoxWord;
+}
+
+void speakPaneKey(Program& p, QPlainTextEdit& pane, const QKeyEvent* k) {
+  const Qt::KeyboardModifiers m = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  const int key = k->key();
+  const bool across = key == Qt::Key_Left || key == Qt::Key_Right;
+  const bool lines = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+  const bool ends = key == Qt::Key_Home || key == Qt::Key_End;
+  if (m == Qt::ShiftModifier && across) {
+    // The selection, and at which end of it the caret stands.
+    talkCursor(p, &pane, vbKeyCode(k), 1, QString());
+  } else if (m == Qt::ShiftModifier && (lines || ends)) {
+    const QString sel = pane.textCursor().selectedText();
+    if (!sel.isEmpty() && talkGuard(p))
+      talkMain(p, p.talkMark[2] + toCrLf(sel) + p.talkKuten + QStringLiteral("ｶﾞｾﾝﾀｸｻﾚﾃｲﾏｽ."));
+  } else if ((m == Qt::NoModifier && lines) || (m == Qt::ControlModifier && ends)) {
+    const QString line = pane.textCursor().block().text();
+    talkTimed(p, line.trimmed().isEmpty() ? QStringLiteral("空行") : line);
+  } else if (m == Qt::NoModifier && across) {
+    if (talkGuard(p)) talkChar(p, &pane);
+  } else if (m == Qt::NoModifier && key == Qt::Key_F12) {
+    talkCaretLine(p, &pane);
+  }
 }
 
 bool showTextFile(Program& p, const QString& path, const QString& title) {
@@ -305,6 +359,7 @@ void showResult(Program& p, const QString& path) {
   // Shown modal: a viewer already shown beside the other windows is shown
   // again as a box.
   if (v->isVisible()) v->hide();
+  v->openingSpoken = true;
   HandlerRun run(v);
   v->RichTextBox1->setFocus();
   v->exec();

@@ -14,7 +14,11 @@
 
 #include "app/Program.h"
 
+class QKeyEvent;
+
 namespace vok {
+
+class SpeakingWindow;
 
 class frmHelp : public QDialog {
   Q_OBJECT
@@ -70,17 +74,31 @@ class frmHelp : public QDialog {
 
   // Set by the frequency tally while it writes here: unloads its window.
   std::function<void()> unloadTally;
+  // Set by a caller that has just said what the viewer shows: its next
+  // opening says nothing more.
+  bool openingSpoken = false;
 
  protected:
   void reject() override { cancel(); }
   void closeEvent(QCloseEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   Program& p_;
+  SpeakingWindow* speaking_ = nullptr;
   bool unloaded_ = false;
 };
+
+// A long text pane in words as the focus reaches it: the line the caret
+// stands in, not the whole text, and its kind.
+QString paneWords(const Program& p, const QPlainTextEdit& pane);
+// A key released in a long text pane, read as the caret moves: the line
+// that Up, Down, PageUp, PageDown, Ctrl+Home and Ctrl+End reach, the
+// character that Left and Right reach, the selection that Shift with a
+// caret key makes, the caret's place at F12.
+void speakPaneKey(Program& p, QPlainTextEdit& pane, const QKeyEvent* k);
 
 // Prints the selection of box, or its whole text when nothing is selected;
 // a printer failure is reported.

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <cstdlib>
 
 #include "platform/Codec.h"
 #include "speech/Readings.h"
@@ -217,6 +218,20 @@ QString chgText(const QString& oldText, const QString& newText) {
     m = j;
   }
   return newText.mid(k - 1, std::max(0, a - (k - 1) - m)) + QStringLiteral(" うわがき");
+}
+
+QString typedText(const QString& before, int selStart, int selLength, const QString& now) {
+  QString from = before;
+  if (selLength > 0 && now.size() != before.size()) {
+    const QString head = before.left(selStart), tail = before.mid(selStart + selLength);
+    // Typed over the selection: what was typed stands between the kept
+    // head and tail (an erase leaves just those, and one character for one
+    // is an overwrite, both as chgText tells them).
+    if (now.size() > head.size() + tail.size() && now.startsWith(head) && now.endsWith(tail)) from = head + tail;
+  }
+  QString said = chgText(from, now);
+  if (std::abs(now.size() - from.size()) <= 1 && !said.isEmpty()) said = charYomi(said.left(1)) + said.mid(1);
+  return said;
 }
 
 QString editSpeech(const Program& p, const QString& oldText, const QString& newText) {

@@ -55,6 +55,11 @@ void talkCursor(Program& p, QWidget* box, int keyCode, int shift, const QString&
 // The changed part of a box's text with its kind word (" 挿入", " 削除",
 // " うわがき"; an insertion at the end has none). Equal texts give "".
 QString chgText(const QString& oldText, const QString& newText);
+// What one key typed or erased in a one-line box, as heard: chgText of the
+// box's text before and after, a single character by its reading. A key
+// that types over a selection (selStart, selLength of the text before) is
+// heard as what it typed, not as the selection erased.
+QString typedText(const QString& before, int selStart, int selLength, const QString& now);
 // As chgText, then the bytes still free in the current item. newText is
 // the main window's input box text after the change.
 QString editSpeech(const Program& p, const QString& oldText, const QString& newText);

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include "app/WindowOf.h"
+#include "platform/Placement.h"
 #include "platform/Twips.h"
 #include "printing/PrintPort.h"
 #include "speech/SpeakingDialog.h"
@@ -80,7 +81,7 @@ frmDOE::frmDOE(Program& p) : QWidget(nullptr, Qt::Window), p_(p) {
   };
 
   p_.msgVar[0] = 0;
-  if (QWidget* m = mainWindow()) move(m->x(), m->frameGeometry().bottom() + 1);
+  if (QWidget* m = mainWindow()) placeUnder(this, m);
   if (p_.talkLevel == 1) Timer1->start();
 }
 

@@ -1,7 +1,6 @@
 #include "stats/frmBMP.h"
 
 #include <QCloseEvent>
-#include <cstdlib>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -17,7 +16,6 @@
 #include "platform/FileLists.h"
 #include "platform/PictureBox.h"
 #include "speech/DriveFolderLists.h"
-#include "speech/Readings.h"
 #include "speech/SharedRoutines.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
@@ -129,6 +127,7 @@ frmBMP::frmBMP(Program& p) : QDialog(nullptr), p_(p) {
   });
 
   speaking_ = new SpeakingWindow(p, this);
+  speaking_->sayOpening();
   speaking_->describeWindow = [this] { talkS(p_, this, p_.talkMark[3] + windowTitle()); };
   speaking_->focused = [this](QWidget* w) { speakFocus(w); };
   speaking_->describeControl = [this](QWidget* w) {
@@ -139,16 +138,21 @@ frmBMP::frmBMP(Program& p) : QDialog(nullptr), p_(p) {
     if (key == 45 && shift == 2) p_.userClip = QGuiApplication::clipboard()->text();  // Ctrl+Insert
     if (w != Text1) return;
     talkCursor(p_, Text1, key, shift, QStringLiteral("出力ﾌｧｲﾙ名") + kTextBoxWord);
-    // What the key typed or erased; a single character by its reading.
+    // What the key typed or erased.
     const QString now = Text1->text();
     if (now == typedFrom_) return;
-    QString said = chgText(typedFrom_, now);
-    if (std::abs(now.size() - typedFrom_.size()) <= 1 && !said.isEmpty()) said = charYomi(said.left(1)) + said.mid(1);
+    const QString said = typedText(typedFrom_, typedSel_.first, typedSel_.second, now);
     typedFrom_ = now;
+    typedSel_ = {};
     if (!said.isEmpty()) talkTimed(p_, p_.talkMark[5] + said);
   };
   speaking_->keyPress = [this](QWidget* w, QKeyEvent* k) {
-    if (w == Text1 && !k->isAutoRepeat()) typedFrom_ = Text1->text();
+    if (w == Text1 && !k->isAutoRepeat()) {
+      typedFrom_ = Text1->text();
+      // The whole name stands selected when Tab brings the focus here.
+      typedSel_ = {Text1->hasSelectedText() ? Text1->selectionStart() : Text1->cursorPosition(),
+                   static_cast<int>(Text1->selectedText().size())};
+    }
     const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
     if (enter && (w == Command1 || w == Command2 || w == Command3)) {
       static_cast<QPushButton*>(w)->click();
@@ -232,6 +236,11 @@ void frmBMP::save() {
     return;
   }
   finish();
+  sayPictureSaved(p_, name);
+}
+
+void frmBMP::sayPictureSaved(Program& p, const QString& file) {
+  talkMain(p, QFileInfo(file).fileName() + QStringLiteral("を保存しました"));
 }
 
 void frmBMP::cancel() {

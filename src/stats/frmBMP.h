@@ -6,6 +6,7 @@
 // and a box gone meanwhile saves nothing.
 #include <QDialog>
 #include <QPointer>
+#include <utility>
 
 #include "app/Program.h"
 #include "speech/FolderListWindow.h"
@@ -36,6 +37,9 @@ class frmBMP : public QDialog, public FolderListWindow {
   // Asks only for a name (modal). dlgResult and the answer: the full file
   // name, or "cancel".
   static QString askName(Program& p);
+
+  // The confirmation of a picture saved as file: its name.
+  static void sayPictureSaved(Program& p, const QString& file);
 
   // The file name the text gives: trimmed, ".bmp" added when the name after
   // the last "/" has no "."; a name without a leading "/" lies in folder.
@@ -78,6 +82,7 @@ class frmBMP : public QDialog, public FolderListWindow {
   bool nameOnly_ = false;
   bool filling_ = false;
   QString typedFrom_;  // the name box's text when the key now released went down
+  std::pair<int, int> typedSel_;  // and its selection then: start, length
   DriveFolderLists* lists_ = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -79,13 +80,23 @@ frmKEKKA::frmKEKKA(Program& p) : QWidget(nullptr), p_(p) {
   connect(Command6, &QPushButton::clicked, this, [this] { finish(); });
   RichTextBox1->installEventFilter(this);
   RichTextBox1->viewport()->installEventFilter(this);
-  auto* speaking = new SpeakingWindow(p, this);
-  speaking->keyPress = [this](QWidget*, QKeyEvent* k) {
+  // The window says itself as it opens and at Shift+Ctrl+A, the text by
+  // the line the caret stands in, whose caret keys read what they reach.
+  speaking_ = new SpeakingWindow(p, this);
+  speaking_->sayOpening([this](QWidget* w) { return w == RichTextBox1 ? paneWords(p_, *RichTextBox1) : QString(); });
+  speaking_->describeWindow = [this] { talkActive(p_, windowTitle()); };
+  speaking_->focused = [this](QWidget* w) {
+    if (w == RichTextBox1) talkMain(p_, paneWords(p_, *RichTextBox1));
+  };
+  speaking_->keyPress = [this](QWidget*, QKeyEvent* k) {
     if (k->key() != Qt::Key_Escape) return false;
     finish();
     return true;
   };
-  speaking->watchAll();
+  speaking_->keyRelease = [this](QWidget* w, QKeyEvent* k) {
+    if (w == RichTextBox1) speakPaneKey(p_, *RichTextBox1, k);
+  };
+  speaking_->watchAll();
 }
 
 frmKEKKA::~frmKEKKA() {
@@ -176,6 +187,12 @@ bool frmKEKKA::eventFilter(QObject* o, QEvent* e) {
   const bool key = o == RichTextBox1 && e->type() == QEvent::KeyRelease;
   if ((click || key) && plotsFactors() && credraw) credraw(*this);
   return QWidget::eventFilter(o, e);
+}
+
+void frmKEKKA::hideEvent(QHideEvent* e) {
+  QWidget::hideEvent(e);
+  // Shown again, it opens anew.
+  if (!e->spontaneous()) speaking_->reset();
 }
 
 void frmKEKKA::closeEvent(QCloseEvent* e) {

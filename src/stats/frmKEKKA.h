@@ -21,6 +21,8 @@ class QPushButton;
 
 namespace vok {
 
+class SpeakingWindow;
+
 class frmKEKKA : public QWidget {
  public:
   // The one window, created hidden on first use.
@@ -59,9 +61,11 @@ class frmKEKKA : public QWidget {
   bool eventFilter(QObject* o, QEvent* e) override;
   // Closing unloads: the next use starts from the design state.
   void closeEvent(QCloseEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
 
  private:
   Program& p_;
+  SpeakingWindow* speaking_ = nullptr;
 };
 
 // The results viewer menu entry: "KEKKA.TXT" of the program folder (found

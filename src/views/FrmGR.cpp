@@ -26,6 +26,7 @@
 #include "mainwindow/Redisplay.h"
 #include "mainwindow/Status.h"
 #include "platform/Beep.h"
+#include "platform/Placement.h"
 #include "platform/Twips.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
@@ -71,10 +72,7 @@ FrmGR* FrmGR::instance(Program& p) {
 
 void FrmGR::open(Program& p) {
   FrmGR* g = instance(p);
-  if (QWidget* main = mainWindow(p)) {
-    const QRect fg = main->frameGeometry();
-    g->move(fg.left(), fg.top() + fg.height());
-  }
+  if (QWidget* main = mainWindow(p)) placeUnder(g, main);
   g->show();
   g->raise();
   p.dispREC(p.store.curItem);

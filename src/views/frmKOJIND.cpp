@@ -25,6 +25,7 @@
 #include "mainwindow/Redisplay.h"
 #include "mainwindow/Status.h"
 #include "platform/Beep.h"
+#include "platform/Placement.h"
 #include "platform/Twips.h"
 #include "printing/PrintPort.h"
 #include "speech/SpeakingWindow.h"
@@ -91,7 +92,7 @@ void frmKOJIND::showCardView(Program& p) {
   if (sheet)
     c->move(sheet->pos());
   else if (QWidget* main = mainWindow(p))
-    c->move(main->frameGeometry().left(), main->frameGeometry().bottom() + 1);
+    placeUnder(c, main);
   c->show();
   c->raise();
   p.dispREC(p.store.curItem);

@@ -17,6 +17,7 @@
 #include "mainwindow/Redisplay.h"
 #include "platform/PlainMessage.h"
 #include "platform/Beep.h"
+#include "platform/Placement.h"
 #include "platform/Twips.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
@@ -191,9 +192,8 @@ void frmSHEET::measure(int& charW, int& rowH) const {
 
 void frmSHEET::placeUnder(const QWidget* main) {
   if (!main) return;
-  QRect g = main->frameGeometry();
   resize(main->width(), height());
-  move(g.left(), g.top() + g.height());
+  vok::placeUnder(this, main);
 }
 
 int frmSHEET::heightTw() const { return pxToTwips(height()); }

@@ -19,6 +19,7 @@
 #include "platform/Beep.h"
 #include "platform/PictureBox.h"
 #include "platform/PlainInput.h"
+#include "platform/Placement.h"
 #include "platform/Twips.h"
 #include "printing/PrintingState.h"
 #include "printing/WindowPrint.h"
@@ -640,7 +641,6 @@ void FrmFrir::P1draw(int k) {
     h->layoutAround();
     for (QLabel* l : {h->Label1, h->Label2, h->Label3, h->Label4}) l->hide();
   }
-  h->move(g.left(), g.top() + g.height());
   h->setWindowTitle(resultCaption(k, st_.resultSuffix));
   h->VScroll1->setEnabled(k != 5);
   if (!drawResult(*h->Picture1, st_, k, dots(), sampleRate())) return drawFailed(k);
@@ -653,6 +653,8 @@ void FrmFrir::P1draw(int k) {
   } else {
     Command11->setFocus();
   }
+  // Placed once its size is final.
+  placeUnder(h, this);
 }
 
 void FrmFrir::drawFailed(int k) {

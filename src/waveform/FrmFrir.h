@@ -54,6 +54,7 @@ class FrmFrir : public QWidget {
   // Unloads the window and its result window.
   void unload();
 
+  Program& program() const { return p_; }
   SeriesState& state() { return st_; }
   const SeriesState& state() const { return st_; }
   frmHOKAN* resultWindow() const;

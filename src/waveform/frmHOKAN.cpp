@@ -11,6 +11,8 @@
 #include "platform/Beep.h"
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"
+#include "speech/SpeakingWindow.h"
+#include "speech/Talk.h"
 #include "store/TextHelpers.h"
 #include "waveform/FrmFrir.h"
 #include "waveform/SeriesFourier.h"
@@ -78,6 +80,15 @@ frmHOKAN::frmHOKAN(FrmFrir* graph) : QWidget(nullptr), graph_(graph) {
   connect(Option2, &QRadioButton::clicked, this, [this] { chooseWindow(2); });
   connect(Option3, &QRadioButton::clicked, this, [this] { chooseWindow(1); });
   Picture1->mouseMove = [this](const PictureMouse& m) { readOut(m.x, m.y); };
+  // The window says which result it shows as it opens and at Shift+Ctrl+A;
+  // Esc closes it as its close box does.
+  auto* speaking = new SpeakingWindow(graph->program(), this);
+  speaking->sayOpening();
+  speaking->describeWindow = [this] {
+    if (graph_) talkActive(graph_->program(), windowTitle());
+  };
+  speaking->escCloses([this] { close(); });
+  speaking->watchAll();
 }
 
 void frmHOKAN::layoutAround() {

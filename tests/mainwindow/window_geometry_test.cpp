@@ -1,8 +1,9 @@
-// Every window the main window's menus open, looked at as a person sees it
-// on a 1024 x 768 screen: the window fits the screen, each visible control
-// lies inside the window's client area, and no two controls side by side
-// cover one another (a control standing on another one, such as a label on
-// a picture, lies wholly inside it). Pictures of the windows are kept as
+// Every window the main window's menus open, and the windows those windows
+// open, looked at as a person sees it on a 1024 x 768 screen: the window
+// fits the screen and stands on it, each visible control lies inside the
+// window's client area, and no two controls side by side cover one another
+// (a control standing on another one, such as a label on a picture, lies
+// wholly inside it). Pictures of the windows are kept as
 // test artefacts for a reviewer.
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -11,8 +12,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QGroupBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSizeGrip>
 #include <QTableView>
@@ -24,17 +28,28 @@
 #include "datatools/DataWindows.h"
 #include "design/DesignWindows.h"
 #include "editing/EditingWindows.h"
+#include "editing/MDIForm1.h"
 #include "files/FilesWindows.h"
 #include "form1_fixture_test.h"
 #include "mainwindow/Menu.h"
 #include "root/Composition.h"
+#include "platform/Codec.h"
 #include "postal/FrmHAGAKItate.h"
 #include "postal/PostalMenus.h"
 #include "postal/frmHAGAKI.h"
 #include "printing/PrintingState.h"
 #include "scoring/ScoringMenus.h"
+#include "stats/StatsMenus.h"
 #include "stats/StatsPort.h"
+#include "stats/descriptive/frmCDMES.h"
+#include "stats/descriptive/frmMDIST.h"
+#include "stats/frmKEKKA.h"
+#include "stats/frmOUTF.h"
+#include "stats/multivariate/FactorAnalysis.h"
+#include "stats/multivariate/frmFDSP.h"
 #include "views/ViewsWindows.h"
+#include "waveform/FrmFrir.h"
+#include "waveform/frmHOKAN.h"
 
 namespace vok::test {
 namespace {
@@ -110,6 +125,20 @@ QStringList geometryFaults(QWidget* window) {
   if (frame == window->size()) frame.rheight() += kTitleBar;  // no window manager here
   if (frame.width() > kScreenW || frame.height() > kScreenH)
     faults << QStringLiteral("window %1x%2 larger than the screen").arg(frame.width()).arg(frame.height());
+  // Where it stands: above the screen's bottom edge and not off its top or
+  // left (the test's screen may be narrower than the one the sizes are for).
+  const QRect at = window->frameGeometry();
+  if (window->isWindow() && window->screen()) {
+    const QRect screen = window->screen()->availableGeometry();
+    if (at.top() < screen.top() || at.left() < screen.left() || at.bottom() > screen.bottom())
+      faults << QStringLiteral("window at %1,%2 %3x%4 off the screen %5x%6")
+                    .arg(at.x())
+                    .arg(at.y())
+                    .arg(at.width())
+                    .arg(at.height())
+                    .arg(screen.width())
+                    .arg(screen.height());
+  }
   std::vector<std::vector<QWidget*>> groups;
   collect(window, window, groups);
   const QRect client = window->rect();
@@ -251,6 +280,86 @@ TEST_F(WindowGeometry, EveryWindowTheMenusOpenFitsTheScreenAndKeepsItsControlsAp
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
   EXPECT_GT(looked.size(), 40);
+}
+
+// A results file holding a factor analysis of three labelled variables.
+std::string factorReport() {
+  const Table A(3, std::vector<double>{0.5, -0.25});
+  RowForm form;
+  for (int i = 1; i <= 3; ++i) form.labels.push_back(QStringLiteral("r%1").arg(i).leftJustified(10, u'_'));
+  QStringList L{QStringLiteral("Non-iterated estimates of factor loadings")};
+  L << printLoadings(A, std::vector<double>(3, 0.3), form);
+  return textToSjis(L.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+// The windows that other windows open: the series window's results, the
+// factor plot with its table in the results viewer, and the group means'
+// distribution graphs. Each fits the screen, keeps its controls apart and
+// stands on the screen, also where it opens directly under a window that
+// reaches down to the screen's bottom edge.
+TEST_F(WindowGeometry, WindowsOpenedFromOtherWindowsFitAndStayOnTheScreen) {
+  open({4, 4, 6}, {"0001   1  12.5", "0002   1  14.0", "0003   2  11.0", "0004   2  17.5", "0005   1  13.0",
+                   "0006   2  15.5", "0007   1  12.0", "0008   2  16.0"});
+  QStringList faults;
+  auto look = [&](QWidget* w, const QString& what) {
+    ASSERT_TRUE(w && w->isVisible()) << what.toStdString();
+    QApplication::processEvents();
+    for (const QString& fault : geometryFaults(w)) faults << what + QStringLiteral(": ") + fault;
+  };
+  const QRect screen = f->screen()->availableGeometry();
+
+  // The series window low on the screen, as a window manager may open it;
+  // each result window opens under it.
+  p.store.curItem = 2;
+  f->menuAction(QStringLiteral("mnuFR"))->trigger();
+  FrmFrir* series = FrmFrir::existing(p);
+  ASSERT_TRUE(series);
+  series->move(0, screen.bottom() - series->frameGeometry().height() - 10);
+  look(series, QStringLiteral("series"));
+  struct Result {
+    QAction* entry;
+    const char* answer;
+    const char* what;
+  } results[] = {{series->mnuIH, "3", "moving average"}, {series->mnuFrir, "", "Fourier"}};
+  for (const Result& r : results) {
+    if (*r.answer) tp.dialogs->tinAnswers.push_back(QString::fromUtf8(r.answer));
+    r.entry->trigger();
+    frmHOKAN* h = series->resultWindow();
+    look(h, QString::fromUtf8(r.what));
+    if (h) {
+      EXPECT_EQ(h->frameGeometry().left(), series->frameGeometry().left()) << r.what;
+    }
+  }
+  series->unload();
+
+  // The factor plot draws a results file and shows its table in the viewer.
+  const QString kekka = tp.path(QStringLiteral("KEKKA.TXT"));
+  writeBytes(kekka, factorReport());
+  frmFDSP* plot = frmFDSP::instance(p);
+  plot->show();
+  plot->Text1->setText(kekka);
+  plot->Command1->click();
+  look(plot, QStringLiteral("factor plot"));
+  look(frmKEKKA::existing(p), QStringLiteral("factor table"));
+  plot->close();
+
+  // The group means report leaves a graph per group (speech off).
+  mnuGMEAN_Click(p);
+  frmOUTF::instance(p)->setFolder(tp.dir.path());
+  tp.dialogs->tinAnswers.push_back(QStringLiteral("1"));
+  frmCDMES::existing(p)->Command3->click();
+  MDIForm1* graphs = MDIForm1::current(p);
+  look(graphs, QStringLiteral("group graphs"));
+  if (graphs) {
+    for (QMdiSubWindow* sub : graphs->area()->subWindowList()) look(sub->widget(), sub->widget()->windowTitle());
+  }
+  MDIForm1::unload(p, true);
+  delete frmCDMES::existing(p);
+  delete frmOUTF::existing(p);
+  delete frmKEKKA::existing(p);
+  groupDistSet(p) = {};
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -46,12 +47,14 @@ class FileDialog : public SpeechTest {
     return openFileDialog(nullptr, QStringLiteral("KEKKA.txtを指定してください"),
                           QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt|全てのﾌｧｲﾙ(*.*)|*"), tp.dir.path());
   }
-  // Once the dialog's file list holds the folder's entries.
+  // Once the dialog's file list holds the folder's entries and its opening
+  // has been said (keys sent while the opening waits would reach the
+  // controls before their focus can be announced).
   std::function<bool()> listed() {
-    return [] {
+    return [this] {
       QWidget* d = QApplication::activeModalWidget();
       auto* v = d ? d->findChild<QAbstractItemView*>(QStringLiteral("treeView")) : nullptr;
-      return v && v->model()->rowCount(v->rootIndex()) == 2;
+      return v && v->model()->rowCount(v->rootIndex()) == 2 && !heard.isEmpty();
     };
   }
 };
@@ -97,6 +100,69 @@ TEST_F(FileDialog, ListTypingAndDescriptionSpeakAndEnterChooses) {
   EXPECT_EQ(said[2], QStringLiteral("sub､フォルダ､ﾌｧｲﾙﾘｽﾄﾎﾞｯｸｽ"));
   EXPECT_EQ(said[3], QStringLiteral("KEKKA.txt"));
   EXPECT_EQ(said[4], QStringLiteral("KEKKA.txt"));
+}
+
+// The labels' access keys take the focus to their controls, Alt+N to the
+// name box (not the main window's cell); a name typed over the selected
+// one is heard as typed; the completion list under the name box speaks.
+TEST_F(FileDialog, AccessKeysTypingOverAndCompletionSpeak) {
+  QStringList said;
+  QString labels;
+  driver.whenShown([&](QWidget* d) {
+    for (const char* l : {"lookInLabel", "fileTypeLabel"}) labels += d->findChild<QLabel*>(QLatin1String(l))->text();
+    auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    said << key(Qt::Key_I, Qt::AltModifier) << key(Qt::Key_T, Qt::AltModifier);
+    name->setText(QStringLiteral("abc"));
+    said << key(Qt::Key_N, Qt::AltModifier) << QApplication::focusWidget()->objectName();
+    // Alt+N selected the name: the first letter replaces it.
+    heard.clear();
+    QTest::keyClick(name, 'K');
+    QApplication::processEvents();
+    said << heard.join(u'|') << name->text();
+    // The completion list offers KEKKA.txt; Down moves into it.
+    if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000)) {
+      ADD_FAILURE() << "no completion list";
+      return;
+    }
+    heard.clear();
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Down);
+    QApplication::processEvents();
+    said << heard.join(u'|');
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    key(Qt::Key_Escape);
+  }, listed());
+  EXPECT_EQ(open(), QString());
+  // Shown as access keys, not as a literal "(&I)".
+  EXPECT_EQ(labels, QStringLiteral("ファイルの場所(&I):ファイルの種類(&T):"));
+  EXPECT_EQ(said, (QStringList{
+                      QStringLiteral("ファイルの場所(I)､") + QDir::toNativeSeparators(tp.dir.path()) +
+                          QStringLiteral("､ｺﾝﾎﾞﾎﾞｯｸｽ"),
+                      QStringLiteral("ファイルの種類(T)､ﾃｷｽﾄﾌｧｲﾙ(*.txt)､ｺﾝﾎﾞﾎﾞｯｸｽ"),
+                      QStringLiteral("ファイル名(N)､abc､ﾃｷｽﾄﾎﾞｯｸｽ"),
+                      QStringLiteral("fileNameEdit"),
+                      QStringLiteral("ｵｵﾓｼﾞｹｰ"),
+                      QStringLiteral("K"),
+                      QStringLiteral("KEKKA.txt"),
+                  }));
+}
+
+// The list's column names and file types are the program's own words,
+// whatever the locale.
+TEST_F(FileDialog, ListColumnsAndTypesInTheProgramsWords) {
+  QStringList columns, types;
+  driver.whenShown([&](QWidget* d) {
+    auto* v = d->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+    QAbstractItemModel* m = v->model();
+    for (int c = 0; c < 4; ++c) columns << m->headerData(c, Qt::Horizontal).toString();
+    for (int r = 0; r < m->rowCount(v->rootIndex()); ++r)
+      types << m->index(r, 0, v->rootIndex()).data().toString() + u'=' + m->index(r, 2, v->rootIndex()).data().toString();
+    key(Qt::Key_Escape);
+  }, listed());
+  EXPECT_EQ(open(), QString());
+  EXPECT_EQ(columns, (QStringList{QStringLiteral("名前"), QStringLiteral("サイズ"), QStringLiteral("種類"),
+                                  QStringLiteral("更新日時")}));
+  types.sort();
+  EXPECT_EQ(types, (QStringList{QStringLiteral("KEKKA.txt=TXTファイル"), QStringLiteral("sub=フォルダ")}));
 }
 
 }  // namespace

@@ -27,6 +27,28 @@ TEST(ChgText, KindOfChange) {
         << c.oldText << " -> " << c.newText;
 }
 
+// One key in a one-line box: a key typed over a selection says what it
+// typed; erasing a selection says what went.
+TEST(TypedText, TypingOverASelection) {
+  struct Case {
+    const char* before;
+    int selStart, selLength;
+    const char* now;
+    const char* out;
+  } cases[] = {
+      {"/tmp/pics/", 0, 10, "k", "ｺﾓｼﾞｹｰ"},         // the whole name typed over
+      {"abcdef", 2, 2, "abXef", "ｵｵﾓｼﾞｴｯｸｽ 挿入"},  // a middle part
+      {"abcdef", 2, 2, "abef", "cd 削除"},          // a selection erased
+      {"abc", 0, 0, "abck", "ｺﾓｼﾞｹｰ"},              // no selection: as chgText
+      {"abc", 1, 1, "aXc", "ｵｵﾓｼﾞｴｯｸｽ うわがき"},    // one for one stays an overwrite
+      {"abc", 0, 3, "abc", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(typedText(QString::fromUtf8(c.before), c.selStart, c.selLength, QString::fromUtf8(c.now)),
+              QString::fromUtf8(c.out))
+        << c.before << " -> " << c.now;
+}
+
 TEST(EditSpeech, BytesLeftInTheCurrentItem) {
   TestProgram tp;
   tp.p.store.curItem = 2;

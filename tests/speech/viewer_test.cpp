@@ -190,6 +190,42 @@ TEST_F(ViewerTest, CancelAndReturnButtons) {
   EXPECT_EQ(v->width(), twipsToPx(6735));
 }
 
+// The viewer says its caption and the pane's line as it opens; the pane is
+// heard by the line the caret stands in when Tab reaches it (never the
+// whole text), and its caret keys read what they reach.
+TEST_F(ViewerTest, ThePaneIsHeardByLinesAsTheCaretMoves) {
+  v = frmHelp::instance(p);
+  v->setWindowTitle(QStringLiteral("help.txt"));
+  v->setText(QStringLiteral("first line\r\nsecond\r\n\r\nfourth"));
+  v->showModeless();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+  QApplication::processEvents();
+  EXPECT_EQ(engine->spoken, QStringList{QStringLiteral("help.txt､first line､ﾃｷｽﾄﾎﾞｯｸｽ")});
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    QString said;
+  } cases[] = {
+      {Qt::Key_Down, Qt::NoModifier, QStringLiteral("second")},
+      {Qt::Key_Down, Qt::NoModifier, QStringLiteral("空行")},
+      {Qt::Key_Down, Qt::NoModifier, QStringLiteral("fourth")},
+      {Qt::Key_Right, Qt::NoModifier, QStringLiteral("ｺﾓｼﾞｵｰ")},
+      {Qt::Key_Right, Qt::ShiftModifier, QStringLiteral("o。ｶﾞｾﾝﾀｸｻﾚﾃｲﾏｽ.ｶｰｿﾙﾜ ﾖﾐｱｹﾞｹﾞﾝｺｳﾉ  ｵﾜﾘﾆ ｱﾘﾏｽ")},
+      {Qt::Key_Home, Qt::ControlModifier, QStringLiteral("first line")},
+      {Qt::Key_Down, Qt::ShiftModifier, QStringLiteral("first line\r\n。ｶﾞｾﾝﾀｸｻﾚﾃｲﾏｽ.")},
+      {Qt::Key_Tab, Qt::NoModifier, QString()},  // to the word box
+      {Qt::Key_Tab, Qt::ShiftModifier, QStringLiteral("second､ﾃｷｽﾄﾎﾞｯｸｽ")},
+      {Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier, QStringLiteral("help.txt")},
+  };
+  for (const auto& c : cases) {
+    engine->spoken.clear();
+    QTest::keyClick(QApplication::focusWidget(), c.key, c.mods);
+    QApplication::processEvents();
+    if (c.said.isEmpty()) continue;
+    EXPECT_EQ(engine->spoken.join(u'|'), c.said) << c.said.toStdString();
+  }
+}
+
 class ResultTest : public ViewerTest {};
 
 TEST_F(ResultTest, ShownModalWithCrLfLines) {
@@ -214,6 +250,8 @@ TEST_F(ResultTest, ShownModalWithCrLfLines) {
   EXPECT_TRUE(visibleAfterReturn);
   EXPECT_EQ(mw->inputFocus, 0);
   EXPECT_EQ(spoken, QStringList{"結果ﾌｧｲﾙが表示されています.ｼﾌﾄ矢印ｷｰテキスト範囲指定操作で範囲部が読まれます。"});
+  // The hint said what opened: the viewer's own opening does not follow it.
+  EXPECT_EQ(engine->spoken, spoken);
   EXPECT_EQ(frmHelp::loaded(p), nullptr);
 }
 

@@ -145,12 +145,15 @@ TEST_F(PictureSave, FirstRunOpensTheFolderThenSaves) {
   EXPECT_EQ(w()->Text1->text(), folder() + QStringLiteral("/a.b/"));
   typeAtEnd(QStringLiteral("graph1"));
   const int statuses = main->statuses;
+  spoken.clear();
   run();
   EXPECT_FALSE(w()->isVisible());
   const QString file = folder() + QStringLiteral("/a.b/graph1.bmp");
   ASSERT_TRUE(QFile::exists(file));
   EXPECT_EQ(saved(file), box->image());
   EXPECT_EQ(main->statuses, statuses + 1);
+  // The save says what it saved.
+  EXPECT_EQ(spoken.join(u'|').toStdString(), "graph1.bmpを保存しました");
 }
 
 // An existing file: replaced only after OK; cancel keeps it byte for byte.
@@ -311,6 +314,16 @@ TEST_F(PictureSave, TypingTheNameIsHeard) {
   spoken.clear();
   QTest::keyClick(w()->Text1, Qt::Key_Home);
   EXPECT_TRUE(spoken.isEmpty()) << spoken.join(u'|').toStdString();
+  // Shift+Tab back into the box selects the name it holds: the first letter
+  // typed replaces it and is heard as typed, not as the name erased.
+  w()->Command1->setFocus();
+  QTest::keyClick(w()->Command1, Qt::Key_Tab, Qt::ShiftModifier);
+  ASSERT_EQ(QApplication::focusWidget(), w()->Text1);
+  QApplication::processEvents();
+  spoken.clear();
+  QTest::keyClicks(w()->Text1, QStringLiteral("kokugo"));
+  EXPECT_EQ(w()->Text1->text(), QStringLiteral("kokugo"));
+  EXPECT_EQ(spoken.join(u'|').toStdString(), "ｺﾓｼﾞｹｰ|ｺﾓｼﾞｵｰ|ｺﾓｼﾞｹｰ|ｺﾓｼﾞﾕｰ|ｺﾓｼﾞｼﾞｰ|ｺﾓｼﾞｵｰ");
 }
 
 // A lower subsystem opens the window through the port: modeless, with its

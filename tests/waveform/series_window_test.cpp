@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <cmath>
@@ -125,7 +126,12 @@ TEST_F(SeriesWindow, TheFourierEntryShowsTheSpectrumUnderTheGraph) {
   EXPECT_FALSE(h->Frame1->isVisible());
   EXPECT_FALSE(h->VScroll1->isEnabled());
   EXPECT_TRUE(w->mnuP->isEnabled());
-  EXPECT_EQ(h->frameGeometry().top(), w->frameGeometry().bottom() + 1);
+  // Under the graph, moved up over it as far as keeps it on the screen.
+  const QRect screen = w->screen()->availableGeometry();
+  EXPECT_EQ(h->frameGeometry().left(), w->frameGeometry().left());
+  EXPECT_LE(h->frameGeometry().top(), w->frameGeometry().bottom() + 1);
+  EXPECT_GE(h->frameGeometry().top(), screen.top());
+  EXPECT_LE(h->frameGeometry().bottom(), screen.bottom());
 }
 
 TEST_F(SeriesWindow, TheSpectrumIsReadUnderTheMouse) {
@@ -136,6 +142,9 @@ TEST_F(SeriesWindow, TheSpectrumIsReadUnderTheMouse) {
   frmHOKAN* h = w->resultWindow();
   ASSERT_NE(h, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(h));
+  // The graph out from under the mouse: on this screen the result window
+  // stands partly over it.
+  w->move(h->frameGeometry().right() + 1, 0);
   h->Label1->setText(QStringLiteral("1"));
   h->Label2->setText(QStringLiteral("30"));
   // x 150 px = 2250 twips: index 2250 / 60 = 37; 8 samples without a rate.

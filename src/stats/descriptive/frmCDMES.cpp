@@ -10,6 +10,7 @@
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
+#include "platform/Placement.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TextViewer.h"
@@ -92,7 +93,7 @@ void frmCDMES::showWindow() {
   // Opening, it lies directly under the main window, clear of the record
   // the user works on.
   if (!isVisible())
-    if (QWidget* main = mainWindow(p_)) move(main->frameGeometry().left(), main->frameGeometry().bottom() + 1);
+    if (QWidget* main = mainWindow(p_)) placeUnder(this, main);
   show();
   raise();
   activateWindow();
@@ -238,8 +239,11 @@ void frmCDMES::groupMeansReport() {
   talkS(p_, this,
         p_.talkKuten + QStringLiteral("ｸﾞﾙｰﾌﾟ別集計終了！結果ﾌｧｲﾙが表示されています.矢印ｷｰ操作で範囲部が読まれます。escで終了します"));
   if (v->isVisible()) v->hide();
+  v->openingSpoken = true;
   v->exec();
-  closeGroupDistributions(p_);
+  // The graphs stay to be looked at, saved or printed: Esc closes the
+  // viewer alone, and the graphs come forward to the keyboard.
+  focusGroupDistributions(p_);
 }
 
 }  // namespace vok

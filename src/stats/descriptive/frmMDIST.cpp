@@ -15,6 +15,7 @@
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"
 #include "printing/WindowPrint.h"
+#include "speech/MenuSpeech.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TextViewer.h"
@@ -44,11 +45,28 @@ void nameParent(Program& p, MDIForm1* m, double item) {
   m->setWindowTitle(QStringLiteral("項目") + numText(static_cast<long long>(i)) + u':' + name);
 }
 
+// Names the graph that became the active one, when the user made it so
+// (Ctrl+Tab, a graph closed) in the active parent.
+void sayActivated(Program& p, frmMDIST* w, QMdiSubWindow* sub) {
+  MDIForm1* m = MDIForm1::current(p);
+  if (!sub || sub->widget() != w || groupDistSet(p).drawing || !m || !m->isActiveWindow()) return;
+  talkActive(p, w->windowTitle());
+}
+
 frmMDIST* newWindow(Program& p) {
   auto* w = new frmMDIST(p);
-  MDIForm1::instance(p)->addChild(w);
+  MDIForm1* m = MDIForm1::instance(p);
+  m->addChild(w);
+  QObject::connect(m->area(), &QMdiArea::subWindowActivated, w, [&p, w](QMdiSubWindow* sub) { sayActivated(p, w, sub); });
   return w;
 }
+
+// While windows are made and drawn.
+struct Drawing {
+  explicit Drawing(Program& p) : s(groupDistSet(p)) { ++s.drawing; }
+  ~Drawing() { --s.drawing; }
+  GroupDistSet& s;
+};
 
 // The values of group k over the report's records and items.
 std::optional<std::vector<double>> groupValues(Program& p, int k) {
@@ -84,6 +102,7 @@ void showGroupParent(Program& p) {
 
 void drawGroupDistributions(Program& p, const std::vector<GroupHandOver>& items) {
   GroupDistSet& s = groupDistSet(p);
+  const Drawing drawing(p);
   for (const GroupHandOver& h : items) {
     MDIForm1* m = MDIForm1::instance(p);
     m->show();
@@ -99,6 +118,23 @@ void drawGroupDistributions(Program& p, const std::vector<GroupHandOver>& items)
 }
 
 void closeGroupDistributions(Program& p) { MDIForm1::closeOtherChildren(p); }
+
+void focusGroupDistributions(Program& p) {
+  MDIForm1* m = MDIForm1::current(p);
+  frmMDIST* first = nullptr;
+  for (const QPointer<frmMDIST>& w : groupDistSet(p).distWin)
+    if (w && !first) first = w;
+  if (!m || !first) return;
+  {
+    const Drawing quiet(p);
+    m->show();
+    m->raise();
+    m->activateWindow();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(first->parentWidget())) m->area()->setActiveSubWindow(sub);
+    first->setFocus();
+  }
+  talkMain(p, m->windowTitle() + p.talkTouten + first->windowTitle());
+}
 
 frmMDIST::frmMDIST(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("frmMDIST"));
@@ -145,8 +181,14 @@ frmMDIST::frmMDIST(Program& p) : QWidget(nullptr), p_(p) {
   mnuKEKKA = action(this, "mnuKEKKA", QStringLiteral("KEKKA.TXT表示"), [this] { showResults(); });
   mnuESC = action(this, "mnuESC", QStringLiteral("終了(&E)"), [this] { finish(); });
 
+  // Its menus are heard as the highlight moves through them.
+  for (QMenu* m : {mnuWIND, mnuDV})
+    connect(m, &QMenu::hovered, this, [this](QAction* a) { talkActive(p_, menuSpeechText(a->text())); });
+
   speaking_ = new SpeakingWindow(p, this);
   speaking_->describeWindow = [this] { talkActive(p_, windowTitle()); };
+  // Esc ends the graphs as 終了 does.
+  speaking_->escCloses([this] { finish(); });
   speaking_->watchAll();
   resize(sizeHint());
 }
@@ -242,6 +284,7 @@ void frmMDIST::unifyScale() {
   s.h.lgDataMax = std::nearbyint(d[1]);
   s.h.lgDataMin = std::nearbyint(d[2]);
   // This window goes with the others; it is deleted once this returns.
+  const Drawing drawing(p_);
   closeGroupDistributions(p_);
   MDIForm1* m = MDIForm1::instance(p_);
   m->show();
@@ -256,6 +299,8 @@ void frmMDIST::unifyScale() {
     drawGroupWin(k, n, f, c, static_cast<double>(values->size()));
   }
   m->arrange(1);
+  // This window has gone: the graph that has the focus now is named.
+  if (QMdiSubWindow* active = m->area()->activeSubWindow()) talkActive(p_, active->widget()->windowTitle());
 }
 
 void frmMDIST::drawGroupWin(int k, int n, double f, const GroupClasses& c, double N) {
@@ -270,7 +315,11 @@ void frmMDIST::saveGraph() {
   QPointer<frmMDIST> self(this);
   const QString name = frmBMP::askName(p_);
   if (name == QStringLiteral("cancel") || !self) return;
-  if (!savePicture(Picture1->image(), name)) beep();
+  if (!savePicture(Picture1->image(), name)) {
+    beep();
+    return;
+  }
+  frmBMP::sayPictureSaved(p_, name);
 }
 
 void frmMDIST::printGraph() {

@@ -33,6 +33,7 @@ class frmMDIST;
 struct GroupDistSet {
   GroupHandOver h;
   std::array<QPointer<frmMDIST>, 31> distWin;
+  int drawing = 0;  // windows are being made or drawn: their activations are not the user's
 };
 GroupDistSet& groupDistSet(Program& p);
 
@@ -43,6 +44,9 @@ void showGroupParent(Program& p);
 void drawGroupDistributions(Program& p, const std::vector<GroupHandOver>& items);
 // Closes every distribution window; reference windows stay.
 void closeGroupDistributions(Program& p);
+// The report's graphs brought forward once its viewer has closed: their
+// parent active with the first group's graph, both named.
+void focusGroupDistributions(Program& p);
 
 class frmMDIST : public QWidget, public MdiChild {
  public:

@@ -9,6 +9,7 @@
 #include "app/OpMode.h"
 #include "platform/Beep.h"
 #include "speech/SpeakingWindow.h"
+#include "speech/Talk.h"
 #include "speech/TextViewer.h"
 #include "stats/frmOUTF.h"
 #include "store/DataFile.h"
@@ -38,8 +39,12 @@ AnovaWindow::AnovaWindow(Program& p, const QString& name, const QString& caption
   connect(Command3, &QPushButton::clicked, this, [this] { output(); });
   connect(Command4, &QPushButton::clicked, this, [this] { chooseFolder(); });
   connect(Command5, &QPushButton::clicked, this, [this] { help(); });
-  // Every control is heard as Tab reaches it.
-  (new SpeakingWindow(p, this))->watchAll();
+  // Every control is heard as Tab reaches it; the window says itself as it
+  // opens and at Shift+Ctrl+A.
+  auto* speaking = new SpeakingWindow(p, this);
+  speaking->sayOpening();
+  speaking->describeWindow = [this] { talkActive(p_, windowTitle()); };
+  speaking->watchAll();
 }
 
 void AnovaWindow::reject() {

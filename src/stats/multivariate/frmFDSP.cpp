@@ -19,6 +19,7 @@
 #include "platform/PlainMessage.h"
 #include "stats/frmKEKKA.h"
 #include "speech/SpeakingWindow.h"
+#include "speech/Talk.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -104,8 +105,13 @@ frmFDSP::frmFDSP(Program& p) : QWidget(nullptr), p_(p) {
   connect(Check1, &QCheckBox::clicked, this, [this] { draw(); });
   connect(Option2, &QRadioButton::clicked, this, [this] { draw(); });
   connect(Option3, &QRadioButton::clicked, this, [this] { draw(); });
-  // Every control is heard as Tab reaches it.
-  (new SpeakingWindow(p, this))->watchAll();
+  // Every control is heard as Tab reaches it; the window says itself as it
+  // opens and at Shift+Ctrl+A, and Esc closes it.
+  auto* speaking = new SpeakingWindow(p, this);
+  speaking->sayOpening();
+  speaking->describeWindow = [this] { talkActive(p_, windowTitle()); };
+  speaking->escCloses([this] { close(); });
+  speaking->watchAll();
 }
 
 frmFDSP::~frmFDSP() {

@@ -203,6 +203,7 @@ class GroupDistWindows : public ::testing::Test {
   RecordingMainWindow* main = nullptr;
   RecordingWindows* windows = nullptr;
   std::vector<PictureCall> log;
+  double now = 1000;
 
   void SetUp() override { open({{"1", "1", "1"}, {"2", "1", "2"}, {"3", "1", "3"}, {"4", "1", "4"}, {"5", "2", "3"}, {"6", "2", "5"}}); }
   void open(std::vector<std::vector<std::string>> recs) {
@@ -213,6 +214,7 @@ class GroupDistWindows : public ::testing::Test {
     windows = installRecordingWindows(*p);
   }
   void TearDown() override {
+    guard.reset();
     MDIForm1::unload(*p, true);
     settle();
     delete frmBMP::existing(*p);
@@ -240,6 +242,15 @@ class GroupDistWindows : public ::testing::Test {
     return out;
   }
   std::array<double, 31>& parm() const { return groupDistSet(*p).h.dblParm; }
+  // What is said from here on, in spoken.
+  void listen() {
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, guard.get(), [this] {
+      const QString t = QGuiApplication::clipboard()->text();
+      if (!t.isEmpty()) spoken << t;
+    });
+  }
+  QStringList spoken;
+  std::unique_ptr<QObject> guard = std::make_unique<QObject>();
 };
 
 TEST_F(GroupDistWindows, TheReportsWindows) {
@@ -269,12 +280,7 @@ TEST_F(GroupDistWindows, TheReportsWindows) {
 TEST_F(GroupDistWindows, KeysAndTheMenuBarByKeyboard) {
   report();
   MDIForm1* m = MDIForm1::current(*p);
-  QStringList spoken;
-  QObject guard;
-  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &guard, [&] {
-    const QString t = QGuiApplication::clipboard()->text();
-    if (!t.isEmpty()) spoken << t;
-  });
+  listen();
   p->talkLevel = 1;
   m->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(m));
@@ -289,6 +295,62 @@ TEST_F(GroupDistWindows, KeysAndTheMenuBarByKeyboard) {
   QTest::keyRelease(win(2)->Picture1, Qt::Key_Alt, Qt::NoModifier);
   ASSERT_TRUE(m->menuBar()->activeAction());
   EXPECT_EQ(m->menuBar()->activeAction(), win(2)->mnuWIND->menuAction());
+}
+
+// After the report the graphs are the keyboard's: their parent comes
+// forward naming the first graph, Ctrl+Tab names the next, the menu bar is
+// heard as the arrows walk it, ｸﾞﾗﾌ保存 saves the picture and says so, and
+// Esc ends the graphs.
+TEST_F(GroupDistWindows, TheGraphsByKeyboard) {
+  report();
+  MDIForm1* m = MDIForm1::current(*p);
+  listen();
+  fakeOutside(*p).clock = [this] { return now += 1; };
+  p->talkLevel = 1;
+  focusGroupDistributions(*p);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+  EXPECT_EQ(spoken.join(u'|'), QStringLiteral("項目 2:item2､群 1の分布"));
+  EXPECT_EQ(QApplication::focusWidget(), win(1)->Picture1);
+
+  spoken.clear();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+  QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m->area()->activeSubWindow()->widget() == win(2); }, 5000));
+  EXPECT_EQ(spoken.join(u'|'), QStringLiteral("群 2の分布"));
+
+  // Alt, then Right to ｸﾞﾗﾌ保存, each entry heard; Enter opens the save window.
+  spoken.clear();
+  QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+  QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt, Qt::NoModifier);
+  for (int i = 0; i < 7; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+  EXPECT_EQ(spoken.join(u'|'), QStringLiteral("ｳｲﾝﾄﾞｳ|縮尺率統一|縦拡|縦縮|横縮|横拡|横分割数|ｸﾞﾗﾌ保存"));
+  const QString path = d->dir.path() + QStringLiteral("/chart.bmp");
+  QTimer::singleShot(0, [&] {
+    frmBMP* b = frmBMP::existing(*p);
+    ASSERT_TRUE(b);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+    for (int i = 0; i < 6 && QApplication::focusWidget() != b->Text1; ++i)
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), b->Text1);
+    QTest::keyClicks(b->Text1, path);
+    QTest::keyClick(b->Text1, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  });
+  spoken.clear();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_TRUE(QFile::exists(path));
+  EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32),
+            win(2)->Picture1->image().convertToFormat(QImage::Format_RGB32));
+  ASSERT_FALSE(spoken.isEmpty());
+  EXPECT_EQ(spoken.last(), QStringLiteral("chart.bmpを保存しました"));
+
+  // Back in the graph (the window manager's return of the activation).
+  m->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+  QTest::keyClick(win(2)->Picture1, Qt::Key_Escape);
+  settle();
+  EXPECT_FALSE(MDIForm1::current(*p));
+  EXPECT_EQ(main->refreshes, std::vector<int>{0});
 }
 
 TEST_F(GroupDistWindows, MenusChangeTheScales) {

@@ -8,12 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "app/OpMode.h"
 #include "platform/Clock.h"
+#include "platform/Codec.h"
+#include "speech/TextViewer.h"
 #include "stats/ResultsFile.h"
 #include "stats/StatsMenus.h"
 #include "stats/descriptive/FrmRepeat.h"
@@ -127,32 +131,53 @@ TEST_F(GroupWindow, NoDataLeavesNoEmptyWindow) {
   EXPECT_EQ(mw->inputFocus, 1);
 }
 
-TEST_F(GroupWindow, WithSpeechTheChartsCloseAfterTheViewer) {
+// With speech the report ends in the repeat window and then the viewer,
+// both by keys: the viewer's hint is heard alone, its arrows read the lines
+// of the results file, Esc closes it and not the graphs, which come forward
+// to the keyboard, named.
+TEST_F(GroupWindow, WithSpeechTheViewerClosesAloneAndTheGraphsComeForward) {
   p->talkLevel = 1;
+  fakeOutside(*p).clock = [this] { return now += 1; };
   mnuGMEAN_Click(*p);
   frmCDMES* w = frmCDMES::existing(*p);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
   frmOUTF::instance(*p)->setFolder(d->dir.path());
   d->tinAnswers = {QStringLiteral("1")};
-  // The repeat window and then the viewer, each closed as it comes up;
-  // the charts are open meanwhile.
-  QStringList modals;
-  bool chartsOpen = true;
-  QTimer closer;
-  QObject::connect(&closer, &QTimer::timeout, [&] {
+  QStringList modals, heard;
+  bool graphsOpen = false;
+  QTimer keys;
+  QObject::connect(&keys, &QTimer::timeout, [&] {
     QWidget* m = QApplication::activeModalWidget();
-    if (!m) return;
-    modals << m->metaObject()->className();
-    chartsOpen = chartsOpen && groupDistSet(*p).distWin[1] && groupDistSet(*p).distWin[1]->isVisible();
-    m->close();
+    if (!m || !m->isActiveWindow() || modals.contains(QString::fromLatin1(m->metaObject()->className()))) return;
+    modals << QString::fromLatin1(m->metaObject()->className());
+    if (auto* v = qobject_cast<frmHelp*>(m)) {
+      heard << spoken.join(u'|');
+      spoken.clear();
+      QTest::keyClick(v->RichTextBox1, Qt::Key_Down);
+      heard << spoken.join(u'|');
+      graphsOpen = groupDistSet(*p).distWin[2] && groupDistSet(*p).distWin[2]->isVisible();
+      spoken.clear();
+    }
+    QTest::keyClick(m->focusWidget() ? m->focusWidget() : m, Qt::Key_Escape);
   });
-  closer.start(20);
-  w->run();
-  closer.stop();
+  keys.start(10);
+  spoken.clear();
+  QTest::keyClick(w->Command3, Qt::Key_Return);
+  keys.stop();
   EXPECT_EQ(modals, (QStringList{QStringLiteral("vok::FrmRepeat"), QStringLiteral("vok::frmHelp")}));
-  EXPECT_TRUE(chartsOpen);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_FALSE(MDIForm1::current(*p));
-  EXPECT_FALSE(groupDistSet(*p).distWin[1]);
+  const QStringList lines = sjisToText(readBytes(p->store.outPath)).split(QStringLiteral("\r\n"));
+  ASSERT_EQ(heard.size(), 2);
+  EXPECT_TRUE(heard[0].endsWith(QStringLiteral(
+      "ｸﾞﾙｰﾌﾟ別集計終了！結果ﾌｧｲﾙが表示されています.矢印ｷｰ操作で範囲部が読まれます。escで終了します")))
+      << heard[0].toStdString();
+  EXPECT_EQ(heard[1], lines.value(1));
+  EXPECT_TRUE(graphsOpen);
+  // The graphs stay after the viewer, and their parent has the keyboard.
+  MDIForm1* m = MDIForm1::current(*p);
+  ASSERT_TRUE(m);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+  EXPECT_EQ(m->area()->activeSubWindow()->widget(), groupDistSet(*p).distWin[1].data());
+  EXPECT_EQ(spoken.join(u'|'), QStringLiteral("項目 2:item2､群 1の分布"));
 }
 
 TEST_F(GroupWindow, CancelStopsOnlyASeries) {
