@@ -224,7 +224,7 @@ void frmKAI::speakFocus(QWidget* w) {
     talkS(p_, this, QString::fromUtf16(kPhrase[static_cast<size_t>(i)]) + kTextBoxWord);
   else if (w == Command1 || w == Command2)
     talkS(p_, this, kButtonWord);
-  // The count box is left to the helper, which says its name with it.
+  // The count box has no words of the window's own: its name, kind and count are heard.
 }
 
 bool frmKAI::keyPressed(QWidget* w, QKeyEvent* k) {
