@@ -695,8 +695,10 @@ void Form7::speakControl(QWidget* w) {
     vok::talkS(p_, this, QStringLiteral("終了(ESC)ｺﾏﾝﾄﾞぼたん"));
   } else if (qobject_cast<QCheckBox*>(w)) {
     vok::talkS(p_, this, kCheckBoxWord);
-  } else if (qobject_cast<QRadioButton*>(w)) {
-    vok::talkS(p_, this, kOptionWord);
+  } else if (auto* o = qobject_cast<QRadioButton*>(w)) {
+    // An option is heard by its state and its caption, as in the other windows.
+    vok::talkS(p_, this,
+               (o->isChecked() ? QStringLiteral("オン") : QStringLiteral("オフ")) + p_.talkTouten + o->text() + kOptionWord);
   }
 }
 

@@ -40,6 +40,8 @@ frmFLN::frmFLN(Program& p) : SpeakingDialog(p) {
   Command4 = new QPushButton(QStringLiteral("確定(CR)"), this);
   Command5 = new QPushButton(QStringLiteral("中止(ESC)"), this);
   Text1 = new QLineEdit(this);
+  // No label shows beside the box: it is heard by what the window calls it.
+  Text1->setAccessibleName(QStringLiteral("項目幅操作"));
   Command6 = new QPushButton(QStringLiteral("今の変更作業初期状態に戻す"), this);
   place(Command1, 120, 120, 2880, 420);
   place(Command2, 3120, 120, 2880, 420);

@@ -90,23 +90,31 @@ FrmHAGAKItate::FrmHAGAKItate(Program& p) : PostcardWindow(p, QStringLiteral("Frm
   const char* itemNames[] = {"郵便番号", "宛名", "住所", "敬称"};
   const char* itemObjects[] = {"Text5", "Text6", "Text7", "Text8"};
   QLineEdit** items[] = {&Text5, &Text6, &Text7, &Text8};
+  // Each box and list is heard by the label over it or before it.
   for (int k = 0; k < 4; ++k) {
-    label(QString::fromUtf8(itemNames[k]), 8 + 80 * k, 412, 70);
+    QLabel* l = label(QString::fromUtf8(itemNames[k]), 8 + 80 * k, 412, 70);
     *items[k] = line(itemObjects[k], 8 + 80 * k, 434, 60);
+    l->setBuddy(*items[k]);
   }
   Command1 = button("Command1", QStringLiteral("横書きに変更"), 8, 466);
 
-  label(QStringLiteral("宛名・住所部フォント"), 340, 342, 150);
+  QLabel* font = label(QStringLiteral("宛名・住所部フォント"), 340, 342, 150);
   Combo2 = list("Combo2", 490, 342, 200);
+  font->setBuddy(Combo2);
   Combo2->setToolTip(QStringLiteral("プロポーショナルフォント（P）は避けてください。幅の狭いフォントが中央に位置しません。また縦書きフォントも避けてください"));
-  label(QStringLiteral("宛名部"), 340, 374, 60);
+  QLabel* nameSize = label(QStringLiteral("宛名部"), 340, 374, 60);
   Combo3 = list("Combo3", 400, 374, 70);
-  label(QStringLiteral("住所部"), 340, 406, 60);
+  nameSize->setBuddy(Combo3);
+  QLabel* addressSize = label(QStringLiteral("住所部"), 340, 406, 60);
   Combo1 = list("Combo1", 400, 406, 70);
+  addressSize->setBuddy(Combo1);
+  // The two "上端から" boxes are told apart by the row they stand in.
   label(QStringLiteral("上端から"), 480, 374, 70);
   Text10 = line("Text10", 550, 374, 60);
+  Text10->setAccessibleName(QStringLiteral("宛名部 上端から"));
   label(QStringLiteral("上端から"), 480, 406, 70);
   Text11 = line("Text11", 550, 406, 60);
+  Text11->setAccessibleName(QStringLiteral("住所部 上端から"));
   for (int s = 10; s <= 40; ++s) {
     Combo3->addItem(QString::number(s));
     Combo1->addItem(QString::number(s));

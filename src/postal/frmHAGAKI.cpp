@@ -93,8 +93,10 @@ frmHAGAKI::frmHAGAKI(Program& p) : PostcardWindow(p, QStringLiteral("frmHAGAKI")
   Text9 = line("Text9", 90, 380, 80);
   Text9->setToolTip(QStringLiteral("次に印刷される記録行が表示されています。任意の記録番号に書き換え可能です。"));
   Command1 = button("Command1", QStringLiteral("縦書きに変更"), 180, 380, 130);
-  label(QStringLiteral("ﾌｫﾝﾄ"), 320, 384, 40);
+  QLabel* font = label(QStringLiteral("ﾌｫﾝﾄ"), 320, 384, 40);
   Combo1 = new QComboBox(this);
+  // The font list is heard by its label.
+  font->setBuddy(Combo1);
   Combo1->setObjectName(QStringLiteral("Combo1"));
   Combo1->setEditable(true);
   Combo1->setInsertPolicy(QComboBox::NoInsert);

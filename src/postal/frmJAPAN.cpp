@@ -129,6 +129,11 @@ frmJAPAN::frmJAPAN(Program& p) : QWidget(nullptr), p_(p) {
   Text3 = box("Text3", QStringLiteral("2"), kSideLeft, 2535, 960);
   Label5 = label(QStringLiteral("地図下端灰色部に表示させたいﾃﾞｰﾀのある項目"), kSideLeft, 2940, 5300, 255);
   Text4 = box("Text4", QStringLiteral("1"), kSideLeft, 3195, 960);
+  // Each box is heard by the label over it (the stages box by the word after it).
+  Label1->setBuddy(Text1);
+  Label3->setBuddy(Text2);
+  Label4->setBuddy(Text3);
+  Label5->setBuddy(Text4);
   Command4 = button("Command4", QStringLiteral("paint"), 0);
   Command1 = button("Command1", QStringLiteral("保存"), 960);
   Command3 = button("Command3", QStringLiteral("印刷"), 1920);

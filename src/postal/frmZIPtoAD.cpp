@@ -57,6 +57,8 @@ frmZIPtoAD::frmZIPtoAD(Program& p) : SpeakingDialog(p) {
   Label1 = new QLabel(this);
   Label3 = new QLabel(QStringLiteral("↓　　　↓　　　↓"), this);
   Text1 = new QLineEdit(this);
+  // The box under the code and the arrows shows what the code converts to.
+  Text1->setAccessibleName(QStringLiteral("変換後の住所"));
   place(Label2, 120, 120, 5175, 420);
   place(Check1, 120, 600, 2160, 300);
   place(Check2, 120, 960, 2160, 300);

@@ -101,6 +101,8 @@ frmSAITEN::frmSAITEN(Program& p) : QWidget(nullptr), p_(p) {
   Text1->setToolTip(QStringLiteral("ｸﾞﾘｯﾄﾞ入力"));
   Grid1 = new QTableWidget(this);
   Grid1->setObjectName(QStringLiteral("Grid1"));
+  // The board of items, answers and points: heard by what the window calls it.
+  Grid1->setAccessibleName(QStringLiteral("採点盤"));
   Grid1->setColumnCount(5);
   Grid1->setHorizontalHeaderLabels(
       {QStringLiteral("採点順"), QStringLiteral("項目番号"), QStringLiteral("項目名"), QStringLiteral("正解"), QStringLiteral("配点")});

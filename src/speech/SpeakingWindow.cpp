@@ -67,10 +67,32 @@ QWidget* tabNeighbour(QWidget* w, bool next) {
   }
   return nullptr;
 }
+// The name a control is read by, as the user sees it: its accessible
+// name, or the label that names it (whose buddy it is), without the label's
+// colon; "" for a control nothing names.
+QString controlName(const QWidget* w) {
+  if (!w->accessibleName().isEmpty()) return w->accessibleName();
+  for (const QLabel* l : w->window()->findChildren<QLabel*>()) {
+    if (l->buddy() != w) continue;
+    QString t = shownCaption(l->text()).trimmed();
+    if (t.endsWith(u':') || t.endsWith(u'：')) t.chop(1);
+    return t;
+  }
+  return QString();
+}
+
 // What a control is and holds, said when the window's own focus handling
-// said nothing: every stop of a Tab walk is heard.
+// said nothing: every stop of a Tab walk is heard. A named control is heard
+// as the program's own sentences name one: its name, its kind, then what it
+// holds ("ﾃﾞｰﾀのある記録番号､ﾃｷｽﾄﾎﾞｯｸｽ､1").
 QString plainDescription(const Program& p, QWidget* w) {
   const QString none;
+  const QString name = controlName(w);
+  auto named = [&](const QString& kind, const QString& content) {
+    QString s = name + p.talkTouten + kind;
+    if (!content.isEmpty()) s += p.talkTouten + p.talkMark[2] + content;
+    return s;
+  };
   auto kindOf = [&]() -> QString {
     if (qobject_cast<QCheckBox*>(w)) return kCheckBoxWord;
     if (qobject_cast<QRadioButton*>(w)) return kOptionWord;
@@ -89,19 +111,24 @@ QString plainDescription(const Program& p, QWidget* w) {
       return (r->isChecked() ? QStringLiteral("オン") : QStringLiteral("オフ")) + p.talkTouten +
              shownCaption(r->text()) + kind;
     }
+    if (kind == kTextBoxWord && !name.isEmpty()) return named(kind, controlText(w).value_or(QString()));
     return describeControl(p, w, kind, o).value_or(kind);
   }
-  if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText() + p.talkTouten + QStringLiteral("ｺﾝﾎﾞﾎﾞｯｸｽ");
+  if (auto* c = qobject_cast<QComboBox*>(w)) {
+    const QString word = QStringLiteral("ｺﾝﾎﾞﾎﾞｯｸｽ");
+    return name.isEmpty() ? c->currentText() + p.talkTouten + word : named(word, c->currentText());
+  }
   if (auto* v = qobject_cast<QAbstractItemView*>(w)) {
     const QString item = v->currentIndex().data().toString();
     const QString word = qobject_cast<QTableView*>(w)  ? QStringLiteral("ｸﾞﾘｯﾄﾞ")
                          : qobject_cast<QListView*>(w) ? QStringLiteral("ﾘｽﾄﾎﾞｯｸｽ")
                                                        : QStringLiteral("ﾂﾘｰ");
-    return item + p.talkTouten + word;
+    return name.isEmpty() ? item + p.talkTouten + word : named(word, item);
   }
-  if (!w->accessibleName().isEmpty()) return w->accessibleName();
+  const QString word = qobject_cast<QAbstractScrollArea*>(w) ? QStringLiteral("ﾋﾟｸﾁｬｰﾎﾞｯｸｽ") : QString();
+  if (!name.isEmpty()) return word.isEmpty() ? name : named(word, none);
   if (!w->toolTip().isEmpty()) return w->toolTip();
-  return qobject_cast<QAbstractScrollArea*>(w) ? QStringLiteral("ﾋﾟｸﾁｬｰﾎﾞｯｸｽ") : QStringLiteral("ｺﾝﾄﾛｰﾙ");
+  return word.isEmpty() ? QStringLiteral("ｺﾝﾄﾛｰﾙ") : word;
 }
 
 // Grids the window does not watch leave by Tab through the toolkit's own

@@ -26,11 +26,6 @@
 
 namespace vok {
 
-namespace {
-
-constexpr int kCharRouteMax = 356;
-
-// What a text box offers as its text.
 std::optional<QString> controlText(QWidget* w) {
   if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
   if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return e->toPlainText();
@@ -41,6 +36,10 @@ std::optional<QString> controlText(QWidget* w) {
     return e->currentItem() ? e->currentItem()->text() : QString();
   return std::nullopt;
 }
+
+namespace {
+
+constexpr int kCharRouteMax = 356;
 
 std::optional<QString> controlCaption(QWidget* w) {
   if (auto* b = qobject_cast<QAbstractButton*>(w)) return shownCaption(b->text());

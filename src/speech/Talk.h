@@ -49,6 +49,10 @@ inline const QString kOptionWord = QStringLiteral("ｵﾌﾟｼｮﾝﾎﾞﾀ�
 // is "印刷(P)", "&&" one "&").
 QString shownCaption(const QString& caption);
 
+// What a text box (or a list box) offers as its text; nothing for a
+// control that holds none.
+std::optional<QString> controlText(QWidget* w);
+
 // How a window's speak procedure differs from the common one.
 struct TalkSOptions {
   bool optionButtons = false;  // knows "ｵﾌﾟｼｮﾝﾎﾞﾀﾝ" (the reference and layout windows)

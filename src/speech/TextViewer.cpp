@@ -64,6 +64,9 @@ frmHelp::frmHelp(Program& p) : QDialog(nullptr), p_(p) {
   Label1 = new QLabel(QStringLiteral("語句"), this);
   Text1 = new QLineEdit(this);
   Text1->setObjectName(QStringLiteral("Text1"));
+  // The search box is heard by its label; the text shown is the body.
+  Label1->setBuddy(Text1);
+  RichTextBox1->setAccessibleName(QStringLiteral("本文"));
   Command1 = new QPushButton(QStringLiteral("検索"), this);
   Command2 = new QPushButton(QStringLiteral("印刷"), this);
   Label2 = new QLabel(QStringLiteral("選択範囲がある場合は選択範囲を印刷"), this);

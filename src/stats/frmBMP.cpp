@@ -93,6 +93,9 @@ frmBMP::frmBMP(Program& p) : QDialog(nullptr), p_(p) {
   Label2 = new QLabel(QStringLiteral("ﾌｧｲﾙ名を入力"), this);
   Text1 = new QLineEdit(this);
   Text1->setObjectName(QStringLiteral("Text1"));
+  // The file list and the name box are heard by their labels.
+  Label1->setBuddy(File1);
+  Label2->setBuddy(Text1);
   Command1 = new QPushButton(QStringLiteral("実行"), this);
   Command2 = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
   Command3 = new QPushButton(QStringLiteral("フォルダ作成(&F)"), this);

@@ -66,7 +66,11 @@ frmKEKKA::frmKEKKA(Program& p) : QWidget(nullptr), p_(p) {
   lay->addWidget(Command6, 0, 0);
   lay->addWidget(Command3, 0, 1);
   lay->addWidget(new QLabel(QStringLiteral("選択範囲がある場合は選択範囲を印刷"), this), 0, 2, 1, 2);
-  lay->addWidget(new QLabel(QStringLiteral("ファイル名"), this), 1, 0);
+  // The name box is heard by the label before it; the text shown is the body.
+  auto* nameLabel = new QLabel(QStringLiteral("ファイル名"), this);
+  nameLabel->setBuddy(Text1);
+  RichTextBox1->setAccessibleName(QStringLiteral("本文"));
+  lay->addWidget(nameLabel, 1, 0);
   lay->addWidget(Text1, 1, 1, 1, 1);
   lay->addWidget(Command1, 1, 2);
   lay->addWidget(Command2, 1, 3);

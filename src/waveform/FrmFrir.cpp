@@ -133,29 +133,30 @@ FrmFrir::FrmFrir(Program& p) : QWidget(nullptr), p_(p) {
     below_.push_back({w, x, row, width, h});
     x += width + 60;
   };
-  put(label(this, QStringLiteral("サンプル数")), 1000, kLabelH);
-  Text3 = box(this);
-  put(Text3, 1100);
-  put(label(this, QStringLiteral("展開式の項数")), 1200, kLabelH);
-  Text1 = box(this);
-  put(Text1, 900);
-  put(label(this, QStringLiteral("関数の周期")), 1000, kLabelH);
-  Text2 = box(this);
-  put(Text2, 1100);
-  Label5 = label(this, QStringLiteral("サンプル間々隔"));
-  put(Label5, 1400, kLabelH);
-  Text4 = box(this);
-  put(Text4, 1100);
+  // A label put before its box names it: the box is heard by it.
+  auto caption = [&](const QString& text, int width) {
+    QLabel* l = label(this, text);
+    put(l, width, kLabelH);
+    return l;
+  };
+  auto named = [&](QLabel* l, QLineEdit* b, int width) {
+    l->setBuddy(b);
+    put(b, width);
+    return b;
+  };
+  Text3 = named(caption(QStringLiteral("サンプル数"), 1000), box(this), 1100);
+  Text1 = named(caption(QStringLiteral("展開式の項数"), 1200), box(this), 900);
+  Text2 = named(caption(QStringLiteral("関数の周期"), 1000), box(this), 1100);
+  Label5 = caption(QStringLiteral("サンプル間々隔"), 1400);
+  Text4 = named(Label5, box(this), 1100);
 
   row += 420;
   x = 200;
-  put(label(this, QStringLiteral("ｻﾝﾌﾟﾘﾝｸﾞ周波数")), 1500, kLabelH);
-  Text7 = box(this);
-  put(Text7, 1000);
+  Text7 = named(caption(QStringLiteral("ｻﾝﾌﾟﾘﾝｸﾞ周波数"), 1500), box(this), 1000);
   put(label(this, QStringLiteral("Hz")), 300, kLabelH);
   Text9 = box(this);
   put(Text9, 600);
-  put(label(this, QStringLiteral("bit")), 300, kLabelH);
+  caption(QStringLiteral("bit"), 300)->setBuddy(Text9);
   put(label(this, QStringLiteral("縦倍率")), 700, kLabelH);
   Label14 = label(this);
   put(Label14, 1500, kLabelH);
@@ -166,17 +167,11 @@ FrmFrir::FrmFrir(Program& p) : QWidget(nullptr), p_(p) {
 
   row += 420;
   x = 200;
-  put(label(this, QStringLiteral("行")), 300, kLabelH);
-  Text5 = box(this);
+  Text5 = named(caption(QStringLiteral("行"), 300), box(this), 1100);
   Text5->setToolTip(QStringLiteral("ﾏｳｽｶｰｿﾙx位置(行位置)"));
-  put(Text5, 1100);
-  put(label(this, QStringLiteral("値")), 300, kLabelH);
-  Text6 = box(this);
+  Text6 = named(caption(QStringLiteral("値"), 300), box(this), 1500);
   Text6->setToolTip(QStringLiteral("ﾏｳｽｶｰｿﾙy位置(ﾃﾞｰﾀ値)"));
-  put(Text6, 1500);
-  put(label(this, QStringLiteral("ﾌｧｲﾙ開始より")), 1300, kLabelH);
-  Text8 = box(this);
-  put(Text8, 1300);
+  Text8 = named(caption(QStringLiteral("ﾌｧｲﾙ開始より"), 1300), box(this), 1300);
   put(label(this, QStringLiteral("秒")), 300, kLabelH);
   put(label(this, QStringLiteral("時点")), 500, kLabelH);
   for (QLineEdit* t : {Text5, Text6, Text8}) t->setReadOnly(true);

@@ -51,6 +51,9 @@ frmHOKAN::frmHOKAN(FrmFrir* graph) : QWidget(nullptr), graph_(graph) {
   Command6 = new QPushButton(QStringLiteral("reset"), this);
   Text1 = new QLineEdit(this);
   Text2 = new QLineEdit(this);
+  // The read-outs under the mouse have no label: they are heard by what they show.
+  Text1->setAccessibleName(QStringLiteral("位置"));
+  Text2->setAccessibleName(QStringLiteral("値"));
   Label5 = new QLabel(QStringLiteral("Hz."), this);
   Label5->setToolTip(QStringLiteral("原波形幅を1秒とした場合の周波数"));
   Frame1 = new QGroupBox(QStringLiteral("窓関数"), this);

@@ -1,53 +1,140 @@
-// Every window the menus open walked by Tab as a keyboard user walks it:
-// each enabled control is reached, the walk comes back to where it began,
-// no control (a grid above all) holds the Tab key, and each stop speaks.
+// Every window of the program walked as a keyboard user walks it, by Tab
+// and back by Shift+Tab: each enabled control is reached, the walk comes
+// back to where it began, and no control (a grid above all) holds the key.
+// What is heard is checked as a listener hears it: at each stop the last
+// announcement names the control that has the focus, one key is heard
+// once, and nothing is said about a control that does not have the focus.
+// The windows are opened as the user opens them: the main window's menus
+// by their keys, and then the menus and buttons of the windows they open.
 #include <QAbstractItemView>
 #include <QAction>
 #include <QButtonGroup>
 #include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "form1_fixture_test.h"
-#include "datatools/DataWindows.h"
-#include "design/DesignWindows.h"
-#include "editing/EditingWindows.h"
-#include "files/FilesWindows.h"
+#include "files/FrmLunch.h"
 #include "mainwindow/Menu.h"
+#include "postal/PostalPort.h"
 #include "root/Composition.h"
-#include "postal/PostalMenus.h"
-#include "printing/PrintingState.h"
-#include "scoring/ScoringMenus.h"
 #include "speech/FileDialogSpeech.h"
-#include "stats/StatsPort.h"
-#include "views/ViewsWindows.h"
+#include "speech/Talk.h"
 
 namespace vok::test {
 namespace {
 
 using Wiring = Form1::Wiring;
 
-// What one window's walk found.
-struct Walk {
-  QString window;
-  QStringList trapped;      // controls Tab did not leave
-  QStringList silent;       // stops that said nothing
-  QStringList unreached;    // enabled controls the cycle never reached
-  bool cycled = false;      // back at the start
-};
+// How long a window may take to become active before the walk counts it a
+// fault; generous, for a loaded machine.
+constexpr int kActivationMs = 10000;
+// How far the walk follows windows opened from windows.
+constexpr int kDepth = 3;
 
+// A control by its name, a window without one by its caption.
 QString nameOf(const QWidget* w) {
   if (!w) return QStringLiteral("(none)");
-  QString n = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+  QString n = !w->objectName().isEmpty()                       ? w->objectName()
+              : w->isWindow() && !w->windowTitle().isEmpty() ? w->windowTitle()
+                                                             : QString::fromLatin1(w->metaObject()->className());
   if (auto* b = qobject_cast<const QAbstractButton*>(w)) n += u'[' + b->text() + u']';
   return n;
 }
 
-// The controls Tab may stop at in a window: the focus chain's members that
-// take the focus by Tab and can have it now.
+// A text as the walk compares it: width, case, blanks and pauses taken out
+// ("ｷｬﾝｾﾙ" and "キャンセル", "OK" and "ＯＫ" are one).
+QString plain(const QString& s) {
+  QString out;
+  for (const QChar c : s.normalized(QString::NormalizationForm_KC).toCaseFolded())
+    if (!c.isSpace() && !QStringLiteral("､、。｡.,:：・").contains(c)) out += c;
+  return out;
+}
+
+// Words that say what a control is, not which one.
+QStringList plainWords(std::initializer_list<const char*> words) {
+  QStringList out;
+  for (const char* w : words) out << plain(QString::fromUtf8(w));
+  return out;
+}
+const QStringList& kindWords() {
+  static const QStringList words =
+      plainWords({"リッチテキストボックス", "ﾃｷｽﾄﾎﾞｯｸｽ", "ｺﾏﾝﾄﾞﾎﾞﾀﾝ", "ｺﾏﾝﾄﾞぼたん", "こまんどぼたん", "ﾁｪｯｸﾎﾞｯｸｽ",
+                  "ｵﾌﾟｼｮﾝﾎﾞﾀﾝ", "ｺﾝﾎﾞﾎﾞｯｸｽ", "ﾌｧｲﾙﾘｽﾄﾎﾞｯｸｽ", "ﾌｫﾙﾀﾞﾎﾞｯｸｽ", "ﾄﾞﾗｲﾌﾞﾎﾞｯｸｽ", "ﾘｽﾄﾎﾞｯｸｽ", "ｸﾞﾘｯﾄﾞ",
+                  "ﾂﾘｰ", "ﾋﾟｸﾁｬｰﾎﾞｯｸｽ", "ｺﾝﾄﾛｰﾙ"});
+  return words;
+}
+// Words that say what a control holds or how it stands.
+const QStringList& stateWords() {
+  static const QStringList words = plainWords({"ノーチェック", "チェック", "オン", "オフ", "ブランク", "空欄"});
+  return words;
+}
+bool hasKindWord(const QString& said) {
+  const QString heard = plain(said);
+  for (const QString& k : kindWords())
+    if (heard.contains(k)) return true;
+  return false;
+}
+
+// The name a sighted user reads for a control: its accessible name, the
+// label whose buddy it is, or its own caption.
+QString shownName(QWidget* c) {
+  if (!c) return QString();
+  QString name = c->accessibleName();
+  for (const QLabel* l : c->window()->findChildren<QLabel*>())
+    if (name.isEmpty() && l->buddy() == c) name = shownCaption(l->text());
+  if (auto* b = qobject_cast<QAbstractButton*>(c); b && name.isEmpty())
+    name = b->text().isEmpty() ? b->toolTip() : shownCaption(b->text());
+  // An access key shown as "(F)" may be left out of the words, a label's
+  // colon is not read.
+  static const QRegularExpression marks(QStringLiteral("(\\(\\w\\))?[:：]?$"));
+  return name.trimmed().remove(marks);
+}
+
+// What a control holds, as it would be read.
+QString contentOf(QWidget* c) {
+  if (!c) return QString();
+  if (auto* v = qobject_cast<const QAbstractItemView*>(c)) return v->currentIndex().data().toString();
+  return controlText(c).value_or(QString());
+}
+
+// Whether the announcement holds the control's shown name.
+bool holdsName(const QString& said, QWidget* c) {
+  const QString name = plain(shownName(c));
+  return !name.isEmpty() && plain(said).contains(name);
+}
+// What an announcement says beside the control's content and the words of
+// kind and state.
+QString beside(const QString& said, QWidget* c) {
+  QString rest = plain(said);
+  if (const QString content = plain(contentOf(c)); !content.isEmpty()) rest.remove(content);
+  for (const QStringList* words : {&kindWords(), &stateWords()})
+    for (const QString& k : *words) rest.remove(k);
+  return rest;
+}
+// Whether an announcement names the control: it holds the control's name
+// as shown, or words of the window's own for it (a box heard only as
+// "1､ﾃｷｽﾄﾎﾞｯｸｽ" is not named).
+bool names(const QString& said, QWidget* c) { return holdsName(said, c) || beside(said, c).size() >= 2; }
+// Whether an announcement is about the control: it holds its name, or its
+// kind with what it holds.
+bool speaksOf(const QString& said, QWidget* c) {
+  const QString content = plain(contentOf(c));
+  return holdsName(said, c) || (!content.isEmpty() && hasKindWord(said) && plain(said).contains(content));
+}
+
 // An option group is one stop, its chosen option (the arrows move within it).
 bool optionPassedOver(const QWidget* c) {
   const auto* r = qobject_cast<const QRadioButton*>(c);
@@ -58,6 +145,8 @@ bool optionPassedOver(const QWidget* c) {
     if (o != r && o->isChecked() && o->autoExclusive()) return true;
   return false;
 }
+// The controls Tab may stop at in a window: the focus chain's members that
+// take the focus by Tab and can have it now.
 QList<QWidget*> tabStops(QWidget* window) {
   QList<QWidget*> out;
   for (QWidget* c : window->findChildren<QWidget*>())
@@ -66,9 +155,141 @@ QList<QWidget*> tabStops(QWidget* window) {
       out << c;
   return out;
 }
+// An option group is reached when one of its options is.
+const QObject* groupOf(QWidget* c) {
+  auto* o = qobject_cast<QRadioButton*>(c);
+  if (!o) return c;
+  if (o->group()) return o->group();
+  return o->autoExclusive() ? static_cast<const QObject*>(o->parentWidget()) : c;
+}
+
+// One fault the walk found.
+struct Fault {
+  QString via;      // how the window was reached
+  QString window;
+  QString key;      // "Tab", "Shift+Tab" or "open"
+  QString control;  // where the focus was after the key
+  QString kind;     // see FaultPattern
+  QStringList heard;
+  QString text() const {
+    QString t = via + QStringLiteral(" | ") + window + u' ' + key + u' ' + control + QStringLiteral(": ") + kind;
+    if (!heard.isEmpty()) t += QStringLiteral(", heard \"") + heard.join(QStringLiteral("\" / \"")) + u'"';
+    return t;
+  }
+};
+
+// Kinds of fault: silent (nothing heard), unnamed (the last announcement
+// does not name the control), echo (the key's release was heard), twice
+// (the control or one text heard twice for one key), elsewhere (a control
+// heard without the focus), unreached, trapped, no cycle, not active, not
+// reached (a window the walk must reach), not chosen (a menu entry its keys
+// did not choose), not found (a button of kOpeners).
+// A fault is matched by window, control (a prefix of its name), key, kind
+// and, when given, a part of what was heard; "*" for any.
+struct FaultPattern {
+  const char* window;
+  const char* control;
+  const char* key;
+  const char* kind;
+  const char* heard = nullptr;
+};
+
+// Faults that mends on other branches remove; this list goes when they
+// are merged.
+const FaultPattern kKnown[] = {
+    // The release of a key that only moves the focus reads the control again.
+    {"*", "*", "*", "echo"},
+    // A main menu command first names the main window's input box.
+    {"*", "*", "open", "elsewhere", "txtinputbox"},
+    // The start window's buttons are heard twice.
+    {"ようこそvokカルク", "*", "*", "twice"},
+    // The main window's Tab and Shift+Tab visit different controls.
+    {"Form1", "*", "*", "unreached"},
+    // The toolkit's file dialog names no side bar.
+    {"CommonDialog1", "sidebar", "*", "unnamed"},
+    // The series results window has no speech yet.
+    {"frmHOKAN", "*", "*", "silent"},
+    // The group graphs close with the results viewer.
+    {"MDIForm1", "*", "*", "not reached"},
+};
+
+// What the windows do as their Parts give it.
+const FaultPattern kByDesign[] = {
+    // 指定終了 refuses the focus with a beep until an item is chosen.
+    {"frmFileNo", "*", "*", "unreached"},
+    {"frmFileNo", "*", "*", "no cycle"},
+    // The label run's item numbers are read as each box takes them.
+    {"frmHAGAKI", "*", "open", "twice"},
+};
+
+bool matches(const FaultPattern& k, const Fault& f) {
+  auto fits = [](const char* want, const QString& have, bool prefix) {
+    const QString w = QString::fromUtf8(want);
+    return w == u'*' || (prefix ? have.startsWith(w) : have == w);
+  };
+  return fits(k.window, f.window, false) && fits(k.control, f.control, true) && fits(k.key, f.key, false) &&
+         fits(k.kind, f.kind, false) && (!k.heard || f.heard.join(u'|').contains(QString::fromUtf8(k.heard)));
+}
+bool listed(const Fault& f) {
+  auto in = [&f](const auto& list) {
+    return std::any_of(std::begin(list), std::end(list), [&f](const FaultPattern& k) { return matches(k, f); });
+  };
+  return in(kKnown) || in(kByDesign);
+}
+
+// Windows the walk must reach, by name or caption: those opened from other
+// windows above all.
+const char* const kMustReach[] = {
+    "ようこそvokカルク", "項目区切りの設定", "frmSRCH", "frmTEL",   "frmKEKF",  "frmKEKKA", "frmBMP",  "frmHelp",
+    "結果読み上げ",      "MDIForm1",         "frmHOKAN", "frmJAPAN", "frmFDSP", "FrmHAGAKItate",
+};
+
+// Buttons that open further windows, pressed once their window is walked.
+struct Opener {
+  const char* window;  // its name or its caption
+  const char* button;
+  const char* answer = nullptr;  // the answer to the question the button asks first
+  int item = 0;                  // the data file's item the cell stands on first
+};
+const Opener kOpeners[] = {
+    {"ようこそvokカルク", "新規作成(Y)"},      // the start window: the designer
+    {"ようこそvokカルク", "既存ファイル(N)"},  // the file chooser
+    {"frmDIST", "ﾋﾟｸﾁｬｰ保存(&S)"},    // BMPﾌｧｲﾙ保存
+    {"FrmFrir", "保存(&S)"},          // BMPﾌｧｲﾙ保存
+    {"frmCDMES", "ﾃﾞﾚｸﾄﾘ変更"},       // the results folder
+    {"frmCDMES", "実行(CR)", "3", 2},  // item 2 grouped by item 3: the group graphs, the summary, the results viewer
+    {"frmFDSP", "KEKKA参照"},         // the file dialog
+    {"frmKEKKA", "参照"},             // the file dialog
+    {"frmSAITEN", "採点盤読込"},      // the board chooser
+    {"frmSAITEN", "採点盤保存"},      // the board's name
+    {"frmHAGAKI", "縦書きに変更"},    // the vertical postcard
+};
+
+// What was announced, in order, with where the focus was at the time.
+class Listener : public QObject {
+ public:
+  struct Said {
+    QString text;
+    QPointer<QWidget> focus;
+    QPointer<QWidget> window;  // the active one
+  };
+  std::vector<Said> log;
+
+  Listener() {
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+      const QString t = QGuiApplication::clipboard()->text();
+      if (!t.isEmpty()) log.push_back({t, QApplication::focusWidget(), QApplication::activeWindow()});
+    });
+  }
+};
 
 class TabWalk : public MainWindowTest {
  protected:
+  std::unique_ptr<Listener> ear;
+  int asked = 0;         // questions since the last action began
+  std::vector<Fault> faults;
+  QSet<QString> walked;
+
   void SetUp() override {
     MainWindowTest::SetUp();
     // Every subsystem's windows as the program has them; the spoken boxes
@@ -76,135 +297,383 @@ class TabWalk : public MainWindowTest {
     installSubsystemWindows(p);
     // The open-file dialog speaks as in the program.
     installFileDialogSpeech(p);
+    ear = std::make_unique<Listener>();
+    // A question asked again and again (the scripted answer does not fit)
+    // is cancelled, as a user would at last.
+    tp.dialogs->onAsk = [this] {
+      if (++asked < 20) return;
+      if (tp.dialogs->tinAnswers.empty()) tp.dialogs->tinAnswers.push_back(QString());
+      if (tp.dialogs->okcanAnswers.empty()) tp.dialogs->okcanAnswers.push_back(2);
+    };
+  }
+  void TearDown() override {
+    ear.reset();
+    MainWindowTest::TearDown();
+  }
+
+  // One key as a keyboard gives it: the press goes to what has the focus
+  // (an open menu first), the release to what has it after the press.
+  // Returns where the release began in what was heard.
+  size_t stroke(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    auto target = [] {
+      if (QWidget* m = QApplication::activePopupWidget()) return m;
+      if (QWidget* w = QApplication::focusWidget()) return w;
+      return QApplication::activeWindow();
+    };
+    QPointer<QWidget> at = target();
+    if (!at) return SIZE_MAX;
+    QTest::keyPress(at, key, mods);
+    QApplication::processEvents();
+    QPointer<QWidget> to = target();
+    const size_t released = ear->log.size();
+    if (to) QTest::keyRelease(to, key, mods);
+    QApplication::processEvents();
+    return released;
+  }
+
+  // What was heard from mark on, and its faults for one key that left the
+  // focus on focus; release is where the key's release began (a key that
+  // only moves the focus says nothing as it is released). A stop is heard,
+  // once, and named; an opening may say the window first. An announcement
+  // that holds a control's kind while another window or control had the
+  // focus is about a control without the focus.
+  void hearKey(size_t mark, size_t release, const QString& via, QWidget* window, const QString& key, QWidget* focus,
+               bool stop) {
+    auto add = [&](const QString& kind, const QStringList& heard) {
+      faults.push_back({via, nameOf(window), key, nameOf(focus), kind, heard});
+    };
+    QStringList said, echoes, elsewhere;
+    for (size_t i = mark; i < ear->log.size(); ++i) {
+      const Listener::Said& e = ear->log[i];
+      QWidget* about = e.window != (focus ? focus->window() : nullptr) ? e.window.data()
+                       : e.focus && e.focus != focus && e.focus->window() == e.window ? e.focus.data()
+                                                                                      : nullptr;
+      if (about && hasKindWord(e.text) && !holdsName(e.text, focus))
+        elsewhere << nameOf(e.focus ? e.focus.data() : about) + QStringLiteral(": ") + e.text;
+      else if (i >= release)
+        echoes << e.text;
+      else
+        said << e.text;
+    }
+    if (!elsewhere.isEmpty()) add(QStringLiteral("elsewhere"), elsewhere);
+    if (!echoes.isEmpty()) add(QStringLiteral("echo"), echoes);
+    // The same words twice, or two announcements of the control.
+    bool twice = false;
+    for (int i = 0; i < said.size(); ++i)
+      for (int j = i + 1; j < said.size(); ++j)
+        twice = twice || said[i] == said[j] || (speaksOf(said[i], focus) && speaksOf(said[j], focus));
+    if (twice) add(QStringLiteral("twice"), said);
+    if (!stop) return;
+    const QStringList& last = said.isEmpty() ? echoes : said;
+    if (last.isEmpty() && elsewhere.isEmpty()) add(QStringLiteral("silent"), {});
+    else if (last.isEmpty() || !names(last.last(), focus)) add(QStringLiteral("unnamed"), last.mid(last.size() - 1));
   }
 
   // Tabs (or Shift+Tabs) round the window from its focused control.
-  Walk walk(QWidget* window, bool back = false) {
-    Walk r;
-    r.window = nameOf(window);
+  void walk(QWidget* window, const QString& via, bool back) {
+    const QString key = back ? QStringLiteral("Shift+Tab") : QStringLiteral("Tab");
+    auto add = [&](const QString& kind, const QString& control) {
+      faults.push_back({via, nameOf(window), key, control, kind, {}});
+    };
     QWidget* start = window->focusWidget();
+    const QList<QWidget*> stops = tabStops(window);
     if (!start || !start->isVisible()) {
-      const QList<QWidget*> stops = tabStops(window);
-      if (stops.isEmpty()) return r.cycled = true, r;
+      if (stops.isEmpty()) return;
       start = stops.first();
       start->setFocus(Qt::TabFocusReason);
+      QApplication::processEvents();
     }
-    const QList<QWidget*> stops = tabStops(window);
     QSet<QWidget*> reached{start};
     QWidget* at = start;
+    bool cycled = false;
     for (int n = 0; n <= stops.size() + 1; ++n) {
-      spoken.clear();
+      size_t mark = ear->log.size();
       const size_t told = tp.messages.size();
-      const Qt::KeyboardModifiers shift = back ? Qt::ShiftModifier : Qt::NoModifier;
-      QTest::keyClick(at, Qt::Key_Tab, shift);
-      QApplication::processEvents();
+      size_t released = stroke(back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
       QWidget* to = QApplication::focusWidget();
       if (to == at && tp.messages.size() > told && qobject_cast<QLineEdit*>(at)) {
         // A box that checks what it holds keeps the focus with a message:
         // a fitting value lets the walk go on.
         static_cast<QLineEdit*>(at)->setText(QStringLiteral("5"));
-        spoken.clear();
-        QTest::keyClick(at, Qt::Key_Tab, shift);
-        QApplication::processEvents();
+        mark = ear->log.size();
+        released = stroke(back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
         to = QApplication::focusWidget();
       }
       if (to == at) {
-        r.trapped << nameOf(at);
+        add(QStringLiteral("trapped"), nameOf(at));
         break;
       }
       if (!to || to->window() != window) break;  // the walk left the window: not a cycle
-      if (spoken.isEmpty()) r.silent << nameOf(to);
+      hearKey(mark, released, via, window, key, to, true);
       at = to;
       reached.insert(at);
       if (at == start) {
-        r.cycled = true;
+        cycled = true;
         break;
       }
     }
-    // An option group is reached when one of its options is.
-    auto groupOf = [](QWidget* c) -> const QObject* {
-      auto* o = qobject_cast<QRadioButton*>(c);
-      if (!o) return c;
-      if (o->group()) return o->group();
-      return o->autoExclusive() ? static_cast<const QObject*>(o->parentWidget()) : c;
-    };
     QSet<const QObject*> reachedGroups;
     for (QWidget* c : reached) reachedGroups.insert(groupOf(c));
     for (QWidget* s : stops)
-      if (!reachedGroups.contains(groupOf(s))) r.unreached << nameOf(s);
-    return r;
+      if (!reachedGroups.contains(groupOf(s))) add(QStringLiteral("unreached"), nameOf(s));
+    if (!cycled) add(QStringLiteral("no cycle"), nameOf(at));
   }
-  // Both ways round; what went wrong, or nothing.
-  QString faults(QWidget* window) {
-    QString out;
-    for (const bool back : {false, true}) {
-      const Walk r = walk(window, back);
-      if (r.trapped.isEmpty() && r.silent.isEmpty() && r.unreached.isEmpty() && r.cycled) continue;
-      out += (back ? QStringLiteral(" Shift+Tab:") : QStringLiteral(" Tab:")) + QStringLiteral(" trapped:") +
-             r.trapped.join(u',') + QStringLiteral(" silent:") + r.silent.join(u',') + QStringLiteral(" unreached:") +
-             r.unreached.join(u',') + (r.cycled ? QString() : QStringLiteral(" no cycle"));
+
+  // The windows on the screen that are no menu, tip or other popup.
+  static QSet<QWidget*> shownWindows() {
+    QSet<QWidget*> s;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && !(w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) && !qobject_cast<QMenu*>(w))
+        s.insert(w);
+    return s;
+  }
+
+  // Runs act (a key, or a call that opens a window), and walks every window
+  // it opens, modal ones from inside their own wait; then closes them and
+  // gives the activation back to from. act returns where its key's release
+  // began in what was heard (SIZE_MAX when it pressed none): what the
+  // release says is an echo, not the opening.
+  void openFrom(QWidget* from, const QString& via, int depth, const std::function<size_t()>& act) {
+    const QSet<QWidget*> before = shownWindows();
+    size_t mark = ear->log.size();
+    asked = 0;
+    bool busy = false;
+    QTimer modal;
+    QElapsedTimer inactive;  // how long a new modal window has not been active
+    auto close = [](QWidget* m) {
+      if (auto* d = qobject_cast<QDialog*>(m))
+        d->reject();
+      else
+        m->close();
+    };
+    QObject::connect(&modal, &QTimer::timeout, [&] {
+      QWidget* m = QApplication::activeModalWidget();
+      if (busy || !m || before.contains(m)) return;
+      if (!m->isActiveWindow()) {
+        if (!inactive.isValid()) inactive.start();
+        if (inactive.elapsed() < kActivationMs) return;
+        faults.push_back({via, nameOf(m), QStringLiteral("open"), QString(), QStringLiteral("not active"), {}});
+        close(m);
+        inactive.invalidate();
+        return;
+      }
+      inactive.invalidate();
+      busy = true;
+      QApplication::processEvents();
+      visit(m, via, depth, mark, SIZE_MAX);
+      close(m);
+      // What the next window says is its own.
+      mark = ear->log.size();
+      busy = false;
+    });
+    modal.start(20);
+    const size_t released = act();
+    QApplication::processEvents();
+    // Answers the action left unasked are not the next one's.
+    tp.dialogs->tinAnswers.clear();
+    tp.dialogs->okcanAnswers.clear();
+    modal.stop();
+    for (QWidget* w : shownWindows()) {
+      if (before.contains(w) || !w->isVisible()) continue;
+      w->activateWindow();
+      visit(w, via, depth, mark, released);
+      w->close();
+      if (w->isVisible()) w->hide();
     }
-    return out;
+    QApplication::processEvents();
+    if (from && from->isVisible()) {
+      from->activateWindow();
+      if (!QTest::qWaitForWindowActive(from, kActivationMs))
+        faults.push_back({via, nameOf(from), QStringLiteral("back"), QString(), QStringLiteral("not active"), {}});
+    }
+  }
+
+  // A window the walk reached: how it opened is heard, it is walked both
+  // ways (once per window), and the windows it opens are reached from it.
+  void visit(QWidget* w, const QString& via, int depth, size_t mark, size_t released) {
+    if (!QTest::qWaitForWindowActive(w, kActivationMs)) {
+      faults.push_back({via, nameOf(w), QStringLiteral("open"), QString(), QStringLiteral("not active"), {}});
+      return;
+    }
+    QApplication::processEvents();
+    hearKey(mark, released, via, w, QStringLiteral("open"), QApplication::focusWidget(), false);
+    if (walked.contains(nameOf(w))) return;
+    walked.insert(nameOf(w));
+    for (const bool back : {false, true}) walk(w, via, back);
+    if (depth >= kDepth) return;
+    reachFrom(w, via, depth + 1);
+  }
+
+  // The windows a window opens by its own menus and by its buttons that
+  // open windows.
+  void reachFrom(QWidget* w, const QString& via, int depth) {
+    for (const Opener& o : kOpeners) {
+      if ((w->objectName() != QLatin1String(o.window) && w->windowTitle() != QString::fromUtf8(o.window)) ||
+          !w->isVisible())
+        continue;
+      QAbstractButton* b = nullptr;
+      bool exists = false;
+      for (QAbstractButton* c : w->findChildren<QAbstractButton*>()) {
+        if (c->text() != QString::fromUtf8(o.button)) continue;
+        exists = true;
+        if (c->isVisible() && c->isEnabled()) b = c;
+      }
+      if (!exists)
+        faults.push_back({via, nameOf(w), QStringLiteral("button"), QString::fromUtf8(o.button), QStringLiteral("not found"), {}});
+      if (!b) continue;
+      b->setFocus(Qt::TabFocusReason);
+      QApplication::processEvents();
+      if (o.answer) tp.dialogs->tinAnswers = {QString::fromUtf8(o.answer)};
+      if (o.item) p.store.curItem = o.item;
+      openFrom(w, via + QStringLiteral(" > ") + shownCaption(b->text()), depth, [this] { return stroke(Qt::Key_Return); });
+    }
+    for (QMenuBar* bar : w->findChildren<QMenuBar*>()) {
+      if (bar->window() != w) continue;
+      std::function<void(QMenu*, const QString&)> entries = [&](QMenu* m, const QString& path) {
+        for (QAction* a : m->actions()) {
+          if (a->isSeparator() || !a->isVisible() || !a->isEnabled()) continue;
+          const QString here = path + QStringLiteral(" > ") + shownCaption(a->text());
+          if (a->menu()) {
+            entries(a->menu(), here);
+            continue;
+          }
+          if (!w->isVisible()) return;
+          openFrom(w, here, depth, [a] {
+            a->trigger();
+            return SIZE_MAX;
+          });
+        }
+      };
+      for (QAction* t : bar->actions())
+        if (t->menu() && t->isVisible()) entries(t->menu(), via + QStringLiteral(" > ") + shownCaption(t->text()));
+    }
+  }
+
+  // Whether the entry's menus are on the bar and can be opened.
+  bool reachableByKeys(const QString& name) const {
+    for (const MenuEntry& m : mainMenuTree())
+      if (name == QLatin1String(m.name)) {
+        if (!*m.parent) return true;
+        const QAction* up = f->menuAction(QString::fromUtf8(m.parent));
+        return up && up->isVisible() && up->isEnabled() && reachableByKeys(QString::fromUtf8(m.parent));
+      }
+    return false;
+  }
+  // Goes to a main menu entry by its keys: Alt and the title's letter, the
+  // arrows down to the entry (right into a submenu). The key that chooses
+  // it then (Enter, or the letter of a title that is a command itself), or
+  // none when the keys did not reach it.
+  std::optional<QKeyCombination> goToByKeys(const QString& name) {
+    QStringList path{name};
+    for (;;) {
+      const MenuEntry* e = nullptr;
+      for (const MenuEntry& m : mainMenuTree())
+        if (path.first() == QLatin1String(m.name)) e = &m;
+      if (!e || !*e->parent) break;
+      path.prepend(QString::fromUtf8(e->parent));
+    }
+    const QKeyCombination enter(Qt::Key_Return);
+    QMenuBar* bar = f->menuBar();
+    QAction* title = f->menuAction(path.first());
+    const QKeySequence letter = QKeySequence::mnemonic(title->text());
+    if (path.size() == 1 && !letter.isEmpty()) return letter[0];
+    if (letter.isEmpty()) {
+      // A title without a letter: the bar opened by another, the arrows along it.
+      stroke(Qt::Key_F, Qt::AltModifier);
+      for (int i = 0; i < bar->actions().size() && bar->activeAction() != title; ++i) stroke(Qt::Key_Left);
+      if (bar->activeAction() != title || path.size() > 1) return std::nullopt;
+      return enter;
+    }
+    stroke(letter[0].key(), Qt::AltModifier);
+    for (int level = 1; level < path.size(); ++level) {
+      QMenu* m = f->menu(path[level - 1]);
+      QAction* want = f->menuAction(path[level]);
+      if (!QTest::qWaitFor([&] { return m->isVisible(); }, kActivationMs)) return std::nullopt;
+      for (int i = 0; i <= m->actions().size() && m->activeAction() != want; ++i) stroke(Qt::Key_Down);
+      if (m->activeAction() != want) return std::nullopt;
+      if (level + 1 < path.size()) stroke(Qt::Key_Right);
+    }
+    return enter;
+  }
+  // Closes whatever menu the keys left open.
+  void closeMenus() {
+    // (Esc is sent only to a menu: in the main window's box it ends the program.)
+    for (int i = 0; i < 8 && (QApplication::activePopupWidget() || qobject_cast<QMenuBar*>(QApplication::focusWidget()));
+         ++i)
+      stroke(Qt::Key_Escape);
   }
 };
 
-TEST_F(TabWalk, EveryWindowTheMenusOpen) {
-  open({4, 6, 3, 3}, {"0001alpha 12 34", "0002beta  56 78", "0003gamma 9  10"});
+TEST_F(TabWalk, EveryWindowWalkedAndHeardBothWays) {
+  // Item 3 holds group numbers; eight records make a series long enough to smooth.
+  open({4, 6, 3, 3}, {"0001alpha 12 1", "0002beta  56 2", "0003gamma 9  1", "0004delta 23 2", "0005eps   7  1",
+                      "0006zeta  31 2", "0007eta   18 1", "0008theta 44 2"});
   p.talkLevel = 1;
   p.talkInterval = 0;
-  // Entries that end the program or leave the main window.
-  const QSet<QString> skipped{QStringLiteral("mnuEND")};
+  // Entries that end the program, leave the main window or change what
+  // every later entry may do.
+  const QSet<QString> skipped{QStringLiteral("mnuEND"),     QStringLiteral("mnuDel"), QStringLiteral("mnuDiscard"),
+                              QStringLiteral("makeSC"),     QStringLiteral("mnuenddoc"),
+                              QStringLiteral("mnuFbt")};
 
-  QStringList found;
-  QSet<QString> walked;
+  // The cell on item 2, a number, as the tallies want it.
+  for (int i = 0; i < 3 && p.store.curItem < 2; ++i) key(Qt::Key_Right);
+  ASSERT_EQ(p.store.curItem, 2);
   QSet<QWidget*> kept;
   for (QWidget* w : QApplication::topLevelWidgets()) kept.insert(w);
+  const QString main = QStringLiteral("main window");
+  for (const bool back : {false, true}) walk(f, main, back);
+  walked.insert(nameOf(f));
   for (const QString& name : f->menuNames()) {
-    if (f->menuWiring(name) != Wiring::Command || skipped.contains(name)) continue;
+    // An entry of a menu kept out of sight is no entry the user can choose.
+    if (f->menuWiring(name) != Wiring::Command || skipped.contains(name) || !reachableByKeys(name)) continue;
     QAction* a = f->menuAction(name);
-    if (!a->isEnabled()) continue;
+    if (!a->isEnabled() || !a->isVisible()) continue;
     // The reading menu's entries change how the program speaks: each
     // window is heard with speech on, by the clipboard.
     p.talkLevel = 1;
     p.talkInterval = 0;
     p.talkOut = 0;
-    QSet<QWidget*> before;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->isVisible()) before.insert(w);
-    // A window shown modally is walked and closed from inside its own wait.
-    QTimer modal;
-    QObject::connect(&modal, &QTimer::timeout, [&] {
-      QWidget* m = QApplication::activeModalWidget();
-      if (!m || !m->isActiveWindow()) return;
-      modal.stop();
-      if (const QString fault = faults(m); !fault.isEmpty()) found << name + u' ' + nameOf(m) + fault;
-      if (auto* d = qobject_cast<QDialog*>(m)) d->reject(); else m->close();
-    });
-    modal.start(20);
-    a->trigger();
-    QApplication::processEvents();
-    modal.stop();
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (!w->isVisible() || before.contains(w) || qobject_cast<QMenu*>(w)) continue;
-      if (walked.contains(nameOf(w))) {
-        w->close();
-        continue;
-      }
-      walked.insert(nameOf(w));
-      w->activateWindow();
-      if (!QTest::qWaitForWindowActive(w, 500)) {
-        found << name + u' ' + nameOf(w) + QStringLiteral(" not active");
-        w->close();
-        continue;
-      }
-      QApplication::processEvents();
-      if (const QString fault = faults(w); !fault.isEmpty()) found << name + u' ' + nameOf(w) + fault;
-      w->close();
-    }
-    QApplication::processEvents();
-    f->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(f, 500)) << name.toStdString();
     box()->setFocus();
+    QApplication::processEvents();
+    bool chosen = false;
+    const QMetaObject::Connection c = QObject::connect(a, &QAction::triggered, [&chosen] { chosen = true; });
+    if (const std::optional<QKeyCombination> k = goToByKeys(name))
+      openFrom(f, name, 1, [this, k] { return stroke(k->key(), k->keyboardModifiers()); });
+    QObject::disconnect(c);
+    closeMenus();
+    if (!chosen) faults.push_back({name, nameOf(f), QStringLiteral("menu"), a->text(), QStringLiteral("not chosen"), {}});
+    box()->setFocus();
+  }
+  // The windows the program opens other than by a menu: the start window as
+  // the program starts, the postcards of the label run.
+  const std::pair<const char*, std::function<size_t()>> routes[] = {
+      {"start", [&] {
+         FrmLunch* lunch = FrmLunch::instance(p);
+         lunch->show();
+         lunch->activateWindow();
+         lunch->Command2->setFocus(Qt::OtherFocusReason);
+         return SIZE_MAX;
+       }},
+      {"postcards", [&] {
+         p.postal->showPostcards({1, 1, 1, 0});
+         return SIZE_MAX;
+       }},
+      // The results viewer's entry with no results file: the folder chooser.
+      {"no results file", [&] {
+         const QDir dir(p.appDir);
+         for (const QString& name : dir.entryList(QDir::Files))
+           if (name.compare(QStringLiteral("KEKKA.TXT"), Qt::CaseInsensitive) == 0) QFile::remove(dir.filePath(name));
+         if (const std::optional<QKeyCombination> k = goToByKeys(QStringLiteral("mnuKEKKA")))
+           return stroke(k->key(), k->keyboardModifiers());
+         return SIZE_MAX;
+       }},
+  };
+  for (const auto& [route, show] : routes) {
+    box()->setFocus();
+    QApplication::processEvents();
+    openFrom(f, QString::fromUtf8(route), 1, show);
+    closeMenus();
   }
   // The windows the walk opened go with it.
   QList<QPointer<QWidget>> opened;
@@ -213,7 +682,11 @@ TEST_F(TabWalk, EveryWindowTheMenusOpen) {
   for (const QPointer<QWidget>& w : opened) delete w.data();
   QApplication::processEvents();
   RecordProperty("walked", QStringList(walked.values()).join(u' ').toStdString());
-  for (const QString& fault : found) ADD_FAILURE() << fault.toStdString();
+  for (const char* name : kMustReach)
+    if (!walked.contains(QString::fromUtf8(name)))
+      faults.push_back({QString(), QString::fromUtf8(name), QString(), QString(), QStringLiteral("not reached"), {}});
+  for (const Fault& fault : faults)
+    if (!listed(fault)) ADD_FAILURE() << fault.text().toStdString();
   EXPECT_GT(walked.size(), 20);
 }
 

@@ -74,6 +74,10 @@ FrmCPr::FrmCPr(Program& p) : QWidget(nullptr), p_(p) {
   lay->addWidget(Text3, 4, 2);
   lay->addWidget(Label9, 4, 3);
   lay->addWidget(Label3, 4, 4);
+  // Each box is heard by the label over it, which names what each use asks.
+  Label7->setBuddy(Text1);
+  Label6->setBuddy(Text2);
+  Label8->setBuddy(Text3);
   setTabOrder(Text1, Check1);
   setTabOrder(Check1, Text2);
   setTabOrder(Text2, Text3);

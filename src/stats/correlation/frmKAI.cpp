@@ -89,6 +89,8 @@ frmKAI::frmKAI(Program& p) : QWidget(nullptr), p_(p) {
   labelTw(this, QStringLiteral("／"), 3000, 3600, 255, 255);
   Label20 = labelTw(this, {}, 3240, 3600, 615, 255);
   Text5 = boxTw(this, "Text5", 3960, 3600, 735, 270);
+  // The count box is heard by what it counts.
+  Text5->setAccessibleName(QStringLiteral("ﾓﾝﾃｶﾙﾛｼﾐﾚｰｼｮﾝ回数"));
   labelTw(this, QStringLiteral("回"), 4680, 3600, 255, 255);
   Command2 = new QPushButton(QStringLiteral("ﾓﾝﾃｶﾙﾛｼﾐﾚｰｼｮﾝ"), this);
   placeTw(Command2, 3360, 3960, 1815, 375);
@@ -222,8 +224,7 @@ void frmKAI::speakFocus(QWidget* w) {
     talkS(p_, this, QString::fromUtf16(kPhrase[static_cast<size_t>(i)]) + kTextBoxWord);
   else if (w == Command1 || w == Command2)
     talkS(p_, this, kButtonWord);
-  else if (w == Text5)
-    talkS(p_, this, kTextBoxWord);
+  // The count box has no words of the window's own: its name, kind and count are heard.
 }
 
 bool frmKAI::keyPressed(QWidget* w, QKeyEvent* k) {

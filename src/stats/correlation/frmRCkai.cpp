@@ -47,10 +47,13 @@ frmRCkai::frmRCkai(Program& p) : QWidget(nullptr), p_(p) {
     shape->setFrameShape(QFrame::Box);
     placeTw(shape, l, t, wd, h);
   }
-  labelTw(this, QStringLiteral("横カテゴリ数"), 240, 120, 1095, 255);
+  // Each box is heard by the label beside it.
+  QLabel* across = labelTw(this, QStringLiteral("横カテゴリ数"), 240, 120, 1095, 255);
   Text1 = boxTw(this, "Text1", 1440, 120, 975, 270);
-  labelTw(this, QStringLiteral("縦カテゴリ数"), 240, 480, 1095, 255);
+  across->setBuddy(Text1);
+  QLabel* down = labelTw(this, QStringLiteral("縦カテゴリ数"), 240, 480, 1095, 255);
   Text2 = boxTw(this, "Text2", 1440, 480, 975, 270);
+  down->setBuddy(Text2);
   labelTw(this, QStringLiteral("χ二乗値="), 3360, 120, 855, 255);
   Label6 = labelTw(this, {}, 4320, 120, 1695, 255);
   labelTw(this, QStringLiteral("連関値(C)="), 2520, 360, 1695, 255);
@@ -76,13 +79,16 @@ frmRCkai::frmRCkai(Program& p) : QWidget(nullptr), p_(p) {
   labelTw(this, QStringLiteral("／"), 2280, 2400, 135, 255);
   Label25 = labelTw(this, {}, 2520, 2400, 735, 255);
   Text3 = boxTw(this, "Text3", 3360, 2400, 975, 270);
+  Text3->setAccessibleName(QStringLiteral("ﾓﾝﾃｶﾙﾛｼﾐｭﾚｰｼｮﾝ回数"));
   labelTw(this, QStringLiteral("回"), 4440, 2520, 375, 255);
   Command2 = new QPushButton(QStringLiteral("終了(esc)"), this);
   placeTw(Command2, 4560, 2880, 1575, 375);
-  labelTw(this, QStringLiteral("データ入力"), 360, 3000, 975, 255);
+  QLabel* entry = labelTw(this, QStringLiteral("データ入力"), 360, 3000, 975, 255);
   Text4 = boxTw(this, "Text4", 1440, 3000, 735, 270);
+  entry->setBuddy(Text4);
   Grid1 = new QTableWidget(this);
   Grid1->setObjectName(QStringLiteral("Grid1"));
+  Grid1->setAccessibleName(QStringLiteral("分割表"));
   placeTw(Grid1, 360, 3360, 6015, 2055);
   Grid1->horizontalHeader()->hide();
   Grid1->verticalHeader()->hide();

@@ -44,14 +44,20 @@ frmRttest::frmRttest(Program& p) : QWidget(nullptr), p_(p) {
   Label4 = new QLabel(this);
   Text3 = new QLineEdit(this);
   auto* lay = new QGridLayout(this);
-  lay->addWidget(new QLabel(QStringLiteral("Rを入力"), this), 0, 0);
-  lay->addWidget(new QLabel(QStringLiteral("ｎを入力"), this), 0, 1);
+  // Each box is heard by the label over it.
+  auto named = [this](const QString& text, QWidget* box) {
+    auto* l = new QLabel(text, this);
+    l->setBuddy(box);
+    return l;
+  };
+  lay->addWidget(named(QStringLiteral("Rを入力"), Text1), 0, 0);
+  lay->addWidget(named(QStringLiteral("ｎを入力"), Text2), 0, 1);
   lay->addWidget(Text1, 1, 0);
   lay->addWidget(Text2, 1, 1);
   lay->addWidget(Command1, 1, 2);
   lay->addWidget(new QLabel(QStringLiteral("ｔ値"), this), 2, 0);
   lay->addWidget(new QLabel(QStringLiteral("ｄｆ"), this), 2, 1);
-  lay->addWidget(new QLabel(QStringLiteral("確率(両側検定)"), this), 2, 2);
+  lay->addWidget(named(QStringLiteral("確率(両側検定)"), Text3), 2, 2);
   lay->addWidget(Label3, 3, 0);
   lay->addWidget(Label4, 3, 1);
   lay->addWidget(Text3, 3, 2);

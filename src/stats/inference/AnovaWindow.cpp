@@ -30,6 +30,8 @@ AnovaWindow::AnovaWindow(Program& p, const QString& name, const QString& caption
   for (QPushButton* b : {Command2, Command3, Command4, Command5}) b->setAutoDefault(false);
   resultTitle = new QLabel(QStringLiteral("結果"), this);
   Grid1 = new QTableWidget(rows, 5, this);
+  // The result table is heard by the label over it.
+  resultTitle->setBuddy(Grid1);
   Grid1->horizontalHeader()->hide();
   Grid1->verticalHeader()->hide();
   Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);

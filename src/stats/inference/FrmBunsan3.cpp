@@ -112,6 +112,8 @@ FrmBunsan3::FrmBunsan3(Program& p) : QDialog(nullptr), p_(p) {
   Label1 = label(QStringLiteral("結果"), twips(120, 2520, 600, 240));
   Grid1 = new QTableWidget(9, 5, this);
   Grid1->setGeometry(twips(120, 2820, 8460, 3000));
+  // The result table is heard by the label over it.
+  Label1->setBuddy(Grid1);
   Grid1->horizontalHeader()->hide();
   Grid1->verticalHeader()->hide();
   Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -167,10 +167,17 @@ void FrmU::build() {
   Text1 = new QLineEdit(this);
   Text2 = new QLineEdit(this);
   twins(Text1, Text2, 480, 960, W - 480, 330);
-  twins(label(QStringLiteral("群1データ入力")), label(QStringLiteral("群2データ入力")), 0, 1320, 1500, 240);
+  QLabel* entry1 = label(QStringLiteral("群1データ入力"));
+  QLabel* entry2 = label(QStringLiteral("群2データ入力"));
+  twins(entry1, entry2, 0, 1320, 1500, 240);
   Text3 = new QLineEdit(this);
   Text4 = new QLineEdit(this);
   twins(Text3, Text4, 1500, 1300, W - 1500, 260);
+  // Each control is heard by its group and the labels over it.
+  Text1->setAccessibleName(QStringLiteral("群1ﾀｲﾄﾙ"));
+  Text2->setAccessibleName(QStringLiteral("群2ﾀｲﾄﾙ"));
+  entry1->setBuddy(Text3);
+  entry2->setBuddy(Text4);
   for (QTableWidget** g : {&Grid1, &Grid2}) {
     *g = new QTableWidget(4, 3, this);
     QTableWidget* t = *g;
@@ -189,6 +196,8 @@ void FrmU::build() {
   }
   at(Grid1, L, 1560, W, 3300);
   at(Grid2, R, 1560, W, 3300);
+  Grid1->setAccessibleName(QStringLiteral("群1ﾃﾞｰﾀ"));
+  Grid2->setAccessibleName(QStringLiteral("群2ﾃﾞｰﾀ"));
 
   // A caption (and one on the right when given) with a label per group.
   auto pair = [&](const QString& caption, int top, QLabel*& left, QLabel*& right, const QString& caption2) {
@@ -240,6 +249,7 @@ void FrmU::build() {
   Label39 = label();
   at(Label39, 5380, 7440, 900, 240);
   Text5 = new QLineEdit(QStringLiteral("1000"), this);
+  Text5->setAccessibleName(QStringLiteral("組換え回数"));
   at(Text5, 6300, 7420, 900, 300);
   at(label(QStringLiteral("回")), 7220, 7440, 300, 240);
 

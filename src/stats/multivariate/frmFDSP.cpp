@@ -54,6 +54,8 @@ frmFDSP::frmFDSP(Program& p) : QWidget(nullptr), p_(p) {
   setWindowTitle(QStringLiteral("因子負荷プロット"));
   setAttribute(Qt::WA_DeleteOnClose);
   Text1 = new QLineEdit(QStringLiteral("Text1"), this);
+  // The box holds the results file the plot is drawn from (KEKKA参照 fills it).
+  Text1->setAccessibleName(QStringLiteral("KEKKAファイル"));
   const auto button = [this](const QString& t, const QString& tip) {
     auto* b = new QPushButton(t, this);
     b->setAutoDefault(false);
@@ -89,6 +91,7 @@ frmFDSP::frmFDSP(Program& p) : QWidget(nullptr), p_(p) {
   Text2.push_back(new QLineEdit(QStringLiteral("123"), Picture1));
   Text2[0]->hide();
   auto* scroll = new QScrollArea(this);
+  scroll->setAccessibleName(windowTitle());
   scroll->setWidget(Picture1);
   auto* strip = new QHBoxLayout;
   for (QWidget* w : std::initializer_list<QWidget*>{Text1, Command2, Command1, Check1, Command4, Command3, frame2, frame1})

@@ -43,6 +43,9 @@ frmRSKEKKA::frmRSKEKKA(Program& p) : QWidget(nullptr), p_(p) {
   Command3 = new QPushButton(QStringLiteral("参照"), this);
   Label3 = new QLabel(QStringLiteral("「記録間Rs」計算結果の入っているフォルダ"), this);
   Label3->setBuddy(Text3);
+  // The record range is heard by its label and its ends.
+  Text1->setAccessibleName(QStringLiteral("記録 先頭"));
+  Text2->setAccessibleName(QStringLiteral("記録 最終"));
   for (QPushButton* b : {Command1, Command2, Command3}) b->setAutoDefault(false);
   auto* lay = new QGridLayout(this);
   lay->addWidget(Label3, 0, 0, 1, 4);
