@@ -25,6 +25,11 @@
 
 namespace vok::test {
 
+// The limit of every wait in the tests. A wait ends as soon as its
+// condition holds; only a fault lets it run this long, so the limit is
+// generous enough for a sanitizer build on a busy machine.
+inline constexpr int kWaitMs = 60000;
+
 // The dialogs of a test: every box is recorded, and each question takes the
 // next answer of its queue (or its default when the queue is empty).
 struct ScriptedDialogs : DialogPort {

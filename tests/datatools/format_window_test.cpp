@@ -290,7 +290,7 @@ TEST_F(FormatWindow, EscapeClosesWithoutRewritingAndKeepsTheRange) {
   EXPECT_FALSE(shown());
   EXPECT_EQ(file(), original());
   EXPECT_EQ(p.store.rangeMode, 1);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f, test::kWaitMs));
   EXPECT_EQ(QApplication::focusWidget(), box());
 
   // Opened again, it starts afresh.

@@ -170,7 +170,7 @@ TEST_F(StringExtraction, AltNSpeaksTheHitAndSkipsIt) {
   clipSetText(QString());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
   EXPECT_TRUE(clipText().value_or(QString()).startsWith(QStringLiteral("tanaka"))) << clipText().value_or(QString()).toStdString();
-  QTRY_COMPARE(p.store.curREC, 3);  // an access key presses its button a moment later
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.store.curREC == 3; }, test::kWaitMs));  // an access key presses its button a moment later
   // Alt+M has no button here: it only speaks the record.
   clipSetText(QString());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
@@ -188,7 +188,7 @@ TEST_F(StringExtraction, TheSearchBoxTellsAHitOfTheSearchWindowNotYetHeard) {
   p.talkInterval = 0;
   showForm2(p);
   ASSERT_TRUE(QTest::qWaitForWindowActive(w()));
-  QTRY_VERIFY(clipText().value_or(QString()).startsWith(QStringLiteral("見つかりました、ぎょう 2項目 1")));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return clipText().value_or(QString()).startsWith(QStringLiteral("見つかりました、ぎょう 2項目 1")); }, test::kWaitMs));
   EXPECT_FALSE(srch->srchFocusFlag);
   delete srch;
 }

@@ -42,7 +42,7 @@ class DesignerTest : public MainWindowTest {
     ASSERT_TRUE(p.design->showDesigner(r));
     w = frmDESIGN::instance(p);
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs));
     QApplication::processEvents();
   }
   QString cell(int r, int c) const {

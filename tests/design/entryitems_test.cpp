@@ -33,7 +33,7 @@ class EntryItems : public MainWindowTest {
     w = Form5::existing(p);
     ASSERT_TRUE(w && w->loaded());
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs));
   }
   QString mark(int row) const { return w->Grid1->item(row, 1)->text(); }
   void typeIn(const QString& ch) { QTest::sendKeyEvent(QTest::Click, w->Grid1, Qt::Key_unknown, ch, Qt::NoModifier); }

@@ -179,7 +179,7 @@ TEST_F(ItemListTest, AViewerIsOnlyRead) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(list()));
   list()->Command2->click();
   EXPECT_TRUE(list()->isVisible());
-  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget*>(box()); }, test::kWaitMs));
   p.design->closeItemList();
   EXPECT_FALSE(list()->isVisible());
 }

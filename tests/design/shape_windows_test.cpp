@@ -241,7 +241,7 @@ class ItemShapeDialogTest : public ShapeWindowTest, public ::testing::WithParamI
       w = existingWindow<frmSPLIT>(p);
     }
     EXPECT_TRUE(w && w->loaded());
-    if (w) EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    if (w) EXPECT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs));
     return w;
   }
   std::vector<QWidget*> nameBoxes(ItemShapeDialog* w) const {

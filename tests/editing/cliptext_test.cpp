@@ -83,7 +83,7 @@ TEST(ClipView, ArrowKeysSpeakTheCellsAndClosingGoesBackToTheData) {
   showClipFile(d.p);
   frmDISPclip* w = clipFileWindow(d.p);
   ASSERT_NE(w, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs));
   ASSERT_TRUE(w->Grid1->hasFocus());
   QTest::keyClick(w->Grid1, Qt::Key_Down);
   EXPECT_EQ(test::clipboardText(), QStringLiteral("a1"));

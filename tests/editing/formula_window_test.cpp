@@ -47,7 +47,7 @@ class FormulaWindow : public test::MainWindowTest {
     frmFOMULA* w = existingWindow<frmFOMULA>(p);
     EXPECT_TRUE(w);
     if (w) {
-      EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+      EXPECT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs));
     }
     QApplication::processEvents();
     beeps = 0;

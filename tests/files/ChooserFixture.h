@@ -131,7 +131,7 @@ class ChooserTest : public ::testing::Test {
     p.files->showChooser(r);
     d = existingWindow<frmDISK>(p);
     ASSERT_NE(d, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d, test::kWaitMs));
     QApplication::processEvents();
   }
   // A modal request: inside runs while the chooser waits; afterwards the
@@ -140,7 +140,7 @@ class ChooserTest : public ::testing::Test {
     p.opMode = mode;
     QTimer::singleShot(0, [this, inside] {
       d = existingWindow<frmDISK>(p);
-      if (QTest::qWaitForWindowActive(d)) {
+      if (QTest::qWaitForWindowActive(d, test::kWaitMs)) {
         QApplication::processEvents();
         inside();
       }

@@ -213,7 +213,7 @@ TEST_F(ChooserTest, OpensTheChosenFileWithItsLimitLabel) {
     EXPECT_EQ(p.store.layout.itemCount, 2);
     EXPECT_EQ(existingWindow<Form1>(p)->Label8->text(), QString::fromUtf8(c.label));
     EXPECT_TRUE(existingWindow<Form1>(p)->isEnabled());
-    QTRY_COMPARE(focus(), static_cast<QWidget*>(existingWindow<Form1>(p)->txtinputbox));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focus() == static_cast<QWidget*>(existingWindow<Form1>(p)->txtinputbox); }, test::kWaitMs));
   }
 }
 
@@ -238,13 +238,13 @@ TEST_F(ChooserTest, FromTheStartWindowEscEndsTheProgram) {
   p.talkLevel = 1;
   FrmLunch* lunch = FrmLunch::instance(p);
   lunch->show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(lunch));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(lunch, test::kWaitMs));
   QTest::keyClick(lunch->Command2, Qt::Key_N);  // 既存ファイル(N)
   d = existingWindow<frmDISK>(p);
   ASSERT_NE(d, nullptr);
   EXPECT_TRUE(d->isVisible());
   EXPECT_EQ(existingWindow<FrmLunch>(p), nullptr);  // the start window gave way
-  ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(d, test::kWaitMs));
   engine->clear();
   key(d->List1, Qt::Key_Escape);
   EXPECT_EQ(quits, std::vector<int>{0});

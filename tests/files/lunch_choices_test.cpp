@@ -35,7 +35,7 @@ class LunchChoices : public ImportTest {
     FrmLunch* w = FrmLunch::instance(p);
     w->show();
     w->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs));
     w->Command2->setFocus();
     return w;
   }

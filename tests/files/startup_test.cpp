@@ -67,7 +67,7 @@ TEST_F(CommandLineStart, OpensTheNamedFileStraightIntoTheMainWindow) {
   EXPECT_EQ(existingWindow<frmSHEET>(p)->frameGeometry().top(), existingWindow<Form1>(p)->frameGeometry().bottom() + 1);
   EXPECT_EQ(existingWindow<frmSHEET>(p)->width(), existingWindow<Form1>(p)->width());
   // Typing goes to the input box at once.
-  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(existingWindow<Form1>(p)->txtinputbox));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget*>(existingWindow<Form1>(p)->txtinputbox); }, test::kWaitMs));
   // The command line makes no backups.
   EXPECT_TRUE(QDir(tp.dir.path()).entryList({QStringLiteral("*vbk"), QStringLiteral("*kbk")}).isEmpty());
   EXPECT_TRUE(tp.messages.empty());
@@ -251,11 +251,11 @@ TEST_F(StartWindow, ShownWithoutACommandLineAndFirstSpeaksItsFirstButton) {
   EXPECT_FALSE(existingWindow<Form1>(p)->isVisible());
   const frmSHEET* sheet = existingWindow<frmSHEET>(p);
   EXPECT_FALSE(sheet && sheet->isVisible());
-  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(lunch->Command2));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget*>(lunch->Command2); }, test::kWaitMs));
   EXPECT_EQ(clip(), QStringLiteral("既存ファイル(N)ｺﾏﾝﾄﾞぼたん"));
   // Tab goes to 新規作成 and shows its help bubble.
   QTest::keyClick(lunch->Command2, Qt::Key_Tab);
-  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(lunch->Command1));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget*>(lunch->Command1); }, test::kWaitMs));
   EXPECT_TRUE(lunch->Text1->isVisible());
   EXPECT_EQ(clip(), QStringLiteral("新規作成(Y)ｺﾏﾝﾄﾞぼたん"));
   QTest::keyClick(lunch->Command1, Qt::Key_S, Qt::ShiftModifier | Qt::ControlModifier);

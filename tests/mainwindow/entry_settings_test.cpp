@@ -132,7 +132,7 @@ TEST_F(EntrySettings, AnnouncementCarriesTheItemUntilTheCloseBox) {
   window()->close();
   EXPECT_EQ(p.spItem, -1);
   EXPECT_FALSE(windowShown());
-  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f, test::kWaitMs));
   EXPECT_TRUE(box()->hasFocus());
   EXPECT_EQ(frmSPITEM::reading(p), QStringLiteral("常時表示項目はありません。"));
   key(Qt::Key_Return);
@@ -263,7 +263,7 @@ TEST_F(EntrySettings, RestoredFromTheTaskBarTheMainWindowTakesTheKeyboardBack) {
     f->setWindowState(Qt::WindowNoState);
     c.after();
     QApplication::processEvents();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, test::kWaitMs));
     EXPECT_FALSE(sheet->isMinimized());
     EXPECT_TRUE(box()->hasFocus());
     box()->clear();

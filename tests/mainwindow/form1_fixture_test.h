@@ -90,7 +90,7 @@ class MainWindowTest : public ::testing::Test {
     o.sheetView = true;
     ASSERT_EQ(openDataFile(p, data, o), OpenResult::Opened);
     f->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, test::kWaitMs));
     f->txtinputbox->setFocus();
     QApplication::processEvents();
     spoken.clear();

@@ -152,14 +152,14 @@ TEST_F(Frame, AltLettersOpenTheirMenusAndNoButtonSharesOne) {
     titles.insert(k[0]);
     if (!a->menu()) continue;  // a title that is a command itself
     f->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, test::kWaitMs));
     box()->setFocus();
     QTest::keyClick(box(), k[0].key(), Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return a->menu()->isVisible(); }, 1000)) << a->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a->menu()->isVisible(); }, test::kWaitMs)) << a->text().toStdString();
     // Not a button that took the key (or the focus) first.
     EXPECT_EQ(qobject_cast<QAbstractButton*>(QApplication::focusWidget()), nullptr) << a->text().toStdString();
     a->menu()->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !a->menu()->isVisible(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !a->menu()->isVisible(); }, test::kWaitMs));
   }
   // The buttons keep the access keys no menu uses (and their Ctrl keys).
   for (QAbstractButton* b : f->findChildren<QAbstractButton*>()) {
@@ -253,7 +253,7 @@ TEST_F(Frame, EveryMenuTitleStaysOnTheBarAndIsHeardWalkingIt) {
   p.talkLevel = 2;
   spoken.clear();
   QTest::keyClick(box(), Qt::Key_W, Qt::AltModifier);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return f->menu(QStringLiteral("mnuSrial"))->isVisible(); }, 1000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f->menu(QStringLiteral("mnuSrial"))->isVisible(); }, test::kWaitMs));
   auto press = [](Qt::Key k) {
     QWidget* to = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
     ASSERT_NE(to, nullptr);
@@ -444,7 +444,7 @@ TEST_F(Frame, HandOverRunSearchesAtTheFirstActivationOnly) {
     existingWindow<frmSHEET>(p)->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(existingWindow<frmSHEET>(p)));
     f->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, test::kWaitMs));
   }
   EXPECT_EQ(searches, 1);
   EXPECT_EQ(p.msgVar[0].toInt(), 99);

@@ -62,7 +62,7 @@ class KeysTest : public MainWindowTest {
     for (QWidget* w : {static_cast<QWidget*>(existingWindow<frmHANI>(p)),
                        static_cast<QWidget*>(existingWindow<frmMSSG>(p))}) {
       if (w && w->isVisible()) {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs));
       }
     }
   }

@@ -63,7 +63,7 @@ TEST_F(MovePointWindow, CopySteppedAndConfirmed) {
   EXPECT_EQ(p.store.curREC, 4);
   EXPECT_EQ(p.store.curItem, 2);
   EXPECT_TRUE(f->isEnabled());
-  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f, test::kWaitMs));
   EXPECT_EQ(QApplication::focusWidget(), box());
 }
 

@@ -54,7 +54,7 @@ TEST_F(RangeWindow, ConfirmTakesTheBoxesInOrder) {
   EXPECT_EQ(p.store.rangeLastREC, 12);
   EXPECT_EQ(p.store.rangeFirstItem, 1);
   EXPECT_EQ(p.store.rangeLastItem, 3);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f, test::kWaitMs));
   EXPECT_EQ(QApplication::focusWidget(), box());
   // The outline stays, the move buttons follow the kind of range.
   EXPECT_TRUE(existingWindow<frmSHEET>(p)->lblmusk->isVisible());
@@ -225,7 +225,7 @@ TEST_F(RangeWindow, ClearDropsTheRange) {
   EXPECT_TRUE(existingWindow<frmSHEET>(p)->buttons.itemMoves);
   EXPECT_FALSE(existingWindow<frmSHEET>(p)->buttons.confirm);
   EXPECT_FALSE(existingWindow<frmSHEET>(p)->buttons.clear);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f, test::kWaitMs));
   EXPECT_EQ(QApplication::focusWidget(), box());
 }
 

@@ -40,7 +40,7 @@ using Wiring = Form1::Wiring;
 
 // How long a window may take to become active before the walk counts it a
 // fault; generous, for a loaded machine.
-constexpr int kActivationMs = 10000;
+constexpr int kActivationMs = kWaitMs;
 // How far the walk follows windows opened from windows.
 constexpr int kDepth = 3;
 

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "TestSupport.h"
 #include "platform/PictureBox.h"
 
 using namespace vok;
@@ -318,10 +319,10 @@ TEST(PictureBox, KeepsItsImageAndSpeaksTwips) {
   box->filledBox(2700, 150, 2800, 300, 255);
   const QImage drawn = box->image();
   window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, test::kWaitMs));
   window.hide();
   window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, test::kWaitMs));
   EXPECT_EQ(box->image(), drawn);
   box->resize(50, 50);  // as a layout might
   EXPECT_EQ(box->scaleWidth(), (50 - 4) * 15);

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "TestSupport.h"
 #include "platform/Outside.h"
 
 namespace vok {
@@ -19,7 +20,7 @@ namespace {
 // Runs act on the modal box once it is the active window.
 void whenShown(std::function<void(QWidget*)> act) {
   QTimer::singleShot(0, [act] {
-    QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() != nullptr; }, test::kWaitMs));
     act(QApplication::activeModalWidget());
   });
 }

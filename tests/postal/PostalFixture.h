@@ -36,7 +36,7 @@ struct PostalDoc : PrintDoc {
   frmHAGAKI* open() {
     p.postal->showPostcards({2, 1, 3, 4});
     frmHAGAKI* w = frmHAGAKI::existing(p);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs));
     return w;
   }
 

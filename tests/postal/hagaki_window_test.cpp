@@ -112,7 +112,7 @@ TEST(HagakiWindow, TheLabelCommandFillsTheItemBoxesAndKeepsTheNextRecord) {
   EXPECT_EQ(printLabels(t.p), PrintOutcome::Postcards);
   t.w = frmHAGAKI::existing(t.p);
   ASSERT_NE(t.w, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(t.w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(t.w, test::kWaitMs));
   EXPECT_EQ(t.w->windowTitle(), QStringLiteral("ZIP位置と差出人"));
   EXPECT_EQ(t.w->Text5->text(), QStringLiteral(" 2"));  // postal code
   EXPECT_EQ(t.w->Text6->text(), QStringLiteral(" 1"));  // name
@@ -159,7 +159,7 @@ TEST(HagakiWindow, TheHandOverOpeningShowsTheFoundRecordInTheTallBox) {
   const FoundCardValues v =
       t.p.postal->showFoundCard({{2, 1, 3, 4}, QStringLiteral("  東京都港区\r\n送り主 "), 3});
   t.w = frmHAGAKI::existing(t.p);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(t.w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(t.w, test::kWaitMs));
   EXPECT_EQ(v.frames, plainCardFrames());
   EXPECT_EQ(v.nextRecord, QStringLiteral(" 3"));
   EXPECT_EQ(v.senderText.split(u'\n').size(), 2);

@@ -40,7 +40,7 @@ struct Tate : PostalDoc {
   // To the vertical window by its button on the horizontal one.
   void toVertical() {
     QTest::mouseClick(h->Command1, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v, test::kWaitMs));
   }
   static QWidget* focus() { return QApplication::focusWidget(); }
   static void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) {

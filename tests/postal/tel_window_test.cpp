@@ -42,7 +42,7 @@ class TelWindow : public MainWindowTest {
   // Back to the main window, the cursor moved, and back to the window.
   void reactivateAt(int64_t rec, int item) {
     f->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, test::kWaitMs));
     p.store.curREC = rec;
     p.store.curItem = item;
     p.refreshALL(1);

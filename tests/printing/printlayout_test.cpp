@@ -262,7 +262,7 @@ struct Designer : Doc {
   void open() {
     w = frmLAYOUT::instance(p);
     w->open();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs));
   }
   PrintLayout& L() { return printingState(p).layout; }
 };
@@ -393,7 +393,7 @@ TEST(PrintLayoutDesigner, AdditionalLabelEntryShowsTheLabelAndOpensItsDialog) {
   double now = 1000;
   fakeOutside(t.p).clock = [&now] { return now += 1; };
   t.w->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(t.w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(t.w, test::kWaitMs));
   QTest::keyClick(t.w->Command1, Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier);
   EXPECT_TRUE(clipText().value_or(QString()).startsWith(QStringLiteral("@レイアウト印刷デザイン。対象項目の印字位置")));
   fakeOutside(t.p).clock = nullptr;
@@ -433,9 +433,9 @@ TEST(PrintLayoutDesigner, MenusSpeakUntilALabelEntryRemovesTheSpeechAndAgainAfte
   QWidget other;
   other.show();
   other.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other, test::kWaitMs));
   t.w->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(t.w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(t.w, test::kWaitMs));
   EXPECT_EQ(hover(t.w->mnuLabels->menuAction()), QStringLiteral("追加ラベル(a)トップメニュー"));
   fakeOutside(t.p).clock = nullptr;
 }
@@ -470,7 +470,7 @@ struct PrintingDesigner : PrintDoc {
   void open() {
     w = frmLAYOUT::instance(p);
     w->open();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs));
   }
   PrintLayout& L() { return printingState(p).layout; }
 };
@@ -582,7 +582,7 @@ struct Dialog : Designer {
     open();
     w->openDialog(0, n);
     d = w->dialogFor(0, n);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d, test::kWaitMs));
   }
   void boxes(const char* x, const char* y, const char* wd, const char* h) {
     d->Text1->setText(QString::fromUtf8(x));
@@ -783,7 +783,7 @@ TEST(PrintLayoutDesigner, TheMainEntryRemovesMenuSpeechAndOpensTheDesigner) {
   auto* speech = new MenuSpeech(t.p, &other);
   other.show();
   other.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other, test::kWaitMs));
   ASSERT_TRUE(speech->installed());
   struct Menus : MenuCommands {
     std::map<QString, std::function<void()>> commands;

@@ -44,7 +44,7 @@ struct Win : PrintDoc {
   void open() {
     w = frmPRINT::instance(p);
     w->open();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs));
   }
   std::vector<int>& redisplays = static_cast<RecordingMainWindow&>(*p.mainWindow).redisplays;
   bool printerOpen() { return printerOf(p).documentOpen(); }
@@ -173,13 +173,13 @@ TEST(PrintWindow, BlocksOpenTheBlockWindowThenApologiseAndPrintNothing) {
   EXPECT_TRUE(b->isVisible());
   EXPECT_TRUE(b->Label1->text().startsWith(QStringLiteral("記録と項目の印字範囲を")));
   EXPECT_EQ(t.beeps, 0);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(b, test::kWaitMs));
   EXPECT_EQ(Win::focus(), b->Text1);
   // A sound block gives the print window the focus back; the block window stays.
   b->Text1->setText(QStringLiteral("1-2"));
   b->Text2->setText(QStringLiteral("0-1"));
   b->execute();
-  EXPECT_TRUE(QTest::qWaitForWindowActive(t.w));
+  EXPECT_TRUE(QTest::qWaitForWindowActive(t.w, test::kWaitMs));
   EXPECT_TRUE(b->isVisible());
   EXPECT_TRUE(t.messages.empty());
   QTest::mouseClick(t.w->Command1, Qt::LeftButton);

@@ -59,7 +59,7 @@ class BoardWindows : public MainWindowTest {
   void showOn(W& w) {
     w.setFolder(tp.dir.path());
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, test::kWaitMs));
   }
 };
 
@@ -140,7 +140,7 @@ TEST_F(BoardWindows, ReadWindowAfterAFolderChangeReadsTheBoardClicked) {
   frmSBread w(p, [&read](const Board& b) { read.push_back(b); });
   w.setFolder(folder + QStringLiteral("/one"));
   w.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w, test::kWaitMs));
   EXPECT_EQ(entries(w.File1), QStringList{QStringLiteral("data.001")});
   EXPECT_TRUE(w.File1->selectedItems().isEmpty());
   EXPECT_EQ(w.Text1->text(), QStringLiteral("000"));
@@ -249,7 +249,7 @@ TEST_F(BoardWindows, SaveWindowAnnouncesSaveAtItsOpening) {
   w.Text1->setFocus();
   spoken.clear();
   w.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w, test::kWaitMs));
   EXPECT_EQ(QApplication::focusWidget(), w.Command1);
   ASSERT_FALSE(spoken.isEmpty());
   EXPECT_TRUE(spoken.back().startsWith(QStringLiteral("保存こまんどぼたん。") + QDir(tp.dir.path()).absolutePath() +

@@ -102,7 +102,7 @@ TEST_F(SaitenWindow, ThreeOpenings) {
     EXPECT_FALSE(w()->isVisible());
     EXPECT_EQ(p.opMode, QString());
     f->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, test::kWaitMs));
     box()->setFocus();
   }
   EXPECT_EQ(beeps, 0);
@@ -304,7 +304,7 @@ TEST_F(SaitenWindow, StatisticsWindowSpeaksAndStaysWithoutAPrinter) {
   frmMEAN m(p);
   m.fill(meanTexts(s));
   m.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&m, test::kWaitMs));
   spoken.clear();
   QTest::keyClick(m.Command2, Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier);
   ASSERT_EQ(spoken.size(), 1);

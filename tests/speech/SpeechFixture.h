@@ -46,13 +46,13 @@ class SpeechTest : public ::testing::Test {
 };
 
 // Runs action on the next modal box as soon as it is shown. A box still
-// open after five seconds is closed so that no test can hang; the test then
-// fails.
+// open after the tests' wait limit is closed so that no test can hang; the
+// test then fails.
 class ModalDriver {
  public:
   ModalDriver() {
     watchdog_.setSingleShot(true);
-    watchdog_.setInterval(5000);
+    watchdog_.setInterval(kWaitMs);
     QObject::connect(&watchdog_, &QTimer::timeout, [this] {
       if (QWidget* w = QApplication::activeModalWidget()) {
         hung_ = true;

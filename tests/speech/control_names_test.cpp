@@ -59,7 +59,7 @@ TEST(ControlNames, ATabStopIsHeardByItsNameKindAndContent) {
   start->setFocus();
   w.show();
   w.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w, test::kWaitMs));
   QApplication::processEvents();
 
   struct Case {

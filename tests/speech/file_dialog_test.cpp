@@ -120,7 +120,7 @@ TEST_F(FileDialog, AccessKeysTypingOverAndCompletionSpeak) {
     QApplication::processEvents();
     said << heard.join(u'|') << name->text();
     // The completion list offers KEKKA.txt; Down moves into it.
-    if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000)) {
+    if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, test::kWaitMs)) {
       ADD_FAILURE() << "no completion list";
       return;
     }

@@ -58,7 +58,7 @@ class KeyGuideTest : public SpeechTest {
   }
   KeyGuide* open(KeyGuideKind k) {
     KeyGuide* g = showKeyGuide(p, k);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(g));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(g, test::kWaitMs));
     return g;
   }
   static void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {

@@ -39,7 +39,7 @@ class ProgressTest : public SpeechTest {
     return done;
   }
   static bool waitActive(QWidget* w) {
-    return QTest::qWaitFor([w] { return w->isActiveWindow(); }, 60000);
+    return QTest::qWaitFor([w] { return w->isActiveWindow(); }, test::kWaitMs);
   }
 };
 

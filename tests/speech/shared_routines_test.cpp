@@ -159,7 +159,7 @@ TEST_F(MakeFolderTest, ActiveWindowWithoutListsIsRefused) {
   QWidget other;
   other.show();
   other.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other, test::kWaitMs));
   makeFolder(p);
   EXPECT_EQ(beeps, 1);
   EXPECT_TRUE(tp.dialogs->tinAsked.empty());
@@ -180,7 +180,7 @@ TEST_F(MakeFolderTest, EndKeyMovesTheCaretSilently) {
   QLineEdit box(QStringLiteral("abcdef"));
   box.show();
   box.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&box, test::kWaitMs));
   box.setFocus();
   ASSERT_EQ(QApplication::focusWidget(), &box);
   box.setCursorPosition(0);

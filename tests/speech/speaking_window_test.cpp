@@ -46,7 +46,7 @@ struct StandIn {
   void show() {
     w.show();
     w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, test::kWaitMs));
   }
 };
 
@@ -66,16 +66,16 @@ TEST(SpeakingWindow, OpeningThenEachFocusOnce) {
   QWidget other;
   other.show();
   other.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other, test::kWaitMs));
   s.w.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&s.w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&s.w, test::kWaitMs));
   EXPECT_TRUE(s.heard.isEmpty()) << s.heard.join(u'|').toStdString();
 
   // After an unload the next activation is a first one again.
   s.w.hide();
   s.sw->reset();
   other.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other, test::kWaitMs));
   s.show();
   EXPECT_EQ(s.heard.value(0), QStringLiteral("opened"));
 }

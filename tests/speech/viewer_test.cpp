@@ -40,7 +40,7 @@ class ViewerTest : public SpeechTest {
     v = frmHelp::instance(p);
     v->setText(text);
     v->showModeless();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v, test::kWaitMs));
   }
   // Types the word into the word box and presses 検索 by keys.
   void findWord(const QString& w) {
@@ -198,7 +198,7 @@ TEST_F(ViewerTest, ThePaneIsHeardByLinesAsTheCaretMoves) {
   v->setWindowTitle(QStringLiteral("help.txt"));
   v->setText(QStringLiteral("first line\r\nsecond\r\n\r\nfourth"));
   v->showModeless();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(v, test::kWaitMs));
   QApplication::processEvents();
   EXPECT_EQ(engine->spoken, QStringList{QStringLiteral("help.txt､first line､ﾃｷｽﾄﾎﾞｯｸｽ")});
   const struct {

@@ -113,7 +113,7 @@ TEST_F(OpeningSpeech, EveryWindowSaysItselfAnswersShiftCtrlAAndClosesByEsc) {
     spoken.clear();
     QPointer<QWidget> w = c.open();
     ASSERT_TRUE(w) << c.name;
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w)) << c.name;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs)) << c.name;
     QApplication::processEvents();
     // The drive list, which has the focus, names the drive it shows.
     QString opening = c.opening;

@@ -237,7 +237,7 @@ TEST_F(PictureSave, NameOnlyAnswers) {
     const int statuses = main->statuses;
     QTimer::singleShot(0, [&] {
       frmBMP* b = w();
-      ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+      ASSERT_TRUE(QTest::qWaitForWindowActive(b, test::kWaitMs));
       c.act(b);
     });
     EXPECT_EQ(frmBMP::askName(*p), c.answer) << c.name;

@@ -60,7 +60,7 @@ TEST_F(ResultsFolder, ChooseByKeysAndHear) {
   frmKEKF w(p, folder);
   EXPECT_EQ(w.windowTitle(), QStringLiteral("KEKKAフォルダの指定"));
   w.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w, test::kWaitMs));
 
   enterFolder(w, QStringLiteral("out"));
   EXPECT_EQ(w.Dir1->path(), folder + QStringLiteral("/out"));
@@ -94,7 +94,7 @@ TEST_F(ResultsFolder, EscapeLeavesTheViewer) {
   viewer->Text1->setText(QStringLiteral("before"));
   frmKEKF w(p, folder);
   w.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w, test::kWaitMs));
   enterFolder(w, QStringLiteral("empty"));
   EXPECT_EQ(spoken.back(), folder + QStringLiteral("/emptyにﾌｫﾙﾀﾞが変更されました.ﾌｫﾙﾀﾞには該当ﾌｧｲﾙはありません､ﾌｫﾙﾀﾞﾎﾞｯｸｽ"));
   QTest::keyClick(w.Dir1, Qt::Key_Escape);
@@ -117,7 +117,7 @@ TEST_F(ResultsFolder, MenuWithoutResultsFile) {
     QTimer::singleShot(0, [&, sub = sub] {
       auto* w = qobject_cast<frmKEKF*>(QApplication::activeModalWidget());
       ASSERT_NE(w, nullptr);
-      EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+      EXPECT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs));
       EXPECT_EQ(p.talkLevel, 1);
       spoken.clear();
       enterFolder(*w, sub);

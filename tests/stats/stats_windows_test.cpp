@@ -79,7 +79,7 @@ TEST_F(StatsWindows, FolderListKeys) {
   EXPECT_EQ(rp->Label4->text(), appFolder() + QStringLiteral("/KEKKA.TXT"));
   frmOUTF::showFor(*p);
   frmOUTF* w = frmOUTF::existing(*p);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs));
   EXPECT_EQ(w->windowTitle(), QStringLiteral("KEKKA.txtのﾃﾞﾚｸﾄﾘ"));
   w->Dir1->setFocus();
   const int out = rowOf(w->Dir1, QStringLiteral("out"));
@@ -120,7 +120,7 @@ TEST_F(StatsWindows, GridMarksByKeypadAndMouse) {
   p->opMode = OpMode::RP;
   frmRP* rp = frmRP::instance(*p);
   rp->showWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(rp));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(rp, test::kWaitMs));
   QTableWidget* g = rp->Grid1;
   ASSERT_EQ(g->rowCount(), 4);
   EXPECT_EQ(g->item(0, 1)->text(), QStringLiteral(" 0:item0"));
@@ -197,7 +197,7 @@ TEST_F(StatsWindows, TabLeavesTheGridForEveryControl) {
   p->opMode = OpMode::RP;
   frmRP* rp = frmRP::instance(*p);
   rp->showWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(rp));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(rp, test::kWaitMs));
   QTableWidget* g = rp->Grid1;
   g->setFocus();
   QTest::keyClick(g, Qt::Key_Down);
@@ -239,7 +239,7 @@ TEST_F(StatsWindows, RunFromTheWindow) {
   rp->Grid1->item(2, 0)->setText(QStringLiteral("1"));
   frmOUTF::instance(*p)->setFolder(appFolder() + QStringLiteral("/out"));
   rp->showWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(rp));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(rp, test::kWaitMs));
   QTest::keyClick(rp->Command1, Qt::Key_Return);
   const std::string report = readBytes(appFolder() + QStringLiteral("/out/KEKKA.TXT"));
   EXPECT_NE(report.find("[Item 1/2] ***** (n=4)\r\n 1 , 2 , 4 , 1 \r\n"), std::string::npos);
@@ -263,7 +263,7 @@ TEST_F(StatsWindows, CrossTabulationFromTheWindow) {
   rp->Grid1->item(3, 0)->setText(QStringLiteral("1"));
   frmOUTF::instance(*p)->setFolder(appFolder() + QStringLiteral("/out"));
   rp->showWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(rp));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(rp, test::kWaitMs));
   spoken.clear();
   QTest::keyClick(rp->Command1, Qt::Key_Return);
   const std::string report = readBytes(appFolder() + QStringLiteral("/out/KEKKA.TXT"));

@@ -111,7 +111,7 @@ TEST(Screenshot, MarkedSheet) {
   QTest::keyClick(main->txtinputbox, Qt::Key_Down, Qt::ShiftModifier);
   frmHANI* hani = existingWindow<frmHANI>(p);
   ASSERT_TRUE(hani && hani->isVisible());
-  ASSERT_TRUE(QTest::qWaitForWindowActive(hani));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(hani, test::kWaitMs));
   QLineEdit* entry = hani->Text5;
   QTest::keyClick(entry, Qt::Key_Down);
   QTest::keyClick(entry, Qt::Key_Down);

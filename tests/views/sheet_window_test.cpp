@@ -177,7 +177,7 @@ TEST_F(SheetWindowTest, TallerWindowMovesTheEntryCellByHalfTheRows) {
   const int top = sheet->Picture2->topTw();
   const int rows = p.store.winSize;
   sheet->resize(sheet->width(), sheet->height() + 3 * 12);
-  QTRY_COMPARE(p.store.winSize, rows + 3);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.store.winSize == rows + 3; }, test::kWaitMs));
   EXPECT_EQ(sheet->Picture2->topTw(), top + (3 * 180) / 2);
   EXPECT_EQ(p.store.curREC, 20);
   EXPECT_EQ(p.store.winTop, 20 - p.store.winSize / 2 + 1);
@@ -220,14 +220,14 @@ TEST_F(SheetWindowTest, KeysHandTheFocusBackButTheDescriptionKeyIsHeardFirst) {
   showSheet();
   sheet->activateWindow();
   sheet->Picture1->setFocus();
-  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet->Picture1));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget*>(sheet->Picture1); }, test::kWaitMs));
   const auto sc = Qt::ShiftModifier | Qt::ControlModifier;
   QTest::keyPress(sheet->Picture1, Qt::Key_A, sc);
   QTest::keyRelease(sheet->Picture1, Qt::Key_A, sc);
   EXPECT_TRUE(clipText().value_or(QString()).startsWith(QStringLiteral("vokカルク標準形式表示。ﾃﾞｰﾀ入力ボックスの下")));
   EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(sheet->Picture1));
   QTest::keyRelease(sheet->Picture1, Qt::Key_Control, Qt::ShiftModifier);
-  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(main->txtinputbox));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget*>(main->txtinputbox); }, test::kWaitMs));
 }
 
 // The operations that own the focus keep it through a redraw; any other
@@ -240,7 +240,7 @@ TEST_F(SheetWindowTest, RedisplayFocusStepSparesTheOperationsThatOwnTheFocus) {
   for (const char* mode : {"HTYU", "copy", "srch", "chfln"}) {
     sheet->activateWindow();
     sheet->Picture1->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet->Picture1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget*>(sheet->Picture1); }, test::kWaitMs));
     main->setEnabled(false);
     p.opMode = QString::fromLatin1(mode);
     dispREC(p, 0);
@@ -251,7 +251,7 @@ TEST_F(SheetWindowTest, RedisplayFocusStepSparesTheOperationsThatOwnTheFocus) {
   p.opMode.clear();
   dispREC(p, 0);
   EXPECT_TRUE(main->isEnabled());
-  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(main->txtinputbox));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget*>(main->txtinputbox); }, test::kWaitMs));
 }
 
 TEST_F(SheetWindowTest, ClosedSheetComesBackAtTheNextRedisplay) {

@@ -141,7 +141,7 @@ TEST_F(SeriesWindow, TheSpectrumIsReadUnderTheMouse) {
   w->mnuFrir->trigger();
   frmHOKAN* h = w->resultWindow();
   ASSERT_NE(h, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(h));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(h, test::kWaitMs));
   // The graph out from under the mouse: on this screen the result window
   // stands partly over it.
   w->move(h->frameGeometry().right() + 1, 0);

@@ -60,7 +60,7 @@ class Viewer : public ::testing::Test {
     showWaveformViewer(p);
     w = FrmGSR::existing(p);
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs));
     w->Picture1->setLog(&log);
   }
   void TearDown() override {
@@ -174,7 +174,7 @@ TEST_F(Viewer, TheWorkingWindowsButtonHandsTheFocusToTheParameters) {
   frmM* m = w->working();
   ASSERT_TRUE(m->isVisible());
   m->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m, test::kWaitMs));
   QTest::keyClick(m->Command1, Qt::Key_Escape);
   EXPECT_FALSE(m->isVisible());
   ASSERT_TRUE(QTest::qWaitForWindowActive(para()));
@@ -302,7 +302,7 @@ class Baseline : public Viewer {
     show(write(waveFile(3, 300, [](int i, int k) { return k == 2 ? i : 0.25; })));
     QTest::mouseClick(para()->cmdCAL, Qt::LeftButton);
     c = w->cal(false);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(c));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(c, test::kWaitMs));
     log.clear();
   }
   void range(const char* channel, const char* a, const char* b) {

@@ -36,7 +36,7 @@ class Calculator : public ::testing::Test {
     fakeOutside(p).onBeep = [this] { ++beeps; };
     w = FrmCPr::instance(p);
     w->showWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs));
   }
   void TearDown() override {
     delete FrmCPr::existing(p);
@@ -262,7 +262,7 @@ class NoCorrelationTest : public ::testing::Test {
   void SetUp() override {
     w = frmRttest::instance(tp.p);
     w->showWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs));
   }
   void TearDown() override { delete frmRttest::existing(tp.p); }
 };

@@ -63,7 +63,7 @@ class ChiWindows : public ::testing::Test {
   frmRCkai* openNm() {
     frmRCkai* w = frmRCkai::instance(*p);
     w->showWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs));
     return w;
   }
   static QString cell(const frmRCkai* w, int r, int c) {
@@ -87,7 +87,7 @@ class ChiWindows : public ::testing::Test {
   frmKAI* open22() {
     frmKAI* w = frmKAI::instance(*p);
     w->showWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs));
     return w;
   }
   // Rows (a, c) and (b, d).

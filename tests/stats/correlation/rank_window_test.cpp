@@ -42,7 +42,7 @@ class RankWindow : public ::testing::Test {
     openSpearman(p, false);
     w = frmRS::existing(p);
     ASSERT_TRUE(w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs));
     w->setFolder(d.dir.path());
   }
   void TearDown() override {

@@ -31,7 +31,7 @@ class TWindow : public ::testing::Test {
     fakeOutside(p).clock = [this] { return now += 10; };
     w = frmT::instance(p);
     w->showWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs));
   }
   void TearDown() override {
     guard.reset();

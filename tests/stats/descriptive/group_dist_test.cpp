@@ -283,7 +283,7 @@ TEST_F(GroupDistWindows, KeysAndTheMenuBarByKeyboard) {
   listen();
   p->talkLevel = 1;
   m->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m, test::kWaitMs));
   m->area()->setActiveSubWindow(dynamic_cast<QMdiSubWindow*>(win(2)->parentWidget()));
   win(2)->Picture1->setFocus();
   spoken.clear();
@@ -308,14 +308,14 @@ TEST_F(GroupDistWindows, TheGraphsByKeyboard) {
   fakeOutside(*p).clock = [this] { return now += 1; };
   p->talkLevel = 1;
   focusGroupDistributions(*p);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m, test::kWaitMs));
   EXPECT_EQ(spoken.join(u'|'), QStringLiteral("項目 2:item2､群 1の分布"));
   EXPECT_EQ(QApplication::focusWidget(), win(1)->Picture1);
 
   spoken.clear();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
   QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return m->area()->activeSubWindow()->widget() == win(2); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m->area()->activeSubWindow()->widget() == win(2); }, test::kWaitMs));
   EXPECT_EQ(spoken.join(u'|'), QStringLiteral("群 2の分布"));
 
   // Alt, then Right to ｸﾞﾗﾌ保存, each entry heard; Enter opens the save window.
@@ -328,7 +328,7 @@ TEST_F(GroupDistWindows, TheGraphsByKeyboard) {
   QTimer::singleShot(0, [&] {
     frmBMP* b = frmBMP::existing(*p);
     ASSERT_TRUE(b);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(b, test::kWaitMs));
     for (int i = 0; i < 6 && QApplication::focusWidget() != b->Text1; ++i)
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), b->Text1);
@@ -346,7 +346,7 @@ TEST_F(GroupDistWindows, TheGraphsByKeyboard) {
 
   // Back in the graph (the window manager's return of the activation).
   m->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m, test::kWaitMs));
   QTest::keyClick(win(2)->Picture1, Qt::Key_Escape);
   settle();
   EXPECT_FALSE(MDIForm1::current(*p));
@@ -529,7 +529,7 @@ TEST_F(GroupDistWindows, SaveWritesThisWindowsPicture) {
     QTimer::singleShot(0, [&] {
       frmBMP* b = frmBMP::existing(*p);
       ASSERT_TRUE(b);
-      ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+      ASSERT_TRUE(QTest::qWaitForWindowActive(b, test::kWaitMs));
       if (!c.save) {
         if (std::string(c.name) == "close box")
           b->close();

@@ -89,7 +89,7 @@ TEST_F(GroupWindow, OpensDirectlyUnderTheMainWindow) {
 TEST_F(GroupWindow, ReportFromEnterWithSpeechOff) {
   mnuGMEAN_Click(*p);
   frmCDMES* w = frmCDMES::existing(*p);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs));
   frmOUTF::instance(*p)->setFolder(d->dir.path());
   d->tinAnswers = {QStringLiteral("1")};
   QTest::keyClick(w->Command3, Qt::Key_Return);
@@ -119,7 +119,7 @@ TEST_F(GroupWindow, NoDataLeavesNoEmptyWindow) {
   p->store.curItem = 2;
   mnuGMEAN_Click(*p);
   frmCDMES* w = frmCDMES::existing(*p);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs));
   frmOUTF::instance(*p)->setFolder(d->dir.path());
   d->tinAnswers = {QStringLiteral("1")};
   QTest::keyClick(w->Command3, Qt::Key_Return);
@@ -140,7 +140,7 @@ TEST_F(GroupWindow, WithSpeechTheViewerClosesAloneAndTheGraphsComeForward) {
   fakeOutside(*p).clock = [this] { return now += 1; };
   mnuGMEAN_Click(*p);
   frmCDMES* w = frmCDMES::existing(*p);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs));
   frmOUTF::instance(*p)->setFolder(d->dir.path());
   d->tinAnswers = {QStringLiteral("1")};
   QStringList modals, heard;
@@ -175,7 +175,7 @@ TEST_F(GroupWindow, WithSpeechTheViewerClosesAloneAndTheGraphsComeForward) {
   // The graphs stay after the viewer, and their parent has the keyboard.
   MDIForm1* m = MDIForm1::current(*p);
   ASSERT_TRUE(m);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m, test::kWaitMs));
   EXPECT_EQ(m->area()->activeSubWindow()->widget(), groupDistSet(*p).distWin[1].data());
   EXPECT_EQ(spoken.join(u'|'), QStringLiteral("項目 2:item2､群 1の分布"));
 }
@@ -188,7 +188,7 @@ TEST_F(GroupWindow, CancelStopsOnlyASeries) {
   for (const Case& c : cases) {
     frmCDMES* w = frmCDMES::instance(*p);
     w->showWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs));
     p->opMode = c.mode;
     QTest::keyClick(w->Command3, Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
@@ -203,7 +203,7 @@ TEST_F(GroupWindow, RepeatWindowInterval) {
   p->dlgResult = QStringLiteral("ｸﾞﾙｰﾌﾟ 1のデータ数は、 2");
   FrmRepeat w(*p);
   w.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w, test::kWaitMs));
   spoken.clear();
   now += 3;
   QTest::keyClick(w.Command1, Qt::Key_Return);

@@ -51,7 +51,7 @@ class TallyWindow : public ::testing::Test {
     mnuFREQ_Click(*p);
     w = frmDISP::existing(*p);
     ASSERT_TRUE(w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs));
   }
   void TearDown() override {
     guard.reset();

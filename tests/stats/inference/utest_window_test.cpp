@@ -627,7 +627,7 @@ class UTestMenuSpeech : public SpeechTest {
   }
   QStringList hoverAll() {
     FrmU* w = FrmU::showWindow(p);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs));
     engine->spoken.clear();
     w->pop->popup(w->mapToGlobal(QPoint(10, 10)));
     for (QAction* a : w->pop->actions())
