@@ -253,4 +253,11 @@ void writeDataFile(const QString& path, const ItemLayout& L, const std::string& 
 // Reads the layout file of data and opens data as the current document.
 void openDoc(Program& p, const QString& data);
 
+// One key struck as on a keyboard: the modifiers and the key pressed where
+// the keyboard is (an open menu, else the focused control), then the key and the modifiers released where the focus is
+// now (after Shift+Tab, in the control Tab went to; after a key that closed
+// its window, where the keyboard goes next). Shift+Tab is sent as the
+// keyboard sends it, Backtab with Shift.
+void strike(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+
 }  // namespace vok::test

@@ -164,22 +164,17 @@ void speakFileDialog(Program& p, QDialog* dialog) {
       if (std::abs(t.size() - old.size()) <= 1 && !said.isEmpty()) said = charYomi(said.left(1)) + said.mid(1);
       if (!said.isEmpty()) talkTimed(p, p.talkMark[5] + said);
     });
-    // Shift read the box only when pressed and released alone, not after
-    // Shift+Tab or Shift+Ctrl+A.
-    auto lastPressed = std::make_shared<int>(0);
-    s->keyPress = [lastPressed](QWidget*, QKeyEvent* k) {
-      if (!k->isAutoRepeat()) *lastPressed = k->key();
-      return false;
-    };
-    s->keyRelease = [&p, name, lastPressed](QWidget* w, QKeyEvent* k) {
+    s->keyRelease = [&p, name](QWidget* w, QKeyEvent* k) {
       if (w != name || !name->hasFocus() || isDescribeKey(k)) return;
-      if (k->key() == Qt::Key_Shift && *lastPressed != Qt::Key_Shift) return;
       talkCursor(p, name, vbKeyCode(k), vbShift(k), QString());
     };
   }
 
-  // Esc, the cancel button and the close box.
-  QObject::connect(dialog, &QDialog::rejected, s, [&p] { talkMain(p, QStringLiteral("ｷｬﾝｾﾙしました")); });
+  // Esc, the cancel button and the close box: said as the dialog goes, before
+  // the window the user is back in.
+  s->closing = [&p, dialog] {
+    if (dialog->result() == QDialog::Rejected) talkMain(p, QStringLiteral("ｷｬﾝｾﾙしました"));
+  };
   s->watchAll();
 }
 

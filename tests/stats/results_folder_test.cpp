@@ -89,6 +89,28 @@ TEST_F(ResultsFolder, ChooseByKeysAndHear) {
   EXPECT_EQ(viewer->Text1->text(), folder + QStringLiteral("/out/KEKKA.TXT"));
 }
 
+// Every stop is heard once, by Tab and by Shift+Tab struck as a keyboard
+// strikes it: the file list not again on the release of Tab or of Shift.
+TEST_F(ResultsFolder, EachStopIsHeardOnceBothWays) {
+  frmKEKF w(p, folder + QStringLiteral("/out"));
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  w.Drive1->setFocus();
+  QApplication::processEvents();
+  const int stops = 6;
+  for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+    for (int i = 0; i < stops; ++i) {
+      spoken.clear();
+      strike(Qt::Key_Tab, mods);
+      QTest::qWait(20);
+      EXPECT_EQ(spoken.size(), 1) << QApplication::focusWidget()->objectName().toStdString() << " " << mods << ": "
+                                  << spoken.join(u'|').toStdString();
+    }
+    EXPECT_EQ(QApplication::focusWidget(), w.Drive1);
+  }
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+}
+
 TEST_F(ResultsFolder, EscapeLeavesTheViewer) {
   frmKEKKA* viewer = frmKEKKA::instance(p);
   viewer->Text1->setText(QStringLiteral("before"));

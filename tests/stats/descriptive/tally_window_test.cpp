@@ -132,6 +132,24 @@ TEST_F(TallyWindow, TabLeavesTheGrid) {
   EXPECT_EQ(g->currentRow(), 2);
 }
 
+// Every stop of the cycle is heard once, by Tab and by Shift+Tab struck as
+// a keyboard strikes it (the release of Shift lands in the stop reached).
+TEST_F(TallyWindow, EachStopIsHeardOnceBothWays) {
+  w->Grid1->setFocus();
+  QApplication::processEvents();
+  const int stops = 7;
+  for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+    for (int i = 0; i < stops; ++i) {
+      spoken.clear();
+      strike(Qt::Key_Tab, mods);
+      QTest::qWait(20);
+      EXPECT_EQ(spoken.size(), 1) << QApplication::focusWidget()->objectName().toStdString() << " " << mods << ": "
+                                  << spoken.join(u'|').toStdString();
+    }
+    EXPECT_EQ(QApplication::focusWidget(), w->Grid1);
+  }
+}
+
 // The window's own folder: a change rewrites the description without a
 // word; a new folder is made and entered; 実行 writes KEKKA.TXT there,
 // anew when Check1 is ticked.
