@@ -184,6 +184,19 @@ TEST_F(TelWindow, ArrowsChooseThePort) {
   EXPECT_EQ(readBytes(tp.path(QStringLiteral("vokTEL"))), "TONE\r\nCOM2\r\n");
 }
 
+// Leaving the window by Esc, the user is told where the focus came back to.
+TEST_F(TelWindow, TheReturnToTheMainWindowIsHeard) {
+  p.talkLevel = 1;
+  openTel();
+  spoken.clear();
+  strike(Qt::Key_Escape);
+  QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(box()), 5000);
+  QTRY_VERIFY_WITH_TIMEOUT(!spoken.isEmpty(), 5000);
+  QTest::qWait(20);
+  EXPECT_EQ(spoken.count(QStringLiteral("データ入力ﾃｷｽﾄﾎﾞｯｸｽ")), 1) << spoken.join(u'|').toStdString();
+  EXPECT_EQ(spoken.last(), QStringLiteral("データ入力ﾃｷｽﾄﾎﾞｯｸｽ")) << spoken.join(u'|').toStdString();
+}
+
 TEST_F(TelWindow, EscKeepsTheSettingsAndTheCloseBoxDoesNot) {
   openTel();
   w()->Check1->setChecked(false);
