@@ -113,11 +113,11 @@ void letGridsLeaveByTab(QWidget* window) {
 //
 // The release of a key goes to the control that has the focus when the key
 // comes up, which need not be where it went down: Tab and Shift+Tab release
-// in the control they moved to, a key that closed a window in the window
-// the user is back in. A release speaks only where its key was pressed and
-// struck for itself; the others never reach a speaking window's controls,
-// or their echo would cut what the press made heard (the name of the
-// control Tab reached, a window's description on the press of its key).
+// in the control they moved to. A release speaks only where its key was
+// pressed and struck for itself; the others never reach a speaking
+// window's controls, or their echo would cut what the press made heard (the
+// name of the control Tab reached, a window's description on the press of
+// its key).
 //
 // The focus: how many announcements had been made when it came to a
 // control, before any handler of that focus ran, whichever was installed
@@ -187,7 +187,10 @@ class InputWatch : public QObject {
         // Shift struck alone reads a box; held for another key it is not.
         return key.pressedIn != w || lastPressed_ != Qt::Key_Shift;
       default:
-        return key.taken || key.pressedIn != w;
+        // Pressed in another control still on the screen (Enter that moved
+        // the focus on); a key whose window went with its press (Enter
+        // that closed a box) acts where the keyboard is now.
+        return key.taken || (key.pressedIn != w && key.pressedIn && key.pressedIn->isVisible());
     }
   }
   // A control of a window that speaks.
@@ -361,11 +364,15 @@ void SpeakingWindow::sayReturn(unsigned long before) {
     if (waiting()) return sayReturn(before);
     QWidget* c = QApplication::focusWidget();
     if (!c || c->window() != window_ || !window_->isVisible() || announcementCount() != before) return;
+    // The words of the return leave the speech interval as it was: what the
+    // user does next (a key typed at once) is heard too.
+    const double kept = p_.lastTalkTime;
     if (returned)
       returned(c);
     else if (focused)
       focused(c);
     if (announcementCount() == before && talkGuard(p_)) talkMain(p_, plainDescription(p_, c));
+    p_.lastTalkTime = kept;
   });
 }
 
