@@ -244,4 +244,21 @@ void strike(Qt::Key key, Qt::KeyboardModifiers mods) {
   QTest::keyRelease(at, key, mods);
 }
 
+void settle() {
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+QStringList stopsNotHeardOnce(QStringList& heard, int stops, bool back) {
+  QStringList out;
+  for (int i = 0; i < stops; ++i) {
+    heard.clear();
+    strike(Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+    settle();
+    if (heard.size() == 1) continue;
+    const QWidget* at = QApplication::focusWidget();
+    out << (at ? at->objectName() : QStringLiteral("(none)")) + u':' + heard.join(u'|');
+  }
+  return out;
+}
+
 }  // namespace vok::test

@@ -212,8 +212,9 @@ InputWatch* inputWatch() {
   return watch;
 }
 
-// The last window of the program the program hid while the user was in it,
-// and how many announcements had been made then, its farewell included.
+// A window of the program the user had been in went (the program hid it),
+// and how many announcements had been made then, its farewell included:
+// the window the user comes back to says where the focus is.
 struct Departure {
   bool pending = false;
   unsigned long mark = 0;

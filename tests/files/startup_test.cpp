@@ -262,7 +262,7 @@ TEST_F(StartWindow, EachStopIsHeardOnceInItsOwnWords) {
   for (int i = 0; i < 11; ++i) {
     heard.clear();
     strike(Qt::Key_Tab);
-    QTest::qWait(20);
+    settle();
     const QString at = QApplication::focusWidget()->objectName();
     ASSERT_EQ(heard.size(), 1) << at.toStdString() << ": " << heard.join(u'|').toStdString();
     EXPECT_FALSE(heard[0].endsWith(QStringLiteral("ｺﾏﾝﾄﾞﾎﾞﾀﾝ"))) << at.toStdString() << ": " << heard[0].toStdString();

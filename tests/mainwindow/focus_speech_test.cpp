@@ -22,7 +22,7 @@ class FocusSpeech : public MainWindowTest {
   QStringList heardAfter(const std::function<void()>& step) {
     spoken.clear();
     step();
-    QTest::qWait(50);
+    settle();
     return spoken;
   }
   // A key struck in the next box the program opens, once it has the keyboard.

@@ -175,7 +175,7 @@ TEST_F(TelWindow, ArrowsChooseThePort) {
   for (const auto& [key, to] : steps) {
     spoken.clear();
     strike(key);
-    QTest::qWait(20);
+    settle();
     EXPECT_EQ(QApplication::focusWidget(), to) << key;
     EXPECT_TRUE(to->isChecked()) << key;
     EXPECT_EQ(spoken, QStringList{QStringLiteral("オン､") + to->text() + QStringLiteral("ｵﾌﾟｼｮﾝﾎﾞﾀﾝ")}) << key;
@@ -192,7 +192,7 @@ TEST_F(TelWindow, TheReturnToTheMainWindowIsHeard) {
   strike(Qt::Key_Escape);
   QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(box()), 5000);
   QTRY_VERIFY_WITH_TIMEOUT(!spoken.isEmpty(), 5000);
-  QTest::qWait(20);
+  settle();
   EXPECT_EQ(spoken.count(QStringLiteral("データ入力ﾃｷｽﾄﾎﾞｯｸｽ")), 1) << spoken.join(u'|').toStdString();
   EXPECT_EQ(spoken.last(), QStringLiteral("データ入力ﾃｷｽﾄﾎﾞｯｸｽ")) << spoken.join(u'|').toStdString();
 }

@@ -379,7 +379,7 @@ TEST_F(SaitenWindow, ShiftTabAfterTypingNamesEachBox) {
   for (const auto& [control, heard] : stops) {
     spoken.clear();
     strike(Qt::Key_Tab, Qt::ShiftModifier);
-    QTest::qWait(20);
+    settle();
     ASSERT_EQ(QApplication::focusWidget(), control);
     EXPECT_EQ(spoken, QStringList{heard}) << control->objectName().toStdString();
   }

@@ -28,8 +28,13 @@ struct StandIn {
   QPushButton* ok = new QPushButton(QStringLiteral("OK"), &w);
   QStringList heard;
   SpeakingWindow* sw = new SpeakingWindow(tp.p, &w);
+  QStringList clip;  // what reached the clipboard, as a screen reader hears it
+  QObject clipGuard;
 
   StandIn() {
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &clipGuard, [this] {
+      if (!QGuiApplication::clipboard()->text().isEmpty()) clip << QGuiApplication::clipboard()->text();
+    });
     auto* l = new QVBoxLayout(&w);
     l->addWidget(edit);
     l->addWidget(ok);
@@ -147,11 +152,7 @@ TEST(SpeakingWindow, TabLeavesGridsAndEveryTabStopIsHeard) {
   s.tp.p.talkInterval = 0;
   double now = 1000;
   fakeOutside(s.tp.p).clock = [&now] { return now += 1; };
-  QStringList clip;
-  QObject guard;
-  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &guard, [&clip] {
-    if (!QGuiApplication::clipboard()->text().isEmpty()) clip << QGuiApplication::clipboard()->text();
-  });
+  QStringList& clip = s.clip;
   s.show();
   QApplication::processEvents();  // the late grid is watched once the window is made
 
@@ -264,11 +265,7 @@ TEST(SpeakingWindow, OwnFocusWordsThatWaitAreHeardAlone) {
   } own(s.tp.p, s.ok);
   s.ok->installEventFilter(&own);
   s.sw->focused = nullptr;
-  QStringList clip;
-  QObject guard;
-  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &guard, [&clip] {
-    if (!QGuiApplication::clipboard()->text().isEmpty()) clip << QGuiApplication::clipboard()->text();
-  });
+  QStringList& clip = s.clip;
   s.show();
   s.edit->setFocus();
   QApplication::processEvents();
@@ -291,11 +288,7 @@ TEST(SpeakingWindow, AReturnSaysTheControlOnce) {
   s.sw->focused = [&s](QWidget* c) {
     if (c == s.edit) talkMain(s.tp.p, QStringLiteral("the box"));
   };
-  QStringList clip;
-  QObject guard;
-  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &guard, [&clip] {
-    if (!QGuiApplication::clipboard()->text().isEmpty()) clip << QGuiApplication::clipboard()->text();
-  });
+  QStringList& clip = s.clip;
   s.show();
   QWidget sub;
   auto* subBox = new QLineEdit(&sub);
@@ -311,7 +304,7 @@ TEST(SpeakingWindow, AReturnSaysTheControlOnce) {
     if (afterClosing) afterClosing();
     s.w.activateWindow();  // as the window manager does
     EXPECT_TRUE(QTest::qWaitForWindowActive(&s.w));
-    QTest::qWait(50);  // the return's words come once the window is back
+    settle();  // the return's words come once the window is back
   };
   visit({});
   EXPECT_EQ(clip, QStringList{QStringLiteral("the box")});
@@ -336,7 +329,7 @@ TEST(SpeakingWindow, AHiddenWindowNamesNoControl) {
   QApplication::sendEvent(&s.w, &activate);
   QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
   QApplication::sendEvent(s.ok, &in);
-  QTest::qWait(20);
+  settle();
   EXPECT_TRUE(s.heard.isEmpty()) << s.heard.join(u'|').toStdString();
 }
 
@@ -356,11 +349,7 @@ TEST(SpeakingWindow, ArrowsMoveThroughASetOfOptions) {
   }
   o[1]->setChecked(true);
   s.sw->focused = nullptr;
-  QStringList clip;
-  QObject guard;
-  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &guard, [&clip] {
-    if (!QGuiApplication::clipboard()->text().isEmpty()) clip << QGuiApplication::clipboard()->text();
-  });
+  QStringList& clip = s.clip;
   s.show();
   QApplication::processEvents();
   o[1]->setFocus();

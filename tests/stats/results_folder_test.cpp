@@ -97,15 +97,8 @@ TEST_F(ResultsFolder, EachStopIsHeardOnceBothWays) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
   w.Drive1->setFocus();
   QApplication::processEvents();
-  const int stops = 6;
-  for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
-    for (int i = 0; i < stops; ++i) {
-      spoken.clear();
-      strike(Qt::Key_Tab, mods);
-      QTest::qWait(20);
-      EXPECT_EQ(spoken.size(), 1) << QApplication::focusWidget()->objectName().toStdString() << " " << mods << ": "
-                                  << spoken.join(u'|').toStdString();
-    }
+  for (const bool back : {false, true}) {
+    EXPECT_EQ(stopsNotHeardOnce(spoken, 6, back), QStringList()) << (back ? "Shift+Tab" : "Tab");
     EXPECT_EQ(QApplication::focusWidget(), w.Drive1);
   }
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

@@ -137,15 +137,8 @@ TEST_F(TallyWindow, TabLeavesTheGrid) {
 TEST_F(TallyWindow, EachStopIsHeardOnceBothWays) {
   w->Grid1->setFocus();
   QApplication::processEvents();
-  const int stops = 7;
-  for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
-    for (int i = 0; i < stops; ++i) {
-      spoken.clear();
-      strike(Qt::Key_Tab, mods);
-      QTest::qWait(20);
-      EXPECT_EQ(spoken.size(), 1) << QApplication::focusWidget()->objectName().toStdString() << " " << mods << ": "
-                                  << spoken.join(u'|').toStdString();
-    }
+  for (const bool back : {false, true}) {
+    EXPECT_EQ(stopsNotHeardOnce(spoken, 7, back), QStringList()) << (back ? "Shift+Tab" : "Tab");
     EXPECT_EQ(QApplication::focusWidget(), w->Grid1);
   }
 }
