@@ -368,10 +368,9 @@ void SpeakingWindow::sayReturn(unsigned long before) {
     // The words of the return leave the speech interval as it was: what the
     // user does next (a key typed at once) is heard too.
     const double kept = p_.lastTalkTime;
-    if (returned)
-      returned(c);
-    else if (focused)
-      focused(c);
+    // Not the window's focus handling: that may set the control up anew
+    // (a count box filled again), which a return must not.
+    if (returned) returned(c);
     if (announcementCount() == before && talkGuard(p_)) talkMain(p_, plainDescription(p_, c));
     p_.lastTalkTime = kept;
   });

@@ -46,8 +46,8 @@ class SpeakingWindow : public QObject {
   std::function<void()> firstActivation;
   // The window is back after a window of the program over it went, and
   // nothing has been said since: the control the focus came back to is
-  // said (when unset, as when it gets the focus; when that says nothing,
-  // by the control's kind and content).
+  // said, by these words of the window's (they must only speak), else by
+  // the control's kind and content.
   std::function<void(QWidget*)> returned;
   // The program hides the window: a farewell said here (a cancellation)
   // comes before the window the user goes back to speaks.

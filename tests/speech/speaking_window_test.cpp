@@ -277,15 +277,16 @@ TEST(SpeakingWindow, OwnFocusWordsThatWaitAreHeardAlone) {
 }
 
 // Back in a window after a window of the program over it went, the control
-// the focus came back to is said once, in the window's own words; not when
-// something was said after the window went (the result of what it did), nor
-// when the window's own focus handling spoke.
+// the focus came back to is said once, in the window's words for a return,
+// else by its kind and content; not when something was said after the
+// window went (the result of what it did). The window's focus handling is
+// not run again.
 TEST(SpeakingWindow, AReturnSaysTheControlOnce) {
   StandIn s;
   s.tp.p.talkLevel = 1;
   double now = 1000;
   fakeOutside(s.tp.p).clock = [&now] { return now += 1; };
-  s.sw->focused = [&s](QWidget* c) {
+  s.sw->returned = [&s](QWidget* c) {
     if (c == s.edit) talkMain(s.tp.p, QStringLiteral("the box"));
   };
   QStringList& clip = s.clip;
@@ -306,8 +307,10 @@ TEST(SpeakingWindow, AReturnSaysTheControlOnce) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(&s.w));
     settle();  // the return's words come once the window is back
   };
+  s.heard.clear();
   visit({});
   EXPECT_EQ(clip, QStringList{QStringLiteral("the box")});
+  EXPECT_TRUE(s.heard.isEmpty()) << s.heard.join(u'|').toStdString();
   visit([&s] { talkMain(s.tp.p, QStringLiteral("done")); });
   EXPECT_EQ(clip, QStringList{QStringLiteral("done")});
   // Back to a control the window says nothing of: its kind and content.
