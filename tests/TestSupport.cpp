@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "design/DesignPort.h"
@@ -224,6 +226,39 @@ FakeOutside& fakeOutside(OutsidePort& port) {
   if (port.hasDouble())
     if (auto* f = dynamic_cast<FakeOutside*>(&*port)) return *f;
   return port.install(std::make_unique<FakeOutside>());
+}
+
+void strike(Qt::Key key, Qt::KeyboardModifiers mods) {
+  if (key == Qt::Key_Tab && (mods & Qt::ShiftModifier)) key = Qt::Key_Backtab;
+  // An open menu has the keyboard; else the focused control.
+  auto target = [] {
+    if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+    QWidget* w = QApplication::focusWidget();
+    return w ? w : QApplication::activeWindow();
+  };
+  QWidget* at = target();
+  ASSERT_NE(at, nullptr) << "no window has the keyboard";
+  QTest::keyPress(at, key, mods);
+  // A key that closed its window is released where the keyboard goes next.
+  if (!QTest::qWaitFor([&] { return (at = target()) != nullptr; }, 1000)) return;
+  QTest::keyRelease(at, key, mods);
+}
+
+void settle() {
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+QStringList stopsNotHeardOnce(QStringList& heard, int stops, bool back) {
+  QStringList out;
+  for (int i = 0; i < stops; ++i) {
+    heard.clear();
+    strike(Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+    settle();
+    if (heard.size() == 1) continue;
+    const QWidget* at = QApplication::focusWidget();
+    out << (at ? at->objectName() : QStringLiteral("(none)")) + u':' + heard.join(u'|');
+  }
+  return out;
 }
 
 }  // namespace vok::test

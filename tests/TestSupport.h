@@ -258,4 +258,18 @@ void writeDataFile(const QString& path, const ItemLayout& L, const std::string& 
 // Reads the layout file of data and opens data as the current document.
 void openDoc(Program& p, const QString& data);
 
+// One key struck as on a keyboard: the modifiers and the key pressed where
+// the keyboard is (an open menu, else the focused control), then the key and the modifiers released where the focus is
+// now (after Shift+Tab, in the control Tab went to; after a key that closed
+// its window, where the keyboard goes next). Shift+Tab is sent as the
+// keyboard sends it, Backtab with Shift.
+void strike(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// Runs what the program put off to the next turns of the event loop (the
+// words for a silent Tab stop, for a return), without waiting for time.
+void settle();
+// Strikes Tab (Shift+Tab when back) stops times; for each stop that was not
+// heard exactly once, its name and what heard recorded for it. Nothing when
+// every stop was heard once.
+QStringList stopsNotHeardOnce(QStringList& heard, int stops, bool back);
+
 }  // namespace vok::test

@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QTableView>
 
 #include "app/WindowOf.h"
@@ -27,6 +29,14 @@ class ShownEntry : public QObject {
   explicit ShownEntry(QAction* entry) : QObject(entry) {}
   QAction* entry() const { return static_cast<QAction*>(parent()); }
 };
+
+// A child's title bar carries its title alone: a child without an icon of
+// its own would show the toolkit's logo beside it.
+void plainTitleBar(QMdiSubWindow* sub) {
+  QPixmap none(16, 16);
+  none.fill(Qt::transparent);
+  sub->setWindowIcon(QIcon(none));
+}
 
 // Takes a child window out of the area; it is deleted once the running
 // command has returned.
@@ -127,6 +137,7 @@ void MDIForm1::showMenusOf(QMdiSubWindow* s) {
 
 QMdiSubWindow* MDIForm1::addChild(QWidget* w) {
   QMdiSubWindow* sub = area_->addSubWindow(w);
+  plainTitleBar(sub);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->adjustSize();
   sub->show();
@@ -169,6 +180,7 @@ void MDIForm1::addReference(bool fromMain) {
   auto* w = new frmREF(p_, k);
   refForm_[static_cast<size_t>(k)] = w;
   QMdiSubWindow* sub = area_->addSubWindow(w, kChildFlags);
+  plainTitleBar(sub);
   w->loadRefFiles();
   sub->show();
   area_->setActiveSubWindow(sub);

@@ -111,6 +111,7 @@ Form1::Form1(Program& p, QWidget* parent) : QMainWindow(parent), p_(p) {
   statusFields_ = new StatusFields(p, *this);
   auto* speaking = new SpeakingWindow(p, this);
   speaking->describeWindow = [this] { describeWindow(); };
+  speaking->returned = [this](QWidget* w) { speakFocus(w); };
   speaking->watchAll();
   buildMenus();
   releaseClashingAccessKeys();
@@ -653,12 +654,34 @@ void Form1::focusInputBox() {
 // ---------------------------------------------------------------------------
 // Events of the controls
 
+namespace {
+// The focus coming back with the window (after a box, from a view) or from
+// a menu is no new focus: the window's return, or the command chosen, is
+// what is heard.
+bool focusBack(const QEvent* e) {
+  if (e->type() != QEvent::FocusIn) return false;
+  const Qt::FocusReason r = static_cast<const QFocusEvent*>(e)->reason();
+  return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason || r == Qt::MenuBarFocusReason;
+}
+}  // namespace
+
+void Form1::speakFocus(QWidget* w) {
+  if (w == txtinputbox) {
+    talkS(p_, this, QStringLiteral("データ入力") + kTextBox);
+  } else if (w == txtREC || w == txtItemnum) {
+    talkS(p_, this, (w == txtREC ? QStringLiteral("行番号") : QStringLiteral("こうもく番号")) + kTextBox);
+  } else if (w == Command1) {
+    talkS(p_, this, QStringLiteral("ｺﾏﾝﾄﾞﾎﾞﾀﾝ,ｾﾙの既存ﾃﾞｰﾀを入力ﾎﾞｯｸｽにｺﾋﾟｰ。ctrl+Uでも可"));
+  } else if (w == Command2) {
+    talkS(p_, this, QStringLiteral("ｺﾏﾝﾄﾞﾎﾞﾀﾝ,ｾﾙの既存ﾃﾞｰﾀを消去。ctrl+Dでも可"));
+  } else if (w == Command3) {
+    // The caption as the user sees it, without its access-key marker.
+    talkMain(p_, shownCaption(Command3->text()) + QStringLiteral(" 項目めい一覧フォームが開かれます"));
+  }
+}
+
 bool Form1::eventFilter(QObject* obj, QEvent* ev) {
-  // The window coming back to the front (after a box, from a view) is no new
-  // focus: what was just announced there stays the last thing heard.
-  if (ev->type() == QEvent::FocusIn && obj != txtinputbox &&
-      static_cast<QFocusEvent*>(ev)->reason() == Qt::ActiveWindowFocusReason)
-    return false;
+  if (focusBack(ev) && obj != txtinputbox) return false;
   const QEvent::Type t = ev->type();
   if (t == QEvent::KeyRelease) {
     auto* k = static_cast<QKeyEvent*>(ev);
@@ -675,8 +698,7 @@ bool Form1::eventFilter(QObject* obj, QEvent* ev) {
   if (obj == txtinputbox) {
     if (t == QEvent::KeyPress) return inputKeyDown(static_cast<QKeyEvent*>(ev));
     if (t == QEvent::KeyRelease) inputBoxKeyUp(*this, p_, static_cast<QKeyEvent*>(ev));
-    if (t == QEvent::FocusIn)
-      inputGotFocus(static_cast<QFocusEvent*>(ev)->reason() == Qt::ActiveWindowFocusReason);
+    if (t == QEvent::FocusIn) inputGotFocus(focusBack(ev));
     return false;
   }
   if (obj == txtREC || obj == txtItemnum) {
@@ -710,7 +732,7 @@ bool Form1::eventFilter(QObject* obj, QEvent* ev) {
       return false;
     }
     if (t == QEvent::FocusIn) {
-      talkS(p_, this, (rec ? QStringLiteral("行番号") : QStringLiteral("こうもく番号")) + kTextBox);
+      speakFocus(field);
       return false;
     }
     if (t == QEvent::FocusOut) fieldTyping = 0;
@@ -718,12 +740,7 @@ bool Form1::eventFilter(QObject* obj, QEvent* ev) {
   }
   if (obj == Command1 || obj == Command2 || obj == Command3) {
     if (t == QEvent::FocusIn) {
-      if (obj == Command1)
-        talkS(p_, this, QStringLiteral("ｺﾏﾝﾄﾞﾎﾞﾀﾝ,ｾﾙの既存ﾃﾞｰﾀを入力ﾎﾞｯｸｽにｺﾋﾟｰ。ctrl+Uでも可"));
-      else if (obj == Command2)
-        talkS(p_, this, QStringLiteral("ｺﾏﾝﾄﾞﾎﾞﾀﾝ,ｾﾙの既存ﾃﾞｰﾀを消去。ctrl+Dでも可"));
-      else
-        talkMain(p_, Command3->text() + QStringLiteral(" 項目めい一覧フォームが開かれます"));
+      speakFocus(static_cast<QWidget*>(obj));
     } else if (t == QEvent::KeyRelease) {
       auto* k = static_cast<QKeyEvent*>(ev);
       const int sh = shiftMask(k);
@@ -824,8 +841,8 @@ void Form1::inputEnter() {
   p_.enterBusy = 0;
 }
 
-// back: the window came back to the front, which is no new focus of the box
-// (what was just announced elsewhere stays the last thing heard).
+// back: the focus came back with the window or from a menu, which is no new
+// focus of the box (the window's return is heard instead, or the command).
 void Form1::inputGotFocus(bool back) {
   sizeInputBox();
   inputPrev = txtinputbox->text();
@@ -835,7 +852,7 @@ void Form1::inputGotFocus(bool back) {
     p_.noChangeTalk = 0;
     return;
   }
-  talkS(p_, this, QStringLiteral("データ入力") + kTextBox);
+  speakFocus(txtinputbox);
 }
 
 bool Form1::inputKeyDown(QKeyEvent* e) {

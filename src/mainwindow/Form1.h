@@ -144,6 +144,8 @@ class Form1 : public QMainWindow, public MenuCommands {
   void buildMenus();
   void releaseClashingAccessKeys();
   void describeWindow();
+  // The words of a control of the window as it gets the focus.
+  void speakFocus(QWidget* w);
   void setLimitLabel(const LimitLabel& l);
   void loadStep();
   void activationStep();

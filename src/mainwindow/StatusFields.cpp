@@ -58,6 +58,13 @@ bool windowSwitch(const QEvent* e) {
   return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
 }
 
+// Tab and Shift+Tab send the focus on through the window's controls: a
+// field left by them lets it go there.
+bool leftByTab(const QEvent* e) {
+  const Qt::FocusReason r = static_cast<const QFocusEvent*>(e)->reason();
+  return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason;
+}
+
 bool intervalPassed(const Program& p) { return std::fabs(clockSeconds() - p.lastTalkTime) > p.talkInterval; }
 
 bool isEnterKey(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
@@ -172,7 +179,7 @@ bool StatusFields::justificationEvent(QEvent* e) {
     case QEvent::FocusOut:
       f_.fieldTyping = 0;
       pressed_.clear();
-      if (!windowSwitch(e)) applyJustification();
+      if (!windowSwitch(e)) applyJustification(!leftByTab(e));
       break;
     default:
       break;
@@ -191,7 +198,7 @@ void StatusFields::fieldChanged(QWidget* field) {
   if (typed && p_.talkLevel != 0) talkMain(p_, p_.talkMark[2] + edit->text());
 }
 
-void StatusFields::applyJustification() {
+void StatusFields::applyJustification(bool thenInputBox) {
   RecordStore& s = p_.store;
   const int item = s.curItem;
   if (applying_ || item < 0 || item > s.layout.itemCount) return;
@@ -208,7 +215,7 @@ void StatusFields::applyJustification() {
   // Refused or failed (the user was told once): the old mark again.
   if (mark != old && !setItemJustification(p_, item, mark)) f_.txtLR->setText(s.layout.itemLR[static_cast<size_t>(item)]);
   applying_ = false;
-  focusInputBox(p_);
+  if (thenInputBox) focusInputBox(p_);
 }
 
 // ---------------------------------------------------------------------------
@@ -274,7 +281,7 @@ bool StatusFields::boxEvent(QTextEdit* box, QEvent* e) {
         storeName();
       } else {
         storeMemo(true);
-        focusInputBox(p_);
+        if (!leftByTab(e)) focusInputBox(p_);
       }
       break;
     }

@@ -46,7 +46,9 @@ class StatusFields : public QObject {
   void fieldChanged(QWidget* field);
   void boxChanged(QTextEdit* box);
   void boxKeyUp(QTextEdit* box, int key, int shift);
-  void applyJustification();
+  // The mark typed into the justification field applied; then the focus
+  // goes to the input box unless Tab took it elsewhere.
+  void applyJustification(bool thenInputBox);
   // Stores the name box's text for the item it shows; false while it must
   // wait (a whole-file operation runs, no file is open).
   bool storeName();

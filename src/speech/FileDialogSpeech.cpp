@@ -168,20 +168,17 @@ void speakFileDialog(Program& p, QDialog* dialog) {
       const QString said = typedText(old, start, length, t);
       if (!said.isEmpty()) talkTimed(p, p.talkMark[5] + said);
     });
-    // Shift read the box only when pressed and released alone, not after
-    // Shift+Tab or Shift+Ctrl+A.
-    auto lastPressed = std::make_shared<int>(0);
-    s->keyPress = [lastPressed, name, texts](QWidget* w, QKeyEvent* k) {
-      if (!k->isAutoRepeat()) *lastPressed = k->key();
+    // The selection as a key goes down: a letter typed over it is heard as
+    // the letter, not as the selection erased.
+    s->keyPress = [name, texts](QWidget* w, QKeyEvent*) {
       if (w == name) {
         texts->selStart = name->hasSelectedText() ? name->selectionStart() : name->cursorPosition();
         texts->selLength = static_cast<int>(name->selectedText().size());
       }
       return false;
     };
-    s->keyRelease = [&p, name, lastPressed](QWidget* w, QKeyEvent* k) {
+    s->keyRelease = [&p, name](QWidget* w, QKeyEvent* k) {
       if (w != name || !name->hasFocus() || isDescribeKey(k)) return;
-      if (k->key() == Qt::Key_Shift && *lastPressed != Qt::Key_Shift) return;
       talkCursor(p, name, vbKeyCode(k), vbShift(k), QString());
     };
   }
@@ -194,8 +191,11 @@ void speakFileDialog(Program& p, QDialog* dialog) {
                        if (talkGuard(p)) talkMain(p, entry);
                      });
 
-  // Esc, the cancel button and the close box.
-  QObject::connect(dialog, &QDialog::rejected, s, [&p] { talkMain(p, QStringLiteral("ｷｬﾝｾﾙしました")); });
+  // Esc, the cancel button and the close box: said as the dialog goes, before
+  // the window the user is back in.
+  s->closing = [&p, dialog] {
+    if (dialog->result() == QDialog::Rejected) talkMain(p, QStringLiteral("ｷｬﾝｾﾙしました"));
+  };
   s->watchAll();
 }
 

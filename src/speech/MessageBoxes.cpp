@@ -253,16 +253,6 @@ void frmCMSG::onDescribeKey(QWidget* w) {
   else if (w == Command1) talkS(p_, this, message_ + kButtonWord);
 }
 
-void frmCMSG::onKeyRelease(QWidget* w, QKeyEvent* e) {
-  if (w == cmdNO) {
-    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
-    if (e->key() == Qt::Key_A && m == (Qt::ShiftModifier | Qt::ControlModifier))
-      talkS(p_, this, message_ + kButtonWord);
-    return;
-  }
-  SpeakingDialog::onKeyRelease(w, e);
-}
-
 void frmCMSG::onWindowDescribe() {
   talkActive(p_, windowTitle() + p_.talkKuten + message_ +
                      QStringLiteral("。はい､わＹ、いいえ、わＮ、ｷｬﾝｾﾙ　わ　esc　を　叩きます"));
@@ -401,6 +391,17 @@ QString plainBoxControl(const Program& p, QWidget* w) {
   return QString();
 }
 
+// A plain box left by its cancel button (Esc or the close box where it has
+// one): a message box's ｷｬﾝｾﾙ, an input box's cancellation. A no, or the
+// abort of a box without cancel, is an answer.
+bool plainBoxCancelled(const QDialog* box) {
+  if (auto* m = qobject_cast<const QMessageBox*>(box)) {
+    const QAbstractButton* cancel = m->button(QMessageBox::Cancel);
+    return cancel && m->clickedButton() == cancel;
+  }
+  return qobject_cast<const QInputDialog*>(box) && box->result() == QDialog::Rejected;
+}
+
 }  // namespace
 
 void speakPlainBox(Program& p, QDialog* box) {
@@ -429,6 +430,9 @@ void speakPlainBox(Program& p, QDialog* box) {
   };
   s->describeControl = [&p, box](QWidget* w) {
     if (talkGuard(p)) talkMain(p, p.talkKuten + plainBoxHeading(p, box) + plainBoxControl(p, w));
+  };
+  s->closing = [&p, box] {
+    if (plainBoxCancelled(box)) sayCancelled(p);
   };
   s->watchAll();
 }

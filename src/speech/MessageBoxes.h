@@ -60,7 +60,6 @@ class frmCMSG : public SpeakingDialog {
  protected:
   void onFocus(QWidget* w) override;
   void onDescribeKey(QWidget* w) override;
-  void onKeyRelease(QWidget* w, QKeyEvent* e) override;
   void onWindowDescribe() override;
   bool onKeyPress(QWidget* w, QKeyEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;

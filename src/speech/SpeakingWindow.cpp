@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -18,6 +20,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 #include "speech/AnnouncementCount.h"
 #include "speech/CellSpeech.h"
@@ -136,6 +139,140 @@ QString plainDescription(const Program& p, QWidget* w) {
 void letGridsLeaveByTab(QWidget* window) {
   for (QAbstractItemView* v : window->findChildren<QAbstractItemView*>()) v->setTabKeyNavigation(false);
 }
+
+// Seen for the whole program before any window or control sees them: keys
+// and the focus.
+//
+// The release of a key goes to the control that has the focus when the key
+// comes up, which need not be where it went down: Tab and Shift+Tab release
+// in the control they moved to. A release speaks only where its key was
+// pressed and struck for itself; the others never reach a speaking
+// window's controls, or their echo would cut what the press made heard (the
+// name of the control Tab reached, a window's description on the press of
+// its key).
+//
+// The focus: how many announcements had been made when it came to a
+// control, before any handler of that focus ran, whichever was installed
+// first.
+class InputWatch : public QObject {
+ public:
+  using QObject::QObject;
+  // The window took the key's press as its own: its release says nothing.
+  void take(int key) {
+    if (auto it = keys_.find(key); it != keys_.end() && it->down) it->taken = true;
+  }
+  unsigned long countAtFocus(const QWidget* w) const { return w == focusTo_ ? focusMark_ : announcementCount(); }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    const QEvent::Type t = e->type();
+    if (t == QEvent::FocusIn && o->isWidgetType()) {
+      focusTo_ = static_cast<QWidget*>(o);
+      focusMark_ = announcementCount();
+      return false;
+    }
+    if ((t != QEvent::KeyPress && t != QEvent::KeyRelease) || !o->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(o);
+    auto* k = static_cast<QKeyEvent*>(e);
+    const bool press = t == QEvent::KeyPress;
+    Key& key = keys_[k->key()];
+    // The same event passed on to a parent of the control it came to.
+    const bool passedOn = key.down == press && e == key.event && k->timestamp() == key.time && key.at &&
+                          w->isAncestorOf(key.at);
+    if (passedOn) {
+      key.at = w;
+      return !press && key.stray && speaks(w);
+    }
+    if (press) {
+      if (!k->isAutoRepeat()) key = Key{w, w, e, k->timestamp(), true, false, false};
+      lastPressed_ = k->key();
+      return false;
+    }
+    key.stray = stray(k, key, w);
+    key.at = w;
+    key.event = e;
+    key.time = k->timestamp();
+    if (!k->isAutoRepeat()) key.down = false;
+    return key.stray && speaks(w);
+  }
+
+ private:
+  struct Key {
+    QPointer<QWidget> pressedIn;
+    QPointer<QWidget> at;  // where the event is delivered now
+    const QEvent* event = nullptr;
+    quint64 time = 0;
+    bool down = false;
+    bool taken = false;
+    bool stray = false;
+  };
+  bool stray(const QKeyEvent* k, const Key& key, const QWidget* w) const {
+    switch (k->key()) {
+      case Qt::Key_Tab:
+      case Qt::Key_Backtab:
+      case Qt::Key_Control:
+      case Qt::Key_Alt:
+      case Qt::Key_AltGr:
+      case Qt::Key_Meta:
+        return true;
+      case Qt::Key_Shift:
+        // Shift struck alone reads a box; held for another key it is not.
+        return key.pressedIn != w || lastPressed_ != Qt::Key_Shift;
+      default:
+        // Pressed in another control still on the screen (Enter that moved
+        // the focus on); a key whose window went with its press (Enter
+        // that closed a box) acts where the keyboard is now.
+        return key.taken || (key.pressedIn != w && key.pressedIn && key.pressedIn->isVisible());
+    }
+  }
+  // A control of a window that speaks.
+  static bool speaks(const QWidget* w) {
+    return w->window()->findChild<SpeakingWindow*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+  }
+  QHash<int, Key> keys_;
+  int lastPressed_ = 0;
+  QPointer<QWidget> focusTo_;
+  unsigned long focusMark_ = 0;
+};
+
+InputWatch* inputWatch() {
+  static QPointer<InputWatch> watch;
+  if (!watch && QCoreApplication::instance()) {
+    watch = new InputWatch(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(watch);
+  }
+  return watch;
+}
+
+// A window of the program the user had been in went (the program hid it),
+// and how many announcements had been made then, its farewell included:
+// the window the user comes back to says where the focus is.
+struct Departure {
+  bool pending = false;
+  unsigned long mark = 0;
+};
+Departure departure;
+
+// The options that stand for one choice with r: its button group, or its
+// auto-exclusive siblings; those that can take the focus, in reading order.
+QList<QRadioButton*> optionSet(QRadioButton* r) {
+  QList<QRadioButton*> set;
+  if (const QButtonGroup* g = r->group()) {
+    if (g->exclusive())
+      for (QAbstractButton* b : g->buttons())
+        if (auto* o = qobject_cast<QRadioButton*>(b)) set << o;
+  } else if (r->autoExclusive() && r->parentWidget()) {
+    for (QRadioButton* o : r->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+      if (o->autoExclusive() && !o->group()) set << o;
+  }
+  set.removeIf([](const QRadioButton* o) { return !o->isVisible() || !o->isEnabled(); });
+  const QWidget* top = r->window();
+  std::stable_sort(set.begin(), set.end(), [top](const QRadioButton* a, const QRadioButton* b) {
+    const QPoint pa = a->mapTo(top, QPoint(0, 0)), pb = b->mapTo(top, QPoint(0, 0));
+    return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+  });
+  return set;
+}
 }  // namespace
 
 bool isDescribeKey(const QKeyEvent* e) {
@@ -150,6 +287,7 @@ bool isWindowDescribeKey(const QKeyEvent* e) {
 
 SpeakingWindow::SpeakingWindow(Program& p, QWidget* window) : QObject(window), p_(p), window_(window) {
   window->installEventFilter(this);
+  inputWatch();
 }
 
 void SpeakingWindow::watch(QWidget* control) {
@@ -262,6 +400,50 @@ bool SpeakingWindow::tabToChosenOption(QWidget* w, Qt::FocusReason reason) {
   return false;
 }
 
+bool SpeakingWindow::arrowThroughOptions(QWidget* w, const QKeyEvent* k) {
+  // As a set of options does: Up and Left choose the one before, Down and
+  // Right the one after, round from the last to the first; each heard as
+  // the focus reaches it.
+  auto* r = qobject_cast<QRadioButton*>(w);
+  if (!r || plainMods(k) != Qt::NoModifier) return false;
+  int step = 0;
+  if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Left) step = -1;
+  if (k->key() == Qt::Key_Down || k->key() == Qt::Key_Right) step = 1;
+  const QList<QRadioButton*> set = optionSet(r);
+  const qsizetype at = set.indexOf(r);
+  if (step == 0 || set.size() < 2 || at < 0) return false;
+  QRadioButton* to = set[(at + step + set.size()) % set.size()];
+  // Chosen first, so that the focus reaches the option that is on.
+  to->click();
+  to->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
+}
+
+void SpeakingWindow::sayIfSilent(unsigned long before, QPointer<QWidget> c) {
+  QTimer::singleShot(0, this, [this, before, c] {
+    // A handler that waits before it speaks has not spoken yet.
+    if (waiting()) return sayIfSilent(before, c);
+    if (!c || !c->hasFocus() || !window_->isVisible() || announcementCount() != before || !talkGuard(p_)) return;
+    talkMain(p_, plainDescription(p_, c));
+  });
+}
+
+void SpeakingWindow::sayReturn(unsigned long before) {
+  QTimer::singleShot(0, this, [this, before] {
+    if (waiting()) return sayReturn(before);
+    QWidget* c = QApplication::focusWidget();
+    if (!c || c->window() != window_ || !window_->isVisible() || announcementCount() != before) return;
+    // The words of the return leave the speech interval as it was: what the
+    // user does next (a key typed at once) is heard too.
+    const double kept = p_.lastTalkTime;
+    // Not the window's focus handling: that may set the control up anew
+    // (a count box filled again), which a return must not.
+    if (returned) returned(c);
+    if (announcementCount() == before && talkGuard(p_)) talkMain(p_, plainDescription(p_, c));
+    p_.lastTalkTime = kept;
+  });
+}
+
 bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
   auto* w = qobject_cast<QWidget*>(o);
   if (!w) return false;
@@ -269,8 +451,27 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
     case QEvent::Show:
       if (w == window_) letGridsLeaveByTab(window_);
       return false;
+    case QEvent::Hide:
+      if (w == window_ && activated_ && !e->spontaneous()) {
+        if (closing) closing();
+        departure = {true, announcementCount()};
+      }
+      return false;
     case QEvent::WindowActivate:
-      if (w == window_ && !activated_) {
+      // A window the program has hidden is not where the user is, though
+      // the window manager may still hand it the keyboard as it goes.
+      if (w != window_ || !window_->isVisible()) return false;
+      if (departure.pending && activated_) {
+        // Back where the user was before the window that went: the control
+        // is said unless something has been since (what that window's work
+        // ended with, or this window's own words for the focus).
+        departure.pending = false;
+        sayReturn(departure.mark);
+        return false;
+      }
+      // A window that opens speaks its own opening.
+      departure.pending = false;
+      if (!activated_) {
         activated_ = true;
         // A focus the opening gives is announced once the opening is over,
         // as the focus the window took as it appeared: the window's state
@@ -308,6 +509,7 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
     case QEvent::KeyPress: {
       auto* k = static_cast<QKeyEvent*>(e);
       if (describeWindow && isWindowDescribeKey(k)) {
+        if (InputWatch* watch = inputWatch()) watch->take(k->key());
         describeWindow();
         return true;
       }
@@ -317,6 +519,7 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
         return true;
       }
       if (cellKeys && isCellKey(k)) {
+        if (InputWatch* watch = inputWatch()) watch->take(k->key());
         if (k->key() == Qt::Key_N)
           talkCell(p_);
         else
@@ -324,6 +527,7 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
         return true;
       }
       if (keyPress && keyPress(w, k)) return true;
+      if (arrowThroughOptions(w, k)) return true;
       return pressFocusedButton(w, k);
     }
     case QEvent::KeyRelease: {
@@ -334,6 +538,7 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       return false;
     }
     case QEvent::FocusIn:
+      if (!window_->isVisible()) return false;
       if (tabToChosenOption(w, static_cast<QFocusEvent*>(e)->reason())) return false;
       // A control's focus is announced once when it gets it, not again
       // when the window comes back, and only after the window's opening.
@@ -342,20 +547,15 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       if (!activated_ || opening_ || sayingOpening_) {
         pendingFocus_ = w;
       } else {
-        const unsigned long before = announcementCount();
+        const InputWatch* watch = inputWatch();
+        const unsigned long before = watch ? watch->countAtFocus(w) : announcementCount();
         if (focused) focused(w);
         // A Tab stop is never silent: what the window did not say (here or
-        // in its own handlers of this focus, which may run after this
-        // one), the control's kind and content say. A focus the window
-        // moves itself is left as the window speaks it.
+        // in its own handlers of this focus, before or after this one, at
+        // once or after a wait), the control's kind and content say. A
+        // focus the window moves itself is left as the window speaks it.
         const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
-        if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason) {
-          QTimer::singleShot(0, this, [this, before, c = QPointer<QWidget>(w)] {
-            if (!c || !c->hasFocus() || announcementCount() != before || !talkGuard(p_)) return;
-            QString s = plainDescription(p_, c);
-            talkMain(p_, s);
-          });
-        }
+        if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason) sayIfSilent(before, w);
       }
       return false;
     default:

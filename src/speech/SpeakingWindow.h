@@ -2,8 +2,11 @@
 // What makes a window speak, attached to any window: the window-description
 // key (Shift+Ctrl+A), the cell keys (Alt+N, Alt+M), the describe keys of a
 // control (Shift+PageDown, Shift+Ctrl+S), the announcement of a control
-// once each time it gets the focus, and the first-activation announcement.
-// Enter presses the focused command button, in dialogs and windows alike.
+// once each time it gets the focus, the first-activation announcement and
+// the return to the window after another window of the program went.
+// Enter presses the focused command button, in dialogs and windows alike;
+// the arrows move through a set of options. A key's release reaches the
+// window's controls only where the key was pressed and struck for itself.
 // A window sets the hooks it needs and keeps only its texts.
 #include <QObject>
 #include <QPointer>
@@ -41,6 +44,14 @@ class SpeakingWindow : public QObject {
   std::function<void(QWidget*)> describeControl;
   // The first activation of the window.
   std::function<void()> firstActivation;
+  // The window is back after a window of the program over it went, and
+  // nothing has been said since: the control the focus came back to is
+  // said, by these words of the window's (they must only speak), else by
+  // the control's kind and content.
+  std::function<void(QWidget*)> returned;
+  // The program hides the window: a farewell said here (a cancellation)
+  // comes before the window the user goes back to speaks.
+  std::function<void()> closing;
   // A key press seen before the control; true when taken.
   std::function<bool(QWidget*, QKeyEvent*)> keyPress;
   // A key release on a watched control (after the describe keys).
@@ -75,6 +86,14 @@ class SpeakingWindow : public QObject {
   // Moves a Tab that lands on an option that is off to the option that is
   // on, or past the set when it comes from there; true when it moved.
   bool tabToChosenOption(QWidget* w, Qt::FocusReason reason);
+  // An arrow on an option chooses the one before or after it; true when
+  // taken.
+  bool arrowThroughOptions(QWidget* w, const QKeyEvent* k);
+  // Once the handlers of this step and their waits are done: the control
+  // is described when nothing was said since count stood at before.
+  void sayIfSilent(unsigned long before, QPointer<QWidget> c);
+  // The same for the window's return: its own words first.
+  void sayReturn(unsigned long before);
   Program& p_;
   QWidget* window_;
   bool activated_ = false;

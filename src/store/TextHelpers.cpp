@@ -226,8 +226,18 @@ QString zeroSup(const QString& s) {
   return out;
 }
 
+namespace {
+int waitDepth = 0;
+}  // namespace
+
+bool waiting() { return waitDepth > 0; }
+
 void waitSec(double seconds) {
   const double start = clockSeconds();
+  ++waitDepth;
+  struct Done {
+    ~Done() { --waitDepth; }
+  } done;
   for (;;) {
     // The event loop keeps running, so that the window is redrawn and the
     // clipboard's readers are answered while an announcement is heard; the

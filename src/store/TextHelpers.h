@@ -40,6 +40,9 @@ void swapV(T& a, T& b) {
 // Busy wait on the monotonic clock; the event loop runs meanwhile without
 // taking user input.
 void waitSec(double seconds);
+// True while a waitSec runs: the handler that waits has not finished its
+// step, though the event loop runs other work meanwhile.
+bool waiting();
 
 // The leading number of a text, as the platform's Val reads it. Blanks
 // (space, tab, CR, LF) are skipped wherever they stand, so " 4 5" reads 45;

@@ -1,5 +1,6 @@
 // The start-up: the command line, the speech settings read at start, the
 // start window and the open sequence.
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -260,6 +261,28 @@ TEST_F(StartWindow, ShownWithoutACommandLineAndFirstSpeaksItsFirstButton) {
   EXPECT_EQ(clip(), QStringLiteral("新規作成(Y)ｺﾏﾝﾄﾞぼたん"));
   QTest::keyClick(lunch->Command1, Qt::Key_S, Qt::ShiftModifier | Qt::ControlModifier);
   EXPECT_EQ(clip(), QStringLiteral("新規作成(Y)コマンドﾎﾞﾀﾝ"));
+}
+
+// Each stop Tab reaches is heard once, in the window's own words (its
+// buttons "ｺﾏﾝﾄﾞぼたん"), though the window waits before it speaks: never
+// first by the control's kind alone.
+TEST_F(StartWindow, EachStopIsHeardOnceInItsOwnWords) {
+  start();
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(lunch->Command2));
+  p.talkInterval = 0.5;
+  QStringList heard;
+  QObject guard;
+  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &guard, [&heard] {
+    if (!QGuiApplication::clipboard()->text().isEmpty()) heard << QGuiApplication::clipboard()->text();
+  });
+  for (int i = 0; i < 11; ++i) {
+    heard.clear();
+    strike(Qt::Key_Tab);
+    settle();
+    const QString at = QApplication::focusWidget()->objectName();
+    ASSERT_EQ(heard.size(), 1) << at.toStdString() << ": " << heard.join(u'|').toStdString();
+    EXPECT_FALSE(heard[0].endsWith(QStringLiteral("ｺﾏﾝﾄﾞﾎﾞﾀﾝ"))) << at.toStdString() << ": " << heard[0].toStdString();
+  }
 }
 
 TEST_F(StartWindow, ShiftCtrlASpeaksTheDescription) {

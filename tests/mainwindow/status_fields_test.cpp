@@ -114,7 +114,7 @@ TEST_F(StatusFieldsTest, OtherMarkBeepsAndTheSameMarkRewritesNothing) {
   key(Qt::Key_Tab, Qt::NoModifier, f->txtLR);
   EXPECT_EQ(beeps, 1);
   EXPECT_EQ(f->txtLR->text(), QStringLiteral("L"));
-  EXPECT_TRUE(box()->hasFocus());
+  EXPECT_TRUE(f->RichTextBox1->hasFocus());  // Tab goes on to the next control
   EXPECT_EQ(file(), before);
   EXPECT_EQ(layoutFile(), layoutBefore);
   EXPECT_EQ(layoutInode(), inode);
@@ -258,9 +258,10 @@ TEST_F(StatusFieldsTest, LeavingTheMemoWritesItEveryTime) {
   f->RichTextBox2->setFocus(Qt::TabFocusReason);
   key(Qt::Key_Tab, Qt::NoModifier, f->RichTextBox2);
   EXPECT_NE(layoutInode(), inode);
-  EXPECT_TRUE(box()->hasFocus());
+  EXPECT_TRUE(f->Command1->hasFocus());  // Tab goes on to the buttons
   EXPECT_EQ(layoutOnDisk().memo, QStringLiteral("memo"));
 
+  // Left otherwise, the memo box gives the focus to the input box.
   typeInto(f->RichTextBox2, QStringLiteral("new memo"));
   f->txtREC->setFocus(Qt::MouseFocusReason);
   EXPECT_TRUE(box()->hasFocus());

@@ -269,7 +269,7 @@ TEST(HagakiWindow, ItSpeaksTypingTheBlankLineAndItsDescription) {
   EXPECT_TRUE(help.startsWith(QStringLiteral("ZIP位置と差出人。官製はがきに宛先の郵便番号コード"))) << help.toStdString();
   EXPECT_TRUE(help.endsWith(QStringLiteral("印刷実行ボタンでプリンタ設定確認メッセージが出て、印刷が始まります。")));
   // Shift by itself speaks the box; a selection by Shift+Right speaks the
-  // characters, and the release of Shift then the whole text.
+  // characters, and the release of the Shift held for it nothing more.
   t.w->RichTextBox2->setPlainText(QStringLiteral("芝公園"));
   Win::key(Qt::Key_Shift);
   EXPECT_EQ(Spoken::said(), QStringLiteral("芝公園"));
@@ -282,7 +282,7 @@ TEST(HagakiWindow, ItSpeaksTypingTheBlankLineAndItsDescription) {
   EXPECT_EQ(Spoken::said(), QStringLiteral("芝公。ｶﾞｾﾝﾀｸｻﾚﾃｲﾏｽ."));
   QKeyEvent shiftUp(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
   QApplication::sendEvent(t.w->RichTextBox2, &shiftUp);
-  EXPECT_EQ(Spoken::said(), QStringLiteral("芝公園"));
+  EXPECT_EQ(Spoken::said(), QStringLiteral("芝公。ｶﾞｾﾝﾀｸｻﾚﾃｲﾏｽ."));
   Win::key(Qt::Key_F12);
   EXPECT_FALSE(Spoken::said().isEmpty());
   EXPECT_NE(Spoken::said(), QStringLiteral("芝公園")) << "F12 speaks the caret's line";

@@ -164,6 +164,39 @@ TEST_F(TelWindow, TabStopsOnlyAtTheChosenPort) {
   EXPECT_EQ(QApplication::focusWidget(), w()->Check1);
 }
 
+// The port options move by the arrows, as a set of options does: each
+// option reached is chosen and heard; Esc keeps the last one.
+TEST_F(TelWindow, ArrowsChooseThePort) {
+  p.talkLevel = 1;
+  openTel();
+  w()->Option2->setFocus();
+  const std::pair<Qt::Key, QRadioButton*> steps[] = {
+      {Qt::Key_Down, w()->Option3}, {Qt::Key_Up, w()->Option2}, {Qt::Key_Up, w()->Option1}, {Qt::Key_Right, w()->Option2}};
+  for (const auto& [key, to] : steps) {
+    spoken.clear();
+    strike(key);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), to) << key;
+    EXPECT_TRUE(to->isChecked()) << key;
+    EXPECT_EQ(spoken, QStringList{QStringLiteral("オン､") + to->text() + QStringLiteral("ｵﾌﾟｼｮﾝﾎﾞﾀﾝ")}) << key;
+  }
+  strike(Qt::Key_Escape);
+  EXPECT_EQ(readBytes(tp.path(QStringLiteral("vokTEL"))), "TONE\r\nCOM2\r\n");
+}
+
+// Leaving the window by Esc, the user is told where the focus came back to.
+TEST_F(TelWindow, TheReturnToTheMainWindowIsHeard) {
+  p.talkLevel = 1;
+  openTel();
+  spoken.clear();
+  strike(Qt::Key_Escape);
+  QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(box()), 5000);
+  QTRY_VERIFY_WITH_TIMEOUT(!spoken.isEmpty(), 5000);
+  settle();
+  EXPECT_EQ(spoken.count(QStringLiteral("データ入力ﾃｷｽﾄﾎﾞｯｸｽ")), 1) << spoken.join(u'|').toStdString();
+  EXPECT_EQ(spoken.last(), QStringLiteral("データ入力ﾃｷｽﾄﾎﾞｯｸｽ")) << spoken.join(u'|').toStdString();
+}
+
 TEST_F(TelWindow, EscKeepsTheSettingsAndTheCloseBoxDoesNot) {
   openTel();
   w()->Check1->setChecked(false);

@@ -357,6 +357,34 @@ TEST_F(SaitenWindow, SpeechOnFocusAndDescription) {
   EXPECT_TRUE(spoken.isEmpty());
 }
 
+// Shift+Tab after numbers typed into the result boxes names each box it
+// reaches, the grid editor included: the release of Shift landing there
+// echoes neither the box's number nor "ブランク".
+TEST_F(SaitenWindow, ShiftTabAfterTypingNamesEachBox) {
+  p.talkLevel = 1;
+  menu("mnuSAITEN");
+  w()->Text2->setFocus();
+  for (const char* n : {"4", "5", "6", "7"}) {
+    type(QString::fromLatin1(n), QApplication::focusWidget());
+    strike(Qt::Key_Return);
+  }
+  ASSERT_EQ(QApplication::focusWidget(), w()->Text1);
+  w()->Grid1->setFocus();
+  QApplication::processEvents();
+  const std::pair<QWidget*, QString> stops[] = {
+      {w()->Text1, QStringLiteral("。採点対象となる項目番号を記入して下さい､ｸﾞﾘｯﾄﾞ入力ﾃｷｽﾄﾎﾞｯｸｽ")},
+      {w()->Text5, QStringLiteral("5段階値記入項目番号を記入して下さい､テキストボックス")},
+      {w()->Text4, QStringLiteral("z得点記入項目番号を記入して下さい､テキストボックス")},
+  };
+  for (const auto& [control, heard] : stops) {
+    spoken.clear();
+    strike(Qt::Key_Tab, Qt::ShiftModifier);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), control);
+    EXPECT_EQ(spoken, QStringList{heard}) << control->objectName().toStdString();
+  }
+}
+
 // The board fits a 1024 x 768 screen with its grid's columns 9, 19 and 6
 // characters wide, and Tab goes from the editor to the grid and on to the
 // buttons whatever cell is current, each stop heard, round to the start.

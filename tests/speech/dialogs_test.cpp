@@ -108,14 +108,14 @@ TEST_F(DialogTest, YesNoCancelSpeech) {
   EXPECT_EQ(p.msgYNC(QStringLiteral("消しますか")), 2);
   const QString caption = QStringLiteral("はい／いいえ／ｷｬﾝｾﾙ");
   // The opening is one announcement: the question, its keys and the
-  // focused button.
+  // focused button. Shift+Ctrl+A is heard once, on its press, on いいえ
+  // too.
   EXPECT_EQ(heard, (QStringList{
                        caption + "消しますか。はい､はＹ、いいえ、はＮ、ｷｬﾝｾﾙ　わ　esc　を　叩きます､[はい](Y)ｺﾏﾝﾄﾞぼたん",
                        caption + "。消しますか。はい､わＹ、いいえ、わＮ、ｷｬﾝｾﾙ　わ　esc　を　叩きます",
                        "はい(Y)消しますかはい(Y)ｺﾏﾝﾄﾞﾎﾞﾀﾝ",
                        "いいえ(N)ｺﾏﾝﾄﾞﾎﾞﾀﾝ",
                        caption + "。消しますか。はい､わＹ、いいえ、わＮ、ｷｬﾝｾﾙ　わ　esc　を　叩きます",
-                       "いいえ(N)消しますかｺﾏﾝﾄﾞﾎﾞﾀﾝ",
                        "ｷｬﾝｾﾙ(ESC)ｺﾏﾝﾄﾞﾎﾞﾀﾝ",
                        "ｷｬﾝｾﾙ(ESC)消しますかｺﾏﾝﾄﾞﾎﾞﾀﾝ",
                    }));

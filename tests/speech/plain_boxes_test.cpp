@@ -54,7 +54,7 @@ TEST_F(PlainBoxes, QuestionSpeaksAndAnswersByKeys) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     moved = heard.value(heard.size() - 1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  });
+  }, [this] { return !heard.isEmpty(); });  // the opening heard first
   const int answer = real.plainQuestion(QStringLiteral("素データですか？"), QStringLiteral("データファイルの種類"), false);
   EXPECT_EQ(shown, (QStringList{QStringLiteral("いいえ(&N)"), QStringLiteral("はい(&Y)"), QStringLiteral("ｷｬﾝｾﾙ")}));
   // Caption, text and the focused button as seen, without its marker.
@@ -72,7 +72,7 @@ TEST_F(PlainBoxes, MessageSpeaksItsTextAndRepeatsIt) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier);
     again = heard.value(heard.size() - 1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  });
+  }, [this] { return !heard.isEmpty(); });
   real.plainMessage(QStringLiteral("47都道府県分の項目がありません。"), QStringLiteral("白地図"));
   EXPECT_EQ(shown, QStringList{QStringLiteral("OK")});
   EXPECT_EQ(opening, QStringLiteral("白地図。47都道府県分の項目がありません。､OKｺﾏﾝﾄﾞﾎﾞﾀﾝ"));
@@ -84,6 +84,46 @@ TEST_F(PlainBoxes, SilentWithSpeechOff) {
   driver.whenShown([](QWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
   EXPECT_FALSE(real.plainYesNo(QStringLiteral("続けますか"), QString()));
   EXPECT_TRUE(heard.isEmpty()) << heard.join(u'|').toStdString();
+}
+
+// Leaving a question by Esc or by its cancel button is heard, as the
+// program's own boxes tell it; an answer, or Esc at a box without a cancel
+// button, is not a cancellation.
+TEST_F(PlainBoxes, CancellingIsHeard) {
+  const QString cancelled = QStringLiteral("ｷｬﾝｾﾙしました");
+  struct Case {
+    const char* how;
+    std::function<int()> ask;
+    std::function<void()> act;
+    int answer;
+    bool said;
+  };
+  const auto strikeKey = [](Qt::Key k) { return [k] { QTest::keyClick(QApplication::focusWidget(), k); }; };
+  const auto question = [this] { return real.plainQuestion(QStringLiteral("素データですか？"), QStringLiteral("種類"), false); };
+  const auto input = [this] {
+    return real.plainInput(QStringLiteral("名前"), QStringLiteral("保存"), QStringLiteral("a")).isEmpty() ? 2 : 1;
+  };
+  const Case cases[] = {
+      {"Esc at the question", question, strikeKey(Qt::Key_Escape), 2, true},
+      {"the cancel button", question,
+       [] {
+         for (QAbstractButton* b : QApplication::activeModalWidget()->findChildren<QAbstractButton*>())
+           if (b->text() == QStringLiteral("ｷｬﾝｾﾙ")) b->click();
+       },
+       2, true},
+      {"an answer", question, strikeKey(Qt::Key_Return), 6, false},
+      {"Esc at the input box", input, strikeKey(Qt::Key_Escape), 2, true},
+      {"an answer at the input box", input, strikeKey(Qt::Key_Return), 1, false},
+      {"Esc at a yes/no box", [this] { return real.plainYesNo(QStringLiteral("続けますか"), QString()) ? 6 : 7; },
+       strikeKey(Qt::Key_Escape), 7, false},
+  };
+  for (const Case& c : cases) {
+    driver.whenShown([&c](QWidget*) { c.act(); });
+    const int answer = c.ask();
+    EXPECT_EQ(answer, c.answer) << c.how;
+    EXPECT_EQ(heard.count(cancelled), c.said ? 1 : 0) << c.how << ": " << heard.join(u'|').toStdString();
+    heard.clear();
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -15,6 +16,7 @@
 #include "platform/Clock.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
+#include "store/TextHelpers.h"
 
 namespace vok::test {
 namespace {
@@ -26,8 +28,13 @@ struct StandIn {
   QPushButton* ok = new QPushButton(QStringLiteral("OK"), &w);
   QStringList heard;
   SpeakingWindow* sw = new SpeakingWindow(tp.p, &w);
+  QStringList clip;  // what reached the clipboard, as a screen reader hears it
+  QObject clipGuard;
 
   StandIn() {
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &clipGuard, [this] {
+      if (!QGuiApplication::clipboard()->text().isEmpty()) clip << QGuiApplication::clipboard()->text();
+    });
     auto* l = new QVBoxLayout(&w);
     l->addWidget(edit);
     l->addWidget(ok);
@@ -145,11 +152,7 @@ TEST(SpeakingWindow, TabLeavesGridsAndEveryTabStopIsHeard) {
   s.tp.p.talkInterval = 0;
   double now = 1000;
   fakeOutside(s.tp.p).clock = [&now] { return now += 1; };
-  QStringList clip;
-  QObject guard;
-  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &guard, [&clip] {
-    if (!QGuiApplication::clipboard()->text().isEmpty()) clip << QGuiApplication::clipboard()->text();
-  });
+  QStringList& clip = s.clip;
   s.show();
   QApplication::processEvents();  // the late grid is watched once the window is made
 
@@ -186,6 +189,186 @@ TEST(SpeakingWindow, TabLeavesGridsAndEveryTabStopIsHeard) {
   s.ok->setFocus();
   QApplication::processEvents();
   EXPECT_TRUE(clip.isEmpty()) << clip.join(u'|').toStdString();
+}
+
+// The release of a key reaches the window's key-up speech only where the key
+// was pressed and only when it was struck for itself: not the Tab or the
+// Shift of Shift+Tab landing in the control Tab went to, not the keys of the
+// window description, not Shift held for another key. Shift struck alone,
+// typing and the describe keys reach it.
+TEST(SpeakingWindow, ReleasesOfKeysThatOnlyMoveOrDescribeReachNoControl) {
+  StandIn s;
+  auto* second = new QLineEdit(&s.w);
+  s.w.layout()->addWidget(second);
+  QWidget::setTabOrder(s.edit, second);
+  QStringList released;
+  s.sw->keyRelease = [&released](QWidget* c, QKeyEvent* k) {
+    released << QStringLiteral("%1 %2").arg(c->metaObject()->className()).arg(QKeySequence(k->key()).toString());
+  };
+  s.show();
+  second->setFocus();
+  struct Case {
+    const char* how;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    QStringList released;
+  };
+  const Case cases[] = {
+      {"Shift+Tab", Qt::Key_Tab, Qt::ShiftModifier, {}},
+      {"Tab", Qt::Key_Tab, Qt::NoModifier, {}},
+      {"Shift+Ctrl+A", Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier, {}},
+      {"Alt+N", Qt::Key_N, Qt::AltModifier, {}},
+      {"Ctrl alone", Qt::Key_Control, Qt::NoModifier, {}},
+      {"Shift+Right", Qt::Key_Right, Qt::ShiftModifier, {QStringLiteral("QLineEdit Right")}},
+      {"Shift alone", Qt::Key_Shift, Qt::NoModifier, {QStringLiteral("QLineEdit Shift")}},
+      {"a typed key", Qt::Key_B, Qt::NoModifier, {QStringLiteral("QLineEdit B")}},
+      {"Shift+PageDown", Qt::Key_PageDown, Qt::ShiftModifier, {QStringLiteral("QLineEdit PgDown")}},
+  };
+  for (const Case& c : cases) {
+    released.clear();
+    strike(c.key, c.mods);
+    EXPECT_EQ(released, c.released) << c.how;
+  }
+  // A key pressed in another window is not this window's on its release.
+  released.clear();
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  QTest::keyPress(&other, Qt::Key_Return);
+  s.w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&s.w));
+  QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_TRUE(released.isEmpty()) << released.join(u'|').toStdString();
+}
+
+// A window's own focus words that wait before they speak (the wait runs the
+// event loop) are the one announcement of the Tab: the fallback for a
+// silent stop waits for them.
+TEST(SpeakingWindow, OwnFocusWordsThatWaitAreHeardAlone) {
+  StandIn s;
+  s.tp.p.talkLevel = 1;
+  s.tp.p.talkInterval = 0.5;
+  double now = 1000;
+  fakeOutside(s.tp.p).clock = [&now] { return now += 0.1; };
+  struct OwnWords : QObject {
+    Program& p;
+    QWidget* button;
+    explicit OwnWords(Program& p, QWidget* b) : p(p), button(b) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (o == button && e->type() == QEvent::FocusIn) {
+        waitSec(p.talkInterval);
+        talkMain(p, QStringLiteral("OKｺﾏﾝﾄﾞぼたん"));
+      }
+      return false;
+    }
+  } own(s.tp.p, s.ok);
+  s.ok->installEventFilter(&own);
+  s.sw->focused = nullptr;
+  QStringList& clip = s.clip;
+  s.show();
+  s.edit->setFocus();
+  QApplication::processEvents();
+  clip.clear();
+  strike(Qt::Key_Tab);
+  QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), s.ok, 5000);
+  QApplication::processEvents();
+  EXPECT_EQ(clip, QStringList{QStringLiteral("OKｺﾏﾝﾄﾞぼたん")});
+}
+
+// Back in a window after a window of the program over it went, the control
+// the focus came back to is said once, in the window's words for a return,
+// else by its kind and content; not when something was said after the
+// window went (the result of what it did). The window's focus handling is
+// not run again.
+TEST(SpeakingWindow, AReturnSaysTheControlOnce) {
+  StandIn s;
+  s.tp.p.talkLevel = 1;
+  double now = 1000;
+  fakeOutside(s.tp.p).clock = [&now] { return now += 1; };
+  s.sw->returned = [&s](QWidget* c) {
+    if (c == s.edit) talkMain(s.tp.p, QStringLiteral("the box"));
+  };
+  QStringList& clip = s.clip;
+  s.show();
+  QWidget sub;
+  auto* subBox = new QLineEdit(&sub);
+  new SpeakingWindow(s.tp.p, &sub);
+  const auto visit = [&](const std::function<void()>& afterClosing) {
+    sub.show();
+    sub.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&sub));
+    subBox->setFocus();
+    QApplication::processEvents();
+    clip.clear();
+    sub.hide();
+    if (afterClosing) afterClosing();
+    s.w.activateWindow();  // as the window manager does
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&s.w));
+    settle();  // the return's words come once the window is back
+  };
+  s.heard.clear();
+  visit({});
+  EXPECT_EQ(clip, QStringList{QStringLiteral("the box")});
+  EXPECT_TRUE(s.heard.isEmpty()) << s.heard.join(u'|').toStdString();
+  visit([&s] { talkMain(s.tp.p, QStringLiteral("done")); });
+  EXPECT_EQ(clip, QStringList{QStringLiteral("done")});
+  // Back to a control the window says nothing of: its kind and content.
+  s.ok->setFocus();
+  QApplication::processEvents();
+  visit({});
+  EXPECT_EQ(clip, QStringList{QStringLiteral("OKｺﾏﾝﾄﾞﾎﾞﾀﾝ")});
+}
+
+// A window the program has hidden says nothing when the window manager
+// hands it the keyboard on its way out: the user is elsewhere.
+TEST(SpeakingWindow, AHiddenWindowNamesNoControl) {
+  StandIn s;
+  s.show();
+  s.w.hide();
+  s.sw->reset();
+  s.heard.clear();
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(&s.w, &activate);
+  QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(s.ok, &in);
+  settle();
+  EXPECT_TRUE(s.heard.isEmpty()) << s.heard.join(u'|').toStdString();
+}
+
+// The options of a set move by the four arrows as a set of options does,
+// each step chosen and heard, round from the last to the first.
+TEST(SpeakingWindow, ArrowsMoveThroughASetOfOptions) {
+  StandIn s;
+  s.tp.p.talkLevel = 1;
+  double now = 1000;
+  fakeOutside(s.tp.p).clock = [&now] { return now += 1; };
+  auto* frame = new QWidget(&s.w);
+  s.w.layout()->addWidget(frame);
+  QRadioButton* o[3];
+  for (int i = 0; i < 3; ++i) {
+    o[i] = new QRadioButton(QStringLiteral("COM%1").arg(i + 1), frame);
+    o[i]->setGeometry(4 + 74 * i, 6, 70, 22);
+  }
+  o[1]->setChecked(true);
+  s.sw->focused = nullptr;
+  QStringList& clip = s.clip;
+  s.show();
+  QApplication::processEvents();
+  o[1]->setFocus();
+  struct Case {
+    Qt::Key key;
+    int to;
+  };
+  for (const Case c : {Case{Qt::Key_Down, 2}, Case{Qt::Key_Down, 0}, Case{Qt::Key_Right, 1}, Case{Qt::Key_Up, 0},
+                       Case{Qt::Key_Left, 2}, Case{Qt::Key_Up, 1}}) {
+    clip.clear();
+    strike(c.key);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), o[c.to]) << c.key;
+    EXPECT_TRUE(o[c.to]->isChecked()) << c.key;
+    EXPECT_EQ(clip, QStringList{QStringLiteral("オン､COM%1ｵﾌﾟｼｮﾝﾎﾞﾀﾝ").arg(c.to + 1)}) << c.key;
+  }
 }
 
 }  // namespace

@@ -89,6 +89,21 @@ TEST_F(ResultsFolder, ChooseByKeysAndHear) {
   EXPECT_EQ(viewer->Text1->text(), folder + QStringLiteral("/out/KEKKA.TXT"));
 }
 
+// Every stop is heard once, by Tab and by Shift+Tab struck as a keyboard
+// strikes it: the file list not again on the release of Tab or of Shift.
+TEST_F(ResultsFolder, EachStopIsHeardOnceBothWays) {
+  frmKEKF w(p, folder + QStringLiteral("/out"));
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  w.Drive1->setFocus();
+  QApplication::processEvents();
+  for (const bool back : {false, true}) {
+    EXPECT_EQ(stopsNotHeardOnce(spoken, 6, back), QStringList()) << (back ? "Shift+Tab" : "Tab");
+    EXPECT_EQ(QApplication::focusWidget(), w.Drive1);
+  }
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+}
+
 TEST_F(ResultsFolder, EscapeLeavesTheViewer) {
   frmKEKKA* viewer = frmKEKKA::instance(p);
   viewer->Text1->setText(QStringLiteral("before"));

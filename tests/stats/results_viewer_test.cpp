@@ -117,10 +117,7 @@ TEST_F(Viewer, ClipboardDisplayAndBack) {
 TEST_F(Viewer, FactorPlotLink) {
   int redraws = 0;
   w->credraw = [&](frmKEKKA&) { ++redraws; };
-  const auto key = [&] {
-    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
-    QCoreApplication::sendEvent(w->RichTextBox1, &up);
-  };
+  const auto key = [&] { QTest::keyClick(w->RichTextBox1, Qt::Key_Down); };
   for (const auto& [caption, calls] : std::vector<std::pair<QString, int>>{
            {QStringLiteral("KEKKA表示・編集"), 0},
            {QStringLiteral("Final Varimax criterion"), 1},

@@ -123,8 +123,10 @@ void frmCDMES::run() {
 void frmCDMES::workStart() {
   p_.dlgResult = Label1->text();
   Label1->setText(QStringLiteral("作業中．．．．"));
-  Command3->setEnabled(false);
+  // The folder button goes off first: the focus leaving 実行 goes straight
+  // on to ｷｬﾝｾﾙ, never naming a button it only passes.
   Command1->setEnabled(false);
+  Command3->setEnabled(false);
   show();
   raise();
   activateWindow();

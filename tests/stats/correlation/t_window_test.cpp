@@ -109,6 +109,24 @@ TEST_F(TWindow, SpeechAndReadT) {
   EXPECT_EQ(spoken.last(), p.workText);
 }
 
+// Shift+Tab and Shift+Ctrl+A in a box that holds "12" leave their own
+// words the last heard: the release of their Shift does not read the box.
+TEST_F(TWindow, ShiftTabAndTheDescriptionAreNotCutByTheBox) {
+  type({"10", "2", "10", "8", "3", "12"});
+  listen();
+  w->Text6->setFocus();
+  strike(Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier);
+  settle();
+  ASSERT_FALSE(spoken.isEmpty());
+  EXPECT_TRUE(spoken.last().startsWith(w->windowTitle())) << spoken.join(u'|').toStdString();
+  strike(Qt::Key_Tab);  // to 閉じる
+  strike(Qt::Key_Tab, Qt::ShiftModifier);
+  settle();
+  ASSERT_EQ(QApplication::focusWidget(), w->Text6);
+  EXPECT_NE(spoken.last(), QStringLiteral("12")) << spoken.join(u'|').toStdString();
+  EXPECT_TRUE(spoken.last().startsWith(QStringLiteral("12､"))) << spoken.last().toStdString();
+}
+
 TEST_F(TWindow, EscClosesKeepingTheRangeAndOpensBlank) {
   type({"10", "2", "10", "8", "3", "12"});
   QTest::keyClick(w->Text2, Qt::Key_Escape);

@@ -264,6 +264,16 @@ TEST_F(GroupDistWindows, TheReportsWindows) {
   EXPECT_EQ(win(2)->windowTitle(), QStringLiteral("群 2の分布"));
   EXPECT_EQ(win(2)->Label1->text(), QStringLiteral("群 2"));
   EXPECT_EQ(win(2)->group(), 2);
+  // Each chart's title bar shows its title and no logo of the toolkit: its
+  // icon is there and empty.
+  for (QMdiSubWindow* s : m->area()->subWindowList()) {
+    const QImage icon = s->windowIcon().pixmap(16, 16).toImage();
+    ASSERT_FALSE(icon.isNull()) << s->windowTitle().toStdString();
+    bool blank = true;
+    for (int y = 0; y < icon.height(); ++y)
+      for (int x = 0; x < icon.width(); ++x) blank = blank && qAlpha(icon.pixel(x, y)) == 0;
+    EXPECT_TRUE(blank) << s->windowTitle().toStdString();
+  }
   // The active chart's menus stand in the parent's menu bar.
   m->area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(win(1)->parentWidget()));
   EXPECT_EQ(m->menuBar()->actions(), win(1)->menuBarActions());

@@ -196,6 +196,23 @@ TEST_F(GroupWindow, CancelStopsOnlyASeries) {
   }
 }
 
+// As the work starts, the focus leaves 実行 straight for ｷｬﾝｾﾙ, the one
+// button left on: the folder button going off with it is never named.
+TEST_F(GroupWindow, WorkTakesTheFocusStraightToCancel) {
+  fakeOutside(*p).clock = [this] { return now += 1; };
+  p->talkLevel = 1;
+  mnuGMEAN_Click(*p);
+  frmCDMES* w = frmCDMES::existing(*p);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  ASSERT_EQ(QApplication::focusWidget(), w->Command3);
+  ASSERT_TRUE(w->Command1->isEnabled());
+  spoken.clear();
+  w->workStart();
+  EXPECT_EQ(QApplication::focusWidget(), w->Command2);
+  EXPECT_EQ(spoken, QStringList{QStringLiteral("ｷｬﾝｾﾙ(ESC)ｺﾏﾝﾄﾞﾎﾞﾀﾝ")});
+  w->workEnd();
+}
+
 TEST_F(GroupWindow, RepeatWindowInterval) {
   p->talkLevel = 1;
   p->talkInterval = 5;

@@ -132,6 +132,17 @@ TEST_F(TallyWindow, TabLeavesTheGrid) {
   EXPECT_EQ(g->currentRow(), 2);
 }
 
+// Every stop of the cycle is heard once, by Tab and by Shift+Tab struck as
+// a keyboard strikes it (the release of Shift lands in the stop reached).
+TEST_F(TallyWindow, EachStopIsHeardOnceBothWays) {
+  w->Grid1->setFocus();
+  QApplication::processEvents();
+  for (const bool back : {false, true}) {
+    EXPECT_EQ(stopsNotHeardOnce(spoken, 7, back), QStringList()) << (back ? "Shift+Tab" : "Tab");
+    EXPECT_EQ(QApplication::focusWidget(), w->Grid1);
+  }
+}
+
 // The window's own folder: a change rewrites the description without a
 // word; a new folder is made and entered; 実行 writes KEKKA.TXT there,
 // anew when Check1 is ticked.

@@ -1,0 +1,115 @@
+// What the main window says as the focus moves by keys, leaves for a menu or
+// a box and comes back: each control once, by its name, only while it has
+// the focus, and the return from a box told.
+#include <QMenu>
+#include <QMessageBox>
+
+#include "form1_fixture_test.h"
+#include "platform/Outside.h"
+#include "speech/MessageBoxes.h"
+
+namespace vok::test {
+namespace {
+
+class FocusSpeech : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    p.talkLevel = 1;
+    open({4, 6, 6}, {"1   abc   de    ", "2   x     y     "});
+  }
+  // What was heard after a step, once its late words have come.
+  QStringList heardAfter(const std::function<void()>& step) {
+    spoken.clear();
+    step();
+    settle();
+    return spoken;
+  }
+  // A key struck in the next box the program opens, once it has the keyboard.
+  static void strikeInNextBox(Qt::Key key) {
+    QTimer::singleShot(0, [key] {
+      QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() && QApplication::activeModalWidget()->isActiveWindow(),
+                               5000);
+      strike(key);
+    });
+  }
+  QString controls(const QList<QWidget*>& ws) const {
+    QStringList out;
+    for (QWidget* w : ws) out << (w ? w->objectName() : QStringLiteral("(none)"));
+    return out.join(u' ');
+  }
+};
+
+// Tab and Shift+Tab visit the same controls, one order both ways: the
+// input box, the status fields, the item name and the memo (NOTE), the five
+// buttons. Each stop is heard once, in its own words.
+TEST_F(FocusSpeech, TabAndShiftTabWalkOneOrderAndEachStopIsHeardOnce) {
+  const QList<QWidget*> order = {f->txtinputbox, f->txtREC,       f->txtItemnum,  f->Text1,    f->txtWIDTH,
+                                 f->txtLR,       f->RichTextBox1, f->RichTextBox2, f->Command1, f->Command2,
+                                 f->Command3,    f->Command4,     f->Command5};
+  for (const bool back : {false, true}) {
+    QList<QWidget*> walked;
+    QStringList twice;
+    for (int i = 0; i < order.size(); ++i) {
+      const QStringList heard = heardAfter([back] { strike(Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier); });
+      walked << QApplication::focusWidget();
+      if (heard.size() != 1) twice << QApplication::focusWidget()->objectName() + u':' + heard.join(u'|');
+    }
+    QList<QWidget*> expected;
+    for (int i = 1; i <= order.size(); ++i) expected << order[(back ? order.size() - i : i) % order.size()];
+    EXPECT_EQ(controls(walked), controls(expected)) << (back ? "Shift+Tab" : "Tab");
+    EXPECT_TRUE(twice.isEmpty()) << (back ? "Shift+Tab: " : "Tab: ") << twice.join(u' ').toStdString();
+  }
+}
+
+TEST_F(FocusSpeech, TheItemListButtonIsHeardAsItIsShown) {
+  f->Command2->setFocus();
+  const QStringList heard = heardAfter([] { strike(Qt::Key_Tab); });
+  ASSERT_EQ(QApplication::focusWidget(), f->Command3);
+  EXPECT_EQ(heard, QStringList{QStringLiteral("項目参照(L) 項目めい一覧フォームが開かれます")});
+}
+
+// A command chosen from a menu speaks for itself: the focus that goes back
+// to the input box as the menu closes names nothing.
+TEST_F(FocusSpeech, AMenuCommandIsNotPrecededByTheInputBox) {
+  const QStringList heard = heardAfter([] {
+    strike(Qt::Key_R, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget(), 5000);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_G);
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), 5000);
+  });
+  ASSERT_FALSE(heard.isEmpty());
+  for (const QString& s : heard) EXPECT_FALSE(s.contains(QStringLiteral("データ入力"))) << s.toStdString();
+  EXPECT_TRUE(heard.last().startsWith(QStringLiteral("項目 0､item0"))) << heard.join(u'|').toStdString();
+}
+
+// Back from a box the input box is heard once, after what the box said on
+// leaving; Esc at a plain question box says the cancellation first.
+TEST_F(FocusSpeech, TheReturnFromABoxIsHeard) {
+  installDialogWindows(p);
+  Outside real;
+  const QString inputBox = QStringLiteral("データ入力ﾃｷｽﾄﾎﾞｯｸｽ");
+  // The window manager gives the keyboard back to the main window.
+  const auto back = [this] {
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  };
+  strikeInNextBox(Qt::Key_Return);
+  QStringList heard = heardAfter([&] {
+    msgOK(p, QStringLiteral("保存しました"), QStringLiteral("確認"));
+    back();
+  });
+  EXPECT_EQ(heard.value(heard.size() - 1), inputBox) << heard.join(u'|').toStdString();
+  EXPECT_EQ(heard.count(inputBox), 1);
+
+  strikeInNextBox(Qt::Key_Escape);
+  heard = heardAfter([&] {
+    EXPECT_EQ(real.plainQuestion(QStringLiteral("素データですか？"), QStringLiteral("データファイルの種類"), false), 2);
+    back();
+  });
+  ASSERT_GE(heard.size(), 2);
+  EXPECT_EQ(heard.mid(heard.size() - 2), (QStringList{QStringLiteral("ｷｬﾝｾﾙしました"), inputBox}));
+}
+
+}  // namespace
+}  // namespace vok::test
