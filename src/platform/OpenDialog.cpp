@@ -52,6 +52,10 @@ void useColumnNames() {
   if (names || !QCoreApplication::instance()) return;
   names = new ColumnNames(QCoreApplication::instance());
   QCoreApplication::installTranslator(names);
+  // The change of language is posted: delivered now, before the first
+  // dialog is made, or that dialog would put its English captions back
+  // over the program's words as it opens.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 }
 
 // The type column in the program's words: a folder, or the kind of file

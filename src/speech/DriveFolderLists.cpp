@@ -14,9 +14,10 @@ DriveFolderLists::DriveFolderLists(QWidget* window, const QString& filePattern)
   drive->setObjectName(QStringLiteral("Drive1"));
   folder->setObjectName(QStringLiteral("Dir1"));
   files->setObjectName(QStringLiteral("File1"));
-  // No label stands beside the two lists: they are heard by what they hold.
+  // No label stands beside the lists: they are heard by what they hold.
   drive->setAccessibleName(QStringLiteral("ドライブ"));
   folder->setAccessibleName(QStringLiteral("フォルダ"));
+  files->setAccessibleName(QStringLiteral("ファイル"));
   files->setPattern(filePattern);
 }
 

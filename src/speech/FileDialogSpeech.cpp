@@ -24,14 +24,15 @@
 namespace vok {
 namespace {
 
-// The label that names a control, as seen, without its colon.
+// The label that names a control, as seen, without its colon; else the
+// name the program gave it.
 QString labelOf(const QWidget* w) {
   static const std::pair<const char*, const char*> labels[] = {
       {"fileNameEdit", "fileNameLabel"}, {"fileTypeCombo", "fileTypeLabel"}, {"lookInCombo", "lookInLabel"}};
   const QLabel* label = nullptr;
   for (const auto& [control, name] : labels)
     if (w->objectName() == QLatin1String(control)) label = w->window()->findChild<QLabel*>(QLatin1String(name));
-  if (!label) return QString();
+  if (!label) return w->accessibleName();
   QString t = shownCaption(label->text()).trimmed();
   if (t.endsWith(u':')) t.chop(1);
   return t;
@@ -79,8 +80,9 @@ QString controlWords(const Program& p, QWidget* w) {
     return named(labelOf(w), e->text(), kTextBoxWord);
   if (auto* c = qobject_cast<QComboBox*>(w))
     return named(labelOf(w), choiceOf(c), QStringLiteral("ｺﾝﾎﾞﾎﾞｯｸｽ"));
+  // The file list's kind names it; the list of places has only its name.
   if (auto* v = qobject_cast<QAbstractItemView*>(w))
-    return named(QString(), entryOf(p, v),
+    return named(isFileList(w) ? QString() : labelOf(w), entryOf(p, v),
                  isFileList(w) ? QStringLiteral("ﾌｧｲﾙﾘｽﾄﾎﾞｯｸｽ") : QStringLiteral("ﾘｽﾄﾎﾞｯｸｽ"));
   if (auto* b = qobject_cast<QAbstractButton*>(w)) {
     // A picture-only button is read by its tip, as a sighted user reads it.
@@ -97,6 +99,13 @@ void speakFileDialog(Program& p, QDialog* dialog) {
   s->openingNamesFocus = true;
   const QString heading = dialog->windowTitle();
   s->firstActivation = [&p, dialog, heading] {
+    // The lists without a label are named in the program's words; the
+    // toolkit names them in English as it makes them.
+    const std::pair<const char*, const char16_t*> lists[] = {
+        {"sidebar", u"よく使う場所"}, {"listView", u"ファイル"}, {"treeView", u"ファイル"}};
+    for (const auto& [name, words] : lists)
+      if (auto* v = dialog->findChild<QAbstractItemView*>(QLatin1String(name)))
+        v->setAccessibleName(QString::fromUtf16(words));
     if (p.talkLevel == 0) return;
     // What the command that opened the dialog said is over first (no wait,
     // and no turn of the event loop, without an interval).

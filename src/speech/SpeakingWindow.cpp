@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -220,14 +222,19 @@ class InputWatch : public QObject {
         return key.pressedIn != w || lastPressed_ != Qt::Key_Shift;
       default:
         // Pressed in another control still on the screen (Enter that moved
-        // the focus on); a key whose window went with its press (Enter
+        // the focus on), or in a menu (the window its entry opened never
+        // saw the press); a key whose window went with its press (Enter
         // that closed a box) acts where the keyboard is now.
-        return key.taken || (key.pressedIn != w && key.pressedIn && key.pressedIn->isVisible());
+        return key.taken ||
+               (key.pressedIn != w && key.pressedIn &&
+                (key.pressedIn->isVisible() || qobject_cast<const QMenu*>(key.pressedIn.data()) ||
+                 qobject_cast<const QMenuBar*>(key.pressedIn.data())));
     }
   }
-  // A control of a window that speaks.
+  // A control of a window that speaks and does not take every release.
   static bool speaks(const QWidget* w) {
-    return w->window()->findChild<SpeakingWindow*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+    const auto* s = w->window()->findChild<SpeakingWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    return s && !s->everyRelease;
   }
   QHash<int, Key> keys_;
   int lastPressed_ = 0;
@@ -321,6 +328,12 @@ void SpeakingWindow::sayOpening(std::function<QString(QWidget*)> words) {
       lastFocus_ = window_->focusWidget();
       // An activation that reaches a window already hidden again opens nothing.
       if (!window_->isVisible() || p_.talkLevel == 0) return;
+      // A window of the program came over it at once (a chooser it opened
+      // with): it says itself when the user comes to it, not over that one.
+      if (!window_->isActiveWindow() && QApplication::activeWindow()) {
+        activated_ = false;
+        return;
+      }
       QString said = window_->windowTitle();
       if (QWidget* f = window_->focusWidget()) {
         QString control = words ? words(f) : QString();

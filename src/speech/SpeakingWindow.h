@@ -62,6 +62,9 @@ class SpeakingWindow : public QObject {
   // focus then: that focus is not announced again on its own (one action,
   // one announcement).
   bool openingNamesFocus = false;
+  // The window acts on the release of every key itself (it hands the
+  // focus on when any key comes up): no release is held back from it.
+  bool everyRelease = false;
 
   // The first activation says the window's caption and the control that
   // has the focus then, as one announcement. words, when it gives a text,

@@ -61,6 +61,9 @@ frmSHEET::frmSHEET(Program& p) : QWidget(nullptr), p_(p) {
   const QFont font = sheetFont();
   auto* speaking = new SpeakingWindow(p, this);
   speaking->describeWindow = [this] { describeWindow(); };
+  // Any key that comes up here, Shift or Ctrl after Shift+Ctrl+A too, sends
+  // the focus back to the input box.
+  speaking->everyRelease = true;
 
   Picture1 = new SheetPicture(this);
   Picture1->setFont(font);

@@ -13,6 +13,7 @@
 #include "platform/Twips.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
+#include "speech/WindowRelease.h"
 #include "store/TextHelpers.h"
 #include "waveform/FrmFrir.h"
 #include "waveform/SeriesFourier.h"
@@ -119,6 +120,13 @@ void frmHOKAN::layoutAround() {
 void frmHOKAN::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   layoutAround();
+}
+
+// Closed by the user, the window is unloaded: the next result opens a fresh
+// one, which says itself as it opens.
+void frmHOKAN::closeEvent(QCloseEvent* e) {
+  QWidget::closeEvent(e);
+  unloadWindow(this);
 }
 
 void frmHOKAN::P1draw() {

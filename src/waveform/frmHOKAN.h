@@ -46,6 +46,7 @@ class frmHOKAN : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
 
  private:
   QPointer<FrmFrir> graph_;

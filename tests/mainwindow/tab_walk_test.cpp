@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -155,8 +156,11 @@ QList<QWidget*> tabStops(QWidget* window) {
       out << c;
   return out;
 }
-// An option group is reached when one of its options is.
+// An option group is reached when one of its options is, an inner window
+// of a parent window when what it holds is.
 const QObject* groupOf(QWidget* c) {
+  for (QWidget* w = c; w; w = w->parentWidget())
+    if (auto* inner = qobject_cast<QMdiSubWindow*>(w)) return inner;
   auto* o = qobject_cast<QRadioButton*>(c);
   if (!o) return c;
   if (o->group()) return o->group();
@@ -194,24 +198,6 @@ struct FaultPattern {
   const char* heard = nullptr;
 };
 
-// Faults that mends on other branches remove; this list goes when they
-// are merged.
-const FaultPattern kKnown[] = {
-    // The release of a key that only moves the focus reads the control again.
-    {"*", "*", "*", "echo"},
-    // A main menu command first names the main window's input box.
-    {"*", "*", "open", "elsewhere", "txtinputbox"},
-    // The start window's buttons are heard twice.
-    {"ようこそvokカルク", "*", "*", "twice"},
-    // The main window's Tab and Shift+Tab visit different controls.
-    {"Form1", "*", "*", "unreached"},
-    // The toolkit's file dialog names no side bar.
-    {"CommonDialog1", "sidebar", "*", "unnamed"},
-    // The series results window has no speech yet.
-    {"frmHOKAN", "*", "*", "silent"},
-    // The group graphs close with the results viewer.
-    {"MDIForm1", "*", "*", "not reached"},
-};
 
 // What the windows do as their Parts give it.
 const FaultPattern kByDesign[] = {
@@ -234,7 +220,7 @@ bool listed(const Fault& f) {
   auto in = [&f](const auto& list) {
     return std::any_of(std::begin(list), std::end(list), [&f](const FaultPattern& k) { return matches(k, f); });
   };
-  return in(kKnown) || in(kByDesign);
+  return in(kByDesign);
 }
 
 // Windows the walk must reach, by name or caption: those opened from other
@@ -322,8 +308,27 @@ class TabWalk : public MainWindowTest {
     };
     QPointer<QWidget> at = target();
     if (!at) return SIZE_MAX;
+    const QSet<QWidget*> before = shownWindows();
     QTest::keyPress(at, key, mods);
     QApplication::processEvents();
+    // A key is up only well after the window its press opened came up: its
+    // opening is said before the release, as on a real keyboard.
+    QList<QPointer<QWidget>> opened;
+    for (QWidget* w : shownWindows())
+      if (!before.contains(w)) opened << w;
+    if (!opened.isEmpty()) {
+      // The window manager hands the keyboard to a window that comes up,
+      // also when the press opened a box over it and closed it again.
+      auto up = [&] {
+        return std::any_of(opened.begin(), opened.end(),
+                           [](const QPointer<QWidget>& w) { return w && w->isActiveWindow(); });
+      };
+      if (!up() && opened.last()) opened.last()->activateWindow();
+      (void)QTest::qWaitFor(up, kActivationMs);
+      // The opening's words wait for the activation's own handlers.
+      QCoreApplication::sendPostedEvents();
+      QApplication::processEvents();
+    }
     QPointer<QWidget> to = target();
     const size_t released = ear->log.size();
     if (to) QTest::keyRelease(to, key, mods);
@@ -485,6 +490,8 @@ class TabWalk : public MainWindowTest {
       from->activateWindow();
       if (!QTest::qWaitForWindowActive(from, kActivationMs))
         faults.push_back({via, nameOf(from), QStringLiteral("back"), QString(), QStringLiteral("not active"), {}});
+      // The words of the return belong to this action, not the next.
+      QApplication::processEvents();
     }
   }
 

@@ -68,7 +68,7 @@ TEST_F(OpeningSpeech, EveryWindowSaysItselfAnswersShiftCtrlAAndClosesByEsc) {
          frmBMP::saveFrom(p, &box, false);
          return frmBMP::existing(p);
        },
-       QStringLiteral("BMPﾌｧｲﾙ保存､%drive､ｺﾝﾎﾞﾎﾞｯｸｽ"), QStringLiteral("BMPﾌｧｲﾙ保存")},
+       QStringLiteral("BMPﾌｧｲﾙ保存､ドライブ､ｺﾝﾎﾞﾎﾞｯｸｽ､%drive"), QStringLiteral("BMPﾌｧｲﾙ保存")},
       {"factor plot",
        [&] {
          frmFDSP* w = frmFDSP::instance(p);
@@ -76,7 +76,7 @@ TEST_F(OpeningSpeech, EveryWindowSaysItselfAnswersShiftCtrlAAndClosesByEsc) {
          w->activateWindow();
          return w;
        },
-       QStringLiteral("因子負荷プロット､Text1､ﾃｷｽﾄﾎﾞｯｸｽ"), QStringLiteral("因子負荷プロット")},
+       QStringLiteral("因子負荷プロット､KEKKAファイル､ﾃｷｽﾄﾎﾞｯｸｽ､Text1"), QStringLiteral("因子負荷プロット")},
       {"one-way analysis of variance",
        [&] {
          frmVanalysis* w = frmVanalysis::instance(p);
@@ -107,7 +107,7 @@ TEST_F(OpeningSpeech, EveryWindowSaysItselfAnswersShiftCtrlAAndClosesByEsc) {
          series->mnuIH->trigger();
          return series->resultWindow();
        },
-       QStringLiteral("移動平均グラフw= 3､ﾃｷｽﾄﾎﾞｯｸｽ"), QStringLiteral("移動平均グラフw= 3")},
+       QStringLiteral("移動平均グラフw= 3､位置､ﾃｷｽﾄﾎﾞｯｸｽ"), QStringLiteral("移動平均グラフw= 3")},
   };
   for (const Case& c : cases) {
     spoken.clear();
@@ -115,7 +115,8 @@ TEST_F(OpeningSpeech, EveryWindowSaysItselfAnswersShiftCtrlAAndClosesByEsc) {
     ASSERT_TRUE(w) << c.name;
     ASSERT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs)) << c.name;
     QApplication::processEvents();
-    // The drive list, which has the focus, names the drive it shows.
+    // The drive list, which has the focus, is heard by its name, its kind
+    // and the drive it shows.
     QString opening = c.opening;
     if (frmBMP* b = frmBMP::existing(p); b && b == w) opening.replace(QStringLiteral("%drive"), b->Drive1->currentText());
     EXPECT_EQ(spoken.join(u'|').toStdString(), opening.toStdString()) << c.name;

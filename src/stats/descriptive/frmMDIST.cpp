@@ -1,6 +1,7 @@
 #include "stats/descriptive/frmMDIST.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -189,6 +190,21 @@ frmMDIST::frmMDIST(Program& p) : QWidget(nullptr), p_(p) {
   speaking_->describeWindow = [this] { talkActive(p_, windowTitle()); };
   // Esc ends the graphs as 終了 does.
   speaking_->escCloses([this] { finish(); });
+  // A graph holds one picture: Tab and Shift+Tab go on to the next graph
+  // and back, as Ctrl+Tab does, each heard by its name.
+  speaking_->keyPress = [this, esc = speaking_->keyPress](QWidget* w, QKeyEvent* k) {
+    const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+    if (tab && (k->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier) {
+      if (MDIForm1* m = MDIForm1::current(p_)) {
+        if (k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier))
+          m->area()->activatePreviousSubWindow();
+        else
+          m->area()->activateNextSubWindow();
+      }
+      return true;
+    }
+    return esc && esc(w, k);
+  };
   speaking_->watchAll();
   resize(sizeHint());
 }
