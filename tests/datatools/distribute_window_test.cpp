@@ -51,7 +51,7 @@ TEST_F(DistributeWindow, TextRunByKeys) {
   writeBytes(tp.path(QStringLiteral("out/any.txt")), "");
   menu();
   ASSERT_NE(w(), nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w(), test::kWaitMs));
   EXPECT_EQ(w()->windowTitle(), QStringLiteral("文字列包含行振り分け出力"));
   for (int i = 0; i < frmFRIWAKE::kRows; ++i) EXPECT_TRUE(w()->Text1[static_cast<size_t>(i)]->text().isEmpty());
   EXPECT_EQ(w()->Label1->text(), QDir::currentPath() + "/");
@@ -94,7 +94,7 @@ TEST_F(DistributeWindow, FocusIsAnnouncedWithTheRow) {
   open({2, 4}, {"1 abc"});
   p.talkLevel = 1;
   menu();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w(), test::kWaitMs));
   QApplication::processEvents();
   spoken.clear();
   w()->Text1[2]->setFocus();

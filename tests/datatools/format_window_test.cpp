@@ -58,7 +58,7 @@ class FormatWindow : public MainWindowTest {
   void openWindow() {
     key(Qt::Key_F, Qt::ControlModifier);
     ASSERT_NE(w(), nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w(), test::kWaitMs));
   }
   frmFMT* w() const { return existingWindow<frmFMT>(p); }
   bool shown() const { return w() && w()->isVisible(); }

@@ -47,7 +47,7 @@ class MultiSortWindow : public MainWindowTest {
   void openWindow(const char* menu) {
     f->menuAction(QString::fromLatin1(menu))->trigger();
     ASSERT_NE(w(), nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w(), test::kWaitMs));
     p.talkLevel = 1;
     spoken.clear();
     beeps = 0;

@@ -59,7 +59,7 @@ TEST_F(ReplaceWindow, RunWithAQuestionThenTheWayBack) {
   p.refreshALL(1);
   menu();
   ASSERT_NE(w(), nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w(), test::kWaitMs));
   EXPECT_EQ(p.opMode, OpMode::srch);
   EXPECT_TRUE(w()->Check1->isEnabled());
   type(QStringLiteral("bc"), w()->RichTextBox1);

@@ -40,7 +40,7 @@ class SearchWindow : public MainWindowTest {
   void openWindow() {
     menu();
     ASSERT_NE(w(), nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w(), test::kWaitMs));
   }
   void search(const QString& text) {
     w()->Text1->setFocus();

@@ -163,7 +163,7 @@ TEST_F(StringExtraction, AltNSpeaksTheHitAndSkipsIt) {
   start("tana", 1, true);
   ASSERT_EQ(p.store.curREC, 1);
   w()->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w(), test::kWaitMs));
   p.talkLevel = 1;
   p.talkOut = 0;
   p.talkInterval = 0;
@@ -187,7 +187,7 @@ TEST_F(StringExtraction, TheSearchBoxTellsAHitOfTheSearchWindowNotYetHeard) {
   p.talkOut = 0;
   p.talkInterval = 0;
   showForm2(p);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w(), test::kWaitMs));
   ASSERT_TRUE(QTest::qWaitFor([&] { return clipText().value_or(QString()).startsWith(QStringLiteral("見つかりました、ぎょう 2項目 1")); }, test::kWaitMs));
   EXPECT_FALSE(srch->srchFocusFlag);
   delete srch;

@@ -45,7 +45,7 @@ class FileNoPicker : public ::testing::Test {
     w->load();
     w->show();
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), test::kWaitMs));
   }
   // The file list on row (KABC, Kdata, KEKKA, Klink), then Enter.
   void chooseFile(int row) {

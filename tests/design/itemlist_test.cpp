@@ -68,7 +68,7 @@ class ItemListTest : public MainWindowTest {
   // Runs inside while the modal list waits; the list is closed afterwards.
   void whileOpen(const std::function<void()>& inside) {
     QTimer::singleShot(0, [this, inside] {
-      if (QTest::qWaitForWindowActive(list())) {
+      if (QTest::qWaitForWindowActive(list(), test::kWaitMs)) {
         QApplication::processEvents();
         inside();
       }
@@ -176,7 +176,7 @@ TEST_F(ItemListTest, AViewerIsOnlyRead) {
   r.applyEnabled = true;
   r.modal = false;
   p.design->showItemList(r);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(list()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(list(), test::kWaitMs));
   list()->Command2->click();
   EXPECT_TRUE(list()->isVisible());
   ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget*>(box()); }, test::kWaitMs));

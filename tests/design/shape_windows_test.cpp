@@ -35,7 +35,7 @@ class ShapeWindowTest : public MainWindowTest {
   void openWidth() {
     openWidthWindow(p);
     ASSERT_TRUE(fln() && fln()->loaded());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(fln()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fln(), test::kWaitMs));
     QApplication::processEvents();
   }
   void onBox(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {

@@ -268,7 +268,7 @@ TEST_F(StartWindow, ShownWithoutACommandLineAndFirstSpeaksItsFirstButton) {
 // first by the control's kind alone.
 TEST_F(StartWindow, EachStopIsHeardOnceInItsOwnWords) {
   start();
-  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(lunch->Command2));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget*>(lunch->Command2); }, test::kWaitMs));
   p.talkInterval = 0.5;
   QStringList heard;
   QObject guard;

@@ -125,7 +125,7 @@ TEST_F(EntrySettings, AnnouncementCarriesTheItemUntilTheCloseBox) {
 
   // Shift+Ctrl+A in the window speaks its caption, no leading blank.
   window()->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window(), test::kWaitMs));
   QTest::keyClick(window(), Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier);
   EXPECT_EQ(spoken.last(), QStringLiteral("項目 1:氏名"));
 
@@ -259,7 +259,7 @@ TEST_F(EntrySettings, RestoredFromTheTaskBarTheMainWindowTakesTheKeyboardBack) {
     // Minimised, the keyboard goes to the window still shown: the item window.
     f->setWindowState(Qt::WindowMinimized);
     window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window(), test::kWaitMs));
     f->setWindowState(Qt::WindowNoState);
     c.after();
     QApplication::processEvents();

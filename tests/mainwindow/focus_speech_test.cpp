@@ -28,8 +28,7 @@ class FocusSpeech : public MainWindowTest {
   // A key struck in the next box the program opens, once it has the keyboard.
   static void strikeInNextBox(Qt::Key key) {
     QTimer::singleShot(0, [key] {
-      QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() && QApplication::activeModalWidget()->isActiveWindow(),
-                               5000);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(QApplication::activeModalWidget() && QApplication::activeModalWidget()->isActiveWindow()); }, test::kWaitMs));
       strike(key);
     });
   }
@@ -74,9 +73,9 @@ TEST_F(FocusSpeech, TheItemListButtonIsHeardAsItIsShown) {
 TEST_F(FocusSpeech, AMenuCommandIsNotPrecededByTheInputBox) {
   const QStringList heard = heardAfter([] {
     strike(Qt::Key_R, Qt::AltModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(QApplication::activePopupWidget()); }, test::kWaitMs));
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_G);
-    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(!QApplication::activePopupWidget()); }, test::kWaitMs));
   });
   ASSERT_FALSE(heard.isEmpty());
   for (const QString& s : heard) EXPECT_FALSE(s.contains(QStringLiteral("データ入力"))) << s.toStdString();
@@ -92,7 +91,7 @@ TEST_F(FocusSpeech, TheReturnFromABoxIsHeard) {
   // The window manager gives the keyboard back to the main window.
   const auto back = [this] {
     f->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, test::kWaitMs));
   };
   strikeInNextBox(Qt::Key_Return);
   QStringList heard = heardAfter([&] {

@@ -442,7 +442,7 @@ TEST_F(Frame, HandOverRunSearchesAtTheFirstActivationOnly) {
   p.hgRun = true;
   for (int i = 0; i < 2; ++i) {
     existingWindow<frmSHEET>(p)->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(existingWindow<frmSHEET>(p)));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(existingWindow<frmSHEET>(p), test::kWaitMs));
     f->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f, test::kWaitMs));
   }

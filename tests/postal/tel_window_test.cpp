@@ -37,7 +37,7 @@ class TelWindow : public MainWindowTest {
   void openTel() {
     f->menuAction(QStringLiteral("mnuTEL"))->trigger();
     ASSERT_NE(w(), nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w(), test::kWaitMs));
   }
   // Back to the main window, the cursor moved, and back to the window.
   void reactivateAt(int64_t rec, int item) {
@@ -47,7 +47,7 @@ class TelWindow : public MainWindowTest {
     p.store.curItem = item;
     p.refreshALL(1);
     w()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w(), test::kWaitMs));
   }
   void press(QWidget* c) { QTest::keyClick(c, Qt::Key_Return); }
   void settingsFile(const char* bytes) { writeBytes(tp.path(QStringLiteral("vokTEL")), bytes); }
@@ -190,8 +190,8 @@ TEST_F(TelWindow, TheReturnToTheMainWindowIsHeard) {
   openTel();
   spoken.clear();
   strike(Qt::Key_Escape);
-  QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(box()), 5000);
-  QTRY_VERIFY_WITH_TIMEOUT(!spoken.isEmpty(), 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget*>(box()); }, test::kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(!spoken.isEmpty()); }, test::kWaitMs));
   settle();
   EXPECT_EQ(spoken.count(QStringLiteral("データ入力ﾃｷｽﾄﾎﾞｯｸｽ")), 1) << spoken.join(u'|').toStdString();
   EXPECT_EQ(spoken.last(), QStringLiteral("データ入力ﾃｷｽﾄﾎﾞｯｸｽ")) << spoken.join(u'|').toStdString();

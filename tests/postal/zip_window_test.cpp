@@ -55,7 +55,7 @@ class ZipWindowTest : public MainWindowTest {
   void openWindow(bool option2 = false) {
     p.postal->showZIPtoAD(option2);
     ASSERT_TRUE(w() && w()->isVisible());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w(), test::kWaitMs));
     QApplication::processEvents();
     spoken.clear();
   }

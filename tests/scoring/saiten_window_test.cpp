@@ -48,7 +48,7 @@ class SaitenWindow : public MainWindowTest {
   void menu(const char* name) {
     f->menuAction(QString::fromLatin1(name))->trigger();
     ASSERT_NE(w(), nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w(), test::kWaitMs));
     QApplication::processEvents();
   }
   // Typed into a box and Enter pressed.
@@ -79,7 +79,7 @@ TEST_F(SaitenWindow, ThreeOpenings) {
     if (QString::fromLatin1(c.how) == QLatin1String("keypad 2")) {
       key(Qt::Key_2, Qt::ControlModifier | Qt::KeypadModifier);
       ASSERT_NE(w(), nullptr);
-      ASSERT_TRUE(QTest::qWaitForWindowActive(w()));
+      ASSERT_TRUE(QTest::qWaitForWindowActive(w(), test::kWaitMs));
     } else {
       menu(c.how);
     }

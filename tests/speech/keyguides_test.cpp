@@ -47,7 +47,7 @@ class KeyGuideTest : public SpeechTest {
     p.store.curItem = 3;
     main->show();
     main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), test::kWaitMs));
   }
   void TearDown() override {
     for (KeyGuideKind k : {KeyGuideKind::ALT, KeyGuideKind::CTRLK, KeyGuideKind::FUNC, KeyGuideKind::SFUNC})
@@ -146,7 +146,7 @@ TEST_F(KeyGuideTest, EscClosesFromAnyButtonAndTheInputBoxGetsTheFocus) {
     EXPECT_EQ(loadedKeyGuide(p, k), nullptr);
     EXPECT_EQ(mw->calls, (QStringList{"dispREC", "focus"}));
     EXPECT_EQ(mw->redisplays.back(), 3);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(main.get(), test::kWaitMs));
     EXPECT_EQ(QApplication::focusWidget(), box);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(g.isNull());

@@ -41,13 +41,13 @@ class MenuSpeechTest : public SpeechTest {
   void activate() {
     w->show();
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), test::kWaitMs));
   }
   void activateOther() {
     if (!other) other = std::make_unique<QWidget>();
     other->show();
     other->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(other.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other.get(), test::kWaitMs));
   }
   // A key to whatever has it: the open menu, else the focused control.
   static void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {

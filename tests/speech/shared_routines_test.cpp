@@ -75,7 +75,7 @@ class MakeFolderTest : public SpeechTest {
     w = std::make_unique<StandInLists>(base);
     w->show();
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), test::kWaitMs));
   }
   void TearDown() override {
     w.reset();

@@ -234,10 +234,10 @@ TEST(SpeakingWindow, ReleasesOfKeysThatOnlyMoveOrDescribeReachNoControl) {
   QWidget other;
   other.show();
   other.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other, test::kWaitMs));
   QTest::keyPress(&other, Qt::Key_Return);
   s.w.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&s.w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&s.w, test::kWaitMs));
   QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_TRUE(released.isEmpty()) << released.join(u'|').toStdString();
 }
@@ -271,7 +271,7 @@ TEST(SpeakingWindow, OwnFocusWordsThatWaitAreHeardAlone) {
   QApplication::processEvents();
   clip.clear();
   strike(Qt::Key_Tab);
-  QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), s.ok, 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == s.ok; }, test::kWaitMs));
   QApplication::processEvents();
   EXPECT_EQ(clip, QStringList{QStringLiteral("OKｺﾏﾝﾄﾞぼたん")});
 }
@@ -297,14 +297,14 @@ TEST(SpeakingWindow, AReturnSaysTheControlOnce) {
   const auto visit = [&](const std::function<void()>& afterClosing) {
     sub.show();
     sub.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&sub));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&sub, test::kWaitMs));
     subBox->setFocus();
     QApplication::processEvents();
     clip.clear();
     sub.hide();
     if (afterClosing) afterClosing();
     s.w.activateWindow();  // as the window manager does
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&s.w));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&s.w, test::kWaitMs));
     settle();  // the return's words come once the window is back
   };
   s.heard.clear();

@@ -64,7 +64,7 @@ class PictureSave : public ::testing::Test {
   void openFor(PictureBox* b) {
     frmBMP::saveFrom(*p, b, false);
     ASSERT_NE(w(), nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w(), test::kWaitMs));
   }
   int rowOf(const QString& name) const {
     for (int i = 0; i < w()->Dir1->count(); ++i)
@@ -331,7 +331,7 @@ TEST_F(PictureSave, TypingTheNameIsHeard) {
 TEST_F(PictureSave, ThePortShowsTheWindowForTheHandedBox) {
   p->stats->showPictureSave({box.get(), false});
   ASSERT_NE(w(), nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w(), test::kWaitMs));
   EXPECT_FALSE(w()->isModal());
   openFolder(QStringLiteral("empty"));
   typeAtEnd(QStringLiteral("map"));

@@ -94,7 +94,7 @@ TEST_F(ResultsFolder, ChooseByKeysAndHear) {
 TEST_F(ResultsFolder, EachStopIsHeardOnceBothWays) {
   frmKEKF w(p, folder + QStringLiteral("/out"));
   w.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w, test::kWaitMs));
   w.Drive1->setFocus();
   QApplication::processEvents();
   for (const bool back : {false, true}) {

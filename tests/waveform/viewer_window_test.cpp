@@ -177,7 +177,7 @@ TEST_F(Viewer, TheWorkingWindowsButtonHandsTheFocusToTheParameters) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(m, test::kWaitMs));
   QTest::keyClick(m->Command1, Qt::Key_Escape);
   EXPECT_FALSE(m->isVisible());
-  ASSERT_TRUE(QTest::qWaitForWindowActive(para()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(para(), test::kWaitMs));
   EXPECT_EQ(QApplication::focusWidget(), para()->Command1);
 }
 
@@ -224,7 +224,7 @@ TEST_F(Viewer, SettingAMagnificationRedrawsTheChannelHigher) {
   const auto before = lines();
   log.clear();
   para()->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(para()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(para(), test::kWaitMs));
   para()->Grid1->setFocus();
   para()->Grid1->setCurrentCell(1, 1);
   typeInto(para()->Text1, QStringLiteral("674"));

@@ -203,7 +203,7 @@ TEST_F(GroupWindow, WorkTakesTheFocusStraightToCancel) {
   p->talkLevel = 1;
   mnuGMEAN_Click(*p);
   frmCDMES* w = frmCDMES::existing(*p);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs));
   ASSERT_EQ(QApplication::focusWidget(), w->Command3);
   ASSERT_TRUE(w->Command1->isEnabled());
   spoken.clear();
