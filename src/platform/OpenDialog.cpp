@@ -94,6 +94,11 @@ void japaneseCaptions(QFileDialog& d) {
   };
   for (const auto& [name, tip] : tips)
     if (auto* b = d.findChild<QAbstractButton*>(QLatin1String(name))) b->setToolTip(QString::fromUtf16(tip));
+  // The lists without a label, named in the program's words.
+  const std::pair<const char*, const char16_t*> lists[] = {
+      {"sidebar", u"よく使う場所"}, {"listView", u"ファイル"}, {"treeView", u"ファイル"}};
+  for (const auto& [name, words] : lists)
+    if (auto* v = d.findChild<QWidget*>(QLatin1String(name))) v->setAccessibleName(QString::fromUtf16(words));
 }
 
 }  // namespace

@@ -99,13 +99,6 @@ void speakFileDialog(Program& p, QDialog* dialog) {
   s->openingNamesFocus = true;
   const QString heading = dialog->windowTitle();
   s->firstActivation = [&p, dialog, heading] {
-    // The lists without a label are named in the program's words; the
-    // toolkit names them in English as it makes them.
-    const std::pair<const char*, const char16_t*> lists[] = {
-        {"sidebar", u"よく使う場所"}, {"listView", u"ファイル"}, {"treeView", u"ファイル"}};
-    for (const auto& [name, words] : lists)
-      if (auto* v = dialog->findChild<QAbstractItemView*>(QLatin1String(name)))
-        v->setAccessibleName(QString::fromUtf16(words));
     if (p.talkLevel == 0) return;
     // What the command that opened the dialog said is over first (no wait,
     // and no turn of the event loop, without an interval).
