@@ -33,6 +33,7 @@
 #include "root/Composition.h"
 #include "speech/FileDialogSpeech.h"
 #include "speech/Talk.h"
+#include "store/TextHelpers.h"
 
 namespace vok::test {
 namespace {
@@ -453,7 +454,10 @@ class TabWalk : public MainWindowTest {
     };
     QObject::connect(&modal, &QTimer::timeout, [&] {
       QWidget* m = QApplication::activeModalWidget();
-      if (busy || !m || before.contains(m)) return;
+      // Keys wait while the program waits out an announcement (its wait
+      // runs the event loop without the user's input); a walk begun inside
+      // that wait would hear nothing deferred until the wait is over.
+      if (busy || waiting() || !m || before.contains(m)) return;
       if (!m->isActiveWindow()) {
         if (!inactive.isValid()) inactive.start();
         if (inactive.elapsed() < kActivationMs) return;
