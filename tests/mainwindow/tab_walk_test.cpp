@@ -186,7 +186,8 @@ struct Fault {
 // Kinds of fault: silent (nothing heard), unnamed (the last announcement
 // does not name the control), echo (the key's release was heard), twice
 // (the control or one text heard twice for one key), elsewhere (a control
-// heard without the focus), unreached, trapped, no cycle, not active, not
+// heard without the focus), unreached, trapped, no cycle, not active, held
+// (a window that came up inside a wait that never let keys through), not
 // reached (a window the walk must reach), not chosen (a menu entry its keys
 // did not choose), not found (a button of kOpeners).
 // A fault is matched by window, control (a prefix of its name), key, kind
@@ -446,6 +447,7 @@ class TabWalk : public MainWindowTest {
     bool busy = false;
     QTimer modal;
     QElapsedTimer inactive;  // how long a new modal window has not been active
+    QElapsedTimer held;      // how long a wait of the program has held the keys from it
     auto close = [](QWidget* m) {
       if (auto* d = qobject_cast<QDialog*>(m))
         d->reject();
@@ -454,10 +456,20 @@ class TabWalk : public MainWindowTest {
     };
     QObject::connect(&modal, &QTimer::timeout, [&] {
       QWidget* m = QApplication::activeModalWidget();
+      if (busy || !m || before.contains(m)) return;
       // Keys wait while the program waits out an announcement (its wait
       // runs the event loop without the user's input); a walk begun inside
-      // that wait would hear nothing deferred until the wait is over.
-      if (busy || waiting() || !m || before.contains(m)) return;
+      // that wait would hear nothing deferred until the wait is over. A
+      // window whose keys such a wait holds for good is a fault.
+      if (waiting()) {
+        if (!held.isValid()) held.start();
+        if (held.elapsed() < kActivationMs) return;
+        faults.push_back({via, nameOf(m), QStringLiteral("open"), QString(), QStringLiteral("held"), {}});
+        close(m);
+        held.invalidate();
+        return;
+      }
+      held.invalidate();
       if (!m->isActiveWindow()) {
         if (!inactive.isValid()) inactive.start();
         if (inactive.elapsed() < kActivationMs) return;
