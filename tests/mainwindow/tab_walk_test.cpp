@@ -454,6 +454,22 @@ class TabWalk : public MainWindowTest {
       else
         m->close();
     };
+    // Whether the window is not to be walked yet: what holds it is waited
+    // out up to the limit, then counted a fault of its kind and the window
+    // closed.
+    auto blocked = [&](QWidget* m, bool still, QElapsedTimer& since, const QString& kind) {
+      if (!still) {
+        since.invalidate();
+        return false;
+      }
+      if (!since.isValid()) since.start();
+      if (since.elapsed() >= kActivationMs) {
+        faults.push_back({via, nameOf(m), QStringLiteral("open"), QString(), kind, {}});
+        close(m);
+        since.invalidate();
+      }
+      return true;
+    };
     QObject::connect(&modal, &QTimer::timeout, [&] {
       QWidget* m = QApplication::activeModalWidget();
       if (busy || !m || before.contains(m)) return;
@@ -461,24 +477,9 @@ class TabWalk : public MainWindowTest {
       // runs the event loop without the user's input); a walk begun inside
       // that wait would hear nothing deferred until the wait is over. A
       // window whose keys such a wait holds for good is a fault.
-      if (waiting()) {
-        if (!held.isValid()) held.start();
-        if (held.elapsed() < kActivationMs) return;
-        faults.push_back({via, nameOf(m), QStringLiteral("open"), QString(), QStringLiteral("held"), {}});
-        close(m);
-        held.invalidate();
+      if (blocked(m, waiting(), held, QStringLiteral("held")) ||
+          blocked(m, !m->isActiveWindow(), inactive, QStringLiteral("not active")))
         return;
-      }
-      held.invalidate();
-      if (!m->isActiveWindow()) {
-        if (!inactive.isValid()) inactive.start();
-        if (inactive.elapsed() < kActivationMs) return;
-        faults.push_back({via, nameOf(m), QStringLiteral("open"), QString(), QStringLiteral("not active"), {}});
-        close(m);
-        inactive.invalidate();
-        return;
-      }
-      inactive.invalidate();
       busy = true;
       QApplication::processEvents();
       visit(m, via, depth, mark, SIZE_MAX);
