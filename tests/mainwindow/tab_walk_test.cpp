@@ -200,8 +200,8 @@ struct FaultPattern {
   const char* heard = nullptr;
 };
 
-
-// What the windows do as their Parts give it.
+// What some windows do on purpose, which the walk would otherwise take for
+// a fault.
 const FaultPattern kByDesign[] = {
     // 指定終了 refuses the focus with a beep until an item is chosen.
     {"frmFileNo", "*", "*", "unreached"},
