@@ -691,7 +691,7 @@ TEST(ResultsFile, AKillAtAnyMomentLeavesWholeBlocks) {
 // Two copies appending to one file at once: one block at a time, each
 // whole and contiguous.
 TEST(ResultsFile, TwoCopiesAppendingNeverInterleave) {
-  constexpr int kBlocks = 4, kLines = 3000;
+  constexpr int kBlocks = 3, kLines = 20000;  // blocks of several pieces
   TestProgram tp;
   const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
   writeBytes(path, "");
