@@ -625,7 +625,8 @@ bool ResultsFile::finish() {
   if (ok_ && durable && !syncFd(fd_)) fail(errno);
   // The last byte is on the disk: a kill from here on leaves the block. A
   // mark that does not get written only loses the block to the repair.
-  if (ok_ && note_ >= 0) ::pwrite(note_, &kBlockWhole, 1, static_cast<off_t>(kNoteMagic.size()));
+  if (ok_ && note_ >= 0 && ::pwrite(note_, &kBlockWhole, 1, static_cast<off_t>(kNoteMagic.size())) != 1) {
+  }
   const int closed = ::close(fd_);
   fd_ = -1;
   if (closed != 0) fail(errno);
