@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <cerrno>
 #include <new>
 #include <utility>
 
@@ -15,6 +16,7 @@
 #include "app/WindowOf.h"
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Codec.h"
+#include "platform/PlainFile.h"
 #include "platform/Twips.h"
 #include "printing/PrintPort.h"
 #include "speech/SpeakingDialog.h"
@@ -132,10 +134,9 @@ void frmHelp::appendText(const QString& text) {
 }
 
 bool frmHelp::loadFile(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = f.readAll();
-  if (f.error() != QFileDevice::NoError) return false;
+  // Only a plain file: a pipe would hold the program up for good.
+  QByteArray bytes;
+  if (!readPlainFile(path.toLocal8Bit(), bytes)) return false;
   setText(sjisToText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
   return true;
 }
@@ -314,11 +315,13 @@ enum class ReadResult { Ok, CannotOpen, CannotRead, TooLarge };
 // The lines of a text file, each ended by CR LF; a line ends at CR LF, LF
 // or a lone CR.
 ReadResult readResultLines(const QString& path, QString& out) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return ReadResult::CannotOpen;
   try {
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) return ReadResult::CannotRead;
+    // Only a plain file, read without waiting: the results file's name may
+    // lead to a pipe or a device.
+    QByteArray bytes;
+    if (!readPlainFile(path.toLocal8Bit(), bytes))
+      return errno == ENOENT || errno == EACCES || errno == kNotPlainFile ? ReadResult::CannotOpen
+                                                                           : ReadResult::CannotRead;
     const char* d = bytes.constData();
     const qsizetype n = bytes.size();
     qsizetype start = 0;

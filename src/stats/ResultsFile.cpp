@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,14 +13,19 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/Clock.h"
-#include "platform/FdWrite.h"
 #include "platform/Codec.h"
+#include "platform/FdWrite.h"
+#include "platform/PlainFile.h"
+#include "speech/ProgressPort.h"
+#include "store/RecFile.h"
+#include "store/Rewrite.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -32,6 +38,14 @@ std::function<int(size_t)>& faultHook() {
   static std::function<int(size_t)> hook;
   return hook;
 }
+
+std::function<void()>& pieceHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+// The errno of a link under the name that another user made.
+constexpr int kForeignLink = 100002;
 
 QByteArray native(const QString& path) { return path.toLocal8Bit(); }
 
@@ -86,17 +100,23 @@ QString cause(int err) {
     case EPERM:
     case EROFS:
       return QStringLiteral("書き込みが禁止されています。");
+    case kForeignLink:
+      return QStringLiteral("ほかのユーザーが作ったリンクです。");
+    case kNotPlainFile:
+      return QStringLiteral("普通のファイルではありません。");
     default:
       return QString::fromLocal8Bit(std::strerror(err)) + QStringLiteral("。");
   }
 }
 
 // The first line of a note; a note without it (an earlier version's) is
-// never acted on.
-constexpr std::string_view kNoteMagic = "vokcalc results note 1\n";
+// never acted on. The mark follows it: '-' while the block is being
+// written, '+' once it is whole in the file.
+constexpr std::string_view kNoteMagic = "vokcalc results note 2\n";
+constexpr char kBlockOpen = '-', kBlockWhole = '+';
 
 std::string noteHead(int64_t length, const struct stat& file) {
-  return std::string(kNoteMagic) + std::to_string(length) + ' ' +
+  return std::string(kNoteMagic) + kBlockOpen + '\n' + std::to_string(length) + ' ' +
          std::to_string(static_cast<unsigned long long>(file.st_dev)) + ' ' +
          std::to_string(static_cast<unsigned long long>(file.st_ino)) + '\n';
 }
@@ -123,6 +143,7 @@ bool parseNumber(std::string_view& s, char end, T& v) {
 
 // The note's head: the file's length before the block, and the file.
 struct NoteHead {
+  bool whole = false;
   int64_t length = -1;
   unsigned long long dev = 0, ino = 0;
   int64_t blockAt = 0;  // where the block starts in the note
@@ -135,24 +156,29 @@ bool readNoteHead(int note, NoteHead& h) {
   std::string_view s(buf, static_cast<size_t>(n));
   if (!s.starts_with(kNoteMagic)) return false;
   s.remove_prefix(kNoteMagic.size());
+  if (s.size() < 2 || (s[0] != kBlockOpen && s[0] != kBlockWhole) || s[1] != '\n') return false;
+  h.whole = s[0] == kBlockWhole;
+  s.remove_prefix(2);
   const size_t before = s.size();
   if (!parseNumber(s, ' ', h.length) || !parseNumber(s, ' ', h.dev) || !parseNumber(s, '\n', h.ino)) return false;
-  h.blockAt = static_cast<int64_t>(kNoteMagic.size() + before - s.size());
+  h.blockAt = static_cast<int64_t>(kNoteMagic.size() + 2 + before - s.size());
   return h.length >= 0;
 }
 
 // Cuts the results file (open and locked) back to the note's length when
-// what lies beyond it is a torn part of the noted block: the block's first
-// bytes, and fewer than the whole block.
+// what lies beyond it is a torn block: the note is not marked whole, and
+// the tail is the noted bytes or their start. The note holds what went
+// into the file so far, so a kill between two pieces leaves a tail equal
+// to the note.
 void undoTornAppend(int results, int note, const struct stat& noteStat) {
   NoteHead h;
   struct stat file {};
-  if (!readNoteHead(note, h) || ::fstat(results, &file) != 0) return;
+  if (!readNoteHead(note, h) || h.whole || ::fstat(results, &file) != 0) return;
   if (h.dev != static_cast<unsigned long long>(file.st_dev) || h.ino != static_cast<unsigned long long>(file.st_ino))
     return;
   const int64_t tail = file.st_size - h.length;
   const int64_t block = noteStat.st_size - h.blockAt;
-  if (tail <= 0 || tail >= block) return;
+  if (tail <= 0 || tail > block) return;
   std::string a, b;
   constexpr int64_t kPiece = 1 << 16;
   for (int64_t done = 0; done < tail; done += kPiece) {
@@ -216,17 +242,71 @@ int takeWorkFile(const QByteArray& name, struct stat& st) {
   return fd;
 }
 
+// Where the name leads: the name itself, or the name that links of this
+// user (or root) lead to. Another user's link is followed no further (the
+// kernel's protected-symlinks rule, whatever the folder or the machine's
+// setting). False with errno set.
+bool resolveName(const QByteArray& path, QByteArray& out) {
+  QByteArray cur = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (::lstat(cur.constData(), &st) != 0 && errno != ENOENT) return false;
+    if (!S_ISLNK(st.st_mode)) {
+      out = cur;  // a missing name is made by the opening
+      return true;
+    }
+    if (st.st_uid != ::geteuid() && st.st_uid != 0) {
+      errno = kForeignLink;
+      return false;
+    }
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink(cur.constData(), buf, sizeof buf);
+    if (n < 0) return false;
+    if (static_cast<size_t>(n) == sizeof buf) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    QByteArray to(buf, n);
+    if (!to.startsWith('/')) {
+      const qsizetype slash = cur.lastIndexOf('/');
+      if (slash >= 0) to.prepend(cur.left(slash + 1));
+    }
+    cur = to;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+// The resolved name opened as a plain file, without waiting and without
+// following a link put there since; -1 with errno set.
+int openPlain(const QByteArray& name, int flags, struct stat& st) {
+  const int fd = ::open(name.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (errno == ENXIO) errno = kNotPlainFile;  // a pipe no one reads
+    return -1;
+  }
+  const bool stated = ::fstat(fd, &st) == 0;
+  if (!stated || !S_ISREG(st.st_mode)) {
+    const int err = stated ? kNotPlainFile : errno;
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 // The results file opened for the check and the cut, under an exclusive
 // lock so that no append of another copy runs meanwhile.
 enum class Target { Open, Gone, Busy };
 Target openTarget(const QByteArray& path, int& fd) {
   fd = -1;
   struct stat st {};
-  if (::stat(path.constData(), &st) != 0) return errno == ENOENT ? Target::Gone : Target::Busy;
+  if (::lstat(path.constData(), &st) != 0) return errno == ENOENT ? Target::Gone : Target::Busy;
   if (!S_ISREG(st.st_mode)) return Target::Gone;
-  fd = ::open(path.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? Target::Gone : Target::Busy;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || lockFd(fd, LOCK_EX | LOCK_NB) != 0) {
+  fd = openPlain(path, O_RDWR, st);
+  if (fd < 0) return errno == ENOENT || errno == kNotPlainFile ? Target::Gone : Target::Busy;
+  if (lockFd(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
     fd = -1;
     return Target::Busy;
@@ -234,19 +314,11 @@ Target openTarget(const QByteArray& path, int& fd) {
   return Target::Open;
 }
 
-}  // namespace
-
-void setResultsWriteFaultHook(std::function<int(size_t)> hook) { faultHook() = std::move(hook); }
-
-void repairResultsFile(const QString& path) {
-  const QByteArray target = native(path);
-  const std::vector<WorkFile> found = workFilesOf(target);
-  if (found.empty()) return;
-  int results = -1;
-  const Target t = openTarget(target, results);
-  for (const WorkFile& w : found) {
-    // A note waits while the file cannot be checked (another copy appends,
-    // or it cannot be written now).
+// The notes and new files of runs gone, beside target: a note's torn block
+// is cut from results (open and locked by the caller) when t is Open; its
+// notes wait while the file cannot be checked (Busy).
+void repairBeside(const QByteArray& target, int results, Target t) {
+  for (const WorkFile& w : workFilesOf(target)) {
     if (!w.isNew && t == Target::Busy) continue;
     struct stat st {};
     const int fd = takeWorkFile(w.path, st);
@@ -256,8 +328,67 @@ void repairResultsFile(const QString& path) {
     ::unlink(w.path.constData());
     ::close(fd);
   }
+}
+
+enum class Locked { Yes, NoLocks, GaveUp };
+
+// The results file's exclusive lock, held for the whole block. A wait of
+// more than a moment is said in the progress window; its stop (Esc) gives
+// up. A file system that keeps no locks lets no other copy lock either.
+Locked lockForBlock(Program& p, int fd, const QString& path) {
+  struct stat st {};
+  // This program's own open data file: its lock already keeps every other
+  // copy out, and it is held until the document closes.
+  if (::fstat(fd, &st) == 0 && RecFile::lockedHere(st.st_dev, st.st_ino)) return Locked::Yes;
+  auto attempt = [fd]() -> std::optional<Locked> {
+    if (lockFd(fd, LOCK_EX | LOCK_NB) == 0) return Locked::Yes;
+    if (errno != EWOULDBLOCK) return Locked::NoLocks;
+    return std::nullopt;
+  };
+  for (int i = 0; i < 30; ++i) {
+    if (const auto r = attempt()) return *r;
+    ::usleep(10000);
+  }
+  const QVariant stopWas = p.msgVar[0];
+  showProgress(p, path + QStringLiteral(" には、ほかの作業が結果を書き込み中です。終わるのを待っています。やめるにはEscキーを押してください。"));
+  std::optional<Locked> r;
+  while (!r) {
+    p.processEvents();
+    if (stopRequested(p)) {
+      r = Locked::GaveUp;
+    } else if (!(r = attempt())) {
+      ::usleep(20000);
+    }
+  }
+  closeProgress(p);
+  if (*r != Locked::GaveUp) p.msgVar[0] = stopWas;
+  return *r;
+}
+
+}  // namespace
+
+void setResultsWriteFaultHook(std::function<int(size_t)> hook) { faultHook() = std::move(hook); }
+
+void setResultsPieceHook(std::function<void()> hook) { pieceHook() = std::move(hook); }
+
+void repairResultsFile(const QString& path) {
+  QByteArray target;
+  if (!resolveName(native(path), target) || workFilesOf(target).empty()) return;
+  int results = -1;
+  const Target t = openTarget(target, results);
+  repairBeside(target, results, t);
   if (results >= 0) ::close(results);
 }
+
+bool readResultsFile(const QString& path, QByteArray& bytes) {
+  bytes.clear();
+  // A block that a killed run left torn is no result to read.
+  repairResultsFile(path);
+  QByteArray name;
+  return resolveName(native(path), name) && readPlainFile(name, bytes, O_NOFOLLOW);
+}
+
+QString resultsFileCause(int err) { return cause(err); }
 
 QString resultsFilePath(const QString& folder) {
   QString f = folder;
@@ -279,59 +410,89 @@ bool ResultsFile::open(const QString& path, bool fresh) {
   work_.clear();
   journal_.clear();
   target_.clear();
-  repairResultsFile(path);
-  const QByteArray name = native(path);
-  struct stat st {};
-  const bool exists = ::stat(name.constData(), &st) == 0;
-  int err = 0;
-  if (exists && !S_ISREG(st.st_mode)) {
-    // A device or a pipe: written as it stands.
-    fd_ = ::open(name.constData(), O_WRONLY | O_CLOEXEC | (fresh ? O_TRUNC : O_APPEND));
-    err = errno;
-  } else if (fresh) {
-    // Beside the file the name leads to, which it replaces when whole.
-    target_ = exists ? native(QFileInfo(path).canonicalFilePath()) : name;
-    if (target_.isEmpty()) target_ = name;
-    work_ = workName(target_, ".new.work");
-    fd_ = createWorkFile(work_, 0644);
-    err = errno;
-    if (fd_ >= 0 && exists) ::fchmod(fd_, st.st_mode & 07777);
-    if (fd_ < 0) {
-      // A folder that takes no new file, or the work name taken: the file
-      // itself, as it stands.
-      work_.clear();
-      fd_ = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-      err = errno;
-    } else {
-      guard_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-    }
-  } else {
-    fd_ = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    err = errno;
-    if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
-      // Not while a repair checks the tail. A repair holds its lock only
-      // for moments; one held longer is no repair's (another copy has this
-      // file open as its data), and the block then goes in without.
-      for (int i = 0; i < 200 && lockFd(fd_, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK; ++i) ::usleep(10000);
-      guard_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-      if (::fstat(fd_, &st) == 0) oldLength_ = st.st_size;
-    }
-    if (oldLength_ >= 0) {
-      // The note goes to the disk before the first byte of the block; a
-      // folder that takes no note, or a name already taken, still gets the
-      // block, only without the repair after a kill.
-      journal_ = workName(name, ".work");
-      note_ = createWorkFile(journal_, 0600);
-      const std::string head = noteHead(oldLength_, st);
-      if (note_ >= 0 && !(writeAll(note_, head.data(), head.size()) && syncFd(note_))) dropNote();
-      if (note_ < 0) journal_.clear();
-    }
-  }
-  if (fd_ < 0) {
+  created_ = false;
+  auto refuse = [&](int err) {
     ok_ = false;
     work_.clear();
     p_.msgOK(path + QStringLiteral(" を開けません。") + cause(err) + QStringLiteral("結果は書き込まれません。"), kTitle);
     return false;
+  };
+  QByteArray name;
+  if (!resolveName(native(path), name)) return refuse(errno);
+  // The file under the name, locked; a new file's run locks the file it
+  // replaces (made empty when missing), so that an append starting
+  // meanwhile waits for the new file and then goes into it.
+  int fd = -1;
+  bool checkable = true;  // read and cut by the repair
+  struct stat st {};
+  for (int attempt = 0; fd < 0; ++attempt) {
+    if (attempt == 100) return refuse(EBUSY);
+    struct stat before {};
+    const bool existed = ::lstat(name.constData(), &before) == 0;
+    checkable = true;
+    fd = openPlain(name, O_RDWR | O_CREAT | (fresh ? 0 : O_APPEND), st);
+    if (fd < 0 && errno == EACCES) {
+      // A file this user may write but not read, or read but not write
+      // (replaced as a whole when fresh): no repair can check it.
+      checkable = false;
+      fd = openPlain(name, (fresh ? O_RDONLY : O_WRONLY | O_APPEND) | O_CREAT, st);
+    }
+    if (fd < 0) return refuse(errno);
+    created_ = !existed;
+    if (lockForBlock(p_, fd, path) == Locked::GaveUp) {
+      ::close(fd);
+      ok_ = false;
+      return false;
+    }
+    // Another run's new file may have taken the name meanwhile: that one.
+    if (!stillNamed(fd, name)) {
+      ::close(fd);
+      fd = -1;
+    }
+  }
+  // What killed runs left goes before this block comes after it.
+  repairBeside(name, fd, checkable ? Target::Open : Target::Busy);
+  if (::fstat(fd, &st) != 0) st.st_mode = 0644;
+  int err = 0;
+  if (fresh) {
+    lock_ = fd;
+    target_ = name;
+    work_ = workName(target_, ".new.work");
+    fd_ = createWorkFile(work_, 0644);
+    err = errno;
+    if (fd_ >= 0) {
+      ::fchmod(fd_, st.st_mode & 07777);
+      guard_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    } else {
+      // A folder that takes no new file, or the work name taken: the file
+      // itself, emptied, as long as it is still the one locked.
+      work_.clear();
+      struct stat now {};
+      fd_ = openPlain(name, O_WRONLY | O_TRUNC, now);
+      err = errno;
+      if (fd_ >= 0 && !sameFile(now, st)) {
+        ::close(fd_);
+        fd_ = -1;
+        err = EBUSY;
+      }
+    }
+  } else {
+    fd_ = fd;
+    guard_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    oldLength_ = st.st_size;
+    // The note goes to the disk before the first byte of the block; a
+    // folder that takes no note, or a name already taken, still gets the
+    // block, only without the repair after a kill.
+    journal_ = workName(name, ".work");
+    note_ = createWorkFile(journal_, 0600);
+    const std::string head = noteHead(oldLength_, st);
+    if (note_ >= 0 && !(writeAll(note_, head.data(), head.size()) && syncFd(note_))) dropNote();
+    if (note_ < 0) journal_.clear();
+  }
+  if (fd_ < 0) {
+    ok_ = false;
+    release();
+    return refuse(err);
   }
   return true;
 }
@@ -394,6 +555,7 @@ bool ResultsFile::flush() {
     done += static_cast<size_t>(n);
     written_ += n;
   }
+  if (ok_ && !buf_.empty() && pieceHook()) pieceHook()();
   buf_.clear();
   return ok_;
 }
@@ -455,11 +617,16 @@ bool ResultsFile::close() {
 }
 
 // The block on the disk whole, or the file as it was: the new file takes
-// the old one's name only now, and the note of an append goes only now.
+// the old one's name only now, and the note of an append is marked and
+// goes only now.
 bool ResultsFile::finish() {
   flush();
   const bool durable = oldLength_ >= 0 || !work_.isEmpty();
   if (ok_ && durable && !syncFd(fd_)) fail(errno);
+  // The last byte is on the disk: a kill from here on leaves the block. A
+  // mark that does not get written only loses the block to the repair.
+  if (ok_ && note_ >= 0 && ::pwrite(note_, &kBlockWhole, 1, static_cast<off_t>(kNoteMagic.size())) != 1) {
+  }
   const int closed = ::close(fd_);
   fd_ = -1;
   if (closed != 0) fail(errno);
@@ -469,11 +636,26 @@ bool ResultsFile::finish() {
     if (!ok_) ::unlink(work_.constData());
     work_.clear();
   }
+  release();
+  return ok_;
+}
+
+// The note, the guard and the lock go, the lock last: the next run waiting
+// for it finds the file as this one left it.
+void ResultsFile::release() {
   dropNote();
   if (guard_ >= 0) ::close(guard_);
   guard_ = -1;
+  if (lock_ >= 0) {
+    // A file this run made for its lock, and left empty, goes again.
+    struct stat st {};
+    if (!ok_ && created_ && ::fstat(lock_, &st) == 0 && st.st_size == 0 && stillNamed(lock_, target_))
+      ::unlink(target_.constData());
+    ::close(lock_);
+  }
+  lock_ = -1;
+  created_ = false;
   oldLength_ = -1;
-  return ok_;
 }
 
 }  // namespace vok

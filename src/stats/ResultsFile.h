@@ -6,24 +6,32 @@
 // The run owns it: it is closed when the run ends, and nothing else writes
 // into it.
 //
-// A run's block is all or nothing. A new file is written beside the old one
-// ("KEKKA.TXT.<pid>.new.work") and takes its name when closed whole. An
-// append first makes a note beside the file ("KEKKA.TXT.<pid>.work", mode
-// 0600, never through a link): a head with the file's length, device and
-// inode, then the block itself, each piece going into the note before it
-// goes into the file. The note goes once the block is whole on disk; a
-// failed write cuts the file back at once, but only while every byte past
-// the old length is this run's.
+// A run's block is all or nothing, and one block goes in at a time: a run
+// holds the results file's exclusive lock from its opening to its close
+// (an opening that has to wait more than a moment says so in the progress
+// window, whose Esc gives up with nothing written; the kernel drops the
+// lock when the run dies, whatever its process id). A new file is written
+// beside the old one ("KEKKA.TXT.<pid>.new.work") and takes its name when
+// closed whole. An append first makes a note beside the file
+// ("KEKKA.TXT.<pid>.work", mode 0600, never through a link): a head with a
+// mark, the file's length, device and inode, then the block itself, each
+// piece going into the note before it goes into the file. The mark says
+// the block is whole only once its last byte is on the disk; the note goes
+// after that. A failed write cuts the file back at once, but only while
+// every byte past the old length is this run's.
 //
-// A run holds a lock on its work file for as long as it writes, and an
-// append a shared lock on the results file; the kernel drops both when the
-// run dies, whatever its process id. The repair at the next opening takes
-// a work file only by its exact name, when it is this user's plain file
-// and its lock is free; it cuts a killed append's tail only under an
-// exclusive lock on the results file, and only when the file is the one the
-// note names, the note is writable by no one else and has one link, and the
-// bytes past the noted length are the start, short of the whole, of the
-// noted block. Anything else stays as it is and the note goes.
+// The repair at an opening takes a work file only by its exact name, when
+// it is this user's plain file and its lock is free; it cuts a killed
+// append's tail only under the results file's exclusive lock, and only
+// when the file is the one the note names, the note is writable by no one
+// else, has one link and is not marked whole, and the bytes past the noted
+// length are the noted block or its start. Anything else stays as it is
+// and the note goes.
+//
+// Results go only into a plain file, opened without waiting (a pipe under
+// the name holds nothing up); a link under the name is followed only when
+// this user (or root) made it, as the kernel's protected-symlinks rule
+// has it, else the results file is refused by name and nothing is written.
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -43,9 +51,21 @@ QString resultsFilePath(const QString& folder);
 // write. For tests; nullptr removes it.
 void setResultsWriteFaultHook(std::function<int(size_t)> hook);
 
+// While set, called each time a piece of a block is wholly in the file.
+// For tests; nullptr removes it.
+void setResultsPieceHook(std::function<void()> hook);
+
 // Cuts the torn tail a killed run left and removes the work files of runs
 // no longer writing beside the results file path. open() calls it.
 void repairResultsFile(const QString& path);
+
+// The results file's bytes for a reader, after the repair: only a plain
+// file is read, without waiting on it, and through no other user's link.
+// False with errno set when it cannot be read (see resultsFileCause).
+bool readResultsFile(const QString& path, QByteArray& bytes);
+// Why a results file could not be opened or read, as the user is told
+// (errno as left by a failure above).
+QString resultsFileCause(int err);
 
 class ResultsFile {
  public:
@@ -67,7 +87,8 @@ class ResultsFile {
   ResultsFile& operator=(const ResultsFile&) = delete;
 
   // Opens path, replaced when fresh, else for appending (created when
-  // missing). A failure is reported with msgOK; false then.
+  // missing). A failure is reported with msgOK; false then, and false
+  // without a message when the user gave up waiting for another run.
   bool open(const QString& path, bool fresh);
   // False once a write has failed (reported once).
   bool ok() const { return ok_ && fd_ >= 0; }
@@ -105,6 +126,7 @@ class ResultsFile {
   bool cutBlock();
   void dropNote();
   bool finish();
+  void release();
 
   Program& p_;
   QString path_;
@@ -113,6 +135,10 @@ class ResultsFile {
   // lock and makes the cut of a failed block.
   int guard_ = -1;
   int note_ = -1;  // the note of an append, locked
+  // A new file's hold on the file it replaces, locked until the new one
+  // has its name; the file was made (empty) by this run when created_.
+  int lock_ = -1;
+  bool created_ = false;
   bool ok_ = true;
   // The file as it was: its length (an append), or the new file's work
   // name (a new file); both empty for a file that is not a plain file.

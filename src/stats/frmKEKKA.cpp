@@ -3,8 +3,8 @@
 #include "stats/frmKEKF.h"
 
 #include <QCloseEvent>
+#include <cerrno>
 #include <QDir>
-#include <QFile>
 #include <QGridLayout>
 #include <QHideEvent>
 #include <QLabel>
@@ -108,16 +108,11 @@ frmKEKKA::~frmKEKKA() {
 }
 
 bool frmKEKKA::openFile(const QString& path) {
-  // A block that a killed run left torn is not shown as a result.
-  repairResultsFile(path);
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    p_.msgOK(path + QStringLiteral(" を開けません。"), QStringLiteral("ファイルエラー"));
-    return false;
-  }
-  const QByteArray bytes = f.readAll();
-  if (f.error() != QFileDevice::NoError) {
-    p_.msgOK(path + QStringLiteral(" を読めません。"), QStringLiteral("ファイルエラー"));
+  // Only a plain file is read (a pipe would hold the window up for good,
+  // a device fill the memory), and a torn block is not shown as a result.
+  QByteArray bytes;
+  if (!readResultsFile(path, bytes)) {
+    p_.msgOK(path + QStringLiteral(" を開けません。") + resultsFileCause(errno), QStringLiteral("ファイルエラー"));
     return false;
   }
   Text1->setText(path);

@@ -3,6 +3,7 @@
 // repair of a block a killed run left torn.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -10,17 +11,36 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <initializer_list>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <random>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "TestSupport.h"
 #include "platform/Clock.h"
+#include "speech/ProgressPort.h"
+#include "speech/frmDOE.h"
 #include "stats/ResultsFile.h"
+#include "stats/frmKEKKA.h"
+#include "store/RecFile.h"
 
 namespace vok::test {
 namespace {
@@ -123,10 +143,13 @@ TEST(ResultsFile, FailuresReportedOnce) {
   EXPECT_FALSE(a.ok());
   ASSERT_EQ(tp.messages.size(), 1u);
 
+  // Every write of a block of several pieces fails.
+  setResultsWriteFaultHook([](size_t) { return ENOSPC; });
   RF b(tp.p);
-  ASSERT_TRUE(b.open(QStringLiteral("/dev/full"), false));
+  ASSERT_TRUE(b.open(tp.path(QStringLiteral("KEKKA.TXT")), false));
   for (int i = 0; i < 10000; ++i) b.line(QStringLiteral("0123456789"));
   EXPECT_FALSE(b.close());
+  setResultsWriteFaultHook(nullptr);
   EXPECT_EQ(tp.messages.size(), 2u);
 }
 
@@ -195,17 +218,27 @@ TEST(ResultsFile, AFailedBlockLeavesTheOldBytesAndSaysWhy) {
 
 // A run killed in the middle of its block: the next opening finds the
 // earlier blocks and none of the torn one; a line the user added after the
-// kill stays, torn block and all.
+// kill stays, torn block and all. A kill may fall while a piece is in the
+// note and not yet in the file, between two pieces (the file holding all
+// the note holds), or once the last piece is in but the block is not yet
+// on the disk.
 TEST(ResultsFile, AKilledBlockIsGoneAtTheNextOpening) {
+  enum When { BeforeWrite, AfterPiece };
   struct Case {
     const char* name;
     bool fresh;
     const char* userLine;
+    When when;
+    int at;  // the write or the piece, from 1; 0 after the last piece
   };
   const Case cases[] = {
-      {"append", false, nullptr},
-      {"new file", true, nullptr},
-      {"append, then a line added by the user", false, "added by hand\r\n"},
+      {"append", false, nullptr, BeforeWrite, 2},
+      {"new file", true, nullptr, BeforeWrite, 2},
+      {"append, then a line added by the user", false, "added by hand\r\n", BeforeWrite, 2},
+      {"append, between the first two pieces", false, nullptr, AfterPiece, 1},
+      {"append, between the third and fourth pieces", false, nullptr, AfterPiece, 3},
+      {"append, the last piece in, not yet on the disk", false, nullptr, AfterPiece, 0},
+      {"new file, between two pieces", true, nullptr, AfterPiece, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -217,14 +250,22 @@ TEST(ResultsFile, AKilledBlockIsGoneAtTheNextOpening) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      int writes = 0;
-      setResultsWriteFaultHook([&](size_t) {
-        if (++writes == 2) raise(SIGKILL);
-        return 0;
-      });
+      int writes = 0, pieces = 0;
+      bool closing = false;
+      if (c.when == BeforeWrite) {
+        setResultsWriteFaultHook([&](size_t) {
+          if (++writes == c.at) raise(SIGKILL);
+          return 0;
+        });
+      } else {
+        setResultsPieceHook([&] {
+          if (++pieces == c.at || (c.at == 0 && closing)) raise(SIGKILL);
+        });
+      }
       RF out(tp.p);
       out.open(path, c.fresh);
       writeBigBlock(out);
+      closing = true;
       out.close();
       _exit(0);
     }
@@ -232,6 +273,7 @@ TEST(ResultsFile, AKilledBlockIsGoneAtTheNextOpening) {
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
     ASSERT_FALSE(workFiles(tp).isEmpty());  // what the killed run left
+    if (c.when == AfterPiece && !c.fresh) ASSERT_GT(readBytes(path).size(), old.size());
     std::string kept = old;
     if (c.userLine) {
       appendBytes(path, c.userLine);
@@ -278,8 +320,8 @@ TEST(ResultsFile, AFailedBlockNeverCutsAnotherWritersBytes) {
 }
 
 // The note of an append as the program writes it: its head, then the block.
-std::string noteText(int64_t length, const struct stat& file, const std::string& block) {
-  return "vokcalc results note 1\n" + std::to_string(length) + ' ' +
+std::string noteText(int64_t length, const struct stat& file, const std::string& block, char mark = '-') {
+  return "vokcalc results note 2\n" + std::string(1, mark) + '\n' + std::to_string(length) + ' ' +
          std::to_string(static_cast<unsigned long long>(file.st_dev)) + ' ' +
          std::to_string(static_cast<unsigned long long>(file.st_ino)) + '\n' + block;
 }
@@ -350,7 +392,20 @@ TEST(ResultsFile, TheRepairCutsOnlyATornTailOfItsOwnBlock) {
          t.note = mine;
        },
        Cut, false},
-      {"the whole block is in", [](TornAppend& t) { writeBytes(t.path, t.old + t.block); }, Left, false},
+      {"the whole block is in, not yet marked so", [](TornAppend& t) { writeBytes(t.path, t.old + t.block); }, Cut,
+       false},
+      {"the whole block is in and marked so",
+       [](TornAppend& t) {
+         writeBytes(t.path, t.old + t.block);
+         t.writeNote(noteText(static_cast<int64_t>(t.old.size()), statOf(t.path), t.block, '+'));
+       },
+       Left, false},
+      {"a torn tail whose note is marked whole",
+       [](TornAppend& t) { t.writeNote(noteText(static_cast<int64_t>(t.old.size()), statOf(t.path), t.block, '+')); },
+       Left, false},
+      {"an unknown mark",
+       [](TornAppend& t) { t.writeNote(noteText(static_cast<int64_t>(t.old.size()), statOf(t.path), t.block, 'x')); },
+       Left, false},
       {"nothing of the block is in", [](TornAppend& t) { writeBytes(t.path, t.old); }, Left, false},
       {"a line the user added after the kill", [](TornAppend& t) { appendBytes(t.path, "by hand\r\n"); }, Left,
        false},
@@ -501,13 +556,15 @@ TEST(ResultsFile, TheCleanUpTakesOnlyTheProgramsOwnNames) {
   EXPECT_EQ(readBytes(path), "earlier block\r\n");
 }
 
-// An append waits for no lock held longer than a repair's (this program
-// with the results file open as its data): the block goes in.
-TEST(ResultsFile, AnAppendGoesInPastALongHeldLock) {
+// This program's own data file is locked for as long as it is open; an
+// append to it as the results file goes in under that lock.
+TEST(ResultsFile, AnAppendGoesIntoThisProgramsOwnLockedDataFile) {
   TestProgram tp;
   const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
   writeBytes(path, "earlier block\r\n");
-  HeldLock held(path, LOCK_EX);
+  RecFile data;
+  ASSERT_TRUE(data.open(path.toStdString(), RecFile::Lock::Exclusive));
+  ASSERT_FALSE(data.lockedElsewhere());
   RF out(tp.p);
   ASSERT_TRUE(out.open(path, false));
   out.line(QStringLiteral("next"));
@@ -528,6 +585,357 @@ TEST(ResultsFile, ABlockBeingWrittenIsNoTornBlock) {
   EXPECT_EQ(readBytes(path), during);
   ASSERT_TRUE(out.close());
   EXPECT_GT(readBytes(path).size(), during.size());
+}
+
+// Waits for a child process, for a generous while; a child still running
+// then is killed and the test fails.
+bool waitForChild(pid_t child, int& status) {
+  QElapsedTimer t;
+  t.start();
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (t.elapsed() > kWaitMs) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      ADD_FAILURE() << "child " << child << " still running after " << kWaitMs << " ms";
+      return false;
+    }
+    usleep(2000);
+  }
+  return true;
+}
+
+// Reads one byte from fd for a generous while; false (and the test fails)
+// when none comes.
+bool awaitByte(int fd) {
+  struct pollfd pfd {fd, POLLIN, 0};
+  char c = 0;
+  if (poll(&pfd, 1, kWaitMs) == 1 && read(fd, &c, 1) == 1) return true;
+  ADD_FAILURE() << "no signal from the child within " << kWaitMs << " ms";
+  return false;
+}
+
+std::string taggedLine(const std::string& tag, int j) { return tag + " line " + std::to_string(j); }
+
+// A block of several pieces, each line naming its block.
+void writeTaggedBlock(RF& out, const std::string& tag, int lines) {
+  for (int j = 0; j < lines; ++j) out.line(QString::fromStdString(taggedLine(tag, j)));
+}
+std::string taggedBlock(const std::string& tag, int lines) {
+  std::string b;
+  for (int j = 0; j < lines; ++j) b += taggedLine(tag, j) + "\r\n";
+  return b;
+}
+
+// Real kills at moments spread over a block of several pieces: each next
+// opening finds the block wholly there or wholly gone, never a torn tail
+// with the next result glued onto it.
+TEST(ResultsFile, AKillAtAnyMomentLeavesWholeBlocks) {
+  constexpr int kLines = 20000;  // about 400 KiB: seven pieces
+  TestProgram tp;
+  const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
+  const std::string old = "earlier block\r\n";
+  const std::string block = taggedBlock("killed", kLines);
+  // Runs one appending child; kills it delayUs after its opening (never
+  // when negative) and hands back how long it ran from then.
+  auto run = [&](long delayUs) -> long {
+    int ready[2];
+    EXPECT_EQ(pipe(ready), 0);
+    fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+      close(ready[0]);
+      RF out(tp.p);
+      if (!out.open(path, false)) _exit(2);
+      if (write(ready[1], "r", 1) != 1) _exit(3);
+      writeTaggedBlock(out, "killed", kLines);
+      _exit(out.close() ? 0 : 4);
+    }
+    close(ready[1]);
+    const bool started = awaitByte(ready[0]);
+    close(ready[0]);
+    QElapsedTimer t;
+    t.start();
+    if (started && delayUs >= 0) {
+      usleep(static_cast<useconds_t>(delayUs));
+      kill(child, SIGKILL);
+    }
+    int status = 0;
+    waitForChild(child, status);
+    EXPECT_TRUE(started && (WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)));
+    return static_cast<long>(t.nsecsElapsed() / 1000);
+  };
+  writeBytes(path, old);
+  const long whole = run(-1);
+  ASSERT_EQ(readBytes(path), old + block);
+  std::random_device seed;
+  const unsigned s = seed();
+  SCOPED_TRACE("seed " + std::to_string(s));
+  std::mt19937 rng(s);
+  std::uniform_int_distribution<long> moment(0, whole + whole / 10);
+  for (int i = 0; i < 40; ++i) {
+    SCOPED_TRACE("kill " + std::to_string(i));
+    writeBytes(path, old);
+    run(moment(rng));
+    RF out(tp.p);
+    ASSERT_TRUE(out.open(path, false));
+    out.line(QStringLiteral("next"));
+    ASSERT_TRUE(out.close());
+    const std::string after = readBytes(path);
+    EXPECT_TRUE(after == old + "next\r\n" || after == old + block + "next\r\n")
+        << after.size() << " bytes, ending " << after.substr(after.size() > 80 ? after.size() - 80 : 0);
+    EXPECT_TRUE(workFiles(tp).isEmpty()) << workFiles(tp).join(u' ').toStdString();
+  }
+  EXPECT_TRUE(tp.messages.empty());
+}
+
+// Two copies appending to one file at once: one block at a time, each
+// whole and contiguous.
+TEST(ResultsFile, TwoCopiesAppendingNeverInterleave) {
+  constexpr int kBlocks = 3, kLines = 20000;  // blocks of several pieces
+  TestProgram tp;
+  const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
+  writeBytes(path, "");
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  fflush(nullptr);
+  pid_t children[2] = {};
+  for (int c = 0; c < 2; ++c) {
+    children[c] = fork();
+    ASSERT_GE(children[c], 0);
+    if (children[c] == 0) {
+      close(go[1]);
+      char b = 0;
+      if (read(go[0], &b, 1) != 1) _exit(2);
+      const std::string tag = c == 0 ? "first" : "second";
+      for (int k = 0; k < kBlocks; ++k) {
+        RF out(tp.p);
+        if (!out.open(path, false)) _exit(3);
+        out.line(QString::fromStdString("BEGIN " + tag));
+        writeTaggedBlock(out, tag, kLines);
+        out.line(QString::fromStdString("END " + tag));
+        if (!out.close()) _exit(4);
+      }
+      _exit(0);
+    }
+  }
+  close(go[0]);
+  ASSERT_EQ(write(go[1], "gg", 2), 2);
+  close(go[1]);
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_TRUE(waitForChild(child, status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  const std::string all = readBytes(path);
+  std::map<std::string, int> blocks;
+  size_t at = 0;
+  while (at < all.size()) {
+    const size_t nl = all.find("\r\n", at);
+    ASSERT_NE(nl, std::string::npos) << "a torn line at byte " << at;
+    const std::string begin = all.substr(at, nl - at);
+    ASSERT_TRUE(begin == "BEGIN first" || begin == "BEGIN second") << "byte " << at << ": " << begin;
+    const std::string tag = begin.substr(6);
+    const std::string whole = begin + "\r\n" + taggedBlock(tag, kLines) + "END " + tag + "\r\n";
+    ASSERT_EQ(all.compare(at, whole.size(), whole), 0) << "the block at byte " << at << " is not whole";
+    ++blocks[tag];
+    at += whole.size();
+  }
+  EXPECT_EQ(blocks["first"], kBlocks);
+  EXPECT_EQ(blocks["second"], kBlocks);
+}
+
+// The real progress window for a wait.
+struct WindowProgress : ProgressPort {
+  explicit WindowProgress(Program& p) : p_(p) {}
+  void show(const QString& message) override { progressShow(p_, message); }
+  void line(const QString& text) override { progressLine(p_, text); }
+  void close() override { progressClose(p_); }
+  Program& p_;
+};
+
+// Another run's block keeps this one waiting: the wait is said in the
+// progress window, whose Esc gives up with nothing written; once the other
+// run lets go the block goes in.
+TEST(ResultsFile, AWaitForAnotherRunIsSaidAndEscGivesUp) {
+  for (const bool esc : {true, false}) {
+    SCOPED_TRACE(esc ? "Esc" : "the other run ends");
+    TestProgram tp;
+    install(tp.p.progress, std::make_unique<WindowProgress>(tp.p));
+    auto* events = install(tp.p.events, std::make_unique<ScriptedEvents>());
+    const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
+    const std::string old = "earlier block\r\n";
+    writeBytes(path, old);
+    std::optional<HeldLock> other(std::in_place, path, LOCK_EX);
+    QString said;
+    bool timedOut = false;
+    QElapsedTimer t;
+    t.start();
+    events->step = [&] {
+      QCoreApplication::processEvents();
+      frmDOE* w = progressWindow(tp.p);
+      if (w && w->isVisible() && said.isEmpty()) {
+        said = w->Label1->text();
+        if (esc)
+          QTest::keyClick(w->Command1, Qt::Key_Escape);
+        else
+          other.reset();
+      }
+      if (!timedOut && t.elapsed() > kWaitMs) {
+        timedOut = true;
+        tp.p.msgVar[0] = 1;
+      }
+    };
+    RF out(tp.p);
+    const bool opened = out.open(path, false);
+    ASSERT_FALSE(timedOut);
+    EXPECT_TRUE(said.contains(path)) << said.toStdString();
+    if (esc) {
+      EXPECT_FALSE(opened);
+      EXPECT_EQ(readBytes(path), old);
+      EXPECT_TRUE(tp.messages.empty());
+    } else {
+      ASSERT_TRUE(opened);
+      out.line(QStringLiteral("next"));
+      ASSERT_TRUE(out.close());
+      EXPECT_EQ(readBytes(path), old + "next\r\n");
+    }
+    EXPECT_TRUE(workFiles(tp).isEmpty()) << workFiles(tp).join(u' ').toStdString();
+    frmDOE* w = progressWindow(tp.p);
+    EXPECT_FALSE(w && w->isVisible());
+  }
+}
+
+// Ends a wait that may hang: unless told that the case is over within a
+// generous while, it runs its release (which lets a hung read or open go
+// on) and the case fails.
+struct HangGuard {
+  explicit HangGuard(std::function<void()> release)
+      : thread_([this, release = std::move(release)] {
+          std::unique_lock lk(m_);
+          if (!cv_.wait_for(lk, std::chrono::milliseconds(kWaitMs), [this] { return done_; })) {
+            fired = true;
+            release();
+          }
+        }) {}
+  ~HangGuard() {
+    {
+      std::lock_guard lk(m_);
+      done_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+  }
+  std::atomic<bool> fired{false};
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
+// Names planted in a shared results folder: results go only into a plain
+// file and through no link of another user, and nothing waits on a pipe.
+// A refusal names the file and says why; whatever the name leads to keeps
+// every byte, and the file it would have written stays as it was.
+TEST(ResultsFile, PlantedNamesAreRefused) {
+  enum Act { Append, Fresh, Read, View };
+  enum Plant { ForeignLink, OwnLink, Pipe, LinkToZero, LinkToFull };
+  struct Case {
+    const char* name;
+    Plant plant;
+    Act act;
+    const char* cause;  // nullptr: written through the link
+  };
+  const char* const kForeign = "ほかのユーザーが作ったリンクです。";
+  const char* const kNotPlain = "普通のファイルではありません。";
+  const Case cases[] = {
+      {"another user's link, appended to", ForeignLink, Append, kForeign},
+      {"another user's link, a new file", ForeignLink, Fresh, kForeign},
+      {"another user's link, read", ForeignLink, Read, kForeign},
+      {"this user's own link, appended to", OwnLink, Append, nullptr},
+      {"this user's own link, a new file", OwnLink, Fresh, nullptr},
+      {"a pipe, appended to", Pipe, Append, kNotPlain},
+      {"a pipe, a new file", Pipe, Fresh, kNotPlain},
+      {"a pipe, read", Pipe, Read, kNotPlain},
+      {"a pipe, in the viewer", Pipe, View, kNotPlain},
+      {"a link to an endless device, read", LinkToZero, Read, kNotPlain},
+      {"a link to an endless device, in the viewer", LinkToZero, View, kNotPlain},
+      {"a link to a device, appended to", LinkToFull, Append, kNotPlain},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.plant == ForeignLink && ::geteuid() != 0) {
+      std::cout << "skipped (needs root to give a link to another user): " << c.name << '\n';
+      continue;
+    }
+    TestProgram tp;
+    const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
+    const QByteArray name = path.toLocal8Bit();
+    const QString elsewhere = tp.path(QStringLiteral("owners-file.txt"));
+    const std::string owners = "the owner's own file\r\n";
+    writeBytes(elsewhere, owners);
+    int pipeEnd = -1;  // held open, so that no open of the pipe waits for a partner
+    switch (c.plant) {
+      case ForeignLink:
+      case OwnLink:
+        ASSERT_EQ(::symlink(elsewhere.toLocal8Bit().constData(), name.constData()), 0);
+        if (c.plant == ForeignLink) ASSERT_EQ(::lchown(name.constData(), 65534, 65534), 0);
+        break;
+      case Pipe:
+        ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+        pipeEnd = ::open(name.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(pipeEnd, 0);
+        break;
+      case LinkToZero:
+        ASSERT_EQ(::symlink("/dev/zero", name.constData()), 0);
+        break;
+      case LinkToFull:
+        ASSERT_EQ(::symlink("/dev/full", name.constData()), 0);
+        break;
+    }
+    QString heard;
+    bool done = false;
+    {
+      HangGuard guard([&] {
+        if (pipeEnd >= 0) ::close(std::exchange(pipeEnd, -1));
+      });
+      if (c.act == Append || c.act == Fresh) {
+        RF out(tp.p);
+        done = out.open(path, c.act == Fresh);
+        if (done) {
+          out.line(QStringLiteral("result"));
+          done = out.close();
+        }
+        if (!tp.messages.empty()) heard = tp.messages[0].first;
+      } else if (c.act == Read) {
+        QByteArray bytes;
+        done = readResultsFile(path, bytes);
+        if (!done) heard = path + QStringLiteral(" ") + resultsFileCause(errno);
+      } else {
+        auto viewer = std::make_unique<frmKEKKA>(tp.p);
+        done = viewer->openFile(path);
+        if (!tp.messages.empty()) heard = tp.messages[0].first;
+      }
+      EXPECT_FALSE(guard.fired) << "hung";
+    }
+    if (c.cause) {
+      EXPECT_FALSE(done);
+      EXPECT_TRUE(heard.contains(path) && heard.contains(QString::fromUtf8(c.cause))) << heard.toStdString();
+      EXPECT_EQ(readBytes(elsewhere), owners);
+    } else {
+      EXPECT_TRUE(done);
+      EXPECT_EQ(readBytes(elsewhere), c.act == Fresh ? "result\r\n" : owners + "result\r\n");
+      struct stat st {};
+      EXPECT_TRUE(::lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode));
+    }
+    if (pipeEnd >= 0) {
+      char b = 0;
+      EXPECT_EQ(::read(pipeEnd, &b, 1), -1) << "bytes went into the pipe";
+      ::close(pipeEnd);
+    }
+    EXPECT_TRUE(workFiles(tp).isEmpty()) << workFiles(tp).join(u' ').toStdString();
+  }
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "stats/multivariate/FactorPlot.h"
 
-#include <QFile>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -39,12 +38,9 @@ PlotTable readPlotTable(const QString& path, bool varimax, FacMat& m) {
     std::fill(row.begin() + 1, row.begin() + kMaxPlotFactors + 1, 0.0);
   }
   PlotTable t;
-  // A block that a killed run left torn is no table to read.
-  repairResultsFile(path);
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return t;
-  const QByteArray bytes = f.readAll();
-  f.close();
+  // Only a plain file, without a torn block that a killed run left.
+  QByteArray bytes;
+  if (!readResultsFile(path, bytes)) return t;
   QStringList lines = sjisToText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))).split(u'\n');
   for (QString& l : lines)
     if (l.endsWith(u'\r')) l.chop(1);

@@ -1,6 +1,5 @@
 #include "stats/multivariate/RsFactor.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cmath>
 
@@ -158,13 +157,9 @@ RsFactorRun rsFactorAnalysis(Program& p, const QString& path, const AnalysisHook
     return run;
   };
   if (path.trimmed().isEmpty()) return refuse(QStringLiteral("「記録間Rs」計算結果の入っているKEKKA.TXTを指定してください"));
-  // A block that a killed run left torn is no block to read.
-  repairResultsFile(path);
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return refuse(QStringLiteral("ﾌｧｲﾙが開けません。") + path);
-  const QByteArray bytes = f.readAll();
-  if (f.error() != QFileDevice::NoError) return refuse(QStringLiteral("ﾌｧｲﾙが読めません。") + path);
-  f.close();
+  // Only a plain file, without a torn block that a killed run left.
+  QByteArray bytes;
+  if (!readResultsFile(path, bytes)) return refuse(QStringLiteral("ﾌｧｲﾙが開けません。") + path);
   run.block = readRsBlock(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
   if (!run.block.error.isEmpty()) return refuse(run.block.error);
   const RsBlock& b = run.block;
