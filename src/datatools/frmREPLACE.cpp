@@ -138,8 +138,10 @@ void frmREPLACE::unload() {
   if (!loaded_) return;
   loaded_ = false;
   p_.opMode.clear();
-  speaking_->reset();
+  // Hidden while it still counts as the window the user was in, so that
+  // the window the user goes back to says where the focus is.
   hide();
+  speaking_->reset();
 }
 
 void frmREPLACE::Command3_Click() {

@@ -197,9 +197,11 @@ void frmSRCH::unload() {
     p_.opMode.clear();
     Timer1->stop();
   }
-  speaking_->reset();
+  // Hidden while it still counts as the window the user was in, so that
+  // the window the user goes back to says where the focus is.
   if (isModal() && isVisible()) done(0);
   hide();
+  speaking_->reset();
 }
 
 void frmSRCH::activationStep() {

@@ -26,7 +26,7 @@ const QStringList& topMenuTitles() {
       QStringLiteral("読み上(&R)"), QStringLiteral("ｷｰ操作一覧等(&L)"), QStringLiteral("ﾍﾙﾌﾟ(&Z)"),
       // The print layout designer.
       QStringLiteral("ファイル(&f)"), QStringLiteral("対象項目ラベル(&O)"), QStringLiteral("追加ラベル(&a)"),
-      // The U-test window.
+      // The U-test window and the series graph window.
       QStringLiteral("pop"),
       // The start window.
       QStringLiteral("ファイル"), QStringLiteral("モデルファイル"), QStringLiteral("記入済みファイル例"),

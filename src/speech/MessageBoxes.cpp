@@ -8,6 +8,7 @@
 #include "design/DesignPort.h"
 #include "platform/Beep.h"
 #include "platform/Twips.h"
+#include "speech/AnnouncementCount.h"
 #include "speech/DialogPort.h"
 #include "speech/FileDialogSpeech.h"
 #include "speech/ProgressPort.h"
@@ -44,6 +45,28 @@ QPushButton* button(QWidget* parent, const QString& caption) {
 // a window that does not announce itself again. Unguarded and leaving the
 // guard's time alone, so that what the caller says next is heard too.
 void sayCancelled(Program& p) { talkMain(p, QStringLiteral("ｷｬﾝｾﾙしました")); }
+
+// How many announcements had been made when the last input box closed.
+unsigned long tinClosedAt = 0;
+bool tinClosed = false;
+
+// A text as two announcements are compared: without blanks, line ends and
+// pauses.
+QString bareWords(const QString& s) {
+  QString out;
+  for (const QChar c : s)
+    if (!c.isSpace() && !QStringLiteral("。､、｡,.").contains(c)) out += c;
+  return out;
+}
+
+// Whether the caller of an input box has just said its question: the last
+// announcement holds the message, and it was said since the last box
+// closed (a question asked again after a refused answer is said again).
+bool questionJustSaid(const QString& message) {
+  if (tinClosed && announcementCount() == tinClosedAt) return false;
+  const QString m = bareWords(message);
+  return !m.isEmpty() && bareWords(lastAnnouncement()).contains(m);
+}
 
 // The wait before an opening announcement lets the previous one be heard.
 void waitBeforeSpeaking(Program& p) {
@@ -272,6 +295,8 @@ frmTin::frmTin(Program& p, const QString& message, const QString& title, const Q
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Label1->setGeometry(twips(120, 0, 4335, 1215));
   Text1 = new QLineEdit(def, this);
+  // Heard by the question it answers.
+  Text1->setAccessibleName(message);
   Text1->setMaxLength(1 << 30);
   Text1->setGeometry(twips(120, 1320, 4335, 495));
   Command1 = button(this, QStringLiteral("OK"));
@@ -288,17 +313,27 @@ frmTin::frmTin(Program& p, const QString& message, const QString& title, const Q
   watch(Command1);
   watch(Command2);
   Text1->setFocus();
+  // A question its caller has not just said is said as the box opens: its
+  // caption, then the text box by the message and what it holds. One the
+  // caller said is not said twice.
+  if (!questionJustSaid(message)) speaking_->sayOpening();
 }
 
 void frmTin::accept() {
   p_.tinResult = Text1->text();
-  done(QDialog::Accepted);
+  closeBox(QDialog::Accepted);
 }
 
 void frmTin::reject() {
   p_.tinResult = QString();
   sayCancelled(p_);
-  done(QDialog::Rejected);
+  closeBox(QDialog::Rejected);
+}
+
+void frmTin::closeBox(int result) {
+  tinClosed = true;
+  tinClosedAt = announcementCount();
+  done(result);
 }
 
 bool frmTin::onKeyPress(QWidget* w, QKeyEvent* e) {

@@ -87,6 +87,9 @@ class frmTin : public SpeakingDialog {
   void onDescribeKey(QWidget* w) override;
   // Ctrl+L in the text: the item list, whose choice comes into the text.
   bool onKeyPress(QWidget* w, QKeyEvent* e) override;
+
+ private:
+  void closeBox(int result);
 };
 
 void msgOK(Program& p, const QString& text, const QString& title);

@@ -77,6 +77,7 @@ void putAnnouncement(Program& p, const QString& text) {
 }
 
 unsigned long announcements = 0;
+QString lastSaid;
 
 void changed(Program& p) {
   p.mainWindow->readingMenuChanged();
@@ -85,6 +86,7 @@ void changed(Program& p) {
 }  // namespace
 
 unsigned long announcementCount() { return announcements; }
+const QString& lastAnnouncement() { return lastSaid; }
 
 QString shownCaption(const QString& caption) {
   QString out;
@@ -106,6 +108,7 @@ void talkMain(Program& p, QString& text) {
   if (text.startsWith(u'､')) text.remove(0, 1);
   keepUserClip(p);
   trimTrailingBlanks(text);
+  lastSaid = text;
   if (p.talkOut != 1) {
     putAnnouncement(p, text);
     return;

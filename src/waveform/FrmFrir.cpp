@@ -23,6 +23,7 @@
 #include "platform/Twips.h"
 #include "printing/PrintingState.h"
 #include "printing/WindowPrint.h"
+#include "speech/MenuSpeech.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/WindowRelease.h"
 #include "stats/frmKEKKA.h"
@@ -199,6 +200,9 @@ FrmFrir::FrmFrir(Program& p) : QWidget(nullptr), p_(p) {
   wireControls();
   // Every control is heard as Tab reaches it.
   (new SpeakingWindow(p, this))->watchAll();
+  // The menu "pop", the only way to the analyses, is heard entry by entry
+  // as the highlight moves (the window is made afresh at each opening).
+  new MenuSpeech(p, this);
 }
 
 void FrmFrir::wireControls() {

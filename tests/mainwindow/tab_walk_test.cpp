@@ -32,6 +32,7 @@
 #include "postal/PostalPort.h"
 #include "root/Composition.h"
 #include "speech/FileDialogSpeech.h"
+#include "speech/MessageBoxes.h"
 #include "speech/Talk.h"
 #include "store/TextHelpers.h"
 
@@ -712,6 +713,109 @@ TEST_F(TabWalk, EveryWindowWalkedAndHeardBothWays) {
   for (const Fault& fault : faults)
     if (!listed(fault)) ADD_FAILURE() << fault.text().toStdString();
   EXPECT_GT(walked.size(), 20);
+}
+
+// ---------------------------------------------------------------------
+// Returns to the main window, and the one-line input box, walked as above.
+
+// The windows a test opened go with it.
+class OpenedWindows {
+ public:
+  OpenedWindows() {
+    for (QWidget* w : QApplication::topLevelWidgets()) kept_.insert(w);
+  }
+  ~OpenedWindows() {
+    QList<QPointer<QWidget>> opened;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (!kept_.contains(w) && !w->parentWidget()) opened << w;
+    for (const QPointer<QWidget>& w : opened) delete w.data();
+    QApplication::processEvents();
+  }
+
+ private:
+  QSet<QWidget*> kept_;
+};
+
+// Esc in a window opened from the main window brings the user back to the
+// input box, which says so once, as the last words heard.
+TEST_F(TabWalk, EscFromSearchReplaceAndTheTFWindowIsHeardOnceBack) {
+  open({4, 6}, {"0001alpha", "0002beta"});
+  const OpenedWindows opened;
+  p.talkLevel = 1;
+  p.talkInterval = 0;
+  p.talkOut = 0;
+  struct Case {
+    const char* name;  // the menu entry, or the key that opens the window
+    const char* window;
+  } cases[] = {
+      {"F3", "frmSRCH"},
+      {"mnuREPLACE", "frmREPLACE"},
+      {"mnuT", "frmT"},
+  };
+  for (const Case& c : cases) {
+    box()->setFocus();
+    settle();
+    if (QString(c.name) == QLatin1String("F3")) {
+      stroke(Qt::Key_F3);
+    } else {
+      const std::optional<QKeyCombination> k = goToByKeys(QString::fromUtf8(c.name));
+      ASSERT_TRUE(k) << c.name << ": its menu keys do not reach it";
+      stroke(k->key(), k->keyboardModifiers());
+    }
+    QWidget* w = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          w = QApplication::activeWindow();
+          return w && w->objectName() == QLatin1String(c.window);
+        },
+        kWaitMs))
+        << c.name << ": the window did not come up";
+    settle();
+    spoken.clear();
+    stroke(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, kWaitMs)) << c.name << ": Esc left it open";
+    // The window manager gives the keyboard back to the main window.
+    if (!f->isActiveWindow()) f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, kWaitMs)) << c.name;
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), box()) << c.name;
+    const QString back = QStringLiteral("データ入力ﾃｷｽﾄﾎﾞｯｸｽ");
+    if (spoken.isEmpty()) {
+      ADD_FAILURE() << c.name << ": the return is silent";
+      continue;
+    }
+    EXPECT_TRUE(spoken.last().startsWith(back)) << c.name << ": " << spoken.join(u'|').toStdString();
+    EXPECT_EQ(spoken.filter(back).size(), 1) << c.name << ": " << spoken.join(u'|').toStdString();
+  }
+}
+
+// The one-line input box, asked by a caller that says its question first
+// and by one that does not: opened, walked both ways and heard as every
+// window is.
+TEST_F(TabWalk, TheInputBoxIsWalkedAndHeardWhoeverAsks) {
+  open({4, 6}, {"0001alpha", "0002beta"});
+  const OpenedWindows opened;
+  p.talkLevel = 1;
+  p.talkInterval = 0;
+  p.talkOut = 0;
+  const QString message = QStringLiteral("移動平均ためのポイント数を入力してください");
+  const std::pair<const char*, std::function<void()>> callers[] = {
+      {"a caller that says nothing first", [] {}},
+      {"a caller that says the question", [this, message] { talkActive(p, p.talkKuten + message); }},
+  };
+  for (const auto& [caller, before] : callers) {
+    box()->setFocus();
+    settle();
+    walked.remove(QStringLiteral("frmTin"));
+    openFrom(f, QString::fromUtf8(caller), kDepth, [this, message, before = before] {
+      before();
+      vok::inputTin(p, message, QStringLiteral("ポイント数の入力"), QStringLiteral("3"));
+      return SIZE_MAX;
+    });
+    EXPECT_TRUE(walked.contains(QStringLiteral("frmTin"))) << caller;
+  }
+  for (const Fault& fault : faults)
+    if (!listed(fault)) ADD_FAILURE() << fault.text().toStdString();
 }
 
 }  // namespace

@@ -287,7 +287,9 @@ TEST_F(DialogTest, InputBox) {
   }
 }
 
-TEST_F(DialogTest, InputBoxSpeaksOnlyAButtonsDescription) {
+// Beside its opening, only a button's description key speaks: the same
+// key in the text box says nothing.
+TEST_F(DialogTest, InputBoxSpeaksItsOpeningAndOnlyAButtonsDescription) {
   keys([this](QWidget* t, QWidget* b) {
     auto* box = static_cast<frmTin*>(b);
     EXPECT_EQ(box->Text1->text(), QStringLiteral(".5"));
@@ -296,9 +298,67 @@ TEST_F(DialogTest, InputBoxSpeaksOnlyAButtonsDescription) {
     QTest::keyClick(box->Command1, Qt::Key_S, Qt::ShiftModifier | Qt::ControlModifier);
     heard = engine->spoken;
     QTest::keyClick(box->Command1, Qt::Key_Return);
-  });
+  }, [this] { return !engine->spoken.empty(); });  // the opening heard first
   EXPECT_EQ(p.inputTin(QStringLiteral("秒"), QString(), QStringLiteral(".5")), QStringLiteral(".5"));
-  EXPECT_EQ(heard, QStringList{"OKOKｺﾏﾝﾄﾞﾎﾞﾀﾝ"});
+  EXPECT_EQ(heard, (QStringList{"秒､ﾃｷｽﾄﾎﾞｯｸｽ､.5", "OKOKｺﾏﾝﾄﾞﾎﾞﾀﾝ"}));
+}
+
+// The box says its caption and question as it opens unless its caller has
+// just said the question; its text box is heard by the question whenever
+// Tab comes back to it.
+TEST_F(DialogTest, InputBoxSaysAQuestionOnceAndNamesItsTextBox) {
+  const QString message = QStringLiteral("移動平均ためのポイント数を入力してください");
+  const QString title = QStringLiteral("ポイント数の入力");
+  const QString opening = title + QStringLiteral("､") + message + QStringLiteral("､ﾃｷｽﾄﾎﾞｯｸｽ､3");
+  const QString box = message + QStringLiteral("､ﾃｷｽﾄﾎﾞｯｸｽ､3");
+  // A box answered by Enter as soon as it is up; what it said is not the
+  // next one's.
+  const auto answered = [this, message, title] {
+    keys([](QWidget* t, QWidget*) { QTest::keyClick(t, Qt::Key_Return); });
+    p.inputTin(message, title, QStringLiteral("3"));
+    engine->spoken.clear();
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> before;  // what the caller did before it asked
+    QStringList opening;           // what was heard up to the first key
+  } cases[] = {
+      {"the caller said nothing", [] {}, {opening}},
+      {"the caller said the question",
+       [this, message] { talkActive(p, p.talkKuten + message + QStringLiteral("？")); },
+       {QStringLiteral("移動平均ためのポイント数を入力してください？")}},
+      {"the caller said something else", [this] { talkActive(p, QStringLiteral("平滑化")); },
+       {QStringLiteral("平滑化"), opening}},
+      // Asked again after an answer it refused, without a word between.
+      {"asked again after the box it said",
+       [answered] { answered(); },
+       {opening}},
+      {"asked again after the caller said it",
+       [this, message, answered] {
+         talkActive(p, message);
+         answered();
+       },
+       {opening}},
+  };
+  for (const Case& c : cases) {
+    engine->spoken.clear();
+    c.before();
+    QStringList atOpening, back;
+    keys([&](QWidget*, QWidget*) {
+      settle();
+      atOpening = engine->spoken;
+      engine->spoken.clear();
+      for (int i = 0; i < 3; ++i) {
+        strike(Qt::Key_Tab);
+        settle();
+      }
+      back = engine->spoken;
+      strike(Qt::Key_Return);
+    });
+    EXPECT_EQ(p.inputTin(message, title, QStringLiteral("3")), QStringLiteral("3")) << c.name;
+    EXPECT_EQ(atOpening, c.opening) << c.name;
+    EXPECT_EQ(back.value(back.size() - 1), box) << c.name << ": " << back.join(u'|').toStdString();
+  }
 }
 
 TEST_F(DialogTest, CellKeysAreTheWindowsOwnAndNotAnAnswer) {

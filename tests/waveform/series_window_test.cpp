@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QStyle>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -319,6 +321,34 @@ TEST_F(SeriesWindow, LabelsAroundTheGraphNeverPrintOverOneAnother) {
     }
     w->unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// The menu "pop" is the only way to the analyses: each entry is heard as
+// the arrows reach it, in the submenus too, at every opening of the window.
+TEST_F(SeriesWindow, ThePopMenuIsHeardAsTheArrowsMove) {
+  openSine();
+  p->talkLevel = 1;
+  p->talkOut = 0;
+  QStringList heard;
+  QObject guard;
+  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &guard, [&heard] {
+    if (const QString t = QGuiApplication::clipboard()->text(); !t.isEmpty()) heard << t;
+  });
+  for (int opening = 1; opening <= 2; ++opening) {
+    FrmFrir* w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs)) << "opening " << opening;
+    settle();
+    heard.clear();
+    strike(Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w->pop1->isVisible(); }, test::kWaitMs)) << "opening " << opening;
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right}) strike(k);
+    settle();
+    EXPECT_EQ(heard, (QStringList{"popトップメニュー", "欠損ﾃﾞｰﾀ補完", "平滑化", "移動平均"})) << "opening " << opening;
+    for (int i = 0; i < 2; ++i) strike(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->pop1->isVisible(); }, test::kWaitMs)) << "opening " << opening;
+    w->unload();
   }
 }
 

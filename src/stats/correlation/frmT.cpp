@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -158,11 +159,18 @@ void frmT::readT() {
 
 void frmT::closeEvent(QCloseEvent* e) {
   loaded_ = false;
-  speaking_->reset();
   // A value just typed in the main window is kept before it is redrawn.
   saveREC(p_);
   p_.refreshALL(1);
   e->accept();
+}
+
+void frmT::hideEvent(QHideEvent* e) {
+  QWidget::hideEvent(e);
+  // Reset once hidden, not as it closes: the hiding still counts as leaving
+  // the window the user was in, so the window the user goes back to says
+  // where the focus is.
+  if (!e->spontaneous()) speaking_->reset();
 }
 
 }  // namespace vok

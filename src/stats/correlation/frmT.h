@@ -37,6 +37,7 @@ class frmT : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
 
  private:
   void calcTF();
