@@ -320,6 +320,43 @@ TEST(SpeakingWindow, AReturnSaysTheControlOnce) {
   EXPECT_EQ(clip, QStringList{QStringLiteral("OKｺﾏﾝﾄﾞﾎﾞﾀﾝ")});
 }
 
+// A window that comes up as the user goes back (the work a box asked for
+// opened it) is heard alone: the window under it names none of its
+// controls on the way, whichever of the two the window manager activates
+// first.
+TEST(SpeakingWindow, AWindowOpenedOnTheWayBackIsHeardAlone) {
+  StandIn s;
+  s.tp.p.talkLevel = 1;
+  double now = 1000;
+  fakeOutside(s.tp.p).clock = [&now] { return now += 1; };
+  QStringList& clip = s.clip;
+  s.show();
+  s.ok->setFocus();
+  QWidget box;
+  new QLineEdit(&box);
+  new SpeakingWindow(s.tp.p, &box);
+  QWidget graph;
+  graph.setWindowTitle(QStringLiteral("graph"));
+  (new QLineEdit(&graph))->setAccessibleName(QStringLiteral("value"));
+  (new SpeakingWindow(s.tp.p, &graph))->sayOpening();
+  box.show();
+  box.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&box, test::kWaitMs));
+  settle();
+  clip.clear();
+  box.hide();
+  graph.show();
+  s.w.activateWindow();  // the window manager gives the keyboard back first
+  ASSERT_TRUE(QTest::qWaitFor([&] { return s.w.isActiveWindow() || graph.isActiveWindow(); }, test::kWaitMs));
+  settle();
+  graph.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&graph, test::kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !clip.isEmpty(); }, test::kWaitMs)) << "the graph was not heard";
+  settle();
+  EXPECT_EQ(clip.size(), 1) << clip.join(u'|').toStdString();
+  EXPECT_TRUE(clip.value(0).startsWith(QStringLiteral("graph"))) << clip.join(u'|').toStdString();
+}
+
 // A window the program has hidden says nothing when the window manager
 // hands it the keyboard on its way out: the user is elsewhere.
 TEST(SpeakingWindow, AHiddenWindowNamesNoControl) {
