@@ -476,7 +476,8 @@ void frmSRCH::onFocus(QWidget* w) {
   if (w == Text1) {
     text1Focus();
   } else if (w == Check1) {
-    if (talkGuard(p_)) talkMain(p_, checkWord(Check1));
+    // Heard as the other check boxes are: its state, its caption, its kind.
+    if (talkGuard(p_)) talkMain(p_, checkWord(Check1) + kCheckBoxWord);
   } else if (w == Check2 || w == Check3 || w == Check4) {
     talkS(p_, this, kCheckBoxWord);
   } else if (w == Command1 || w == Command2 || w == Command3) {

@@ -642,13 +642,16 @@ void frmDESIGN::onFocus(QWidget* w) {
     countBoxActive_ = true;
     unvisible();
     setFocusMarks(Text1, true);
-    oldText_.clear();
     {
       const bool was = quietChange_;
       quietChange_ = true;
       Text1->setText(QString::number(Grid1->rowCount() - 2));
       quietChange_ = was;
     }
+    // What the box holds is the base of the next change: the caret's move
+    // to the start is no change, and the bare count is not said before the
+    // box's name.
+    oldText_ = Text1->text();
     Text1->setCursorPosition(0);
     talkTimed(p_, Text1->text() + QStringLiteral("　、コウモクスウ記入用リッチテキストボックス"));
     return;
@@ -669,7 +672,7 @@ void frmDESIGN::onFocus(QWidget* w) {
   } else if (w == Text2) {
     unvisible();
     setFocusMarks(Text2, true);
-    oldText_.clear();
+    oldText_ = Text2->text();  // as for the count box
     Text2->setCursorPosition(0);
     talkTimed(p_, Text2->text() + QStringLiteral("、ﾋｮｳﾒﾓ記入用リッチテキストボックス"));
   } else if (w == Drive1 || w == Dir1 || w == File1) {

@@ -174,11 +174,20 @@ void frmREF::build() {
       pop->popup(Grid1->viewport()->mapToGlobal(at));
   });
 
-  g->addWidget(label(QStringLiteral("場所")), 0, 0);
+  // The locked boxes are heard by the labels before them; the count beside
+  // the record number has a name of its own.
+  const std::pair<const char*, QLineEdit*> named[] = {{"場所", Text1}, {"ﾌｧｲﾙ", Text2}, {"記録", Text3}};
+  QList<QLabel*> names;
+  for (const auto& [text, box] : named) {
+    names << label(QString::fromUtf8(text));
+    names.last()->setBuddy(box);
+  }
+  Text5->setAccessibleName(QStringLiteral("記録数"));
+  g->addWidget(names[0], 0, 0);
   g->addWidget(Text1, 0, 1, 1, 3);
-  g->addWidget(label(QStringLiteral("ﾌｧｲﾙ")), 0, 4);
+  g->addWidget(names[1], 0, 4);
   g->addWidget(Text2, 0, 5, 1, 2);
-  g->addWidget(label(QStringLiteral("記録")), 1, 0);
+  g->addWidget(names[2], 1, 0);
   g->addWidget(Text3, 1, 1);
   g->addWidget(Text5, 1, 2);
   g->addWidget(Command3, 1, 3);

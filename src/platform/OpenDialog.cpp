@@ -29,8 +29,9 @@ QString anyCase(const QString& pattern) {
   return out;
 }
 
-// The names of the file list's columns in the program's words: the
-// toolkit's own follow the locale (English under LANG=C).
+// The names of the file list's columns, and of the computer among the
+// places, in the program's words: the toolkit's own follow the locale
+// (English under LANG=C).
 class ColumnNames : public QTranslator {
  public:
   using QTranslator::QTranslator;
@@ -38,7 +39,8 @@ class ColumnNames : public QTranslator {
   QString translate(const char* context, const char* source, const char*, int) const override {
     if (qstrcmp(context, "QFileSystemModel") != 0) return QString();
     static const std::pair<const char*, const char16_t*> names[] = {
-        {"Name", u"名前"}, {"Size", u"サイズ"}, {"Type", u"種類"}, {"Kind", u"種類"}, {"Date Modified", u"更新日時"}};
+        {"Name", u"名前"}, {"Size", u"サイズ"}, {"Type", u"種類"}, {"Kind", u"種類"}, {"Date Modified", u"更新日時"},
+        {"Computer", u"コンピュータ"}, {"My Computer", u"コンピュータ"}};
     for (const auto& [english, own] : names)
       if (qstrcmp(source, english) == 0) return QString::fromUtf16(own);
     return QString();

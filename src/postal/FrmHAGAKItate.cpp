@@ -133,9 +133,11 @@ FrmHAGAKItate::FrmHAGAKItate(Program& p) : PostcardWindow(p, QStringLiteral("Frm
   // Wide enough for the whole font box at the right.
   resize(700, 504);
 
+  // The sender's lines in the order they stand and print: the third line
+  // between the second and the name, not after the button at the bottom.
   QWidget* order[] = {Option3, Command4, Option2, Option1, Text4, Text3, Text2, Text1, RichTextBox4,
-                      RichTextBox3, RichTextBox2, RichTextBox1, Check1, Text9, Command2, Command3, Text5,
-                      Text6, Text7, Text8, Command1, RichTextBox5, Combo2, Combo3, Combo1, Text10, Text11};
+                      RichTextBox3, RichTextBox2, RichTextBox5, RichTextBox1, Check1, Text9, Command2, Command3,
+                      Text5, Text6, Text7, Text8, Command1, Combo2, Combo3, Combo1, Text10, Text11};
   for (size_t k = 0; k + 1 < std::size(order); ++k) setTabOrder(order[k], order[k + 1]);
 
   connect(Check1, &QCheckBox::toggled, this, [this](bool on) {

@@ -173,6 +173,18 @@ class InputWatch : public QObject {
       focusMark_ = announcementCount();
       return false;
     }
+    if (t == QEvent::ShortcutOverride && o->isWidgetType()) {
+      // A key a shortcut takes (a menu entry's key that opens a window)
+      // never comes as a press: where it was struck is known only here.
+      auto* k = static_cast<QKeyEvent*>(e);
+      Key& key = keys_[k->key()];
+      if (!k->isAutoRepeat() && (!key.down || key.event != e)) {
+        auto* w = static_cast<QWidget*>(o);
+        key = Key{w, w, e, k->timestamp(), true, false, false};
+        lastPressed_ = k->key();
+      }
+      return false;
+    }
     if ((t != QEvent::KeyPress && t != QEvent::KeyRelease) || !o->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(o);
     auto* k = static_cast<QKeyEvent*>(e);
@@ -231,10 +243,17 @@ class InputWatch : public QObject {
                  qobject_cast<const QMenuBar*>(key.pressedIn.data())));
     }
   }
-  // A control of a window that speaks and does not take every release.
+  // A control of a window that speaks and does not take every release. The
+  // speaking window may be an inner one of a parent window (a reference
+  // window inside its parent's work area): the nearest one around the
+  // control is the one that hears its keys.
   static bool speaks(const QWidget* w) {
-    const auto* s = w->window()->findChild<SpeakingWindow*>(QString(), Qt::FindDirectChildrenOnly);
-    return s && !s->everyRelease;
+    for (const QWidget* a = w; a; a = a->parentWidget()) {
+      if (const auto* s = a->findChild<SpeakingWindow*>(QString(), Qt::FindDirectChildrenOnly))
+        return !s->everyRelease;
+      if (a->isWindow()) break;
+    }
+    return false;
   }
   QHash<int, Key> keys_;
   int lastPressed_ = 0;
@@ -257,8 +276,13 @@ InputWatch* inputWatch() {
 struct Departure {
   bool pending = false;
   unsigned long mark = 0;
+  unsigned long openings = 0;  // windows that had come up by then
 };
 Departure departure;
+// How many speaking windows have come up to open (each says its opening
+// as it gets the keyboard). One that comes up after a window went is where
+// the user is going: the window under it keeps quiet on the way back.
+unsigned long openings = 0;
 
 // The options that stand for one choice with r: its button group, or its
 // auto-exclusive siblings; those that can take the focus, in reading order.
@@ -315,14 +339,14 @@ void SpeakingWindow::watchAll() {
   });
 }
 
-void SpeakingWindow::sayOpening(std::function<QString(QWidget*)> words) {
+void SpeakingWindow::sayOpening(std::function<QString(QWidget*)> words, std::function<QString()> lead) {
   openingNamesFocus = true;
-  firstActivation = [this, words = std::move(words)] {
+  firstActivation = [this, words = std::move(words), lead = std::move(lead)] {
     // The focus a window takes as it appears may come only after its
     // activation: the opening is said once the activation is over, naming
     // the control that has the focus then, which is not announced again.
     sayingOpening_ = true;
-    QTimer::singleShot(0, this, [this, words] {
+    QTimer::singleShot(0, this, [this, words, lead] {
       sayingOpening_ = false;
       pendingFocus_ = nullptr;
       lastFocus_ = window_->focusWidget();
@@ -334,7 +358,7 @@ void SpeakingWindow::sayOpening(std::function<QString(QWidget*)> words) {
         activated_ = false;
         return;
       }
-      QString said = window_->windowTitle();
+      QString said = lead ? lead() : window_->windowTitle();
       if (QWidget* f = window_->focusWidget()) {
         QString control = words ? words(f) : QString();
         if (control.isEmpty()) control = plainDescription(p_, f);
@@ -441,11 +465,12 @@ void SpeakingWindow::sayIfSilent(unsigned long before, QPointer<QWidget> c) {
   });
 }
 
-void SpeakingWindow::sayReturn(unsigned long before) {
-  QTimer::singleShot(0, this, [this, before] {
-    if (waiting()) return sayReturn(before);
+void SpeakingWindow::sayReturn(unsigned long before, unsigned long opened) {
+  QTimer::singleShot(0, this, [this, before, opened] {
+    if (waiting()) return sayReturn(before, opened);
     QWidget* c = QApplication::focusWidget();
     if (!c || c->window() != window_ || !window_->isVisible() || announcementCount() != before) return;
+    if (openings != opened) return;
     // The words of the return leave the speech interval as it was: what the
     // user does next (a key typed at once) is heard too.
     const double kept = p_.lastTalkTime;
@@ -462,12 +487,17 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
   if (!w) return false;
   switch (e->type()) {
     case QEvent::Show:
-      if (w == window_) letGridsLeaveByTab(window_);
+      if (w == window_) {
+        letGridsLeaveByTab(window_);
+        if (!activated_ && window_->isWindow() && !window_->testAttribute(Qt::WA_ShowWithoutActivating) &&
+            !(window_->windowFlags() & Qt::WindowDoesNotAcceptFocus))
+          ++openings;
+      }
       return false;
     case QEvent::Hide:
       if (w == window_ && activated_ && !e->spontaneous()) {
         if (closing) closing();
-        departure = {true, announcementCount()};
+        departure = {true, announcementCount(), openings};
       }
       return false;
     case QEvent::WindowActivate:
@@ -479,7 +509,7 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
         // is said unless something has been since (what that window's work
         // ended with, or this window's own words for the focus).
         departure.pending = false;
-        sayReturn(departure.mark);
+        sayReturn(departure.mark, departure.openings);
         return false;
       }
       // A window that opens speaks its own opening.

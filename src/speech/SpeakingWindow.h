@@ -69,8 +69,9 @@ class SpeakingWindow : public QObject {
   // The first activation says the window's caption and the control that
   // has the focus then, as one announcement. words, when it gives a text,
   // names a control in the window's own words; else its kind and content
-  // are said as Tab says them.
-  void sayOpening(std::function<QString(QWidget*)> words = {});
+  // are said as Tab says them. lead, when given, is said in place of the
+  // caption (a window whose opening sentence says more than its name).
+  void sayOpening(std::function<QString(QWidget*)> words = {}, std::function<QString()> lead = {});
 
   // Esc, alone, anywhere in the window runs close (a window without a
   // cancel button that Esc would press). Sets keyPress.
@@ -95,8 +96,10 @@ class SpeakingWindow : public QObject {
   // Once the handlers of this step and their waits are done: the control
   // is described when nothing was said since count stood at before.
   void sayIfSilent(unsigned long before, QPointer<QWidget> c);
-  // The same for the window's return: its own words first.
-  void sayReturn(unsigned long before);
+  // The same for the window's return: its own words first; nothing when a
+  // window came up to open since the one over it went (opened: how many
+  // had then).
+  void sayReturn(unsigned long before, unsigned long opened);
   Program& p_;
   QWidget* window_;
   bool activated_ = false;

@@ -74,7 +74,10 @@ frmKEKF::frmKEKF(Program& p, const QString& folder) : SpeakingDialog(p) {
                      static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2),
                      static_cast<QWidget*>(Command3)})
     watch(w);
-  speaking_->firstActivation = [this] { talkActive(p_, windowTitle() + kGuide); };
+  // The opening sentence and the list the focus lands on are one
+  // announcement: said one after the other, the list would cut the
+  // sentence off before the window's name was heard.
+  speaking_->sayOpening([this](QWidget* w) { return focusWords(w); }, [this] { return windowTitle() + kGuide; });
 
   connect(Command1, &QPushButton::clicked, this, [this] { choose(); });
   connect(Command2, &QPushButton::clicked, this, [this] { cancel(); });
@@ -165,21 +168,29 @@ bool frmKEKF::eventFilter(QObject* o, QEvent* e) {
   return SpeakingDialog::eventFilter(o, e);
 }
 
+QString frmKEKF::focusWords(QWidget* w) const {
+  if (w == Drive1)
+    return QStringLiteral("ドライブ") + Drive1->drive().trimmed() + QStringLiteral("。矢印ｷｰでﾄﾞﾗｲﾌﾞ変更 CRで確定します､ﾄﾞﾗｲﾌﾞﾎﾞｯｸｽ");
+  if (w == Dir1)
+    return folderEntry() + QStringLiteral("。フォルダ。矢印ｷｰでﾌｫﾙﾀﾞを選択し、CRｷｰを叩くとﾌｫﾙﾀﾞが変更されます､ﾌｫﾙﾀﾞﾎﾞｯｸｽ");
+  if (w == File1) return QStringLiteral("ファイル") + fileListWords(fileEntry());
+  if (w == Command1 || w == Command2) return shownCaption(static_cast<QPushButton*>(w)->text()) + kButtonWord;
+  if (w == Command3) return QStringLiteral("フォルダ作成コマンドボタン(F)");
+  return QString();
+}
+
 void frmKEKF::onFocus(QWidget* w) {
-  if (w == Drive1) {
-    speak(QStringLiteral("。ドライブ") + Drive1->drive().trimmed() +
-          QStringLiteral("。矢印ｷｰでﾄﾞﾗｲﾌﾞ変更 CRで確定します､ﾄﾞﾗｲﾌﾞﾎﾞｯｸｽ"));
+  if (w == Drive1 || w == File1) {
+    speak(QStringLiteral("。") + focusWords(w));
   } else if (w == Dir1) {
-    speak(folderEntry() + QStringLiteral("。フォルダ。矢印ｷｰでﾌｫﾙﾀﾞを選択し、CRｷｰを叩くとﾌｫﾙﾀﾞが変更されます､ﾌｫﾙﾀﾞﾎﾞｯｸｽ"));
-  } else if (w == File1) {
-    speak(QStringLiteral("。ファイル") + fileListWords(fileEntry()));
+    speak(focusWords(w));
   } else if (w == Command1) {
-    speak(QStringLiteral("､") + shownCaption(Command1->text()) + kButtonWord);
+    speak(QStringLiteral("､") + focusWords(w));
   } else if (w == Command2) {
     // Cancel is heard whenever speech is on, however soon.
-    if (p_.talkLevel != 0) talkMain(p_, QStringLiteral("､") + shownCaption(Command2->text()) + kButtonWord);
+    if (p_.talkLevel != 0) talkMain(p_, QStringLiteral("､") + focusWords(w));
   } else if (w == Command3) {
-    talkS(p_, this, QStringLiteral("フォルダ作成コマンドボタン(F)"));
+    talkS(p_, this, focusWords(w));
   }
 }
 

@@ -51,6 +51,9 @@ class frmKEKF : public SpeakingDialog, public FolderListWindow {
 
  protected:
   void onFocus(QWidget* w) override;
+  // What a control is heard by as it gets the focus, without the mark
+  // that begins the announcement.
+  QString focusWords(QWidget* w) const;
   void onDescribeKey(QWidget* w) override;
   void onWindowDescribe() override;
   bool onKeyPress(QWidget* w, QKeyEvent* e) override;

@@ -87,10 +87,14 @@ frmKEKKA::frmKEKKA(Program& p) : QWidget(nullptr), p_(p) {
   // The window says itself as it opens and at Shift+Ctrl+A, the text by
   // the line the caret stands in, whose caret keys read what they reach.
   speaking_ = new SpeakingWindow(p, this);
-  speaking_->sayOpening([this](QWidget* w) { return w == RichTextBox1 ? paneWords(p_, *RichTextBox1) : QString(); });
+  // The text is heard by its name before its line, as every named box is.
+  const auto bodyWords = [this] {
+    return RichTextBox1->accessibleName() + p_.talkTouten + paneWords(p_, *RichTextBox1);
+  };
+  speaking_->sayOpening([this, bodyWords](QWidget* w) { return w == RichTextBox1 ? bodyWords() : QString(); });
   speaking_->describeWindow = [this] { talkActive(p_, windowTitle()); };
-  speaking_->focused = [this](QWidget* w) {
-    if (w == RichTextBox1) talkMain(p_, paneWords(p_, *RichTextBox1));
+  speaking_->focused = [this, bodyWords](QWidget* w) {
+    if (w == RichTextBox1) talkMain(p_, bodyWords());
   };
   speaking_->keyPress = [this](QWidget*, QKeyEvent* k) {
     if (k->key() != Qt::Key_Escape) return false;

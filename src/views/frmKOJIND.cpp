@@ -110,6 +110,8 @@ frmKOJIND::frmKOJIND(Program& p) : QWidget(nullptr), p_(p) {
   bold.setPointSizeF(9.75);
 
   Grid1 = new QTableWidget(this);
+  // Heard by this name as the focus reaches it, not by its first cell alone.
+  Grid1->setAccessibleName(QStringLiteral("カード"));
   Grid1->setGeometry(tw(960, 720, 8895, 4815));
   Grid1->setFont(bold);
   Grid1->setColumnCount(3);

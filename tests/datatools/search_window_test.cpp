@@ -234,6 +234,28 @@ TEST_F(SearchWindow, ConditionsAreDescribed) {
   EXPECT_EQ(w()->infG(), QStringLiteral(".検索条件/全項目検索､検出基準は検索文字列を含む場合､大文字　小文字を区別しないで検出､記録末へ検索"));
 }
 
+// Tab onto each check box: its state, its caption and its kind, the first
+// box as the others.
+TEST_F(SearchWindow, EveryCheckBoxIsHeardAsOne) {
+  openThree();
+  at(1, 0);
+  openWindow();
+  p.talkLevel = 1;
+  p.talkInterval = 0;
+  for (QCheckBox* box : {w()->Check1, w()->Check2, w()->Check3, w()->Check4}) {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_NE(QApplication::focusWidget(), box);
+    spoken.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), box) << box->objectName().toStdString();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    ASSERT_FALSE(spoken.isEmpty()) << box->objectName().toStdString();
+    EXPECT_TRUE(spoken.last().contains(box->text()) && spoken.last().contains(QStringLiteral("ﾁｪｯｸﾎﾞｯｸｽ")))
+        << box->objectName().toStdString() << ": " << spoken.last().toStdString();
+  }
+}
+
 TEST_F(SearchWindow, ParameterModes) {
   openThree();
   struct Case {

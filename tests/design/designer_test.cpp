@@ -122,6 +122,32 @@ TEST_F(DesignerTest, EditorFocusSpeaksTheCellAndItsRequest) {
   EXPECT_EQ(spoken.last(), QStringLiteral("氏名.。項目1の項目名を記入してください､　項目区切り設定ヒョウ入力テキストボックス.入力ごはリターンキーをたたいてください。"));
 }
 
+// Tab into the count box and the memo: each is heard once, by its name with
+// what it holds; the caret's move to the start says nothing of its own.
+TEST_F(DesignerTest, TabIntoTheCountBoxAndTheMemoIsHeardOnce) {
+  open({4, 6}, {"0001abc"}, {}, {"番号", "氏名"});
+  show(false);
+  p.talkLevel = 1;
+  p.talkInterval = 0;
+  w->Text2->setText(QStringLiteral("memo"));
+  const std::pair<QLineEdit*, const char*> cases[] = {
+      {w->Text1, "　、コウモクスウ記入用リッチテキストボックス"},
+      {w->Text2, "memo、ﾋｮｳﾒﾓ記入用リッチテキストボックス"},
+  };
+  for (const auto& [box, words] : cases) {
+    box->setFocus();
+    key(box, Qt::Key_Backtab, Qt::ShiftModifier);
+    QWidget* before = QApplication::focusWidget();
+    ASSERT_TRUE(before && before != box) << box->objectName().toStdString();
+    spoken.clear();
+    key(before, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    ASSERT_EQ(spoken.size(), 1) << box->objectName().toStdString() << ": " << spoken.join(u'|').toStdString();
+    EXPECT_TRUE(spoken[0].contains(QString::fromUtf8(words))) << spoken[0].toStdString();
+  }
+}
+
 TEST_F(DesignerTest, DownOnTheLastRowAddsARowAndUpTakesItBack) {
   show(true);
   at(10, 1);

@@ -27,6 +27,7 @@
 #include <optional>
 
 #include "form1_fixture_test.h"
+#include "files/Chooser.h"
 #include "files/FrmLunch.h"
 #include "mainwindow/Menu.h"
 #include "postal/PostalPort.h"
@@ -699,6 +700,30 @@ TEST_F(TabWalk, EveryWindowWalkedAndHeardBothWays) {
     QApplication::processEvents();
     openFrom(f, QString::fromUtf8(route), 1, show);
     closeMenus();
+  }
+  // A reference window inside its parent's work area, walked with a file
+  // in it (the menu's chooser was cancelled by the walk, so its parent was
+  // walked empty).
+  {
+    const ItemLayout L = makeLayout({4, 6});
+    const QString ref = tp.path(QStringLiteral("ref.txt"));
+    writeDataFile(ref, L, recordBytes(L, {"1", "abc"}) + recordBytes(L, {"2", "def"}));
+    auto* chooser = install(p.files, std::make_unique<RecordingWindows>());
+    chooser->onChooser = [this, ref](const ChooserRequest&) {
+      if (refFileacs(p, ref) == RefResult::Added) return;
+      p.opMode.clear();
+      p.refs.refStatus = QStringLiteral("tyusi");
+    };
+    walked.remove(QStringLiteral("MDIForm1"));
+    box()->setFocus();
+    QApplication::processEvents();
+    openFrom(f, QStringLiteral("reference file"), kDepth, [this] {
+      f->menuAction(QStringLiteral("mnuREFadd"))->trigger();
+      return SIZE_MAX;
+    });
+    if (!walked.contains(QStringLiteral("MDIForm1")))
+      faults.push_back({QStringLiteral("reference file"), QStringLiteral("frmREF"), QString(), QString(),
+                        QStringLiteral("not reached"), {}});
   }
   // The windows the walk opened go with it.
   QList<QPointer<QWidget>> opened;

@@ -200,6 +200,26 @@ TEST(TateWindow, ACardIsPrintedCharacterByCharacter) {
   EXPECT_EQ(t.v->Text9->text(), QStringLiteral(" 2"));
 }
 
+// The sender's lines follow one another by Tab in the order they stand,
+// both ways: the third line between the second and the name.
+TEST(TateWindow, TabGoesThroughTheSendersLinesInOrder) {
+  Tate t;
+  t.toVertical();
+  const std::pair<QWidget*, QWidget*> steps[] = {
+      {t.v->RichTextBox3, t.v->RichTextBox2},
+      {t.v->RichTextBox2, t.v->RichTextBox5},
+      {t.v->RichTextBox5, t.v->RichTextBox1},
+      {t.v->Command1, t.v->Combo2},
+  };
+  for (const auto& [from, to] : steps) {
+    from->setFocus();
+    Tate::key(Qt::Key_Tab);
+    EXPECT_EQ(Tate::focus(), to) << from->objectName().toStdString() << " Tab";
+    Tate::key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Tate::focus(), from) << to->objectName().toStdString() << " Shift+Tab";
+  }
+}
+
 TEST(TateWindow, ItSpeaksItsBoxesAndItsDescription) {
   Tate t;
   t.p.talkLevel = 1;

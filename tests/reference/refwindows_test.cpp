@@ -381,4 +381,33 @@ TEST_F(RefWindows, TheSearchBoxSpeaksItsLineAndSelection) {
   EXPECT_EQ(spoken.last(), p.talkMark[2] + u("c") + p.talkKuten + chosen + u(" ｵﾜﾘﾆ ｱﾘﾏｽ") + p.clipSuffix);
 }
 
+// Shift+Tab into the search box, its keys as a keyboard gives them: the box
+// is heard once, by its name. The Shift key comes up in the box it was not
+// pressed in, and the window sits inside its parent's work area: that
+// release must not read the whole box again.
+TEST_F(RefWindows, ShiftTabIntoTheSearchBoxIsHeardOnce) {
+  openMain();
+  p.talkLevel = 1;
+  p.talkInterval = 0;
+  addFromMenu(threeRecords(QStringLiteral("ref.txt")));
+  frmREF* w = ref(1);
+  ASSERT_TRUE(w);
+  QPlainTextEdit* box = w->RichTextBox1;
+  box->setPlainText(u("key"));
+  box->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(box, Qt::Key_Tab);
+  QWidget* from = QApplication::focusWidget();
+  ASSERT_TRUE(from && from != box);
+  settle();
+  spoken.clear();
+  QTest::keyPress(from, Qt::Key_Shift);
+  QTest::keyPress(from, Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_TRUE(box->hasFocus());
+  QTest::keyRelease(box, Qt::Key_Backtab, Qt::ShiftModifier);
+  QTest::keyRelease(box, Qt::Key_Shift);
+  settle();
+  ASSERT_EQ(spoken.size(), 1) << spoken.join('|').toStdString();
+  EXPECT_TRUE(spoken[0].contains(u("検索文字列記入リッチテキストボックス"))) << spoken[0].toStdString();
+}
+
 }  // namespace

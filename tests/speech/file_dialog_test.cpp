@@ -146,11 +146,13 @@ TEST_F(FileDialog, AccessKeysTypingOverAndCompletionSpeak) {
                   }));
 }
 
-// The list's column names and file types are the program's own words,
-// whatever the locale.
+// The list's column names, the file types and the places are the
+// program's own words, whatever the locale.
 TEST_F(FileDialog, ListColumnsAndTypesInTheProgramsWords) {
-  QStringList columns, types;
+  QStringList columns, types, places;
   driver.whenShown([&](QWidget* d) {
+    if (auto* s = d->findChild<QAbstractItemView*>(QStringLiteral("sidebar")))
+      for (int r = 0; r < s->model()->rowCount(); ++r) places << s->model()->index(r, 0).data().toString();
     auto* v = d->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
     QAbstractItemModel* m = v->model();
     for (int c = 0; c < 4; ++c) columns << m->headerData(c, Qt::Horizontal).toString();
@@ -163,6 +165,9 @@ TEST_F(FileDialog, ListColumnsAndTypesInTheProgramsWords) {
                                   QStringLiteral("更新日時")}));
   types.sort();
   EXPECT_EQ(types, (QStringList{QStringLiteral("KEKKA.txt=TXTファイル"), QStringLiteral("sub=フォルダ")}));
+  // The computer among the places, not the toolkit's English for it.
+  EXPECT_TRUE(places.contains(QStringLiteral("コンピュータ"))) << places.join(u'|').toStdString();
+  EXPECT_FALSE(places.contains(QStringLiteral("Computer"))) << places.join(u'|').toStdString();
 }
 
 }  // namespace

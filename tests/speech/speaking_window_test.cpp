@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "TestSupport.h"
@@ -318,6 +319,57 @@ TEST(SpeakingWindow, AReturnSaysTheControlOnce) {
   QApplication::processEvents();
   visit({});
   EXPECT_EQ(clip, QStringList{QStringLiteral("OKｺﾏﾝﾄﾞﾎﾞﾀﾝ")});
+}
+
+// A window that comes up as the user goes back (the work a box asked for
+// opens it as the window under the box gets the keyboard again, before the
+// window manager activates the new one) is heard alone: the window under
+// it names none of its controls on the way.
+TEST(SpeakingWindow, AWindowOpenedOnTheWayBackIsHeardAlone) {
+  StandIn s;
+  s.tp.p.talkLevel = 1;
+  double now = 1000;
+  fakeOutside(s.tp.p).clock = [&now] { return now += 1; };
+  QStringList& clip = s.clip;
+  s.show();
+  s.ok->setFocus();
+  QWidget box;
+  new QLineEdit(&box);
+  new SpeakingWindow(s.tp.p, &box);
+  QWidget graph;
+  graph.setWindowTitle(QStringLiteral("graph"));
+  (new QLineEdit(&graph))->setAccessibleName(QStringLiteral("value"));
+  (new SpeakingWindow(s.tp.p, &graph))->sayOpening();
+  // The work that goes on once the box has gone shows the graph.
+  struct ShowOnReturn : QObject {
+    QWidget* graph = nullptr;
+    bool armed = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (armed && e->type() == QEvent::WindowActivate) {
+        armed = false;
+        QTimer::singleShot(0, graph, [g = graph] { g->show(); });
+      }
+      return false;
+    }
+  } work;
+  work.graph = &graph;
+  s.w.installEventFilter(&work);
+  box.show();
+  box.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&box, test::kWaitMs));
+  settle();
+  clip.clear();
+  work.armed = true;
+  box.hide();
+  s.w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return graph.isVisible(); }, test::kWaitMs));
+  settle();
+  graph.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&graph, test::kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return clip.filter(QStringLiteral("graph")).size() == 1; }, test::kWaitMs))
+      << "the graph was not heard: " << clip.join(u'|').toStdString();
+  settle();
+  EXPECT_EQ(clip.size(), 1) << clip.join(u'|').toStdString();
 }
 
 // A window the program has hidden says nothing when the window manager

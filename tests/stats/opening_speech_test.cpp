@@ -89,7 +89,7 @@ TEST_F(OpeningSpeech, EveryWindowSaysItselfAnswersShiftCtrlAAndClosesByEsc) {
          mnuKEKKA_Click(p);
          return frmKEKKA::existing(p);
        },
-       QStringLiteral("KEKKA表示・編集､line one､ﾃｷｽﾄﾎﾞｯｸｽ"), QStringLiteral("KEKKA表示・編集")},
+       QStringLiteral("KEKKA表示・編集､本文､line one､ﾃｷｽﾄﾎﾞｯｸｽ"), QStringLiteral("KEKKA表示・編集")},
       {"text viewer",
        [&] {
          frmHelp* v = frmHelp::instance(p);

@@ -61,6 +61,8 @@ TEST_F(ResultsFolder, ChooseByKeysAndHear) {
   EXPECT_EQ(w.windowTitle(), QStringLiteral("KEKKAフォルダの指定"));
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w, test::kWaitMs));
+  // The user works the window once its opening has been said.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return spoken.filter(w.windowTitle()).size() == 1; }, test::kWaitMs));
 
   enterFolder(w, QStringLiteral("out"));
   EXPECT_EQ(w.Dir1->path(), folder + QStringLiteral("/out"));
@@ -87,6 +89,24 @@ TEST_F(ResultsFolder, ChooseByKeysAndHear) {
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(w.chosen(), folder + QStringLiteral("/out/KEKKA.TXT"));
   EXPECT_EQ(viewer->Text1->text(), folder + QStringLiteral("/out/KEKKA.TXT"));
+}
+
+// The opening is one announcement: the window's name and guide, then the
+// drive list the focus lands on; the list is not said again after it, which
+// would cut the name off before it was heard.
+TEST_F(ResultsFolder, TheOpeningNamesTheWindowAndItsFirstList) {
+  frmKEKF w(p, folder);
+  spoken.clear();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w, test::kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !spoken.isEmpty(); }, test::kWaitMs)) << "the opening was not heard";
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), w.Drive1);
+  ASSERT_EQ(spoken.size(), 1) << spoken.join(u'|').toStdString();
+  EXPECT_TRUE(spoken[0].startsWith(QStringLiteral("KEKKAフォルダの指定KEKKAファイルのあるフォルダを指定するフォームが開かれました。")))
+      << spoken[0].toStdString();
+  EXPECT_TRUE(spoken[0].contains(QStringLiteral("ﾄﾞﾗｲﾌﾞﾎﾞｯｸｽ"))) << spoken[0].toStdString();
+  QTest::keyClick(w.Drive1, Qt::Key_Escape);
 }
 
 // Every stop is heard once, by Tab and by Shift+Tab struck as a keyboard

@@ -90,6 +90,43 @@ TEST_F(Viewer, MenuEntry) {
   EXPECT_EQ(d.p.noChangeTalk, 0);
 }
 
+// The caret keys of the text by real keys: each says the line it reaches,
+// Ctrl+End the blank line after the last one as Up does on it.
+TEST_F(Viewer, CaretKeysSayTheLineReached) {
+  d.p.appDir = d.dir.path() + "/";
+  d.p.talkLevel = 1;
+  d.p.talkInterval = 0;
+  double now = 1000;
+  fakeOutside(d.p).clock = [&now] { return now += 1; };
+  writeBytes(d.path(QStringLiteral("kekka.txt")), sj("line one\r\nline two\r\n"));
+  QStringList heard;
+  QObject guard;
+  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &guard, [&heard] {
+    if (!QGuiApplication::clipboard()->text().isEmpty()) heard << QGuiApplication::clipboard()->text();
+  });
+  mnuKEKKA_Click(d.p);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w, kWaitMs));
+  // The keys come once the opening has been said.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !heard.filter(w->windowTitle()).isEmpty(); }, kWaitMs));
+  ASSERT_TRUE(w->RichTextBox1->hasFocus());
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    const char* said;
+  } cases[] = {
+      {Qt::Key_End, Qt::ControlModifier, "空行"},
+      {Qt::Key_Up, Qt::NoModifier, "line two"},
+      {Qt::Key_Home, Qt::ControlModifier, "line one"},
+      {Qt::Key_End, Qt::ControlModifier, "空行"},
+  };
+  for (const auto& c : cases) {
+    heard.clear();
+    QTest::keyClick(w->RichTextBox1, c.key, c.mods);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(heard.join(u'|'), QString::fromUtf8(c.said)) << QKeySequence(c.key | c.mods).toString().toStdString();
+  }
+}
+
 // The clipboard shown to be saved in the program folder; closing brings the
 // viewer's own face back for its next use.
 TEST_F(Viewer, ClipboardDisplayAndBack) {

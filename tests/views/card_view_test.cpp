@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QMenu>
 
 #include "../editing/ClipBytes.h"
@@ -148,6 +149,29 @@ TEST_F(CardWindowTest, LabelsAndCaptionFollowTheRecord) {
   card->finishTurn();
   EXPECT_TRUE(card->Grid1->isVisible());
   EXPECT_EQ(card->pagePos, 0);
+}
+
+// Tab onto the card's grid: heard by its name and kind, not by its first
+// cell alone.
+TEST_F(CardWindowTest, TheGridIsHeardByItsName) {
+  showCard(3);
+  p.talkLevel = 1;
+  p.talkInterval = 0;
+  card->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(card, kWaitMs));
+  card->Grid1->setFocus();
+  QTest::keyClick(card->Grid1, Qt::Key_Backtab, Qt::ShiftModifier);
+  QWidget* before = QApplication::focusWidget();
+  ASSERT_TRUE(before && before != card->Grid1);
+  QStringList heard;
+  QObject guard;
+  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &guard, [&heard] {
+    if (!QGuiApplication::clipboard()->text().isEmpty()) heard << QGuiApplication::clipboard()->text();
+  });
+  QTest::keyClick(before, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), card->Grid1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !heard.isEmpty(); }, kWaitMs)) << "the grid was not heard";
+  EXPECT_TRUE(heard.last().startsWith(QStringLiteral("カード､ｸﾞﾘｯﾄﾞ"))) << heard.join(u'|').toStdString();
 }
 
 TEST_F(CardWindowTest, MovesAndJumps) {

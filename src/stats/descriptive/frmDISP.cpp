@@ -288,7 +288,8 @@ void frmDISP::speakFocus(QWidget* w) {
   } else if (w == Check1) {
     talkS(p_, this, kCheckBoxWord);
   } else if (w == Command3) {
-    talkS(p_, this, Command3->text() + QStringLiteral("コマンドボタン"));
+    // Its caption as shown: the access key's "&" is no word to hear.
+    talkS(p_, this, shownCaption(Command3->text()) + QStringLiteral("コマンドボタン"));
   } else if (w == Command1 || w == Command2) {
     talkS(p_, this, kButtonWord);
   } else if (w == Drive1) {

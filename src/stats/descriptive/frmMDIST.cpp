@@ -118,7 +118,12 @@ void drawGroupDistributions(Program& p, const std::vector<GroupHandOver>& items)
   }
 }
 
-void closeGroupDistributions(Program& p) { MDIForm1::closeOtherChildren(p); }
+void closeGroupDistributions(Program& p) {
+  // The graphs that become active one by one as the others go are not
+  // where the user is going: none is named.
+  const Drawing closing(p);
+  MDIForm1::closeOtherChildren(p);
+}
 
 void focusGroupDistributions(Program& p) {
   MDIForm1* m = MDIForm1::current(p);

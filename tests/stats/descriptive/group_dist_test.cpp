@@ -363,6 +363,24 @@ TEST_F(GroupDistWindows, TheGraphsByKeyboard) {
   EXPECT_EQ(main->refreshes, std::vector<int>{0});
 }
 
+// Esc in the first graph ends them all: none of the graphs that become
+// active one by one as the others go is named on the way out.
+TEST_F(GroupDistWindows, EscNamesNoClosingGraph) {
+  report();
+  MDIForm1* m = MDIForm1::current(*p);
+  listen();
+  fakeOutside(*p).clock = [this] { return now += 1; };
+  p->talkLevel = 1;
+  focusGroupDistributions(*p);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m, test::kWaitMs));
+  ASSERT_EQ(QApplication::focusWidget(), win(1)->Picture1);
+  spoken.clear();
+  QTest::keyClick(win(1)->Picture1, Qt::Key_Escape);
+  settle();
+  EXPECT_FALSE(MDIForm1::current(*p));
+  for (const QString& s : spoken) EXPECT_FALSE(s.contains(QStringLiteral("の分布"))) << s.toStdString();
+}
+
 TEST_F(GroupDistWindows, MenusChangeTheScales) {
   report();
   frmMDIST* w = win(1);

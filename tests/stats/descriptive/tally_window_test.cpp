@@ -126,8 +126,8 @@ TEST_F(TallyWindow, TabLeavesTheGrid) {
   EXPECT_EQ(spoken.back(), row(2, "指定ずみ"));
   QTest::keyClick(g, Qt::Key_Tab, Qt::ShiftModifier);
   EXPECT_EQ(QApplication::focusWidget(), w->Command3);
-  EXPECT_TRUE(spoken.back().startsWith(QStringLiteral("フォルダ作成"))) << spoken.join(u'|').toStdString();
-  EXPECT_TRUE(spoken.back().endsWith(QStringLiteral("コマンドボタン"))) << spoken.back().toStdString();
+  // Its caption as shown, without the access key's "&".
+  EXPECT_TRUE(spoken.back().startsWith(QStringLiteral("フォルダ作成(F)コマンドボタン"))) << spoken.join(u'|').toStdString();
   EXPECT_EQ(w->mark(2), QStringLiteral("1"));
   EXPECT_EQ(g->currentRow(), 2);
 }
