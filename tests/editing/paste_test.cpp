@@ -452,8 +452,8 @@ TEST(PasteIns, AFailedRewriteLeavesTheFileAndTheLastUndoFile) {
 
 TEST(PasteIns, AKillLeavesTheOldFileOrTheWholePasteAndAnUndoOnlyForWhatIsThere) {
   // An earlier paste over records 1 and 2, then an insertion at record 5
-  // killed at each step. The undo that follows undoes only a paste the data
-  // file holds: the earlier one, or none.
+  // killed at each step. The undo that follows undoes the paste the data
+  // file holds: the earlier one, or the insertion.
   const std::vector<std::string> earlier = {"e1", "e2"}, cells = {"z1", "y1", "z2", "y2"};
   Doc ref({3, 3}, test::grid(10));
   const std::string original = ref.file();
@@ -464,6 +464,8 @@ TEST(PasteIns, AKillLeavesTheOldFileOrTheWholePasteAndAnUndoOnlyForWhatIsThere) 
   setCursor(ref.p, 5, 0);
   pasteIns(ref.p);
   const std::string pasted = ref.file();
+  undoPaste(ref.p);
+  const std::string insertionUndone = ref.file();
   struct Case {
     RewriteStep at;
     const std::string& data;     // what the kill leaves
@@ -472,7 +474,7 @@ TEST(PasteIns, AKillLeavesTheOldFileOrTheWholePasteAndAnUndoOnlyForWhatIsThere) 
   for (const Case& c : {Case{RewriteStep::Create, afterEarlier, original},
                         Case{RewriteStep::Write, afterEarlier, original},
                         Case{RewriteStep::RenameData, afterEarlier, original},
-                        Case{RewriteStep::Finish, pasted, pasted}}) {
+                        Case{RewriteStep::Finish, pasted, insertionUndone}}) {
     SCOPED_TRACE(static_cast<int>(c.at));
     Doc d({3, 3}, test::grid(10));
     test::writeBytes(clipFilePath(d.p), clipBytes(2, 1, earlier));
