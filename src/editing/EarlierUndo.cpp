@@ -196,6 +196,7 @@ bool EarlierUndo::begin() {
   const QByteArray fresh = QFile::encodeName(freshNote_);
   noteFd_ = ::open(fresh.constData(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (noteFd_ < 0) return false;
+  pasteStep();
   if (::flock(noteFd_, LOCK_EX | LOCK_NB) == 0) {
     pasteStep();
     if (::rename(fresh.constData(), QFile::encodeName(note_).constData()) == 0) return true;
