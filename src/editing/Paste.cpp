@@ -603,7 +603,9 @@ void removeLeftoverPasteWork(const Program& p) {
     long pid = 0;
     std::string kind;
     if (workFileName(n, prefix, pid, kind)) {
-      if (pid == ::getpid()) continue;
+      // This process's own id too: a killed run may have had it before. A
+      // note this process holds is locked, and its other files go only by
+      // a process id that no longer runs.
       work.push_back({n, pid, kind == "note.new.work"});
       if (kind == "note.work") noted.insert(pid);
     } else if (n == prefix + "work" || n == prefix + "old") {

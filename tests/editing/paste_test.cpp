@@ -552,6 +552,14 @@ TEST(Paste, TheNextStartPutsTheEarlierUndoBackOnlyBesideTheOldData) {
   const auto asideOpenToAll = [](Doc&, const QString& run) {
     ::chmod(QFile::encodeName(run + QStringLiteral("old.work")).constData(), 0666);
   };
+  // The killed run's process id now this process's own.
+  const auto idReused = [](Doc& d, const QString& run) {
+    const QString now = d.p.appDir + QStringLiteral("VOKCLip.bak.%1.").arg(::getpid());
+    for (const QString& kind : {QStringLiteral("note.work"), QStringLiteral("old.work"), QStringLiteral("work")})
+      if (QFile::exists(run + kind)) {
+        ASSERT_TRUE(QFile::rename(run + kind, now + kind));
+      }
+  };
   const auto newUndoChanged = [](Doc&, const QString& run) {
     const QString work = run + QStringLiteral("work");
     std::string u = test::readBytes(work);
@@ -571,6 +579,10 @@ TEST(Paste, TheNextStartPutsTheEarlierUndoBackOnlyBesideTheOldData) {
        Undone::Unchanged, {}},
       {"insert killed, then a newer undo file", Kind::Insert, RewriteStep::Flush, 1, newerUndo, UndoFile::Newer,
        Undone::Unchanged, {}},
+      {"insert killed, then its process id used again", Kind::Insert, RewriteStep::Flush, 1, idReused,
+       UndoFile::Earlier, Undone::Original, {}},
+      {"insert killed after its data file, then its process id used again", Kind::Insert, RewriteStep::Finish, 1,
+       idReused, UndoFile::Killed, Undone::Inserted, {}},
       {"insert killed, then the aside copy open to all", Kind::Insert, RewriteStep::Flush, 1, asideOpenToAll,
        UndoFile::None, Undone::Unchanged, {QStringLiteral("old.work")}},
       // Killed once its new data file has taken the old one's place, before
