@@ -946,6 +946,8 @@ TEST(Undo, LeftoverWorkFilesGoButAnotherRunningCopysStay) {
   const QString dead = ended(), held = ended(), alive = QString::number(getppid());
   const QStringList kept = {
       QStringLiteral("VOKCLip.bak"), QStringLiteral("VOKCLip.bak.%1.work").arg(alive),
+      // A note being made, not yet under its name.
+      QStringLiteral("VOKCLip.bak.%1.note.new.work").arg(alive),
       // Names the program does not write.
       QStringLiteral("VOKCLip.bak.+%1.work").arg(dead), QStringLiteral("VOKCLip.bak.0%1.work").arg(dead),
       QStringLiteral("VOKCLip.bak.%1.WORK").arg(dead), QStringLiteral("vokclip.bak.%1.work").arg(dead)};
@@ -956,7 +958,8 @@ TEST(Undo, LeftoverWorkFilesGoButAnotherRunningCopysStay) {
                               QStringLiteral("VOKCLip.bak.%1.work").arg(held)};
   const QStringList gone = {QStringLiteral("VOKCLip.bak.work"), QStringLiteral("VOKCLip.bak.old"),
                             QStringLiteral("VOKCLip.bak.%1.work").arg(dead),
-                            QStringLiteral("VOKCLip.bak.%1.old.work").arg(dead)};
+                            QStringLiteral("VOKCLip.bak.%1.old.work").arg(dead),
+                            QStringLiteral("VOKCLip.bak.%1.note.new.work").arg(dead)};
   for (const QString& n : kept + ofHeld + gone) {
     test::writeBytes(dir + n, "x");
     ::chmod(QFile::encodeName(dir + n).constData(), 0644);
