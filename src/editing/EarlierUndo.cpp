@@ -1,6 +1,7 @@
 #include "editing/EarlierUndo.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "editing/Paste.h"
 #include "platform/FdWrite.h"
@@ -52,22 +54,38 @@ struct Note {
   std::string pathLine;
   DataMark data;
   unsigned long long dev = 0, ino = 0;
+  bool hasCommit = false;
+  CommitMark commit;
 };
 
+// The note's lines: its tag, the data file's path line, the marks of the
+// data file as found and of the new undo file, and for a paste that replaces
+// the data file, what it holds once committed. Each line ends with '\n'.
 bool parseNote(const std::string& text, Note& n) {
-  const size_t a = text.find('\n'), b = text.find('\n', a + 1), c = text.find('\n', b + 1);
-  if (a == std::string::npos || b == std::string::npos || c == std::string::npos) return false;
-  if (text.compare(0, a, kNoteTag) != 0) return false;
-  n.pathLine = text.substr(a + 1, b - a - 1);
+  std::vector<std::string> lines;
+  size_t at = 0;
+  for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) lines.push_back(text.substr(at, end - at));
+  if (at != text.size() || lines.size() < 3 || lines.size() > 4 || lines[0] != kNoteTag) return false;
+  n.pathLine = lines[1];
   long long size = 0, from = 0, to = 0;
   unsigned long long sum = 0;
-  int used = 0;
-  const std::string marks = text.substr(b + 1);
-  if (std::sscanf(marks.c_str(), "%lld %lld %lld %16llx %llu %llu%n", &size, &from, &to, &sum, &n.dev, &n.ino, &used) != 6)
+  int used = -1;
+  if (std::sscanf(lines[2].c_str(), "%lld %lld %lld %16llx %llu %llu%n", &size, &from, &to, &sum, &n.dev, &n.ino,
+                  &used) != 6 ||
+      static_cast<size_t>(used) != lines[2].size())
     return false;
   if (n.pathLine.empty() || size < 0 || from < 0 || from > to || to > size) return false;
   n.data = DataMark{size, from, to, sum};
-  return marks.compare(static_cast<size_t>(used), std::string::npos, "\n") == 0;
+  if (lines.size() == 3) return true;
+  long long dataSize = 0, undoSize = 0;
+  unsigned long long dataSum = 0, undoSum = 0;
+  used = -1;
+  if (std::sscanf(lines[3].c_str(), "%lld %16llx %lld %16llx%n", &dataSize, &dataSum, &undoSize, &undoSum, &used) != 4 ||
+      static_cast<size_t>(used) != lines[3].size() || dataSize < 0 || undoSize < 0)
+    return false;
+  n.hasCommit = true;
+  n.commit = CommitMark{dataSize, dataSum, undoSize, undoSum};
+  return true;
 }
 
 // A file this user made here as the program makes its own: a plain file, no
@@ -76,18 +94,35 @@ bool ownFile(const struct stat& st) {
   return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 022) == 0;
 }
 
-// The data file the note names holds the noted bytes: the paste that wrote
-// the note never reached it.
-bool dataAsNoted(const Note& n) {
+// The data file the note names holds the bytes of mark.
+bool dataAsNoted(const Note& n, const DataMark& mark) {
   const QByteArray path = QFile::encodeName(QUrl::fromPercentEncoding(QByteArray::fromStdString(n.pathLine)));
   const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
   ByteSum sum;
-  const bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == n.data.size &&
-                    sumBytes(fd, n.data.from, n.data.to, sum) && sum.value() == n.data.sum;
+  const bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == mark.size &&
+                    sumBytes(fd, mark.from, mark.to, sum) && sum.value() == mark.sum;
   ::close(fd);
   return same;
+}
+
+// The killed run's new undo file, whole as the run wrote it.
+bool undoAsNoted(const Note& n, const QByteArray& path) {
+  const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  ByteSum sum;
+  const bool same = ::fstat(fd, &st) == 0 && ownFile(st) && static_cast<unsigned long long>(st.st_dev) == n.dev &&
+                    static_cast<unsigned long long>(st.st_ino) == n.ino && st.st_size == n.commit.undoSize &&
+                    sumBytes(fd, 0, st.st_size, sum) && sum.value() == n.commit.undoSum;
+  ::close(fd);
+  return same;
+}
+
+std::function<void()>& stepHook() {
+  static std::function<void()> hook;
+  return hook;
 }
 
 }  // namespace
@@ -139,29 +174,42 @@ bool readBytes(int fd, int64_t from, int64_t to, std::string& out) {
 EarlierUndo::EarlierUndo(const Program& p)
     : undo_(pasteUndoPath(p)),
       aside_(pasteWorkPath(p, QStringLiteral("old"))),
-      note_(pasteWorkPath(p, QStringLiteral("note"))) {}
+      note_(pasteWorkPath(p, QStringLiteral("note"))),
+      freshNote_(pasteWorkPath(p, QStringLiteral("note.new"))) {}
 
 EarlierUndo::~EarlierUndo() { closeNote(!had_); }
 
 void EarlierUndo::closeNote(bool remove) {
   if (noteFd_ < 0) return;
   // Removed while still locked, so that no start takes it for a killed run's.
-  if (remove) QFile::remove(note_);
+  if (remove) {
+    pasteStep();
+    QFile::remove(note_);
+  }
   ::close(noteFd_);
   noteFd_ = -1;
 }
 
 bool EarlierUndo::begin() {
-  noteFd_ = ::open(QFile::encodeName(note_).constData(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  // Made and locked under a name of its own first: a start that comes upon
+  // the note finds it locked from the first moment.
+  const QByteArray fresh = QFile::encodeName(freshNote_);
+  noteFd_ = ::open(fresh.constData(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (noteFd_ < 0) return false;
-  if (::flock(noteFd_, LOCK_EX | LOCK_NB) == 0) return true;
+  pasteStep();
+  if (::flock(noteFd_, LOCK_EX | LOCK_NB) == 0) {
+    pasteStep();
+    if (::rename(fresh.constData(), QFile::encodeName(note_).constData()) == 0) return true;
+  }
   const int e = errno;
+  ::unlink(fresh.constData());
   closeNote(false);
   errno = e;
   return false;
 }
 
-bool EarlierUndo::setAside(std::string_view dataPathLine, const DataMark& data, dev_t newDev, ino_t newIno) {
+bool EarlierUndo::setAside(std::string_view dataPathLine, const DataMark& data, dev_t newDev, ino_t newIno,
+                           const CommitMark* commit) {
   if (noteFd_ < 0) {
     errno = EBADF;
     return false;
@@ -171,11 +219,19 @@ bool EarlierUndo::setAside(std::string_view dataPathLine, const DataMark& data, 
                 static_cast<long long>(data.from), static_cast<long long>(data.to),
                 static_cast<unsigned long long>(data.sum), static_cast<unsigned long long>(newDev),
                 static_cast<unsigned long long>(newIno));
-  const std::string text = std::string(kNoteTag) + "\n" + std::string(dataPathLine) + "\n" + marks;
+  std::string text = std::string(kNoteTag) + "\n" + std::string(dataPathLine) + "\n" + marks;
+  if (commit) {
+    std::snprintf(marks, sizeof marks, "%lld %016llx %lld %016llx\n", static_cast<long long>(commit->dataSize),
+                  static_cast<unsigned long long>(commit->dataSum), static_cast<long long>(commit->undoSize),
+                  static_cast<unsigned long long>(commit->undoSum));
+    text += marks;
+  }
+  pasteStep();
   if (!writeAll(noteFd_, text.data(), text.size())) return false;
   noted_ = true;
   newDev_ = newDev;
   newIno_ = newIno;
+  pasteStep();
   if (::rename(QFile::encodeName(undo_).constData(), QFile::encodeName(aside_).constData()) == 0)
     had_ = true;
   else if (errno != ENOENT)
@@ -183,21 +239,28 @@ bool EarlierUndo::setAside(std::string_view dataPathLine, const DataMark& data, 
   return true;
 }
 
-void EarlierUndo::drop() {
-  if (had_) QFile::remove(aside_);
+void EarlierUndo::drop(bool undoPlaced) {
+  if (had_) {
+    pasteStep();
+    QFile::remove(aside_);
+  }
   had_ = false;
-  closeNote(true);
+  closeNote(undoPlaced);
 }
 
 void EarlierUndo::putBack() {
   const QByteArray undo = QFile::encodeName(undo_);
   if (had_) {
     // When it cannot go back, the note stays for the next start.
+    pasteStep();
     if (::rename(QFile::encodeName(aside_).constData(), undo.constData()) != 0) return;
     had_ = false;
   } else if (noted_) {
     struct stat st {};
-    if (::lstat(undo.constData(), &st) == 0 && st.st_dev == newDev_ && st.st_ino == newIno_) ::unlink(undo.constData());
+    if (::lstat(undo.constData(), &st) == 0 && st.st_dev == newDev_ && st.st_ino == newIno_) {
+      pasteStep();
+      ::unlink(undo.constData());
+    }
   }
   closeNote(true);
 }
@@ -205,6 +268,21 @@ void EarlierUndo::putBack() {
 bool ownPasteFile(const QByteArray& path) {
   struct stat st {};
   return ::lstat(path.constData(), &st) == 0 && ownFile(st);
+}
+
+bool renameToFreeName(const QByteArray& from, const QByteArray& to) {
+  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without that rename: a link takes only a free name.
+  if (::link(from.constData(), to.constData()) != 0) return false;
+  ::unlink(from.constData());
+  return true;
+}
+
+void setPasteStepHook(std::function<void()> hook) { stepHook() = std::move(hook); }
+
+void pasteStep() {
+  if (const auto& hook = stepHook()) hook();
 }
 
 void settleKilledPaste(const Program& p, long pid) {
@@ -226,20 +304,33 @@ void settleKilledPaste(const Program& p, long pid) {
   const bool noted = st.st_size < 65536 && readBytes(fd, 0, st.st_size, text) && parseNote(text, n);
 
   const QByteArray aside = QFile::encodeName(base + QStringLiteral("old.work"));
-  const QByteArray undo = QFile::encodeName(pasteUndoPath(p));
-  struct stat u {};
-  if (noted && ownPasteFile(aside)) {
-    // Only into a free name, or over the killed run's own new undo file,
-    // and only while the data file is as that run found it.
-    const bool nameFree = ::lstat(undo.constData(), &u) != 0 ? errno == ENOENT
-                                                              : static_cast<unsigned long long>(u.st_dev) == n.dev &&
-                                                                    static_cast<unsigned long long>(u.st_ino) == n.ino;
-    if (nameFree && dataAsNoted(n)) ::rename(aside.constData(), undo.constData());
-  }
   const QByteArray work = QFile::encodeName(base + QStringLiteral("work"));
-  for (const QByteArray& f : {aside, work})
-    if (ownPasteFile(f)) ::unlink(f.constData());
-  ::unlink(notePath.constData());
+  const QByteArray undo = QFile::encodeName(pasteUndoPath(p));
+  // A rename that fails leaves everything, note and all, for a later start:
+  // the file it would have put in place may be the only copy of an undo.
+  bool moved = true;
+  if (noted) {
+    struct stat u {};
+    const bool named = ::lstat(undo.constData(), &u) == 0;
+    const bool nameFree = !named && errno == ENOENT;
+    const bool heldByRun = named && static_cast<unsigned long long>(u.st_dev) == n.dev &&
+                           static_cast<unsigned long long>(u.st_ino) == n.ino;
+    if (ownPasteFile(aside) && (nameFree || heldByRun) && dataAsNoted(n, n.data)) {
+      // The run never reached the data file: the earlier undo goes back,
+      // only into a free name or over the run's own new undo file.
+      moved = ::rename(aside.constData(), undo.constData()) == 0;
+    } else if (n.hasCommit && nameFree && undoAsNoted(n, work) &&
+               dataAsNoted(n, DataMark{n.commit.dataSize, 0, n.commit.dataSize, n.commit.dataSum})) {
+      // The run's new data file took the data file's place, but its undo
+      // file had not yet taken its own: it does now.
+      moved = renameToFreeName(work, undo);
+    }
+  }
+  if (moved) {
+    for (const QByteArray& f : {aside, work})
+      if (ownPasteFile(f)) ::unlink(f.constData());
+    ::unlink(notePath.constData());
+  }
   ::close(fd);
 }
 

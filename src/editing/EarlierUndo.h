@@ -4,16 +4,21 @@
 // Before a paste changes the data file, the earlier undo file is moved aside
 // ("VOKCLip.bak.<pid>.old.work") beside a note ("VOKCLip.bak.<pid>.note.work")
 // of what the data file held then and which file is the new paste's undo
-// file. When the new paste does not commit, the earlier file takes its name
-// again. The run holds a lock on its note for as long as it lasts, so a run
-// that is gone is known by the free lock, whatever became of its process id;
-// the next start puts a killed run's aside copy back only when the data file
-// is still as the note says and the undo file's name is free or held by
-// that run's own new file.
+// file; a paste that replaces the data file as a whole notes too what the
+// new data file and the new undo file hold, both complete by then. When the
+// new paste does not commit, the earlier file takes its name again. The run
+// holds a lock on its note for as long as it lasts (the note takes its name
+// only once locked), so a run that is gone is known by the free lock,
+// whatever became of its process id. The next start puts a killed run's
+// aside copy back only when the data file is still as the note says and the
+// undo file's name is free or held by that run's own new file; and it puts
+// the run's new undo file in place only when the data file is as the new
+// one, the undo file as written, and the undo file's name free.
 #include <sys/types.h>
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +55,15 @@ struct DataMark {
   uint64_t sum = 0;
 };
 
+// What a paste that replaces the data file leaves once it commits: the new
+// data file as a whole and its undo file, each by size and sum.
+struct CommitMark {
+  int64_t dataSize = 0;
+  uint64_t dataSum = 0;
+  int64_t undoSize = 0;
+  uint64_t undoSum = 0;
+};
+
 class EarlierUndo {
  public:
   explicit EarlierUndo(const Program& p);
@@ -64,9 +78,14 @@ class EarlierUndo {
   // Writes the note (the data file by its undo-file path line, what may
   // change of it, the new undo file's device and inode) and moves the
   // earlier undo file aside. False with errno set; nothing moved then.
-  bool setAside(std::string_view dataPathLine, const DataMark& data, dev_t newDev, ino_t newIno);
-  // The new paste committed: the aside copy and the note go.
-  void drop();
+  // commit: what the data file and the undo file hold once the paste has
+  // committed, when the new undo file is put in place only after that.
+  bool setAside(std::string_view dataPathLine, const DataMark& data, dev_t newDev, ino_t newIno,
+                const CommitMark* commit = nullptr);
+  // The new paste committed: the aside copy goes, and the note with it once
+  // the new undo file is in place; otherwise the note stays, so that the
+  // next start can still put the new undo file in place.
+  void drop(bool undoPlaced = true);
   // The new paste did not commit: the earlier undo file takes its name
   // again, or the name is free again when there was none.
   void putBack();
@@ -74,7 +93,7 @@ class EarlierUndo {
  private:
   void closeNote(bool remove);
 
-  QString undo_, aside_, note_;
+  QString undo_, aside_, note_, freshNote_;
   int noteFd_ = -1;
   bool had_ = false;  // an earlier undo file is aside
   bool noted_ = false;
@@ -86,11 +105,21 @@ class EarlierUndo {
 // a plain file (no link followed) that no one else may write.
 bool ownPasteFile(const QByteArray& path);
 
+// Renames from to to only while no file has that name. False with errno set.
+bool renameToFreeName(const QByteArray& from, const QByteArray& to);
+
+// While set, called before each change a paste makes to the files beside
+// the undo file (the note, the aside copy, the new undo file). For tests;
+// nullptr removes it.
+void setPasteStepHook(std::function<void()> hook);
+void pasteStep();
+
 // What the run of process pid left beside the undo file, once its note
 // shows that it no longer runs: the aside copy goes back under the undo
-// file's name when that is sure to be right, and the run's files go. Nothing
-// is touched while the run holds its note, nor when the note is no file of
-// this user's as the program makes it.
+// file's name, or the run's new undo file takes that name, when that is sure
+// to be right, and the run's files go. Nothing is touched while the run
+// holds its note, nor when the note is no file of this user's as the program
+// makes it; when the rename fails, everything stays for a later start.
 void settleKilledPaste(const Program& p, long pid);
 
 }  // namespace vok

@@ -122,6 +122,8 @@ class UndoWriter {
   int error() const { return err_; }
   dev_t dev() const { return dev_; }
   ino_t ino() const { return ino_; }
+  int64_t size() const { return size_; }
+  uint64_t sum() const { return sum_.value(); }
 
  private:
   bool put(std::string_view b) {
@@ -135,6 +137,7 @@ class UndoWriter {
     }
     if (!writeAll(fd_, b.data(), b.size())) return fail();
     size_ += static_cast<int64_t>(b.size());
+    sum_.add(b);
     return true;
   }
   bool fail() {
@@ -146,6 +149,7 @@ class UndoWriter {
   int64_t size_ = 0;
   dev_t dev_ = 0;
   ino_t ino_ = 0;
+  ByteSum sum_;
   Bytes line_;
 };
 
@@ -307,7 +311,7 @@ void insertRows(Program& p, const ClipBlock& clip) {
   FileRewrite rw(s.dataPath, QString());
   EarlierUndo earlier(p);
   UndoWriter undo;
-  ByteSum oldBytes;  // the data file as this paste read it
+  ByteSum oldBytes, newBytes;  // the data file as this paste read it, and as it writes it
   const int64_t oldSize = s.file1.size();
   showProgress(p, QStringLiteral("挿入張り付け作業中"));
   StepProgress progress(p, n + clip.rows);
@@ -333,6 +337,7 @@ void insertRows(Program& p, const ClipBlock& clip) {
       oldBytes.add(std::string_view(rec, static_cast<size_t>(s.recLen)));
       out.clear();
       restructure::appendRecord(out, std::string_view(rec, text), text);
+      newBytes.add(out);
       if (!rw.append(out)) return failed(rw.error());
     }
     return true;
@@ -350,6 +355,7 @@ void insertRows(Program& p, const ClipBlock& clip) {
         storeItemBytes(p, out, startItem + j, clip.cells[base + static_cast<size_t>(j)]);
       out.resize(text);
       out += "\r\n";
+      newBytes.add(out);
       if (!rw.append(out)) return failed(rw.error());
       if (!undo.add(blankUndo, out)) return failed(undo.error());
     }
@@ -358,23 +364,34 @@ void insertRows(Program& p, const ClipBlock& clip) {
   bool ok = (earlier.begin() || failed(errno)) && (undo.begin(p, split + 1, undoWork) || failed(undo.error())) &&
             (rw.begin() || failed(rw.error())) && copy(1, split) && clipRows() && copy(split + 1, n) &&
             (appendTail(rw, s.file1, s.recLen) || failed(rw.error())) &&
-            (sumBytes(s.file1.fd(), n * s.recLen, oldSize, oldBytes) || failed(errno));
+            (sumBytes(s.file1.fd(), n * s.recLen, oldSize, oldBytes) || failed(errno)) &&
+            (sumBytes(s.file1.fd(), n * s.recLen, oldSize, newBytes) || failed(errno));
   if (ok) ok = undo.sync() || failed(undo.error());
   // The last paste's undo file goes aside before the data file is replaced,
   // and the new one takes its place only after: a kill at any moment leaves
   // no undo file beside a data file that lacks its paste. The aside copy
   // comes back when the new data file does not get there, or at the next
-  // start after a kill that left the old data file.
-  if (ok)
-    ok = earlier.setAside(pathLine(p), DataMark{oldSize, 0, oldSize, oldBytes.value()}, undo.dev(), undo.ino()) ||
+  // start after a kill that left the old data file; the new undo file, whole
+  // by now, takes its place at the next start after a kill that left the new
+  // data file.
+  if (ok) {
+    const CommitMark commit{rw.bytesWritten(), newBytes.value(), undo.size(), undo.sum()};
+    ok = earlier.setAside(pathLine(p), DataMark{oldSize, 0, oldSize, oldBytes.value()}, undo.dev(), undo.ino(),
+                          &commit) ||
          failed(errno);
+  }
   if (ok && !rw.commit()) ok = failed(rw.error());
-  // The paste stands even when its undo file cannot follow it.
-  if (ok) QFile::rename(undoWork, undoPath);
+  // The paste stands even when its undo file cannot follow it; the undo file
+  // then stays, with the note, for the next start to put in place.
+  bool placed = false;
+  if (ok) {
+    pasteStep();
+    placed = renameToFreeName(QFile::encodeName(undoWork), QFile::encodeName(undoPath));
+  }
   undo.close();
-  QFile::remove(undoWork);
+  if (!ok) QFile::remove(undoWork);
   if (ok)
-    earlier.drop();
+    earlier.drop(placed);
   else
     earlier.putBack();
   if (!ok) rw.abandon();
@@ -423,8 +440,12 @@ void overwriteRows(Program& p, const ClipBlock& clip) {
       err = undo.error();
       return false;
     }
-    if (!earlier.setAside(pathLine(p), mark, undo.dev(), undo.ino()) ||
-        ::rename(QFile::encodeName(undoWork).constData(), QFile::encodeName(pasteUndoPath(p)).constData()) != 0) {
+    if (!earlier.setAside(pathLine(p), mark, undo.dev(), undo.ino())) {
+      err = errno;
+      return false;
+    }
+    pasteStep();
+    if (::rename(QFile::encodeName(undoWork).constData(), QFile::encodeName(pasteUndoPath(p)).constData()) != 0) {
       err = errno;
       return false;
     }
@@ -549,8 +570,9 @@ QString pasteWorkPath(const Program& p, const QString& kind) {
 
 namespace {
 
-// The process id and the kind ("work", "old.work", "note.work") of a work
-// file named exactly as pasteWorkPath names them: the id in plain decimal.
+// The process id and the kind ("work", "old.work", "note.work",
+// "note.new.work") of a work file named exactly as pasteWorkPath names them:
+// the id in plain decimal.
 bool workFileName(const std::string& name, const std::string& prefix, long& pid, std::string& kind) {
   if (name.compare(0, prefix.size(), prefix) != 0) return false;
   size_t at = prefix.size(), end = at;
@@ -558,7 +580,7 @@ bool workFileName(const std::string& name, const std::string& prefix, long& pid,
   if (end == at || end - at > 9 || name[at] == '0' || end == name.size() || name[end] != '.') return false;
   pid = std::stol(name.substr(at, end - at));
   kind = name.substr(end + 1);
-  return kind == "work" || kind == "old.work" || kind == "note.work";
+  return kind == "work" || kind == "old.work" || kind == "note.work" || kind == "note.new.work";
 }
 
 }  // namespace
@@ -568,7 +590,12 @@ void removeLeftoverPasteWork(const Program& p) {
   const std::string prefix = "VOKCLip.bak.";
   DIR* d = ::opendir(folder.constData());
   if (!d) return;
-  std::vector<std::pair<std::string, long>> work;
+  struct Work {
+    std::string name;
+    long pid;
+    bool freshNote;
+  };
+  std::vector<Work> work;
   std::set<long> noted;
   std::vector<std::string> stale;
   while (const dirent* e = ::readdir(d)) {
@@ -576,8 +603,10 @@ void removeLeftoverPasteWork(const Program& p) {
     long pid = 0;
     std::string kind;
     if (workFileName(n, prefix, pid, kind)) {
-      if (pid == ::getpid()) continue;
-      work.emplace_back(n, pid);
+      // This process's own id too: a killed run may have had it before. A
+      // note this process holds is locked, and its other files go only by
+      // a process id that no longer runs.
+      work.push_back({n, pid, kind == "note.new.work"});
       if (kind == "note.work") noted.insert(pid);
     } else if (n == prefix + "work" || n == prefix + "old") {
       // The names an earlier version gave its work file and the aside copy.
@@ -587,9 +616,10 @@ void removeLeftoverPasteWork(const Program& p) {
   ::closedir(d);
   // A run with a note settles its own files, or keeps them while it runs.
   for (const long pid : noted) settleKilledPaste(p, pid);
-  for (const auto& [n, pid] : work) {
-    if (noted.count(pid) != 0) continue;
-    // A run of an earlier version, known by its process id.
+  for (const auto& [n, pid, freshNote] : work) {
+    // A note not yet under its name is known by its process id alone, as
+    // are the files of a run of an earlier version.
+    if (noted.count(pid) != 0 && !freshNote) continue;
     if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
     stale.push_back(n);
   }

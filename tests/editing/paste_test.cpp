@@ -1,5 +1,6 @@
 // Pastes of the clip file over and between records, and their undo: every
 // record's bytes checked after each.
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -9,9 +10,13 @@
 
 #include <QDir>
 
+#include <chrono>
+#include <cstring>
 #include <map>
+#include <random>
 
 #include "ClipFixture.h"
+#include "editing/EarlierUndo.h"
 #include "speech/ProgressPort.h"
 #include "store/Rewrite.h"
 
@@ -452,8 +457,8 @@ TEST(PasteIns, AFailedRewriteLeavesTheFileAndTheLastUndoFile) {
 
 TEST(PasteIns, AKillLeavesTheOldFileOrTheWholePasteAndAnUndoOnlyForWhatIsThere) {
   // An earlier paste over records 1 and 2, then an insertion at record 5
-  // killed at each step. The undo that follows undoes only a paste the data
-  // file holds: the earlier one, or none.
+  // killed at each step. The undo that follows undoes the paste the data
+  // file holds: the earlier one, or the insertion.
   const std::vector<std::string> earlier = {"e1", "e2"}, cells = {"z1", "y1", "z2", "y2"};
   Doc ref({3, 3}, test::grid(10));
   const std::string original = ref.file();
@@ -464,6 +469,8 @@ TEST(PasteIns, AKillLeavesTheOldFileOrTheWholePasteAndAnUndoOnlyForWhatIsThere) 
   setCursor(ref.p, 5, 0);
   pasteIns(ref.p);
   const std::string pasted = ref.file();
+  undoPaste(ref.p);
+  const std::string insertionUndone = ref.file();
   struct Case {
     RewriteStep at;
     const std::string& data;     // what the kill leaves
@@ -472,7 +479,7 @@ TEST(PasteIns, AKillLeavesTheOldFileOrTheWholePasteAndAnUndoOnlyForWhatIsThere) 
   for (const Case& c : {Case{RewriteStep::Create, afterEarlier, original},
                         Case{RewriteStep::Write, afterEarlier, original},
                         Case{RewriteStep::RenameData, afterEarlier, original},
-                        Case{RewriteStep::Finish, pasted, pasted}}) {
+                        Case{RewriteStep::Finish, pasted, insertionUndone}}) {
     SCOPED_TRACE(static_cast<int>(c.at));
     Doc d({3, 3}, test::grid(10));
     test::writeBytes(clipFilePath(d.p), clipBytes(2, 1, earlier));
@@ -524,7 +531,7 @@ TEST(Paste, TheNextStartPutsTheEarlierUndoBackOnlyBesideTheOldData) {
   // killed; then what the case says, and the next start. The undo that
   // follows undoes the paste the data file holds.
   enum class UndoFile { Earlier, Killed, None, Newer };  // after the next start
-  enum class Undone { Original, AfterEarlier, Unchanged };
+  enum class Undone { Original, AfterEarlier, Inserted, Unchanged };  // Inserted: blank records at record 5
   struct Case {
     const char* name;
     Kind kind;
@@ -545,6 +552,22 @@ TEST(Paste, TheNextStartPutsTheEarlierUndoBackOnlyBesideTheOldData) {
   const auto asideOpenToAll = [](Doc&, const QString& run) {
     ::chmod(QFile::encodeName(run + QStringLiteral("old.work")).constData(), 0666);
   };
+  // The killed run's process id now this process's own.
+  const auto idReused = [](Doc& d, const QString& run) {
+    const QString now = d.p.appDir + QStringLiteral("VOKCLip.bak.%1.").arg(::getpid());
+    for (const QString& kind : {QStringLiteral("note.work"), QStringLiteral("old.work"), QStringLiteral("work")})
+      if (QFile::exists(run + kind)) {
+        ASSERT_TRUE(QFile::rename(run + kind, now + kind));
+      }
+  };
+  const auto newUndoChanged = [](Doc&, const QString& run) {
+    const QString work = run + QStringLiteral("work");
+    std::string u = test::readBytes(work);
+    u[u.size() - 4] ^= 1;
+    QFile f(work);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.write(u.data(), static_cast<qint64>(u.size()));
+  };
   const std::vector<Case> cases = {
       {"insert, killed after setting the earlier undo aside", Kind::Insert, RewriteStep::Flush, 1, nothing,
        UndoFile::Earlier, Undone::Original, {}},
@@ -556,8 +579,22 @@ TEST(Paste, TheNextStartPutsTheEarlierUndoBackOnlyBesideTheOldData) {
        Undone::Unchanged, {}},
       {"insert killed, then a newer undo file", Kind::Insert, RewriteStep::Flush, 1, newerUndo, UndoFile::Newer,
        Undone::Unchanged, {}},
+      {"insert killed, then its process id used again", Kind::Insert, RewriteStep::Flush, 1, idReused,
+       UndoFile::Earlier, Undone::Original, {}},
+      {"insert killed after its data file, then its process id used again", Kind::Insert, RewriteStep::Finish, 1,
+       idReused, UndoFile::Killed, Undone::Inserted, {}},
       {"insert killed, then the aside copy open to all", Kind::Insert, RewriteStep::Flush, 1, asideOpenToAll,
        UndoFile::None, Undone::Unchanged, {QStringLiteral("old.work")}},
+      // Killed once its new data file has taken the old one's place, before
+      // its undo file took its own.
+      {"insert, killed after its new data file took its place", Kind::Insert, RewriteStep::Finish, 1, nothing,
+       UndoFile::Killed, Undone::Inserted, {}},
+      {"insert killed after its data file, then the data file changed", Kind::Insert, RewriteStep::Finish, 1,
+       dataChanged, UndoFile::None, Undone::Unchanged, {}},
+      {"insert killed after its data file, then its undo file changed", Kind::Insert, RewriteStep::Finish, 1,
+       newUndoChanged, UndoFile::None, Undone::Unchanged, {}},
+      {"insert killed after its data file, then a newer undo file", Kind::Insert, RewriteStep::Finish, 1, newerUndo,
+       UndoFile::Newer, Undone::Unchanged, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -600,11 +637,242 @@ TEST(Paste, TheNextStartPutsTheEarlierUndoBackOnlyBesideTheOldData) {
     QStringList left;
     for (const QString& n : pasteWork(d)) left << (n.startsWith(runName) ? n.mid(runName.size()) : n);
     EXPECT_EQ(left, c.left);
+    std::string inserted = afterEarlier;
+    inserted.insert(4 * static_cast<size_t>(d.p.store.recLen), records(d, {{}, {}, {}}));
     undoPaste(d.p);
     EXPECT_EQ(d.file(), c.undone == Undone::Original       ? original
                         : c.undone == Undone::AfterEarlier ? afterEarlier
+                        : c.undone == Undone::Inserted     ? inserted
                                                            : before);
   }
+}
+
+// Waits for a child process to end, up to the tests' limit: one still
+// running then is killed, and the test fails. Its status.
+int waitChild(pid_t child) {
+  int status = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(test::kWaitMs);
+  for (;;) {
+    const pid_t r = waitpid(child, &status, WNOHANG);
+    if (r == child) return status;
+    if (r < 0 && errno != EINTR) {
+      ADD_FAILURE() << "waitpid: " << std::strerror(errno);
+      return 0;
+    }
+    if (std::chrono::steady_clock::now() > until) {
+      ::kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      ADD_FAILURE() << "the child process ran past the limit";
+      return status;
+    }
+    ::usleep(1000);
+  }
+}
+
+// A data file with an earlier paste over records 1 and 2, the clip file
+// ready for a paste at record 5, and what the files hold.
+struct Killable {
+  Doc d;
+  std::string original, afterEarlier, earlierUndo;
+  Killable(int records, int rows) : d({3, 3}, test::grid(records)) {
+    original = d.file();
+    pasteEarlier(d);
+    afterEarlier = d.file();
+    earlierUndo = test::readBytes(pasteUndoPath(d.p));
+    std::vector<std::string> cells;
+    for (int r = 1; r <= rows; ++r) cells.insert(cells.end(), {"z" + std::to_string(r), "y"});
+    test::writeBytes(clipFilePath(d.p), clipBytes(rows, 2, cells));
+    setCursor(d.p, 5, 0);
+  }
+};
+
+// The file a paste of kind leaves once undone, from a run of it that
+// nothing stops.
+std::string undoneAfter(Kind kind, int records, int rows) {
+  Killable k(records, rows);
+  run(k.d.p, kind);
+  undoPaste(k.d.p);
+  return k.d.file();
+}
+
+// The next start after a paste was killed: either the data file is as the
+// paste found it, and the earlier undo file is back, or it holds the paste
+// (for an overwrite, perhaps in part), and the undo takes the paste off.
+// Never a paste in the data file without its undo.
+void expectTheUndoOfWhatTheDataHolds(Killable& k, const std::string& undone) {
+  Doc& d = k.d;
+  recoverRewrite(d.data);
+  d.open();
+  removeLeftoverPasteWork(d.p);
+  EXPECT_TRUE(pasteWork(d).isEmpty()) << pasteWork(d).join(u' ').toStdString();
+  const bool untouched = d.file() == k.afterEarlier;
+  if (untouched) {
+    EXPECT_TRUE(test::readBytes(pasteUndoPath(d.p)) == k.earlierUndo);
+  }
+  d.messages.clear();
+  undoPaste(d.p);
+  for (const auto& m : d.messages) ADD_FAILURE() << m.first.toStdString();
+  EXPECT_TRUE(d.file() == (untouched ? k.original : undone)) << (untouched ? "as found" : "with the paste");
+}
+
+TEST(Paste, AKillAtEachStepLeavesTheUndoOfWhatTheDataFileHolds) {
+  // The paste ends itself at its nth change to a file (each write, rename
+  // and removal of the data file, the undo file, the note and the aside
+  // copy), for every n until it runs to its end.
+  for (const Kind kind : {Kind::Over, Kind::Insert}) {
+    SCOPED_TRACE(kind == Kind::Over ? "over" : "insert");
+    const std::string undone = undoneAfter(kind, 10, 3);
+    bool killed = true;
+    for (int nth = 1; killed; ++nth) {
+      SCOPED_TRACE(nth);
+      ASSERT_LT(nth, 200) << "the paste never ran to its end";
+      Killable k(10, 3);
+      fflush(nullptr);
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        int n = 0;
+        const auto step = [&] {
+          if (++n == nth) raise(SIGKILL);
+        };
+        setRewriteFaultHook([&](RewriteStep) {
+          step();
+          return 0;
+        });
+        setPasteUndoFaultHook([&](size_t&) {
+          step();
+          return 0;
+        });
+        setPasteStepHook(step);
+        run(k.d.p, kind);
+        _exit(k.d.messages.empty() ? 0 : 1);
+      }
+      const int status = waitChild(child);
+      killed = WIFSIGNALED(status);
+      if (!killed) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      }
+      expectTheUndoOfWhatTheDataHolds(k, undone);
+    }
+  }
+}
+
+TEST(Paste, RealKillsAtRandomMomentsOfALongPaste) {
+  // A data file larger than one piece of a rewrite, and many rows. The
+  // moments are spread over the time one paste takes.
+  constexpr int kRecords = 17000, kRows = 300, kRuns = 20;
+  std::mt19937 random(std::random_device{}());
+  for (const Kind kind : {Kind::Over, Kind::Insert}) {
+    SCOPED_TRACE(kind == Kind::Over ? "over" : "insert");
+    const std::string undone = undoneAfter(kind, kRecords, kRows);
+    const auto forkPaste = [&](Killable& k) {
+      fflush(nullptr);
+      const pid_t child = fork();
+      if (child == 0) {
+        run(k.d.p, kind);
+        _exit(0);
+      }
+      return child;
+    };
+    std::chrono::microseconds whole{};
+    {
+      Killable k(kRecords, kRows);
+      const auto start = std::chrono::steady_clock::now();
+      const pid_t child = forkPaste(k);
+      ASSERT_GE(child, 0);
+      waitChild(child);
+      whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    }
+    std::uniform_int_distribution<long> moment(0, static_cast<long>(whole.count()));
+    for (int r = 0; r < kRuns; ++r) {
+      const long at = moment(random);
+      SCOPED_TRACE(std::to_string(at) + " us of " + std::to_string(whole.count()));
+      Killable k(kRecords, kRows);
+      const pid_t child = forkPaste(k);
+      ASSERT_GE(child, 0);
+      ::usleep(static_cast<useconds_t>(at));
+      ::kill(child, SIGKILL);
+      waitChild(child);
+      expectTheUndoOfWhatTheDataHolds(k, undone);
+    }
+  }
+}
+
+TEST(Paste, AStartWhileAPasteMakesItsNoteTakesNothingOfIt) {
+  // Another copy starts at each moment of the making of the note: the run
+  // goes on, and a kill after it set the earlier undo file aside still
+  // finds that file again.
+  for (int moment = 1; moment <= 3; ++moment) {
+    SCOPED_TRACE(moment);
+    Killable k(10, 3);
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int n = 0;
+      setPasteStepHook([&] {
+        if (++n != moment) return;
+        char c = 0;
+        if (::write(ready[1], "x", 1) != 1 || ::read(go[0], &c, 1) != 1) _exit(2);
+      });
+      setRewriteFaultHook([](RewriteStep s) {
+        if (s == RewriteStep::Flush) raise(SIGKILL);
+        return 0;
+      });
+      pasteIns(k.d.p);
+      _exit(0);
+    }
+    pollfd at{ready[0], POLLIN, 0};
+    const bool reached = ::poll(&at, 1, test::kWaitMs) == 1;
+    EXPECT_TRUE(reached) << "the paste never came to the moment";
+    if (reached) removeLeftoverPasteWork(k.d.p);
+    EXPECT_EQ(::write(go[1], "x", 1), 1);
+    const int status = waitChild(child);
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the paste did not reach its data file's commit";
+    expectTheUndoOfWhatTheDataHolds(k, std::string());
+    EXPECT_TRUE(k.d.file() == k.original);
+  }
+}
+
+TEST(PasteIns, AnUndoNameTakenAtTheLastMomentLeavesTheNewUndoForTheNextStart) {
+  // Another file takes the undo file's name just before the new undo file
+  // would: neither is lost. Once the name is free again, the next start puts
+  // the new undo file in place.
+  Killable k(10, 3);
+  const std::string undone = undoneAfter(Kind::Insert, 10, 3);
+  const QString undoPath = pasteUndoPath(k.d.p);
+  fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    bool committed = false, planted = false;
+    setRewriteFaultHook([&](RewriteStep s) {
+      committed = committed || s == RewriteStep::Finish;
+      return 0;
+    });
+    setPasteStepHook([&] {
+      if (committed && !planted) test::writeBytes(undoPath, "another");
+      planted = planted || committed;
+    });
+    pasteIns(k.d.p);
+    _exit(0);
+  }
+  const int status = waitChild(child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(test::readBytes(undoPath), "another");
+  EXPECT_TRUE(pasteWork(k.d).contains(QStringLiteral("VOKCLip.bak.%1.work").arg(child)))
+      << pasteWork(k.d).join(u' ').toStdString();
+  QFile::remove(undoPath);
+  k.d.open();
+  removeLeftoverPasteWork(k.d.p);
+  EXPECT_TRUE(pasteWork(k.d).isEmpty()) << pasteWork(k.d).join(u' ').toStdString();
+  undoPaste(k.d.p);
+  EXPECT_TRUE(k.d.messages.empty());
+  EXPECT_TRUE(k.d.file() == undone);
 }
 
 TEST(Undo, OnlyForThePasteTheFileHolds) {
@@ -678,6 +946,8 @@ TEST(Undo, LeftoverWorkFilesGoButAnotherRunningCopysStay) {
   const QString dead = ended(), held = ended(), alive = QString::number(getppid());
   const QStringList kept = {
       QStringLiteral("VOKCLip.bak"), QStringLiteral("VOKCLip.bak.%1.work").arg(alive),
+      // A note being made, not yet under its name.
+      QStringLiteral("VOKCLip.bak.%1.note.new.work").arg(alive),
       // Names the program does not write.
       QStringLiteral("VOKCLip.bak.+%1.work").arg(dead), QStringLiteral("VOKCLip.bak.0%1.work").arg(dead),
       QStringLiteral("VOKCLip.bak.%1.WORK").arg(dead), QStringLiteral("vokclip.bak.%1.work").arg(dead)};
@@ -688,7 +958,8 @@ TEST(Undo, LeftoverWorkFilesGoButAnotherRunningCopysStay) {
                               QStringLiteral("VOKCLip.bak.%1.work").arg(held)};
   const QStringList gone = {QStringLiteral("VOKCLip.bak.work"), QStringLiteral("VOKCLip.bak.old"),
                             QStringLiteral("VOKCLip.bak.%1.work").arg(dead),
-                            QStringLiteral("VOKCLip.bak.%1.old.work").arg(dead)};
+                            QStringLiteral("VOKCLip.bak.%1.old.work").arg(dead),
+                            QStringLiteral("VOKCLip.bak.%1.note.new.work").arg(dead)};
   for (const QString& n : kept + ofHeld + gone) {
     test::writeBytes(dir + n, "x");
     ::chmod(QFile::encodeName(dir + n).constData(), 0644);
