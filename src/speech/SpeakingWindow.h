@@ -97,6 +97,8 @@ class SpeakingWindow : public QObject {
   void sayIfSilent(unsigned long before, QPointer<QWidget> c);
   // The same for the window's return: its own words first.
   void sayReturn(unsigned long before);
+  // Whether the control is this window or inside it.
+  bool holds(const QWidget* f) const;
   Program& p_;
   QWidget* window_;
   bool activated_ = false;
