@@ -368,16 +368,14 @@ void frmJAPAN::text4Changed() {
 }
 
 bool frmJAPAN::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate) {
-    // Activations while a message is up, and the return from it, repaint
-    // nothing: a record that cannot be painted would bring its message back
-    // at once, round and round.
-    if (inMessage_) {
-    } else if (afterMessage_) {
+  // Activations while a message is up, and the return from it, repaint
+  // nothing: a record that cannot be painted would bring its message back
+  // at once, round and round.
+  if (e->type() == QEvent::WindowActivate && !inMessage_) {
+    if (afterMessage_)
       afterMessage_ = false;
-    } else if (isVisible()) {
+    else if (isVisible())
       paint();
-    }
   }
   return QWidget::event(e);
 }

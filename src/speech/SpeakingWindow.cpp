@@ -171,7 +171,10 @@ class InputWatch : public QObject {
     if (t == QEvent::FocusIn && o->isWidgetType()) {
       focusTo_ = static_cast<QWidget*>(o);
       focusMark_ = announcementCount();
-      if (!qobject_cast<QMenuBar*>(o)) beforeBar_[focusTo_->window()] = focusTo_;
+      if (!qobject_cast<QMenuBar*>(o)) {
+        beforeBar_.removeIf([](const auto& kept) { return !kept.value(); });
+        beforeBar_[focusTo_->window()] = focusTo_;
+      }
       return false;
     }
     if (t == QEvent::FocusOut && o->isWidgetType()) {

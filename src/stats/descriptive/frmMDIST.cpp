@@ -1,7 +1,6 @@
 #include "stats/descriptive/frmMDIST.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -341,7 +340,7 @@ void frmMDIST::saveGraph() {
   }
   // The graph the keyboard is back in is named with the file: among the
   // graphs alike, the user hears where the keys now go.
-  talkMain(p_, QFileInfo(name).fileName() + QStringLiteral("を保存しました") + p_.talkTouten + windowTitle());
+  frmBMP::sayPictureSaved(p_, name, windowTitle());
 }
 
 void frmMDIST::printGraph() {
