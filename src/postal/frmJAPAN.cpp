@@ -18,6 +18,7 @@
 #include "platform/Twips.h"
 #include "printing/WindowPrint.h"
 #include "speech/SpeakingWindow.h"
+#include "speech/Talk.h"
 #include "stats/StatsPort.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
@@ -156,8 +157,13 @@ frmJAPAN::frmJAPAN(Program& p) : QWidget(nullptr), p_(p) {
   setTabOrder(Command2, Text2);
   setTabOrder(Text2, Text3);
   setTabOrder(Text3, Text4);
-  // Every control is heard as Tab reaches it.
-  (new SpeakingWindow(p, this))->watchAll();
+  // Every control is heard as Tab reaches it; the window says its caption
+  // and the control the keyboard is in as it opens, and its caption by
+  // Shift+Ctrl+A.
+  auto* speaking = new SpeakingWindow(p, this);
+  speaking->sayOpening();
+  speaking->describeWindow = [this] { talkActive(p_, windowTitle()); };
+  speaking->watchAll();
 }
 
 frmJAPAN::~frmJAPAN() = default;
@@ -221,8 +227,10 @@ void frmJAPAN::drawLegend() {
 }
 
 void frmJAPAN::message(const QString& text) {
-  afterMessage_ = true;
+  inMessage_ = true;
   plainMessage(text, kTitle);
+  inMessage_ = false;
+  afterMessage_ = true;
 }
 
 void frmJAPAN::paint() {
@@ -360,7 +368,10 @@ void frmJAPAN::text4Changed() {
 }
 
 bool frmJAPAN::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate) {
+  // Activations while a message is up, and the return from it, repaint
+  // nothing: a record that cannot be painted would bring its message back
+  // at once, round and round.
+  if (e->type() == QEvent::WindowActivate && !inMessage_) {
     if (afterMessage_)
       afterMessage_ = false;
     else if (isVisible())

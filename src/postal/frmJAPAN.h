@@ -2,7 +2,7 @@
 // The prefecture map "Form4": one record's 47 prefecture values coloured
 // in 2 to 13 classes of equal width on a map of Japan, with the legend and
 // the statistics over the bottom of the map; printed with the window or
-// saved as a picture. Speaks nothing.
+// saved as a picture. Says itself as it opens and by Shift+Ctrl+A.
 #include <QHash>
 #include <QWidget>
 #include <array>
@@ -81,6 +81,7 @@ class frmJAPAN : public QWidget {
   Program& p_;
   std::vector<PrefectureShape> shapes_;
   bool selfChange_ = false;
+  bool inMessage_ = false;     // a message box is up
   bool afterMessage_ = false;  // the activation that follows a message box repaints nothing
 };
 

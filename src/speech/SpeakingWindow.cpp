@@ -171,6 +171,14 @@ class InputWatch : public QObject {
     if (t == QEvent::FocusIn && o->isWidgetType()) {
       focusTo_ = static_cast<QWidget*>(o);
       focusMark_ = announcementCount();
+      if (!qobject_cast<QMenuBar*>(o)) {
+        beforeBar_.removeIf([](const auto& kept) { return !kept.value(); });
+        beforeBar_[focusTo_->window()] = focusTo_;
+      }
+      return false;
+    }
+    if (t == QEvent::FocusOut && o->isWidgetType()) {
+      handBackFromBar(static_cast<QWidget*>(o), static_cast<QFocusEvent*>(e)->reason());
       return false;
     }
     if (t == QEvent::ShortcutOverride && o->isWidgetType()) {
@@ -243,6 +251,21 @@ class InputWatch : public QObject {
                  qobject_cast<const QMenuBar*>(key.pressedIn.data())));
     }
   }
+  // A menu bar the keyboard was in loses it with its window (an entry
+  // that opened a modal box before the bar let the keyboard go, or the
+  // window manager): the bar is out of its keyboard mode then and takes no
+  // key, yet the window would give it the focus again on its return, where
+  // every key goes to nothing, unheard. The window keeps the control the
+  // bar took the keyboard from instead; its window is no longer active, so
+  // nothing is said here.
+  void handBackFromBar(QWidget* w, Qt::FocusReason why) {
+    auto* bar = qobject_cast<QMenuBar*>(w);
+    if (!bar || why != Qt::ActiveWindowFocusReason) return;
+    QWidget* top = bar->window();
+    const QPointer<QWidget> before = beforeBar_.value(top);
+    if (!before || before->window() != top || !before->isVisible() || !before->isEnabled()) return;
+    before->setFocus(Qt::OtherFocusReason);
+  }
   // A control of a window that speaks and does not take every release. The
   // speaking window may be an inner one of a parent window (a reference
   // window inside its parent's work area): the nearest one around the
@@ -259,6 +282,8 @@ class InputWatch : public QObject {
   int lastPressed_ = 0;
   QPointer<QWidget> focusTo_;
   unsigned long focusMark_ = 0;
+  // Each window's last focus outside its menu bar.
+  QHash<const QWidget*, QPointer<QWidget>> beforeBar_;
 };
 
 InputWatch* inputWatch() {
@@ -469,7 +494,7 @@ void SpeakingWindow::sayReturn(unsigned long before, unsigned long opened) {
   QTimer::singleShot(0, this, [this, before, opened] {
     if (waiting()) return sayReturn(before, opened);
     QWidget* c = QApplication::focusWidget();
-    if (!c || c->window() != window_ || !window_->isVisible() || announcementCount() != before) return;
+    if (!holds(c) || !window_->isVisible() || announcementCount() != before) return;
     if (openings != opened) return;
     // The words of the return leave the speech interval as it was: what the
     // user does next (a key typed at once) is heard too.
@@ -480,6 +505,10 @@ void SpeakingWindow::sayReturn(unsigned long before, unsigned long opened) {
     if (announcementCount() == before && talkGuard(p_)) talkMain(p_, plainDescription(p_, c));
     p_.lastTalkTime = kept;
   });
+}
+
+bool SpeakingWindow::holds(const QWidget* f) const {
+  return f && (f == window_ || window_->isAncestorOf(f));
 }
 
 bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
@@ -505,6 +534,10 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       // the window manager may still hand it the keyboard as it goes.
       if (w != window_ || !window_->isVisible()) return false;
       if (departure.pending && activated_) {
+        // A window inside a parent (a graph among graphs) is returned to
+        // when the parent's focus is in it; the others beside it leave the
+        // return to that one.
+        if (!window_->isWindow() && !holds(window_->window()->focusWidget())) return false;
         // Back where the user was before the window that went: the control
         // is said unless something has been since (what that window's work
         // ended with, or this window's own words for the focus).

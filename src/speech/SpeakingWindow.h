@@ -100,6 +100,8 @@ class SpeakingWindow : public QObject {
   // window came up to open since the one over it went (opened: how many
   // had then).
   void sayReturn(unsigned long before, unsigned long opened);
+  // Whether the control is this window or inside it.
+  bool holds(const QWidget* f) const;
   Program& p_;
   QWidget* window_;
   bool activated_ = false;

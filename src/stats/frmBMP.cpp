@@ -242,8 +242,10 @@ void frmBMP::save() {
   sayPictureSaved(p_, name);
 }
 
-void frmBMP::sayPictureSaved(Program& p, const QString& file) {
-  talkMain(p, QFileInfo(file).fileName() + QStringLiteral("を保存しました"));
+void frmBMP::sayPictureSaved(Program& p, const QString& file, const QString& backIn) {
+  QString said = QFileInfo(file).fileName() + QStringLiteral("を保存しました");
+  if (!backIn.isEmpty()) said += p.talkTouten + backIn;
+  talkMain(p, said);
 }
 
 void frmBMP::cancel() {

@@ -38,8 +38,9 @@ class frmBMP : public QDialog, public FolderListWindow {
   // name, or "cancel".
   static QString askName(Program& p);
 
-  // The confirmation of a picture saved as file: its name.
-  static void sayPictureSaved(Program& p, const QString& file);
+  // The confirmation of a picture saved as file: its name, then where the
+  // keyboard is back, when given.
+  static void sayPictureSaved(Program& p, const QString& file, const QString& backIn = QString());
 
   // The file name the text gives: trimmed, ".bmp" added when the name after
   // the last "/" has no "."; a name without a leading "/" lies in folder.

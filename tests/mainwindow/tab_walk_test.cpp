@@ -28,13 +28,19 @@
 
 #include "form1_fixture_test.h"
 #include "files/Chooser.h"
+#include "editing/MDIForm1.h"
 #include "files/FrmLunch.h"
 #include "mainwindow/Menu.h"
+#include "platform/Outside.h"
 #include "postal/PostalPort.h"
+#include "postal/frmJAPAN.h"
 #include "root/Composition.h"
 #include "speech/FileDialogSpeech.h"
 #include "speech/MessageBoxes.h"
 #include "speech/Talk.h"
+#include "stats/descriptive/GroupMeans.h"
+#include "stats/descriptive/frmMDIST.h"
+#include "stats/frmBMP.h"
 #include "store/TextHelpers.h"
 
 namespace vok::test {
@@ -841,6 +847,126 @@ TEST_F(TabWalk, TheInputBoxIsWalkedAndHeardWhoeverAsks) {
   }
   for (const Fault& fault : faults)
     if (!listed(fault)) ADD_FAILURE() << fault.text().toStdString();
+// Windows left from their own menu bar by its keys for a window over them
+// (one that comes with a message box first, a modal one): on the return
+// the keyboard is on a control of theirs, which is heard, and each is
+// walked again both ways from there.
+class ReturnWalk : public TabWalk {
+ protected:
+  // The return to window: where its focus is, heard as a stop from mark on,
+  // then the window walked both ways.
+  void walkBack(QWidget* window, const QString& via, size_t mark) {
+    if (!QTest::qWaitForWindowActive(window, kActivationMs)) {
+      faults.push_back({via, nameOf(window), QStringLiteral("back"), QString(), QStringLiteral("not active"), {}});
+      return;
+    }
+    settle();
+    QWidget* at = QApplication::focusWidget();
+    if (!tabStops(window).contains(at))
+      faults.push_back({via, nameOf(window), QStringLiteral("back"), nameOf(at), QStringLiteral("no stop"), {}});
+    hearKey(mark, SIZE_MAX, via, window, QStringLiteral("back"), at, true);
+    for (const bool back : {false, true}) walk(window, via, back);
+  }
+  // A key that closes the window it is struck in; the window manager hands
+  // the keyboard to back, where the key comes up.
+  void strikeClosing(Qt::Key key, QWidget* back) {
+    QWidget* at = QApplication::focusWidget();
+    ASSERT_TRUE(at);
+    QTest::keyPress(at, key);
+    if (!back->isActiveWindow()) back->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(back, kActivationMs));
+    QTest::keyRelease(QApplication::focusWidget(), key);
+  }
+  void failOnFaults() {
+    for (const Fault& fault : faults)
+      if (!listed(fault)) ADD_FAILURE() << fault.text().toStdString();
+  }
+};
+
+TEST_F(ReturnWalk, TheMainWindowAfterTheMap) {
+  // Too few items for the 47 prefectures: the map comes with its message,
+  // the platform's own box, answered by Enter.
+  open({4, 6, 3, 3}, {"0001alpha 12 1", "0002beta  56 2"});
+  p.talkLevel = 1;
+  p.talkInterval = 0;
+  Outside real;
+  fakeOutside(p).onMessage = [&](const QString& text, const QString& title) {
+    QTimer::singleShot(0, [&] {
+      ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() && QApplication::activeModalWidget()->isActiveWindow(); },
+                                  kActivationMs));
+      frmJAPAN* map = frmJAPAN::existing(p);
+      ASSERT_TRUE(map);
+      strikeClosing(Qt::Key_Return, map);
+    });
+    real.plainMessage(text, title);
+  };
+  const QString via = QStringLiteral("白地図");
+  const std::optional<QKeyCombination> k = goToByKeys(QStringLiteral("mnuWhite"));
+  ASSERT_TRUE(k);
+  size_t mark = ear->log.size();
+  const size_t released = stroke(k->key(), k->keyboardModifiers());
+  frmJAPAN* map = frmJAPAN::existing(p);
+  ASSERT_TRUE(map);
+  visit(map, via, kDepth, mark, released);
+  map->Text1->setFocus();
+  settle();
+  mark = ear->log.size();
+  strikeClosing(Qt::Key_Escape, f);
+  walkBack(f, via + QStringLiteral(" > Esc"), mark);
+  failOnFaults();
+}
+
+TEST_F(ReturnWalk, TheGroupGraphsAfterTheSaveWindow) {
+  open({4, 6, 3, 3}, {"0001alpha 12 1", "0002beta  56 2", "0003gamma 9  1", "0004delta 23 2"});
+  p.talkLevel = 1;
+  p.talkInterval = 0;
+  // Item 2 by the groups of item 3.
+  p.store.curItem = 2;
+  GroupMeansRequest r = groupMeansRange(p);
+  r.grpItem = 3;
+  r.folder = tp.dir.path();
+  r.fresh = true;
+  const GroupMeansRun run = groupMeans(p, r, {});
+  ASSERT_EQ(run.end, AnalysisEnd::Done);
+  drawGroupDistributions(p, run.handOvers);
+  focusGroupDistributions(p);
+  MDIForm1* m = MDIForm1::current(p);
+  ASSERT_TRUE(m);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m, kActivationMs));
+  for (const bool save : {false, true}) {
+    const QString via = save ? QStringLiteral("ｸﾞﾗﾌ保存 > 実行") : QStringLiteral("ｸﾞﾗﾌ保存 > ｷｬﾝｾﾙ");
+    // Alt, Right along the bar to ｸﾞﾗﾌ保存, Enter: the save window, modal.
+    QMenuBar* bar = m->menuBar();
+    stroke(Qt::Key_Alt, Qt::AltModifier);
+    for (int i = 0; i < bar->actions().size() && (!bar->activeAction() || bar->activeAction()->objectName() != QLatin1String("mnuBSAVE")); ++i)
+      stroke(Qt::Key_Right);
+    ASSERT_TRUE(bar->activeAction());
+    ASSERT_EQ(bar->activeAction()->objectName(), QStringLiteral("mnuBSAVE"));
+    size_t mark = ear->log.size();
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+      frmBMP* b = frmBMP::existing(p);
+      ASSERT_TRUE(b);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(b, kActivationMs));
+      answered = true;
+      visit(b, via, kDepth, mark, SIZE_MAX);
+      if (save) b->Text1->setText(tp.dir.path() + QStringLiteral("/graph.bmp"));
+      (save ? b->Command1 : b->Command2)->setFocus(Qt::TabFocusReason);
+      settle();
+      mark = ear->log.size();
+      strikeClosing(Qt::Key_Return, m);
+    });
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(answered);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+    walked.remove(nameOf(m));
+    walkBack(m, via, mark);
+  }
+  failOnFaults();
+  MDIForm1::unload(p, true);
+  settle();
+  delete frmBMP::existing(p);
+  groupDistSet(p) = {};
 }
 
 }  // namespace

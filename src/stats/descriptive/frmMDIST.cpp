@@ -193,6 +193,9 @@ frmMDIST::frmMDIST(Program& p) : QWidget(nullptr), p_(p) {
 
   speaking_ = new SpeakingWindow(p, this);
   speaking_->describeWindow = [this] { talkActive(p_, windowTitle()); };
+  // Back from a window over the graphs (the save window), the graph the
+  // keyboard is in is named, as Tab and Ctrl+Tab name it.
+  speaking_->returned = [this](QWidget*) { talkActive(p_, windowTitle()); };
   // Esc ends the graphs as 終了 does.
   speaking_->escCloses([this] { finish(); });
   // A graph holds one picture: Tab and Shift+Tab go on to the next graph
@@ -340,7 +343,9 @@ void frmMDIST::saveGraph() {
     beep();
     return;
   }
-  frmBMP::sayPictureSaved(p_, name);
+  // The graph the keyboard is back in is named with the file: among the
+  // graphs alike, the user hears where the keys now go.
+  frmBMP::sayPictureSaved(p_, name, windowTitle());
 }
 
 void frmMDIST::printGraph() {

@@ -32,6 +32,9 @@
 #include "store/Items.h"
 #include "store/restructure_fixture.h"
 
+// Readable failures for texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace vok::test {
 namespace {
 
@@ -352,7 +355,7 @@ TEST_F(GroupDistWindows, TheGraphsByKeyboard) {
   EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32),
             win(2)->Picture1->image().convertToFormat(QImage::Format_RGB32));
   ASSERT_FALSE(spoken.isEmpty());
-  EXPECT_EQ(spoken.last(), QStringLiteral("chart.bmpを保存しました"));
+  EXPECT_EQ(spoken.last(), QStringLiteral("chart.bmpを保存しました､群 2の分布"));
 
   // Back in the graph (the window manager's return of the activation).
   m->activateWindow();
@@ -379,6 +382,83 @@ TEST_F(GroupDistWindows, EscNamesNoClosingGraph) {
   settle();
   EXPECT_FALSE(MDIForm1::current(*p));
   for (const QString& s : spoken) EXPECT_FALSE(s.contains(QStringLiteral("の分布"))) << s.toStdString();
+}
+
+// ｸﾞﾗﾌ保存 chosen from the menu bar by its keys opens the save window over
+// the bar: whether the user saves or cancels, the return is heard by the
+// graph's name, and the keys after it act in the graph at once, heard: no
+// Tab first to win the keyboard back from the bar.
+TEST_F(GroupDistWindows, AfterTheSaveWindowTheKeysActInTheGraph) {
+  const QString path = d->dir.path() + QStringLiteral("/chart.bmp");
+  struct Case {
+    const char* name;
+    bool save;
+    QString heard;  // the return
+  } cases[] = {
+      {"Esc", false, QStringLiteral("群 2の分布")},
+      {"ｷｬﾝｾﾙ", false, QStringLiteral("群 2の分布")},
+      {"実行", true, QStringLiteral("chart.bmpを保存しました､群 2の分布")},
+  };
+  listen();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    report();
+    MDIForm1* m = MDIForm1::current(*p);
+    p->talkLevel = 1;
+    p->talkInterval = 0;
+    focusGroupDistributions(*p);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m, test::kWaitMs));
+    strike(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m->area()->activeSubWindow()->widget() == win(2); }, test::kWaitMs));
+    // Alt, Right to ｸﾞﾗﾌ保存, Enter: the save window, modal, from inside the bar.
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt, Qt::NoModifier);
+    for (int i = 0; i < 7; ++i) strike(Qt::Key_Right);
+    ASSERT_EQ(m->menuBar()->activeAction(), win(2)->mnuBSAVE);
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+      frmBMP* b = frmBMP::existing(*p);
+      ASSERT_TRUE(b);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(b, test::kWaitMs));
+      answered = true;
+      if (c.save) b->Text1->setText(path);
+      if (std::string(c.name) != "Esc") (c.save ? b->Command1 : b->Command2)->setFocus(Qt::TabFocusReason);
+      // The key closes the save window; the window manager hands the
+      // keyboard back to the graphs, where the key comes up.
+      const Qt::Key k = std::string(c.name) == "Esc" ? Qt::Key_Escape : Qt::Key_Return;
+      QTest::keyPress(QApplication::focusWidget(), k);
+      ASSERT_FALSE(b->isVisible());
+      if (!m->isActiveWindow()) m->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(m, test::kWaitMs));
+      QTest::keyRelease(QApplication::focusWidget(), k);
+    });
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(answered);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QFile::exists(path), c.save);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), win(2)->Picture1)
+        << QApplication::focusWidget()->metaObject()->className();
+    ASSERT_FALSE(spoken.isEmpty());
+    EXPECT_EQ(spoken.last(), c.heard);
+    // Each key after the return acts in the graph, heard.
+    spoken.clear();
+    strike(Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(spoken.join(u'|'), QStringLiteral("群 2の分布"));
+    spoken.clear();
+    strike(Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(m->area()->activeSubWindow()->widget(), win(1));
+    EXPECT_EQ(spoken.join(u'|'), QStringLiteral("群 1の分布"));
+    // Esc ends the graphs (no window of the program is left for its release).
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(MDIForm1::current(*p));
+    QFile::remove(path);
+    spoken.clear();
+    groupDistSet(*p) = {};
+  }
 }
 
 TEST_F(GroupDistWindows, MenusChangeTheScales) {
