@@ -847,6 +847,9 @@ TEST_F(TabWalk, TheInputBoxIsWalkedAndHeardWhoeverAsks) {
   }
   for (const Fault& fault : faults)
     if (!listed(fault)) ADD_FAILURE() << fault.text().toStdString();
+}
+
+// ---------------------------------------------------------------------
 // Windows left from their own menu bar by its keys for a window over them
 // (one that comes with a message box first, a modal one): on the return
 // the keyboard is on a control of theirs, which is heard, and each is
