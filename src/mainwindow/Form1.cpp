@@ -15,7 +15,6 @@
 #include <QMouseEvent>
 #include <QProxyStyle>
 #include <QSet>
-#include <QTimer>
 #include <QWidget>
 #include <cmath>
 
@@ -83,11 +82,6 @@ void ClickLabel::mouseDoubleClickEvent(QMouseEvent* e) {
 namespace {
 
 const QString kTextBox = QStringLiteral("ﾃｷｽﾄﾎﾞｯｸｽ");
-// How long after its return from the task bar the main window takes the
-// keyboard back from a view the window manager handed it to: the window
-// manager's answer to the views' restore, well before a user's next step.
-constexpr int kReclaimMs = 1000;
-
 
 // The modifier mask of the key handlers: 1 Shift, 2 Ctrl, 4 Alt.
 int shiftMask(const QKeyEvent* e) {
@@ -447,33 +441,15 @@ void Form1::changeEvent(QEvent* e) {
   QMainWindow::changeEvent(e);
   if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
     activationStep();
-  } else if (e->type() == QEvent::ActivationChange && reclaimKeyboard_) {
-    // A view restored with the main window is handed the keyboard by some
-    // window managers (its return reads as a request to activate it), after
-    // the main window's own activation: a key typed next would land there.
-    // A box the program opens keeps it.
-    QWidget* to = QApplication::activeWindow();
-    if (to && to != this && !QApplication::activeModalWidget()) {
-      reclaimKeyboard_ = false;
-      QTimer::singleShot(0, this, [this] {
-        if (isVisible() && !isMinimized()) activateWindow();
-      });
-    }
   } else if (e->type() == QEvent::WindowStateChange) {
     // The views follow the main window: minimised, restored, maximised.
+    // They come back without taking the keyboard.
     p_.views->followWindowState(p_, windowState().toInt());
     // Brought back from the task bar, the main window takes the keyboard
     // again, also from a window that took it while the main window was away
     // (the always-shown item).
     const auto* st = static_cast<QWindowStateChangeEvent*>(e);
-    if ((st->oldState() & Qt::WindowMinimized) && !isMinimized() && isVisible()) {
-      activateWindow();
-      reclaimKeyboard_ = true;
-      // Only the latest return's moment ends it.
-      QTimer::singleShot(kReclaimMs, this, [this, n = ++reclaimCount_] {
-        if (n == reclaimCount_) reclaimKeyboard_ = false;
-      });
-    }
+    if ((st->oldState() & Qt::WindowMinimized) && !isMinimized() && isVisible()) activateWindow();
   }
 }
 

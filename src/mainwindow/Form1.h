@@ -183,10 +183,6 @@ class Form1 : public QMainWindow, public MenuCommands {
   QStringList refused_;
   QSet<QKeyCombination> shortcutKeys_;
   bool firstActivation_ = false;
-  // Set for a moment after the main window comes back from the task bar:
-  // a window of the program handed the keyboard then gives it back.
-  bool reclaimKeyboard_ = false;
-  unsigned reclaimCount_ = 0;
   bool autoCommitting_ = false;  // a commit at the item width is under way
   bool quietItemField_ = false;  // the item field changes without its announcement
   bool ending_ = false;

@@ -17,7 +17,8 @@ void ViewsPort::drawView(Program& p, int item) {
   if (p.dispMode == 0) {
     frmSHEET* sheet = frmSHEET::instance(p);
     // A sheet the user closed comes back: it is the view of the file.
-    if (sheet->wasShown() && !sheet->isVisible()) {
+    // (Not while it is away with the minimised main window.)
+    if (sheet->wasShown() && !sheet->isVisible() && !sheet->isMinimized()) {
       sheet->placeUnder(mainWindow(p));
       sheet->show();
     }
@@ -37,8 +38,7 @@ void ViewsPort::resetSheetButtons(Program& p) {
 
 void ViewsPort::followWindowState(Program& p, int state) {
   const Qt::WindowStates st = Qt::WindowStates::fromInt(state);
-  frmSHEET* sheet = frmSHEET::instance(p);
-  if (sheet->windowState() != st) sheet->setWindowState(st);
+  frmSHEET::instance(p)->followMainWindow(st);
   followMainWindowState(p, st);
 }
 

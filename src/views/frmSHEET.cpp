@@ -58,8 +58,10 @@ frmSHEET* frmSHEET::instance(Program& p) {
 frmSHEET::frmSHEET(Program& p) : QWidget(nullptr), p_(p) {
   setWindowTitle(QStringLiteral("vokカルク標準形式表示"));
   setFocusPolicy(Qt::ClickFocus);
+  // Shown beside the work, never taking the keyboard from the input box.
+  setAttribute(Qt::WA_ShowWithoutActivating);
   const QFont font = sheetFont();
-  auto* speaking = new SpeakingWindow(p, this);
+  auto* speaking = speaking_ = new SpeakingWindow(p, this);
   speaking->describeWindow = [this] { describeWindow(); };
   // Any key that comes up here, Shift or Ctrl after Shift+Ctrl+A too, sends
   // the focus back to the input box.
@@ -184,6 +186,26 @@ frmSHEET::frmSHEET(Program& p) : QWidget(nullptr), p_(p) {
 
 frmSHEET::~frmSHEET() {
   forgetWindow(p_, this);
+}
+
+void frmSHEET::followMainWindow(Qt::WindowStates st) {
+  if (st & Qt::WindowMinimized) {
+    if (isVisible() && !awayWithMain_) {
+      awayWithMain_ = true;
+      // Not a window the user leaves: nothing is said of a return to it.
+      speaking_->reset();
+      hide();
+    }
+    // Recorded only: the hidden window is not handed to the window manager.
+    if (windowState() != st) overrideWindowState(st);
+    return;
+  }
+  if (windowState() & Qt::WindowMinimized) overrideWindowState(windowState() & ~Qt::WindowMinimized);
+  if (windowState() != st) setWindowState(st);
+  if (awayWithMain_) {
+    awayWithMain_ = false;
+    show();
+  }
 }
 
 void frmSHEET::measure(int& charW, int& rowH) const {

@@ -18,6 +18,8 @@ class QPushButton;
 
 namespace vok {
 
+class SpeakingWindow;
+
 class frmSHEET : public QWidget {
  public:
   // The one sheet window, created on first use (and held per program).
@@ -38,6 +40,11 @@ class frmSHEET : public QWidget {
   int heightTw() const;
   // Whether the window has been on the screen (its close box only hides it).
   bool wasShown() const { return shown_; }
+  // The main window's state followed. Minimised with it, the sheet is put
+  // away rather than minimised; back with it, it is shown again without
+  // the keyboard: a window manager takes a minimised window's return as a
+  // request to activate it, and would hand it the user's next key.
+  void followMainWindow(Qt::WindowStates st);
 
   // Shift+Ctrl+A: the window and what its keys do.
   void describeWindow();
@@ -128,8 +135,10 @@ class frmSHEET : public QWidget {
   void selectRecordAt(int y);
   void moveTo();                // loadWIN, dispREC, dispItemInfo
   Program& p_;
+  SpeakingWindow* speaking_ = nullptr;
   bool resizing_ = false;
   bool shown_ = false;
+  bool awayWithMain_ = false;  // put away by the main window's minimising
 };
 
 }  // namespace vok

@@ -14,6 +14,7 @@
 #include "mainwindow/EntrySettings.h"
 #include "platform/Clock.h"
 #include "speech/DialogPort.h"
+#include "speech/Readings.h"
 #include "views/ViewsWindows.h"
 #include "views/frmSPITEM.h"
 
@@ -234,6 +235,77 @@ TEST_F(EntrySettings, ActivatingTheMainWindowGivesItTheKeysWhileTheItemWindowIsO
     EXPECT_EQ(box()->text(), QStringLiteral("x"));
   }
   EXPECT_TRUE(windowShown());
+}
+
+namespace {
+
+// Records the shows of the windows it watches.
+class WindowWatch : public QObject {
+ public:
+  struct Seen {
+    QWidget* window;
+    QEvent::Type type;
+    bool withoutActivating;
+  };
+  std::vector<Seen> seen;
+  void watch(QWidget* w) { w->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (w && e->type() == QEvent::Show)
+      seen.push_back({w, e->type(), w->testAttribute(Qt::WA_ShowWithoutActivating)});
+    return false;
+  }
+};
+
+}  // namespace
+
+TEST_F(EntrySettings, ViewsComeBackWithTheMainWindowWithoutTakingTheKeyboard) {
+  openNames();
+  tinAnswers = {QStringLiteral("1")};
+  ctrlA();
+  ASSERT_TRUE(windowShown());
+  frmSHEET* sheet = existingWindow<frmSHEET>(p);
+  ASSERT_TRUE(sheet && sheet->isVisible());
+  struct Case {
+    const char* name;
+    Qt::WindowStates state;  // the main window's state before and after
+  } cases[] = {
+      {"normal", Qt::WindowNoState},
+      {"maximised", Qt::WindowMaximized},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f->setWindowState(c.state);
+    QApplication::processEvents();
+    f->setWindowState(c.state | Qt::WindowMinimized);
+    QApplication::processEvents();
+    // Put away, not left as a minimised window: a window manager takes the
+    // return of a minimised window as a request to activate it.
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_TRUE(sheet->isMinimized());
+    WindowWatch watch;
+    watch.watch(sheet);
+    watch.watch(window());
+    f->setWindowState(c.state);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, test::kWaitMs));
+    QApplication::processEvents();
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->windowState(), c.state);
+    for (const WindowWatch::Seen& s : watch.seen)
+      if (s.type == QEvent::Show) EXPECT_TRUE(s.withoutActivating) << "a view shown to be activated";
+    EXPECT_EQ(QApplication::activeWindow(), f);
+    // Typed at once, both keys reach the input box and both are heard.
+    box()->clear();
+    spoken.clear();
+    p.talkLevel = 1;
+    typeChar(QStringLiteral("7"), QApplication::focusWidget());
+    typeChar(QStringLiteral("8"), QApplication::focusWidget());
+    EXPECT_EQ(box()->text(), QStringLiteral("78"));
+    EXPECT_EQ(spoken, (QStringList{charYomi(QStringLiteral("7")) + QStringLiteral(" ざん3バイト"),
+                                   charYomi(QStringLiteral("8")) + QStringLiteral(" ざん2バイト")}));
+  }
 }
 
 TEST_F(EntrySettings, RestoredFromTheTaskBarTheMainWindowTakesTheKeyboardBack) {
