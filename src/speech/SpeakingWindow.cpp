@@ -203,7 +203,7 @@ class InputWatch : public QObject {
                           w->isAncestorOf(key.at);
     if (passedOn) {
       key.at = w;
-      return !press && key.stray && speaks(w);
+      return !press && key.stray && speaks(w, k->key());
     }
     if (press) {
       if (!k->isAutoRepeat()) key = Key{w, w, e, k->timestamp(), true, false, false};
@@ -215,7 +215,7 @@ class InputWatch : public QObject {
     key.event = e;
     key.time = k->timestamp();
     if (!k->isAutoRepeat()) key.down = false;
-    return key.stray && speaks(w);
+    return key.stray && speaks(w, k->key());
   }
 
  private:
@@ -269,11 +269,13 @@ class InputWatch : public QObject {
   // A control of a window that speaks and does not take every release. The
   // speaking window may be an inner one of a parent window (a reference
   // window inside its parent's work area): the nearest one around the
-  // control is the one that hears its keys.
-  static bool speaks(const QWidget* w) {
+  // control is the one that hears its keys. Ctrl's release still reaches
+  // an inner window's work area: it ends the area's Ctrl+Tab from window to
+  // window there.
+  static bool speaks(const QWidget* w, int key) {
     for (const QWidget* a = w; a; a = a->parentWidget()) {
       if (const auto* s = a->findChild<SpeakingWindow*>(QString(), Qt::FindDirectChildrenOnly))
-        return !s->everyRelease;
+        return !s->everyRelease && (a->isWindow() || key != Qt::Key_Control);
       if (a->isWindow()) break;
     }
     return false;
