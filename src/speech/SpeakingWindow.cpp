@@ -358,6 +358,9 @@ void SpeakingWindow::escCloses(std::function<void()> close) {
 }
 
 void SpeakingWindow::reset() {
+  // Windows forget their opening as they go, often before the program
+  // hides them: the window the user goes back to must still hear of it.
+  leaving_ = activated_ && window_->isVisible();
   activated_ = false;
   lastFocus_ = nullptr;
   pendingFocus_ = nullptr;
@@ -462,13 +465,18 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
   if (!w) return false;
   switch (e->type()) {
     case QEvent::Show:
-      if (w == window_) letGridsLeaveByTab(window_);
+      if (w == window_) {
+        leaving_ = false;
+        letGridsLeaveByTab(window_);
+      }
       return false;
     case QEvent::Hide:
-      if (w == window_ && activated_ && !e->spontaneous()) {
+      if (w != window_ || e->spontaneous()) return false;
+      if (activated_ || leaving_) {
         if (closing) closing();
         departure = {true, announcementCount()};
       }
+      leaving_ = false;
       return false;
     case QEvent::WindowActivate:
       // A window the program has hidden is not where the user is, though
@@ -486,6 +494,7 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       departure.pending = false;
       if (!activated_) {
         activated_ = true;
+        leaving_ = false;
         // A focus the opening gives is announced once the opening is over,
         // as the focus the window took as it appeared: the window's state
         // is settled by then.
