@@ -24,6 +24,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/Clock.h"
 #include "speech/AnnouncementCount.h"
 #include "speech/CellSpeech.h"
 #include "speech/Talk.h"
@@ -452,6 +453,15 @@ void SpeakingWindow::sayReturn(unsigned long before) {
     // The words of the return leave the speech interval as it was: what the
     // user does next (a key typed at once) is heard too.
     const double kept = p_.lastTalkTime;
+    // What the window that went said as it closed (its result) is heard
+    // out: within the user's interval the return waits for the rest of it,
+    // rather than being dropped or cutting those words.
+    const double since = clockSeconds() - kept;
+    if (p_.talkInterval > 0 && since >= 0 && since <= p_.talkInterval) {
+      waitSec(p_.talkInterval - since);
+      c = QApplication::focusWidget();
+      if (!c || c->window() != window_ || !window_->isVisible() || announcementCount() != before) return;
+    }
     // Not the window's focus handling: that may set the control up anew
     // (a count box filled again), which a return must not.
     if (returned) returned(c);

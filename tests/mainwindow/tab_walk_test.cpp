@@ -812,6 +812,53 @@ TEST_F(TabWalk, EscFromSearchReplaceAndTheTFWindowIsHeardOnceBack) {
   }
 }
 
+// A window that says its result as it goes (the CSV export's end): the
+// result is heard, and the return after it, as the last words. With an
+// interval set, the return waits for the interval after the run's words
+// rather than being dropped by it.
+TEST_F(TabWalk, TheReturnComesAfterTheResultAWindowSaysAsItGoes) {
+  open({4, 6}, {"0001alpha", "0002beta"});
+  const OpenedWindows opened;
+  p.talkLevel = 1;
+  p.talkOut = 0;
+  const QString result = QStringLiteral("作業終了しました");
+  const QString back = QStringLiteral("データ入力ﾃｷｽﾄﾎﾞｯｸｽ");
+  const struct {
+    double interval;
+    // Under an interval the run's start (the focus it moves to ｷｬﾝｾﾙ, said)
+    // holds its result back: only the return is checked there.
+    bool resultHeard;
+  } cases[] = {{0.0, true}, {5.0, false}};
+  for (const auto& c : cases) {
+    p.talkInterval = c.interval;
+    box()->setFocus();
+    settle();
+    const std::optional<QKeyCombination> k = goToByKeys(QStringLiteral("mnuCSV"));
+    ASSERT_TRUE(k) << "the export's menu keys do not reach it";
+    stroke(k->key(), k->keyboardModifiers());
+    QWidget* w = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          w = QApplication::activeWindow();
+          return w && w->objectName() == QLatin1String("frmCSV");
+        },
+        kWaitMs))
+        << c.interval << ": the export did not come up";
+    settle();
+    spoken.clear();
+    now += 2 * c.interval;  // the opening's words are heard out before the run
+    stroke(Qt::Key_Return);  // 実行, which has the focus
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, kWaitMs)) << c.interval << ": the run left it open";
+    if (!f->isActiveWindow()) f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, kWaitMs)) << c.interval;
+    settle();
+    const QString heard = spoken.join(u'|');
+    EXPECT_TRUE(!spoken.isEmpty() && spoken.last().startsWith(back)) << c.interval << ": " << heard.toStdString();
+    EXPECT_EQ(spoken.filter(back).size(), 1) << c.interval << ": " << heard.toStdString();
+    if (c.resultHeard) EXPECT_GE(heard.indexOf(result), 0) << c.interval << ": " << heard.toStdString();
+  }
+}
+
 // Esc in a window opened over another window of the program (the item list
 // from the input box by Ctrl+L, an element's dialog from the layout
 // designer) brings the user back there, heard by the control that has the
