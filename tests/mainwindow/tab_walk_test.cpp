@@ -828,7 +828,12 @@ TEST_F(TabWalk, TheReturnComesAfterTheResultAWindowSaysAsItGoes) {
     // Under an interval the run's start (the focus it moves to ｷｬﾝｾﾙ, said)
     // holds its result back: only the return is checked there.
     bool resultHeard;
-  } cases[] = {{0.0, true}, {5.0, false}};
+  } cases[] = {
+      {0.0, true},
+      // The test's clock steps a second at each reading: an interval of
+      // several seconds spans the steps of the run and the return.
+      {5.0, false},
+  };
   for (const auto& c : cases) {
     p.talkInterval = c.interval;
     box()->setFocus();
