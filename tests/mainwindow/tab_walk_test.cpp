@@ -743,7 +743,7 @@ class OpenedWindows {
 // Esc in a window opened from the main window (or its close box, where it
 // has no Esc) brings the user back to the input box, which says so once, as
 // the last words heard.
-TEST_F(TabWalk, EscFromSearchReplaceAndTheTFWindowIsHeardOnceBack) {
+TEST_F(TabWalk, EscFromAWindowOverTheMainWindowIsHeardOnceBack) {
   open({4, 6}, {"0001alpha", "0002beta"});
   const OpenedWindows opened;
   p.talkLevel = 1;
@@ -796,7 +796,7 @@ TEST_F(TabWalk, EscFromSearchReplaceAndTheTFWindowIsHeardOnceBack) {
       w->close();
     else
       stroke(Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, kWaitMs)) << c.name << ": Esc left it open";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, kWaitMs)) << c.name << ": it did not close";
     // The window manager gives the keyboard back to the main window.
     if (!f->isActiveWindow()) f->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f, kWaitMs)) << c.name;
