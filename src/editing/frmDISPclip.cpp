@@ -70,8 +70,11 @@ void frmDISPclip::speakCell() {
 }
 
 void frmDISPclip::closeEvent(QCloseEvent* e) {
-  speaking_->reset();
   e->accept();
+  // Gone before the main window takes the keyboard back, so that the main
+  // window hears it as the user's return.
+  hide();
+  speaking_->reset();
   p_.mainWindow->focusInputBox();
 }
 

@@ -24,6 +24,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/Clock.h"
 #include "speech/AnnouncementCount.h"
 #include "speech/CellSpeech.h"
 #include "speech/Talk.h"
@@ -409,6 +410,9 @@ void SpeakingWindow::escCloses(std::function<void()> close) {
 }
 
 void SpeakingWindow::reset() {
+  // Windows forget their opening as they go, often before the program
+  // hides them: the window the user goes back to must still hear of it.
+  leaving_ = activated_ && window_->isVisible();
   activated_ = false;
   lastFocus_ = nullptr;
   pendingFocus_ = nullptr;
@@ -501,6 +505,15 @@ void SpeakingWindow::sayReturn(unsigned long before, unsigned long opened) {
     // The words of the return leave the speech interval as it was: what the
     // user does next (a key typed at once) is heard too.
     const double kept = p_.lastTalkTime;
+    // What the window that went said as it closed (its result) is heard
+    // out: within the user's interval the return waits for the rest of it,
+    // rather than being dropped or cutting those words.
+    const double since = clockSeconds() - kept;
+    if (p_.talkInterval > 0 && since >= 0 && since <= p_.talkInterval) {
+      waitSec(p_.talkInterval - since);
+      c = QApplication::focusWidget();
+      if (!c || c->window() != window_ || !window_->isVisible() || announcementCount() != before) return;
+    }
     // Not the window's focus handling: that may set the control up anew
     // (a count box filled again), which a return must not.
     if (returned) returned(c);
@@ -519,6 +532,7 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
   switch (e->type()) {
     case QEvent::Show:
       if (w == window_) {
+        leaving_ = false;
         letGridsLeaveByTab(window_);
         if (!activated_ && window_->isWindow() && !window_->testAttribute(Qt::WA_ShowWithoutActivating) &&
             !(window_->windowFlags() & Qt::WindowDoesNotAcceptFocus))
@@ -526,10 +540,12 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       }
       return false;
     case QEvent::Hide:
-      if (w == window_ && activated_ && !e->spontaneous()) {
+      if (w != window_ || e->spontaneous()) return false;
+      if (activated_ || leaving_) {
         if (closing) closing();
         departure = {true, announcementCount(), openings};
       }
+      leaving_ = false;
       return false;
     case QEvent::WindowActivate:
       // A window the program has hidden is not where the user is, though
@@ -551,6 +567,7 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       departure.pending = false;
       if (!activated_) {
         activated_ = true;
+        leaving_ = false;
         // A focus the opening gives is announced once the opening is over,
         // as the focus the window took as it appeared: the window's state
         // is settled by then.

@@ -78,8 +78,16 @@ class SpeakingWindow : public QObject {
   void escCloses(std::function<void()> close);
 
   // The window is unloaded: its next activation is a first one again and
-  // the next focus is announced anew.
+  // the next focus is announced anew. Called while the window is still
+  // shown, the hide that follows is still the user leaving it.
   void reset();
+  // The same for a window that goes away with another (a view with the
+  // minimised main window): not one the user leaves, so its hide is no
+  // departure and nothing is said of a return from it.
+  void setAside() {
+    reset();
+    leaving_ = false;
+  }
   bool activated() const { return activated_; }
 
  protected:
@@ -105,6 +113,7 @@ class SpeakingWindow : public QObject {
   Program& p_;
   QWidget* window_;
   bool activated_ = false;
+  bool leaving_ = false;  // reset while still shown and activated: its hide is a departure
   bool opening_ = false;  // the first activation's hook is running
   bool sayingOpening_ = false;  // the opening is said once the activation is over
   QPointer<QWidget> lastFocus_;

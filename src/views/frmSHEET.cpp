@@ -193,7 +193,7 @@ void frmSHEET::followMainWindow(Qt::WindowStates st) {
     if (isVisible() && !awayWithMain_) {
       awayWithMain_ = true;
       // Not a window the user leaves: nothing is said of a return to it.
-      speaking_->reset();
+      speaking_->setAside();
       hide();
     }
     // Recorded only: the hidden window is not handed to the window manager.

@@ -29,6 +29,10 @@
 #include "form1_fixture_test.h"
 #include "files/Chooser.h"
 #include "editing/MDIForm1.h"
+#include "editing/ClipBytes.h"
+#include "editing/ClipFile.h"
+#include "design/frmItemList.h"
+#include "printing/frmLAYOUT.h"
 #include "files/FrmLunch.h"
 #include "mainwindow/Menu.h"
 #include "platform/Outside.h"
@@ -767,23 +771,39 @@ class OpenedWindows {
   QSet<QWidget*> kept_;
 };
 
-// Esc in a window opened from the main window brings the user back to the
-// input box, which says so once, as the last words heard.
-TEST_F(TabWalk, EscFromSearchReplaceAndTheTFWindowIsHeardOnceBack) {
+// Esc in a window opened from the main window (or its close box, where it
+// has no Esc) brings the user back to the input box, which says so once, as
+// the last words heard.
+TEST_F(TabWalk, EscFromAWindowOverTheMainWindowIsHeardOnceBack) {
   open({4, 6}, {"0001alpha", "0002beta"});
   const OpenedWindows opened;
   p.talkLevel = 1;
   p.talkInterval = 0;
   p.talkOut = 0;
+  // What the clip viewer shows.
+  writeBytes(clipFilePath(p), clipBytes(1, 2, {"ab", "cd"}));
   struct Case {
     const char* name;  // the menu entry, or the key that opens the window
     const char* window;
+    bool closeBox = false;  // closed by the window manager's close, not Esc
   } cases[] = {
       {"F3", "frmSRCH"},
       {"mnuREPLACE", "frmREPLACE"},
       {"mnuT", "frmT"},
+      {"mnuFIWAKE", "frmFRIWAKE"},
+      {"mnuSPLIT", "frmSPLIT"},
+      {"mnuFLN", "frmFLN"},
+      {"mnuItemList", "frmItemList"},
+      {"mnuCSV", "frmCSV"},
+      {"mnuWPF", "frmWPC"},
+      {"mnuRESAS", "formHOZON"},
+      {"mnuLAY", "frmLAYOUT"},
+      {"mnuZIPtoAD", "frmZIPtoAD"},
+      {"mnuFOMULA", "frmFOMULA"},
+      {"mnuCd", "frmDISPclip", true},
   };
   for (const Case& c : cases) {
+    closeMenus();
     box()->setFocus();
     settle();
     if (QString(c.name) == QLatin1String("F3")) {
@@ -803,8 +823,11 @@ TEST_F(TabWalk, EscFromSearchReplaceAndTheTFWindowIsHeardOnceBack) {
         << c.name << ": the window did not come up";
     settle();
     spoken.clear();
-    stroke(Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, kWaitMs)) << c.name << ": Esc left it open";
+    if (c.closeBox)
+      w->close();
+    else
+      stroke(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, kWaitMs)) << c.name << ": it did not close";
     // The window manager gives the keyboard back to the main window.
     if (!f->isActiveWindow()) f->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f, kWaitMs)) << c.name;
@@ -818,6 +841,141 @@ TEST_F(TabWalk, EscFromSearchReplaceAndTheTFWindowIsHeardOnceBack) {
     EXPECT_TRUE(spoken.last().startsWith(back)) << c.name << ": " << spoken.join(u'|').toStdString();
     EXPECT_EQ(spoken.filter(back).size(), 1) << c.name << ": " << spoken.join(u'|').toStdString();
   }
+}
+
+// A window that says its result as it goes (the CSV export's end): the
+// result is heard, and the return after it, as the last words. With an
+// interval set, the return waits for the interval after the run's words
+// rather than being dropped by it.
+TEST_F(TabWalk, TheReturnComesAfterTheResultAWindowSaysAsItGoes) {
+  open({4, 6}, {"0001alpha", "0002beta"});
+  const OpenedWindows opened;
+  p.talkLevel = 1;
+  p.talkOut = 0;
+  const QString result = QStringLiteral("作業終了しました");
+  const QString back = QStringLiteral("データ入力ﾃｷｽﾄﾎﾞｯｸｽ");
+  const struct {
+    double interval;
+    // Under an interval the run's start (the focus it moves to ｷｬﾝｾﾙ, said)
+    // holds its result back: only the return is checked there.
+    bool resultHeard;
+  } cases[] = {
+      {0.0, true},
+      // The test's clock steps a second at each reading: an interval of
+      // several seconds spans the steps of the run and the return.
+      {5.0, false},
+  };
+  for (const auto& c : cases) {
+    p.talkInterval = c.interval;
+    box()->setFocus();
+    settle();
+    const std::optional<QKeyCombination> k = goToByKeys(QStringLiteral("mnuCSV"));
+    ASSERT_TRUE(k) << "the export's menu keys do not reach it";
+    stroke(k->key(), k->keyboardModifiers());
+    QWidget* w = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          w = QApplication::activeWindow();
+          return w && w->objectName() == QLatin1String("frmCSV");
+        },
+        kWaitMs))
+        << c.interval << ": the export did not come up";
+    settle();
+    spoken.clear();
+    now += 2 * c.interval;  // the opening's words are heard out before the run
+    stroke(Qt::Key_Return);  // 実行, which has the focus
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, kWaitMs)) << c.interval << ": the run left it open";
+    if (!f->isActiveWindow()) f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, kWaitMs)) << c.interval;
+    settle();
+    const QString heard = spoken.join(u'|');
+    EXPECT_TRUE(!spoken.isEmpty() && spoken.last().startsWith(back)) << c.interval << ": " << heard.toStdString();
+    EXPECT_EQ(spoken.filter(back).size(), 1) << c.interval << ": " << heard.toStdString();
+    if (c.resultHeard) EXPECT_GE(heard.indexOf(result), 0) << c.interval << ": " << heard.toStdString();
+  }
+}
+
+// Esc in a window opened over another window of the program (the item list
+// from the input box by Ctrl+L, an element's dialog from the layout
+// designer) brings the user back there, heard by the control that has the
+// focus, as the last words.
+TEST_F(TabWalk, EscBackToAWindowOfTheProgramIsHeardThere) {
+  open({4, 6}, {"0001alpha", "0002beta"});
+  const OpenedWindows opened;
+  p.talkLevel = 1;
+  p.talkInterval = 0;
+  p.talkOut = 0;
+  // The window manager gives the keyboard back to the window that was under
+  // the one that went.
+  auto heardBack = [&](const char* what, QWidget* under, QWidget* over) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !over->isVisible(); }, kWaitMs)) << what << ": Esc left it open";
+    if (!under->isActiveWindow()) under->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(under, kWaitMs)) << what;
+    settle();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus && focus->window() == under) << what << ": the focus is at " << nameOf(focus).toStdString();
+    if (spoken.isEmpty()) {
+      ADD_FAILURE() << what << ": the return is silent";
+      return;
+    }
+    EXPECT_TRUE(names(spoken.last(), focus)) << what << ": " << spoken.join(u'|').toStdString();
+  };
+  auto waitActive = [](const char* name) -> QWidget* {
+    QWidget* w = nullptr;
+    const bool up = QTest::qWaitFor(
+        [&] {
+          w = QApplication::activeWindow();
+          return w && w->objectName() == QLatin1String(name);
+        },
+        kWaitMs);
+    return up ? w : nullptr;
+  };
+
+  // The item list, modal over the input box: each step runs inside the
+  // wait of the box under it.
+  bool listed = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* tin = waitActive("frmTin");
+    if (!tin) {
+      ADD_FAILURE() << "the input box did not come up";
+      return;
+    }
+    settle();
+    QTimer::singleShot(0, [&] {
+      QWidget* list = waitActive("frmItemList");
+      listed = list != nullptr;
+      if (!list) return;
+      settle();
+      spoken.clear();
+      stroke(Qt::Key_Escape);
+    });
+    stroke(Qt::Key_L, Qt::ControlModifier);
+    if (listed) heardBack("the item list", tin, existingWindow<frmItemList>(p));
+    stroke(Qt::Key_Escape);
+  });
+  vok::inputTin(p, QStringLiteral("並べ替えの項目番号を入力してください"), QStringLiteral("項目番号"), QStringLiteral("1"));
+  EXPECT_TRUE(listed) << "Ctrl+L in the input box did not list the items";
+
+  // An element's dialog over the layout designer.
+  if (!f->isActiveWindow()) f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f, kWaitMs));
+  box()->setFocus();
+  settle();
+  const std::optional<QKeyCombination> k = goToByKeys(QStringLiteral("mnuLAY"));
+  ASSERT_TRUE(k) << "the layout designer's menu keys do not reach it";
+  stroke(k->key(), k->keyboardModifiers());
+  auto* layout = dynamic_cast<frmLAYOUT*>(waitActive("frmLAYOUT"));
+  ASSERT_TRUE(layout) << "the layout designer did not come up";
+  // Gone before the other windows, with the dialogs it owns.
+  const std::unique_ptr<frmLAYOUT> designer(layout);
+  settle();
+  layout->mnuItems->actions().value(1)->trigger();
+  QWidget* element = waitActive("frmI");
+  ASSERT_TRUE(element) << "the item's dialog did not come up";
+  settle();
+  spoken.clear();
+  stroke(Qt::Key_Escape);
+  heardBack("the item's dialog", layout, element);
 }
 
 // The one-line input box, asked by a caller that says its question first
