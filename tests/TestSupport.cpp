@@ -247,6 +247,24 @@ void strike(Qt::Key key, Qt::KeyboardModifiers mods) {
   QTest::keyRelease(at, key, mods);
 }
 
+void strikeModifiersFirst(QWidget* at, Qt::Key key, Qt::KeyboardModifiers mods) {
+  const std::pair<Qt::Key, Qt::KeyboardModifier> order[] = {
+      {Qt::Key_Shift, Qt::ShiftModifier}, {Qt::Key_Control, Qt::ControlModifier}, {Qt::Key_Alt, Qt::AltModifier}};
+  Qt::KeyboardModifiers held;
+  for (const auto& [k, m] : order)
+    if (mods & m) {
+      QTest::keyPress(at, k, held);
+      held |= m;
+    }
+  QTest::keyPress(at, key, held);
+  for (const auto& [k, m] : order)
+    if (mods & m) {
+      held &= ~Qt::KeyboardModifiers(m);
+      QTest::keyRelease(at, k, held);
+    }
+  QTest::keyRelease(at, key, Qt::NoModifier);
+}
+
 namespace {
 // Counts every event the program is given, of whatever kind.
 class EventCount : public QObject {
