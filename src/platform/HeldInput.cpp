@@ -58,12 +58,13 @@ class Keeper : public QObject {
   bool eventFilter(QObject* o, QEvent* e) override {
     const QEvent::Type t = e->type();
     if (t == QEvent::ShortcutOverride) {
-      // A shortcut waits with its key: claimed here, it does not run now.
-      if (depth == 0 && !replayDue_) return false;
+      // The one sent for a key given out now goes its way.
       if (ownOverride_) {
         ownOverride_ = false;
         return false;
       }
+      // A shortcut waits with its key: claimed here, it does not run now.
+      if (depth == 0 && !replayDue_) return false;
       e->accept();
       return true;
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QShortcut>
@@ -96,6 +97,23 @@ TEST_F(HeldKeys, KeysKeepTheirOrderAndAShortcutRunsOnceAfterTheWait) {
   settle();
   EXPECT_EQ(log, QStringLiteral("[cut:1]"));
   EXPECT_EQ(a.text(), QStringLiteral("12"));
+}
+
+// A box the program puts up over A after the wait keeps A's key back until
+// it has gone: the key neither acts behind the box nor is lost.
+TEST_F(HeldKeys, AKeyWaitsForTheBoxOverItsWindow) {
+  waitWith([&] { type(Qt::Key_7); });
+  QDialog box;
+  box.setModal(true);
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&box, kWaitMs));
+  settle();
+  EXPECT_EQ(a.text(), QString()) << "the key acted behind the box";
+  box.hide();
+  a.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&a, kWaitMs));
+  settle();
+  EXPECT_EQ(a.text(), QStringLiteral("7"));
 }
 
 }  // namespace
