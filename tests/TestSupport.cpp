@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -239,13 +240,61 @@ void strike(Qt::Key key, Qt::KeyboardModifiers mods) {
   QWidget* at = target();
   ASSERT_NE(at, nullptr) << "no window has the keyboard";
   QTest::keyPress(at, key, mods);
-  // A key that closed its window is released where the keyboard goes next.
-  if (!QTest::qWaitFor([&] { return (at = target()) != nullptr; }, 1000)) return;
+  // A key that closed its window is released where the keyboard goes next;
+  // a keyboard that goes nowhere is a fault, not a key half struck.
+  if (!QTest::qWaitFor([&] { return (at = target()) != nullptr; }, kWaitMs))
+    FAIL() << "no window had the keyboard for the release of key " << key << " within " << kWaitMs << " ms";
   QTest::keyRelease(at, key, mods);
 }
 
+void strikeModifiersFirst(QWidget* at, Qt::Key key, Qt::KeyboardModifiers mods) {
+  const std::pair<Qt::Key, Qt::KeyboardModifier> order[] = {
+      {Qt::Key_Shift, Qt::ShiftModifier}, {Qt::Key_Control, Qt::ControlModifier}, {Qt::Key_Alt, Qt::AltModifier}};
+  Qt::KeyboardModifiers held;
+  for (const auto& [k, m] : order)
+    if (mods & m) {
+      QTest::keyPress(at, k, held);
+      held |= m;
+    }
+  QTest::keyPress(at, key, held);
+  for (const auto& [k, m] : order)
+    if (mods & m) {
+      held &= ~Qt::KeyboardModifiers(m);
+      QTest::keyRelease(at, k, held);
+    }
+  QTest::keyRelease(at, key, Qt::NoModifier);
+}
+
+namespace {
+// Counts every event the program is given, of whatever kind.
+class EventCount : public QObject {
+ public:
+  int n = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent*) override {
+    ++n;
+    return false;
+  }
+};
+}  // namespace
+
 void settle() {
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  // Turns of the event loop until one gives the program nothing to do: the
+  // words put off to the next turn (a Tab stop's, a return's, an opening's)
+  // are said by then, and whatever they put off in turn. Work that never
+  // comes to rest fails the test it belongs to.
+  EventCount count;
+  QCoreApplication::instance()->installEventFilter(&count);
+  QDeadlineTimer limit(kWaitMs);
+  bool rest = false;
+  while (!rest && !limit.hasExpired()) {
+    count.n = 0;
+    QCoreApplication::processEvents();
+    rest = count.n == 0;
+  }
+  QCoreApplication::instance()->removeEventFilter(&count);
+  if (!rest) FAIL() << "the program's deferred work was still running after " << kWaitMs << " ms";
 }
 
 QStringList stopsNotHeardOnce(QStringList& heard, int stops, bool back) {

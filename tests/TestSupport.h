@@ -262,10 +262,16 @@ void openDoc(Program& p, const QString& data);
 // the keyboard is (an open menu, else the focused control), then the key and the modifiers released where the focus is
 // now (after Shift+Tab, in the control Tab went to; after a key that closed
 // its window, where the keyboard goes next). Shift+Tab is sent as the
-// keyboard sends it, Backtab with Shift.
+// keyboard sends it, Backtab with Shift. Fails the test when no window
+// has the keyboard for the release within kWaitMs.
 void strike(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// A chord struck by a quick hand, its events all sent before any is dealt
+// with: the modifiers and the key pressed on at, then the modifiers let go
+// first and the key last, its release without them.
+void strikeModifiersFirst(QWidget* at, Qt::Key key, Qt::KeyboardModifiers mods);
 // Runs what the program put off to the next turns of the event loop (the
-// words for a silent Tab stop, for a return), without waiting for time.
+// words for a silent Tab stop, for a return) until nothing is left, without
+// waiting for time; fails the test when that does not end within kWaitMs.
 void settle();
 // Strikes Tab (Shift+Tab when back) stops times; for each stop that was not
 // heard exactly once, its name and what heard recorded for it. Nothing when

@@ -207,10 +207,15 @@ class InputWatch : public QObject {
       return !press && key.stray && speaks(w, k->key());
     }
     if (press) {
-      if (!k->isAutoRepeat()) key = Key{w, w, e, k->timestamp(), true, false, false};
+      if (!k->isAutoRepeat()) key = Key{w, w, e, k->timestamp(), true, false, false, chordMods(k)};
       lastPressed_ = k->key();
       return false;
     }
+    // A chord is one stroke: its key comes up as it went down, though its
+    // Shift or Ctrl came up first (a quick hand, a keyboard that sends the
+    // four events at once), so that a chord that acts on its release acts.
+    if (key.down && !k->isAutoRepeat() && !isModifierKey(k->key()) && chordMods(k) != key.mods)
+      k->setModifiers((k->modifiers() & ~kChordMods) | key.mods);
     key.stray = stray(k, key, w);
     key.at = w;
     key.event = e;
@@ -228,7 +233,23 @@ class InputWatch : public QObject {
     bool down = false;
     bool taken = false;
     bool stray = false;
+    Qt::KeyboardModifiers mods;  // held as the key went down
   };
+  static constexpr Qt::KeyboardModifiers kChordMods{Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
+                                                    Qt::MetaModifier};
+  static Qt::KeyboardModifiers chordMods(const QKeyEvent* k) { return k->modifiers() & kChordMods; }
+  static bool isModifierKey(int key) {
+    switch (key) {
+      case Qt::Key_Shift:
+      case Qt::Key_Control:
+      case Qt::Key_Alt:
+      case Qt::Key_AltGr:
+      case Qt::Key_Meta:
+        return true;
+      default:
+        return false;
+    }
+  }
   bool stray(const QKeyEvent* k, const Key& key, const QWidget* w) const {
     switch (k->key()) {
       case Qt::Key_Tab:

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/Clock.h"
+#include "platform/HeldInput.h"
 #include "platform/Codec.h"
 #include "platform/Codec.h"
 
@@ -238,11 +239,15 @@ void waitSec(double seconds) {
   struct Done {
     ~Done() { --waitDepth; }
   } done;
+  // The user's input waits until the wait is over, each key for the window
+  // it was typed into: taken in as it comes, in its order with the
+  // activations, never left to the platform to hand to whichever window
+  // has the keyboard when the wait ends.
+  InputHold hold;
   for (;;) {
     // The event loop keeps running, so that the window is redrawn and the
-    // clipboard's readers are answered while an announcement is heard; the
-    // user's input waits until the wait is over.
-    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // clipboard's readers are answered while an announcement is heard.
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
     std::this_thread::yield();
     const double now = clockSeconds();
     // The negated test also ends a wait of NaN seconds.

@@ -37,8 +37,9 @@ void swapV(T& a, T& b) {
   a = b;
   b = t;
 }
-// Busy wait on the monotonic clock; the event loop runs meanwhile without
-// taking user input.
+// Busy wait on the monotonic clock; the event loop runs meanwhile, and the
+// user's keys and clicks are held for the windows they were typed into
+// until no wait runs (platform/HeldInput.h).
 void waitSec(double seconds);
 // True while a waitSec runs: the handler that waits has not finished its
 // step, though the event loop runs other work meanwhile.

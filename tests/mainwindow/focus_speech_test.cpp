@@ -26,9 +26,15 @@ class FocusSpeech : public MainWindowTest {
     return spoken;
   }
   // A key struck in the next box the program opens, once it has the keyboard.
-  static void strikeInNextBox(Qt::Key key) {
-    QTimer::singleShot(0, [key] {
+  // The box goes with the key's press, and the window manager gives the
+  // keyboard back to the main window then, where the key comes up.
+  void strikeInNextBox(Qt::Key key) {
+    QTimer::singleShot(0, [this, key] {
       ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(QApplication::activeModalWidget() && QApplication::activeModalWidget()->isActiveWindow()); }, test::kWaitMs));
+      QObject::connect(QApplication::activeModalWidget()->windowHandle(), &QWindow::visibleChanged, f,
+                       [this](bool shown) {
+                         if (!shown) f->activateWindow();
+                       });
       strike(key);
     });
   }

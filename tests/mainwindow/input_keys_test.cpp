@@ -266,6 +266,28 @@ TEST_F(InputKeys, SpeechKeysOnRelease) {
   EXPECT_EQ(QApplication::focusWidget(), box());
 }
 
+// A quick hand lets the Shift or Ctrl of a chord go before its key: the
+// chord still speaks, once.
+TEST_F(InputKeys, SpeechKeysSpeakWhenTheirModifiersComeUpFirst) {
+  open({8, 6}, {"", ""}, {}, {"item0", "氏名"});
+  p.talkLevel = 1;
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    const char* said;
+  } chords[] = {
+      {Qt::Key_PageDown, Qt::ShiftModifier, "abc ざん5バイト"},
+      {Qt::Key_S, Qt::ShiftModifier | Qt::ControlModifier, "abc ざん5バイト"},
+      {Qt::Key_R, Qt::ShiftModifier | Qt::ControlModifier, "ｺｳﾓｸ0,item0。L。ｺｳﾓｸﾊﾊﾞ8。"},
+  };
+  for (const auto& c : chords) {
+    at(1, 0, QStringLiteral("abc"));
+    vok::test::strikeModifiersFirst(box(), c.key, c.mods);
+    EXPECT_EQ(spoken, QStringList{QString::fromUtf8(c.said)}) << c.key << " " << c.mods;
+    EXPECT_EQ(box()->text(), QStringLiteral("abc")) << c.key << " " << c.mods;
+  }
+}
+
 TEST_F(InputKeys, SpeechKeysOnlySpeakAndNeverReachTheBox) {
   open({8, 6}, {"", ""});
   p.talkLevel = 1;

@@ -109,6 +109,17 @@ TEST_F(TWindow, SpeechAndReadT) {
   EXPECT_EQ(spoken.last(), p.workText);
 }
 
+// Ctrl let go before PageDown, as a quick hand does: the results are
+// still read, once.
+TEST_F(TWindow, ReadTWhenCtrlComesUpFirst) {
+  type({"10", "2", "10", "8", "3", "12"});
+  listen();
+  w->Text6->setFocus();
+  strikeModifiersFirst(w->Text6, Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(spoken.filter(QStringLiteral("ｔ値は")),
+            QStringList{QStringLiteral("ｔ値は｡1.717｡自由度｡ 20｡F値は｡2.209｡自由度｡11 / 9")});
+}
+
 // Shift+Tab and Shift+Ctrl+A in a box that holds "12" leave their own
 // words the last heard: the release of their Shift does not read the box.
 TEST_F(TWindow, ShiftTabAndTheDescriptionAreNotCutByTheBox) {
