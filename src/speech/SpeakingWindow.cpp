@@ -189,7 +189,7 @@ class InputWatch : public QObject {
       Key& key = keys_[k->key()];
       if (!k->isAutoRepeat() && (!key.down || key.event != e)) {
         auto* w = static_cast<QWidget*>(o);
-        key = Key{w, w, e, k->timestamp(), true, false, false};
+        key = Key{w, w, e, k->timestamp(), true, false, false, chordMods(k)};
         lastPressed_ = k->key();
       }
       return false;
