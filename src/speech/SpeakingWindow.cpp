@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 
 #include "platform/Clock.h"
 #include "speech/AnnouncementCount.h"
@@ -165,6 +166,11 @@ class InputWatch : public QObject {
     if (auto it = keys_.find(key); it != keys_.end() && it->down) it->taken = true;
   }
   unsigned long countAtFocus(const QWidget* w) const { return w == focusTo_ ? focusMark_ : announcementCount(); }
+  std::optional<Qt::KeyboardModifiers> pressModifiers(const QKeyEvent* release) const {
+    const auto it = keys_.find(release->key());
+    if (it == keys_.end() || it->event != release || it->time != release->timestamp()) return std::nullopt;
+    return it->mods;
+  }
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
@@ -189,7 +195,7 @@ class InputWatch : public QObject {
       Key& key = keys_[k->key()];
       if (!k->isAutoRepeat() && (!key.down || key.event != e)) {
         auto* w = static_cast<QWidget*>(o);
-        key = Key{w, w, e, k->timestamp(), true, false, false};
+        key = Key{w, w, e, k->timestamp(), true, false, false, k->modifiers()};
         lastPressed_ = k->key();
       }
       return false;
@@ -207,11 +213,13 @@ class InputWatch : public QObject {
       return !press && key.stray && speaks(w, k->key());
     }
     if (press) {
-      if (!k->isAutoRepeat()) key = Key{w, w, e, k->timestamp(), true, false, false};
+      if (!k->isAutoRepeat()) key = Key{w, w, e, k->timestamp(), true, false, false, k->modifiers()};
       lastPressed_ = k->key();
       return false;
     }
     key.stray = stray(k, key, w);
+    // A release whose press went elsewhere (another program) has no press here.
+    if (!key.down) key.mods.reset();
     key.at = w;
     key.event = e;
     key.time = k->timestamp();
@@ -228,6 +236,7 @@ class InputWatch : public QObject {
     bool down = false;
     bool taken = false;
     bool stray = false;
+    std::optional<Qt::KeyboardModifiers> mods;  // held at the press; none when no press was seen
   };
   bool stray(const QKeyEvent* k, const Key& key, const QWidget* w) const {
     switch (k->key()) {
@@ -342,6 +351,11 @@ bool isDescribeKey(const QKeyEvent* e) {
 
 bool isWindowDescribeKey(const QKeyEvent* e) {
   return e->key() == Qt::Key_A && plainMods(e) == (Qt::ShiftModifier | Qt::ControlModifier);
+}
+
+Qt::KeyboardModifiers modifiersAtPress(const QKeyEvent* release) {
+  const InputWatch* watch = inputWatch();
+  return (watch ? watch->pressModifiers(release) : std::nullopt).value_or(release->modifiers());
 }
 
 SpeakingWindow::SpeakingWindow(Program& p, QWidget* window) : QObject(window), p_(p), window_(window) {

@@ -23,6 +23,10 @@ namespace vok {
 bool isDescribeKey(const QKeyEvent* e);
 // True for Shift+Ctrl+A.
 bool isWindowDescribeKey(const QKeyEvent* e);
+// The modifiers held as the key of this release went down: a modifier let
+// go before the key (Ctrl up before End, as quick fingers do) is gone from
+// the release's own. The release's own when its press was not seen.
+Qt::KeyboardModifiers modifiersAtPress(const QKeyEvent* release);
 
 class SpeakingWindow : public QObject {
   Q_OBJECT

@@ -278,7 +278,8 @@ QString paneWords(const Program& p, const QPlainTextEdit& pane) {
 }
 
 void speakPaneKey(Program& p, QPlainTextEdit& pane, const QKeyEvent* k) {
-  const Qt::KeyboardModifiers m = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  // The keys the user held for the caret key, though one came up first.
+  const Qt::KeyboardModifiers m = modifiersAtPress(k) & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   const int key = k->key();
   const bool across = key == Qt::Key_Left || key == Qt::Key_Right;
   const bool lines = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
