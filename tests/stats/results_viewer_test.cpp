@@ -26,6 +26,26 @@ struct Viewer : ::testing::Test {
   Doc d{{3, 3}, {{"1", "a"}}};
   frmKEKKA* w = frmKEKKA::instance(d.p);
   void TearDown() override { delete frmKEKKA::existing(d.p); }
+  QStringList heard;
+  QObject guard;
+  double now = 1000;
+  // The two-line results file opened from the menu, its opening heard; every
+  // announcement after that is in heard.
+  void openByMenu() {
+    d.p.appDir = d.dir.path() + "/";
+    d.p.talkLevel = 1;
+    d.p.talkInterval = 0;
+    fakeOutside(d.p).clock = [this] { return now += 1; };
+    writeBytes(d.path(QStringLiteral("kekka.txt")), sj("line one\r\nline two\r\n"));
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &guard, [this] {
+      if (!QGuiApplication::clipboard()->text().isEmpty()) heard << QGuiApplication::clipboard()->text();
+    });
+    mnuKEKKA_Click(d.p);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, kWaitMs));
+    // The keys come once the opening has been said.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !heard.filter(w->windowTitle()).isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(w->RichTextBox1->hasFocus());
+  }
   void caretAt(int lfPos) {
     QTextCursor c = w->RichTextBox1->textCursor();
     c.setPosition(lfPos);
@@ -93,22 +113,7 @@ TEST_F(Viewer, MenuEntry) {
 // The caret keys of the text by real keys: each says the line it reaches,
 // Ctrl+End the blank line after the last one as Up does on it.
 TEST_F(Viewer, CaretKeysSayTheLineReached) {
-  d.p.appDir = d.dir.path() + "/";
-  d.p.talkLevel = 1;
-  d.p.talkInterval = 0;
-  double now = 1000;
-  fakeOutside(d.p).clock = [&now] { return now += 1; };
-  writeBytes(d.path(QStringLiteral("kekka.txt")), sj("line one\r\nline two\r\n"));
-  QStringList heard;
-  QObject guard;
-  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &guard, [&heard] {
-    if (!QGuiApplication::clipboard()->text().isEmpty()) heard << QGuiApplication::clipboard()->text();
-  });
-  mnuKEKKA_Click(d.p);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w, kWaitMs));
-  // The keys come once the opening has been said.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !heard.filter(w->windowTitle()).isEmpty(); }, kWaitMs));
-  ASSERT_TRUE(w->RichTextBox1->hasFocus());
+  ASSERT_NO_FATAL_FAILURE(openByMenu());
   const struct {
     Qt::Key key;
     Qt::KeyboardModifiers mods;
@@ -124,6 +129,32 @@ TEST_F(Viewer, CaretKeysSayTheLineReached) {
     QTest::keyClick(w->RichTextBox1, c.key, c.mods);
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(heard.join(u'|'), QString::fromUtf8(c.said)) << QKeySequence(c.key | c.mods).toString().toStdString();
+  }
+}
+
+// Quick fingers let the modifier go before the caret key: the key is read
+// as it was struck, with the modifier held at its press.
+TEST_F(Viewer, ModifierLetGoFirst) {
+  ASSERT_NO_FATAL_FAILURE(openByMenu());
+  const struct {
+    Qt::Key key;
+    Qt::Key modifierKey;
+    Qt::KeyboardModifier mod;
+    const char* said;
+  } cases[] = {
+      {Qt::Key_End, Qt::Key_Control, Qt::ControlModifier, "空行"},
+      {Qt::Key_Home, Qt::Key_Control, Qt::ControlModifier, "line one"},
+      // The selection Shift+Down made, not the line it reached.
+      {Qt::Key_Down, Qt::Key_Shift, Qt::ShiftModifier, "line one\r\n。ｶﾞｾﾝﾀｸｻﾚﾃｲﾏｽ."},
+  };
+  for (const auto& c : cases) {
+    heard.clear();
+    QWidget* pane = w->RichTextBox1;
+    QTest::keyPress(pane, c.key, c.mod);  // the modifier's press, then the key's
+    QTest::keyRelease(pane, c.modifierKey, Qt::NoModifier);
+    QTest::keyRelease(pane, c.key, Qt::NoModifier);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(heard.join(u'|'), QString::fromUtf8(c.said)) << QKeySequence(c.key | c.mod).toString().toStdString();
   }
 }
 
