@@ -353,7 +353,9 @@ TEST_F(DialogTest, InputBoxSaysAQuestionOnceAndNamesItsTextBox) {
         settle();
       }
       back = engine->spoken;
-      strike(Qt::Key_Return);
+      // No window of the program is left for Enter's release: the box goes
+      // with its press.
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
     EXPECT_EQ(p.inputTin(message, title, QStringLiteral("3")), QStringLiteral("3")) << c.name;
     EXPECT_EQ(atOpening, c.opening) << c.name;
