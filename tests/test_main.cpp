@@ -5,6 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QThreadPool>
+#include <chrono>
+#include <cstdio>
+#include <thread>
 
 #include "TestSupport.h"
 
@@ -20,6 +26,29 @@ void dropPlatformChatter(QtMsgType type, const QMessageLogContext& context, cons
   passOn(type, context, message);
 }
 
+// Qt's drawing lends work to its global thread pool. A pool thread still on
+// its way out when the process ends leaves its bookkeeping unfreed, which
+// the leak check then reports as the test's leak (seen on busy machines):
+// the pool is emptied and its threads are seen gone before the end.
+int poolThreadsLeft() {
+  int n = 0;
+  for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+    if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Thread (pooled)") ++n;
+  }
+  return n;
+}
+
+bool poolThreadsEnded() {
+  QThreadPool::globalInstance()->waitForDone();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(vok::test::kWaitMs);
+  while (poolThreadsLeft() > 0) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,5 +62,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   vok::OutsidePort quiet;
   vok::test::fakeOutside(quiet);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  if (!poolThreadsEnded()) {
+    std::fprintf(stderr, "Qt's pool threads did not end within %d ms\n", vok::test::kWaitMs);
+    return 1;
+  }
+  return result;
 }
