@@ -8,18 +8,28 @@
 
 namespace vok {
 
-bool readPlainFile(const QByteArray& name, QByteArray& out, int extraFlags) {
-  out.clear();
-  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | extraFlags);
-  if (fd < 0) return false;
-  struct stat st {};
+int openPlainFile(const QByteArray& name, int flags, struct stat& st) {
+  const int fd = ::open(name.constData(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (errno == ENXIO) errno = kNotPlainFile;  // a pipe no one reads
+    return -1;
+  }
   const bool stated = ::fstat(fd, &st) == 0;
   if (!stated || !S_ISREG(st.st_mode)) {
     const int err = stated ? kNotPlainFile : errno;
     ::close(fd);
     errno = err;
-    return false;
+    return -1;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+bool readPlainFile(const QByteArray& name, QByteArray& out, int extraFlags) {
+  out.clear();
+  struct stat st {};
+  const int fd = openPlainFile(name, O_RDONLY | extraFlags, st);
+  if (fd < 0) return false;
   // Read to the end, which a file still growing may have moved.
   constexpr qsizetype kPiece = 1 << 16;
   qsizetype have = 0;

@@ -520,9 +520,14 @@ void SpeakingWindow::sayIfSilent(unsigned long before, QPointer<QWidget> c) {
 void SpeakingWindow::sayReturn(unsigned long before, unsigned long opened) {
   QTimer::singleShot(0, this, [this, before, opened] {
     if (waiting()) return sayReturn(before, opened);
-    QWidget* c = QApplication::focusWidget();
-    if (!holds(c) || !window_->isVisible() || announcementCount() != before) return;
-    if (openings != opened) return;
+    // Still due: the keyboard in this window, nothing said since, and no
+    // window come up to open.
+    QWidget* c = nullptr;
+    const auto due = [&] {
+      c = QApplication::focusWidget();
+      return holds(c) && window_->isVisible() && announcementCount() == before && openings == opened;
+    };
+    if (!due()) return;
     // The words of the return leave the speech interval as it was: what the
     // user does next (a key typed at once) is heard too.
     const double kept = p_.lastTalkTime;
@@ -532,8 +537,7 @@ void SpeakingWindow::sayReturn(unsigned long before, unsigned long opened) {
     const double since = clockSeconds() - kept;
     if (p_.talkInterval > 0 && since >= 0 && since <= p_.talkInterval) {
       waitSec(p_.talkInterval - since);
-      c = QApplication::focusWidget();
-      if (!c || c->window() != window_ || !window_->isVisible() || announcementCount() != before) return;
+      if (!due()) return;
     }
     // Not the window's focus handling: that may set the control up anew
     // (a count box filled again), which a return must not.

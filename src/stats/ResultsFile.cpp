@@ -279,22 +279,7 @@ bool resolveName(const QByteArray& path, QByteArray& out) {
 
 // The resolved name opened as a plain file, without waiting and without
 // following a link put there since; -1 with errno set.
-int openPlain(const QByteArray& name, int flags, struct stat& st) {
-  const int fd = ::open(name.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    if (errno == ENXIO) errno = kNotPlainFile;  // a pipe no one reads
-    return -1;
-  }
-  const bool stated = ::fstat(fd, &st) == 0;
-  if (!stated || !S_ISREG(st.st_mode)) {
-    const int err = stated ? kNotPlainFile : errno;
-    ::close(fd);
-    errno = err;
-    return -1;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
-}
+int openPlain(const QByteArray& name, int flags, struct stat& st) { return openPlainFile(name, flags | O_NOFOLLOW, st); }
 
 // The results file opened for the check and the cut, under an exclusive
 // lock so that no append of another copy runs meanwhile.

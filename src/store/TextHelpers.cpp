@@ -12,9 +12,8 @@
 #include <thread>
 
 #include "platform/Clock.h"
+#include "platform/Codec.h"
 #include "platform/HeldInput.h"
-#include "platform/Codec.h"
-#include "platform/Codec.h"
 
 namespace vok {
 
