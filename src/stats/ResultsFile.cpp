@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Beep.h"
 #include "platform/Clock.h"
 #include "platform/Codec.h"
 #include "platform/FdWrite.h"
@@ -44,8 +47,15 @@ std::function<void()>& pieceHook() {
   return hook;
 }
 
+std::function<QByteArray()>& workNameHook() {
+  static std::function<QByteArray()> hook;
+  return hook;
+}
+
 // The errno of a link under the name that another user made.
 constexpr int kForeignLink = 100002;
+// The errno of a run that found no free work name.
+constexpr int kNoWorkName = 100003;
 
 QByteArray native(const QString& path) { return path.toLocal8Bit(); }
 
@@ -67,24 +77,43 @@ bool stillNamed(int fd, const QByteArray& name) {
   return ::fstat(fd, &a) == 0 && ::lstat(name.constData(), &b) == 0 && sameFile(a, b);
 }
 
-// The work files of this process beside path (see the header).
-QByteArray workName(const QByteArray& path, const char* kind) {
-  return path + '.' + QByteArray::number(::getpid()) + kind;
+// Eight hex digits that no one can foresee.
+QByteArray randomPart() {
+  if (workNameHook()) return workNameHook()();
+  uint32_t v = 0;
+  if (::getrandom(&v, sizeof v, 0) != static_cast<ssize_t>(sizeof v)) {
+    // Only foreseeable: the exclusive creation still never takes over a
+    // name that is there.
+    static uint32_t counter = 0;
+    v = static_cast<uint32_t>(::getpid()) * 2654435761u ^
+        static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^ ++counter;
+  }
+  return QByteArray::number(v, 16).rightJustified(8, '0');
 }
 
-// Makes a work file under name and takes its lock; -1 when the name is
-// taken or the folder takes no file (errno tells which).
-int createWorkFile(const QByteArray& name, mode_t mode) {
-  for (int attempt = 0; attempt < 3; ++attempt) {
+// A work file of this process beside path (see the header).
+QByteArray workName(const QByteArray& path, const char* kind) {
+  return path + '.' + QByteArray::number(::getpid()) + '.' + randomPart() + kind;
+}
+
+// Makes a work file beside path under a name that was free, put in name,
+// and takes its lock; -1 when no name was free or the folder takes no file
+// (errno tells which).
+int createWorkFile(const QByteArray& path, const char* kind, mode_t mode, QByteArray& name) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    name = workName(path, kind);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0) return -1;
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) break;
     // Where the file system keeps no locks the file stays unlocked: no
     // repair there can take it either.
     if (lockFd(fd, LOCK_EX) != 0 || stillNamed(fd, name)) return fd;
     // A repair took the empty file for a leftover before the lock: anew.
     ::close(fd);
+    errno = EEXIST;
   }
-  errno = EEXIST;
+  if (errno == EEXIST) errno = kNoWorkName;
+  name.clear();
   return -1;
 }
 
@@ -104,6 +133,8 @@ QString cause(int err) {
       return QStringLiteral("ほかのユーザーが作ったリンクです。");
     case kNotPlainFile:
       return QStringLiteral("普通のファイルではありません。");
+    case kNoWorkName:
+      return QStringLiteral("作業用のﾌｧｲﾙ名がほかのﾌｧｲﾙに使われています。");
     default:
       return QString::fromLocal8Bit(std::strerror(err)) + QStringLiteral("。");
   }
@@ -192,8 +223,16 @@ void undoTornAppend(int results, int note, const struct stat& noteStat) {
 }
 
 // The id the program puts into a work file's name: a process id in plain
-// decimal, no sign, no leading zero.
+// decimal, no sign, no leading zero, then "." and eight lower-case hex
+// digits (an earlier version's names have the process id alone).
 bool isWorkId(std::string_view id) {
+  if (const size_t dot = id.find('.'); dot != std::string_view::npos) {
+    const std::string_view random = id.substr(dot + 1);
+    if (random.size() != 8 ||
+        !std::all_of(random.begin(), random.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
+      return false;
+    id = id.substr(0, dot);
+  }
   if (id.empty() || id.size() > 10 || id[0] < '1' || id[0] > '9') return false;
   long long v = 0;
   const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), v);
@@ -350,7 +389,36 @@ Locked lockForBlock(Program& p, int fd, const QString& path) {
   return *r;
 }
 
+// What is under the resolved name now.
+void look(const QByteArray& name, ResultsSeen& seen) {
+  seen = ResultsSeen{};
+  seen.name = name;
+  struct stat st {};
+  if (::lstat(name.constData(), &st) != 0) return;
+  seen.present = true;
+  seen.dev = st.st_dev;
+  seen.ino = st.st_ino;
+  seen.size = st.st_size;
+  seen.mtimeSec = st.st_mtim.tv_sec;
+  seen.mtimeNsec = st.st_mtim.tv_nsec;
+}
+
+// How the open file st under name differs from what was seen. A file of no
+// length holds nothing that replacing it could lose: a file read and since
+// removed is made anew.
+ResultsChange changeFrom(const ResultsSeen& seen, const QByteArray& name, const struct stat& st) {
+  if (st.st_size == 0) return ResultsChange::None;
+  if (!seen.present) return ResultsChange::Appeared;
+  if (name != seen.name || seen.dev != static_cast<uint64_t>(st.st_dev) || seen.ino != static_cast<uint64_t>(st.st_ino))
+    return ResultsChange::Replaced;
+  if (seen.size != st.st_size) return ResultsChange::Resized;
+  if (seen.mtimeSec != st.st_mtim.tv_sec || seen.mtimeNsec != st.st_mtim.tv_nsec) return ResultsChange::Touched;
+  return ResultsChange::None;
+}
+
 }  // namespace
+
+void setResultsWorkNameHook(std::function<QByteArray()> hook) { workNameHook() = std::move(hook); }
 
 void setResultsWriteFaultHook(std::function<int(size_t)> hook) { faultHook() = std::move(hook); }
 
@@ -365,12 +433,21 @@ void repairResultsFile(const QString& path) {
   if (results >= 0) ::close(results);
 }
 
-bool readResultsFile(const QString& path, QByteArray& bytes) {
+bool readResultsFile(const QString& path, QByteArray& bytes, ResultsSeen* seen) {
   bytes.clear();
   // A block that a killed run left torn is no result to read.
   repairResultsFile(path);
   QByteArray name;
-  return resolveName(native(path), name) && readPlainFile(name, bytes, O_NOFOLLOW);
+  if (!resolveName(native(path), name)) return false;
+  if (seen) look(name, *seen);
+  return readPlainFile(name, bytes, O_NOFOLLOW);
+}
+
+bool lookAtResultsFile(const QString& path, ResultsSeen& seen) {
+  QByteArray name;
+  if (!resolveName(native(path), name)) return false;
+  look(name, seen);
+  return true;
 }
 
 QString resultsFileCause(int err) { return cause(err); }
@@ -386,8 +463,30 @@ ResultsFile::~ResultsFile() {
 }
 
 bool ResultsFile::open(const QString& path, bool fresh) {
+  replacing_ = false;
+  return begin(path, fresh, nullptr);
+}
+
+bool ResultsFile::openToReplace(const QString& path, const ResultsSeen& seen) {
+  replacing_ = true;
+  return begin(path, true, &seen);
+}
+
+void ResultsFile::sayRefused(int err) {
+  if (replacing_) {
+    beep();
+    p_.msgOK(path_ + QStringLiteral(" に保存できません。") + cause(err) + QStringLiteral("編集した内容はそのまま残っています。"),
+             QStringLiteral("ファイルエラー"));
+  } else {
+    p_.msgOK(path_ + QStringLiteral(" を開けません。") + cause(err) + QStringLiteral("結果は書き込まれません。"), kTitle);
+  }
+}
+
+bool ResultsFile::begin(const QString& path, bool fresh, const ResultsSeen* expected) {
   path_ = path;
   ok_ = true;
+  change_ = ResultsChange::None;
+  left_ = ResultsSeen{};
   column_ = 0;
   buf_.clear();
   oldLength_ = -1;
@@ -399,7 +498,7 @@ bool ResultsFile::open(const QString& path, bool fresh) {
   auto refuse = [&](int err) {
     ok_ = false;
     work_.clear();
-    p_.msgOK(path + QStringLiteral(" を開けません。") + cause(err) + QStringLiteral("結果は書き込まれません。"), kTitle);
+    sayRefused(err);
     return false;
   };
   QByteArray name;
@@ -417,10 +516,10 @@ bool ResultsFile::open(const QString& path, bool fresh) {
     checkable = true;
     fd = openPlain(name, O_RDWR | O_CREAT | (fresh ? 0 : O_APPEND), st);
     if (fd < 0 && errno == EACCES) {
-      // A file this user may write but not read, or read but not write
-      // (replaced as a whole when fresh): no repair can check it.
+      // A file this user may write but not read: no repair can check it.
+      // One this user may not write is not replaced either.
       checkable = false;
-      fd = openPlain(name, (fresh ? O_RDONLY : O_WRONLY | O_APPEND) | O_CREAT, st);
+      fd = openPlain(name, O_WRONLY | O_CREAT | (fresh ? 0 : O_APPEND), st);
     }
     if (fd < 0) return refuse(errno);
     created_ = !existed;
@@ -435,6 +534,30 @@ bool ResultsFile::open(const QString& path, bool fresh) {
       fd = -1;
     }
   }
+  // Refused with nothing written: the file locked goes, and so does the
+  // empty one this run made for its lock.
+  auto leave = [&] {
+    struct stat now {};
+    if (created_ && ::fstat(fd, &now) == 0 && now.st_size == 0 && stillNamed(fd, name)) ::unlink(name.constData());
+    ::close(fd);
+    created_ = false;
+    ok_ = false;
+  };
+  // A file marked read-only stays as it is, even for root, who could
+  // write it.
+  const bool stated = ::fstat(fd, &st) == 0;
+  if (!stated || (st.st_mode & S_IWUSR) == 0) {
+    const int err = stated ? EACCES : errno;
+    leave();
+    return refuse(err);
+  }
+  if (expected) {
+    change_ = changeFrom(*expected, name, st);
+    if (change_ != ResultsChange::None) {
+      leave();
+      return false;
+    }
+  }
   // What killed runs left goes before this block comes after it.
   repairBeside(name, fd, checkable ? Target::Open : Target::Busy);
   if (::fstat(fd, &st) != 0) st.st_mode = 0644;
@@ -442,34 +565,21 @@ bool ResultsFile::open(const QString& path, bool fresh) {
   if (fresh) {
     lock_ = fd;
     target_ = name;
-    work_ = workName(target_, ".new.work");
-    fd_ = createWorkFile(work_, 0644);
+    // Never the file itself emptied: a kill would lose the old results.
+    fd_ = createWorkFile(target_, ".new.work", 0644, work_);
     err = errno;
     if (fd_ >= 0) {
       ::fchmod(fd_, st.st_mode & 07777);
       guard_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-    } else {
-      // A folder that takes no new file, or the work name taken: the file
-      // itself, emptied, as long as it is still the one locked.
-      work_.clear();
-      struct stat now {};
-      fd_ = openPlain(name, O_WRONLY | O_TRUNC, now);
-      err = errno;
-      if (fd_ >= 0 && !sameFile(now, st)) {
-        ::close(fd_);
-        fd_ = -1;
-        err = EBUSY;
-      }
     }
   } else {
     fd_ = fd;
     guard_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     oldLength_ = st.st_size;
     // The note goes to the disk before the first byte of the block; a
-    // folder that takes no note, or a name already taken, still gets the
-    // block, only without the repair after a kill.
-    journal_ = workName(name, ".work");
-    note_ = createWorkFile(journal_, 0600);
+    // folder that takes no note still gets the block, only without the
+    // repair after a kill.
+    note_ = createWorkFile(name, ".work", 0600, journal_);
     const std::string head = noteHead(oldLength_, st);
     if (note_ >= 0 && !(writeAll(note_, head.data(), head.size()) && syncFd(note_))) dropNote();
     if (note_ < 0) journal_.clear();
@@ -488,6 +598,14 @@ void ResultsFile::fail(int err) {
   buf_.clear();
   // The space the block took is given back at once.
   const bool kept = cutBlock();
+  if (replacing_) {
+    beep();
+    p_.msgOK(path_ + QStringLiteral(" に保存できません。") + cause(err ? err : EIO) +
+                 (kept ? QStringLiteral("元のﾌｧｲﾙはそのままです。") : QString()) +
+                 QStringLiteral("編集した内容はそのまま残っています。"),
+             QStringLiteral("ファイルエラー"));
+    return;
+  }
   p_.msgOK(path_ + QStringLiteral(" に書き込めません。") + cause(err ? err : EIO) +
                QStringLiteral("結果は書き込まれません。") +
                (kept ? QStringLiteral("元の結果ﾌｧｲﾙはそのままです。") : QString()),
@@ -612,6 +730,8 @@ bool ResultsFile::finish() {
   // mark that does not get written only loses the block to the repair.
   if (ok_ && note_ >= 0 && ::pwrite(note_, &kBlockWhole, 1, static_cast<off_t>(kNoteMagic.size())) != 1) {
   }
+  struct stat st {};
+  const bool stated = !work_.isEmpty() && ::fstat(fd_, &st) == 0;
   const int closed = ::close(fd_);
   fd_ = -1;
   if (closed != 0) fail(errno);
@@ -619,6 +739,15 @@ bool ResultsFile::finish() {
     // Still locked through the guard, so no repair takes it meanwhile.
     if (ok_ && ::rename(work_.constData(), target_.constData()) != 0) fail(errno);
     if (!ok_) ::unlink(work_.constData());
+    if (ok_ && stated) {
+      left_.name = target_;
+      left_.present = true;
+      left_.dev = st.st_dev;
+      left_.ino = st.st_ino;
+      left_.size = st.st_size;
+      left_.mtimeSec = st.st_mtim.tv_sec;
+      left_.mtimeNsec = st.st_mtim.tv_nsec;
+    }
     work_.clear();
   }
   release();

@@ -11,16 +11,22 @@
 // (an opening that has to wait more than a moment says so in the progress
 // window, whose Esc gives up with nothing written; the kernel drops the
 // lock when the run dies, whatever its process id). A new file is written
-// beside the old one ("KEKKA.TXT.<pid>.new.work") and takes its name when
-// closed whole. An append first makes a note beside the file
-// ("KEKKA.TXT.<pid>.work", mode 0600, never through a link): a head with a
+// beside the old one ("KEKKA.TXT.<pid>.<random>.new.work") and takes its
+// name when closed whole; the file is never emptied in place. An append
+// first makes a note beside the file ("KEKKA.TXT.<pid>.<random>.work", mode
+// 0600, never through a link): a head with a
 // mark, the file's length, device and inode, then the block itself, each
 // piece going into the note before it goes into the file. The mark says
 // the block is whole only once its last byte is on the disk; the note goes
 // after that. A failed write cuts the file back at once, but only while
 // every byte past the old length is this run's.
 //
-// The repair at an opening takes a work file only by its exact name, when
+// A work file is created exclusively under a name with eight random hex
+// digits, so that no name another user made beforehand is ever taken
+// over; when none is free the run is refused.
+//
+// The repair at an opening takes a work file only by its exact name (the
+// earlier form without the random part included), when
 // it is this user's plain file and its lock is free; it cuts a killed
 // append's tail only under the results file's exclusive lock, and only
 // when the file is the one the note names, the note is writable by no one
@@ -32,6 +38,8 @@
 // the name holds nothing up); a link under the name is followed only when
 // this user (or root) made it, as the kernel's protected-symlinks rule
 // has it, else the results file is refused by name and nothing is written.
+// A file marked read-only (no write bit for its owner, the program's mark
+// of a read-only file) is refused too, whoever runs the program.
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -55,6 +63,23 @@ void setResultsWriteFaultHook(std::function<int(size_t)> hook);
 // For tests; nullptr removes it.
 void setResultsPieceHook(std::function<void()> hook);
 
+// While set, gives the random part of each work name in place of a random
+// one. For tests; nullptr removes it.
+void setResultsWorkNameHook(std::function<QByteArray()> hook);
+
+// What was seen under a results file name: where the name led and, when a
+// file was there, which file it was, its length and its modification time.
+struct ResultsSeen {
+  QByteArray name;  // as the system takes it, this user's links followed
+  bool present = false;
+  uint64_t dev = 0, ino = 0;
+  int64_t size = 0;
+  int64_t mtimeSec = 0, mtimeNsec = 0;
+};
+
+// How the file under a name differs from what was seen of it.
+enum class ResultsChange { None, Replaced, Resized, Touched, Appeared };
+
 // Cuts the torn tail a killed run left and removes the work files of runs
 // no longer writing beside the results file path. open() calls it.
 void repairResultsFile(const QString& path);
@@ -62,7 +87,12 @@ void repairResultsFile(const QString& path);
 // The results file's bytes for a reader, after the repair: only a plain
 // file is read, without waiting on it, and through no other user's link.
 // False with errno set when it cannot be read (see resultsFileCause).
-bool readResultsFile(const QString& path, QByteArray& bytes);
+// seen, when given, is taken just before the bytes are read, so that any
+// change after the read shows as a difference from it.
+bool readResultsFile(const QString& path, QByteArray& bytes, ResultsSeen* seen = nullptr);
+// What is under path now, the name followed as a writer follows it. False
+// with errno set when the name cannot be followed.
+bool lookAtResultsFile(const QString& path, ResultsSeen& seen);
 // Why a results file could not be opened or read, as the user is told
 // (errno as left by a failure above).
 QString resultsFileCause(int err);
@@ -90,6 +120,16 @@ class ResultsFile {
   // missing). A failure is reported with msgOK; false then, and false
   // without a message when the user gave up waiting for another run.
   bool open(const QString& path, bool fresh);
+  // Opens path for a text that replaces the file whole (the results
+  // viewer's save), as a new file replaces it, but only while the file
+  // under the name is still as seen (a file of no length may always be
+  // replaced): else false with nothing written and change() naming the
+  // difference, which the caller says. Other refusals and failures are
+  // said as a save's.
+  bool openToReplace(const QString& path, const ResultsSeen& seen);
+  ResultsChange change() const { return change_; }
+  // The file a replacing run left, once closed whole.
+  const ResultsSeen& leftFile() const { return left_; }
   // False once a write has failed (reported once).
   bool ok() const { return ok_ && fd_ >= 0; }
   const QString& path() const { return path_; }
@@ -99,6 +139,8 @@ class ResultsFile {
   // writes an empty line.
   void print(std::initializer_list<Item> items);
   void line(const QString& t) { print({text(t)}); }
+  // Bytes as they stand, without a line end.
+  void bytes(const Bytes& b) { put(b); }
   // A line of bytes as they stand (a cut double-byte character stays cut).
   void lineBytes(const Bytes& b) {
     put(b);
@@ -120,6 +162,8 @@ class ResultsFile {
   bool close();
 
  private:
+  bool begin(const QString& path, bool fresh, const ResultsSeen* expected);
+  void sayRefused(int err);
   void put(const Bytes& b);
   bool flush();
   void fail(int err);
@@ -146,6 +190,9 @@ class ResultsFile {
   int64_t written_ = 0;  // bytes of the block in the file
   QByteArray work_, target_, journal_;  // file names as the system takes them
   int column_ = 0;  // bytes since the start of the line
+  bool replacing_ = false;  // the viewer's save: said as a save
+  ResultsChange change_ = ResultsChange::None;
+  ResultsSeen left_;
   Bytes buf_;
 };
 

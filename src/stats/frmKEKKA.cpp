@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 
 #include "app/WindowOf.h"
 #include "platform/Beep.h"
@@ -25,6 +24,26 @@
 #include "stats/ResultsFile.h"
 
 namespace vok {
+namespace {
+
+// What changed in the file since it was seen, as the user is told.
+QString changeWords(ResultsChange c) {
+  switch (c) {
+    case ResultsChange::Replaced:
+      return QStringLiteral("別のファイルに置き換わっています");
+    case ResultsChange::Resized:
+      return QStringLiteral("大きさが変わっています");
+    case ResultsChange::Touched:
+      return QStringLiteral("更新されています");
+    case ResultsChange::Appeared:
+      return QStringLiteral("新しく作られています");
+    case ResultsChange::None:
+      break;
+  }
+  return {};
+}
+
+}  // namespace
 
 frmKEKKA* frmKEKKA::existing(Program& p) {
   return existingWindow<frmKEKKA>(p);
@@ -115,20 +134,29 @@ bool frmKEKKA::openFile(const QString& path) {
   // Only a plain file is read (a pipe would hold the window up for good,
   // a device fill the memory), and a torn block is not shown as a result.
   QByteArray bytes;
-  if (!readResultsFile(path, bytes)) {
+  ResultsSeen seen;
+  if (!readResultsFile(path, bytes, &seen)) {
     p_.msgOK(path + QStringLiteral(" を開けません。") + resultsFileCause(errno), QStringLiteral("ファイルエラー"));
     return false;
   }
   Text1->setText(path);
   setText(sjisToText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
+  shown_ = seen;
   return true;
 }
 
 void frmKEKKA::setText(const QString& crlfText) {
+  shown_.reset();
+  ownFile_.clear();
   QString t = crlfText;
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   t.replace(u'\r', u'\n');
   RichTextBox1->setPlainText(t);
+}
+
+void frmKEKKA::setOwnFile(const QString& path) {
+  Text1->setText(path);
+  ownFile_ = path;
 }
 
 QString frmKEKKA::text() const { return toCrLf(RichTextBox1->toPlainText()); }
@@ -142,15 +170,41 @@ void frmKEKKA::browse() {
 
 bool frmKEKKA::save() {
   const QString path = Text1->text().trimmed();
-  QSaveFile f(path);
-  const Bytes b = textToSjis(text());
-  bool ok = !path.isEmpty() && f.open(QIODevice::WriteOnly);
-  ok = ok && f.write(b.data(), static_cast<qint64>(b.size())) == static_cast<qint64>(b.size()) && f.commit();
-  if (!ok) {
+  if (path.isEmpty()) {
     beep();
     p_.msgOK(path + QStringLiteral(" に保存できません。"), QStringLiteral("ファイルエラー"));
+    return false;
   }
-  return ok;
+  // What the save may replace: the file read, as it was read; else what is
+  // there now, once the user has agreed to replace text never shown here.
+  // A name that cannot be followed is refused by the writer.
+  ResultsSeen expected;
+  const bool wasRead = lookAtResultsFile(path, expected) && shown_ && shown_->name == expected.name;
+  if (wasRead) {
+    expected = *shown_;
+  } else if (path != ownFile_ && expected.present && expected.size > 0 &&
+             p_.msgOKCAN(path + QStringLiteral("は既にあります。この画面に読み込んだﾌｧｲﾙではありません。置き換えますか？"),
+                         QStringLiteral("上書きの確認")) != 1) {
+    return false;
+  }
+  ResultsFile out(p_);
+  if (!out.openToReplace(path, expected)) {
+    if (out.change() != ResultsChange::None) {
+      beep();
+      p_.msgOK(path + QStringLiteral(" は") + (wasRead ? QStringLiteral("読み込んだ後に") : QString()) +
+                   changeWords(out.change()) +
+                   QStringLiteral("。保存しませんでした。編集した内容はそのまま残っています。別の名前で保存するか、") +
+                   (Command1->isHidden() ? QString() : QStringLiteral("参照で")) +
+                   QStringLiteral("読み込み直してください。"),
+               QStringLiteral("ファイルエラー"));
+    }
+    return false;
+  }
+  out.bytes(textToSjis(text()));
+  if (!out.close()) return false;
+  // The text shown is now what the file holds.
+  shown_ = out.leftFile();
+  return true;
 }
 
 void frmKEKKA::print() { printSelectionOf(p_, *RichTextBox1); }
@@ -219,11 +273,11 @@ void showClipboardText(Program& p, bool mainWindow) {
   w->setWindowTitle(QStringLiteral("現在のクリップボード"));
   w->show();
   w->raise();
-  w->Text1->setText(p.appDir + QStringLiteral("くりっぷぼーど.txt"));
   if (mainWindow) w->Command9->setToolTip(QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞをｸﾘｱします。"));
   w->Command1->hide();
   w->Command9->setText(QStringLiteral("クリア"));
   w->setText(userClipboardText(p));
+  w->setOwnFile(p.appDir + QStringLiteral("くりっぷぼーど.txt"));
   w->RichTextBox1->setFocus();
   p.noChangeTalk = 0;
   p.talkLevel = level;

@@ -3,6 +3,12 @@
 // default) shown editable, saved under the name in its name box (CP932,
 // CR LF), printed (the selection, or the whole text), closed by 終了(esc).
 //
+// 保存 is a writer of the results file like a run (its lock, its links,
+// plain files only, a new file renamed into place) and never removes what
+// it did not show: the file it read is replaced only while it is as it was
+// read, and an existing file whose text was not shown here only when the
+// user says so. Whatever stops a save leaves the edits in the window.
+//
 // Other windows reuse it: frmKEKKA::instance(p), then openFile(path) to
 // show a file (false, after a message, when it cannot be read), or
 // setText() to show a text of their own, and show(). While the caption
@@ -11,8 +17,10 @@
 // in the factor plot.
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "app/Program.h"
+#include "stats/ResultsFile.h"
 
 class QLabel;
 class QLineEdit;
@@ -34,7 +42,11 @@ class frmKEKKA : public QWidget {
   // Text1 = path and the file shown; a file that cannot be read is
   // reported and the text left as it was.
   bool openFile(const QString& path);
+  // Another text: the file last read no longer stands behind it.
   void setText(const QString& crlfText);
+  // Text1 = path: a file of the program's own (the clipboard's), which
+  // 保存 replaces without asking.
+  void setOwnFile(const QString& path);
   QString text() const;  // CR LF line ends
   // 参照, 保存, 印刷, 終了(esc).
   void browse();
@@ -66,6 +78,9 @@ class frmKEKKA : public QWidget {
  private:
   Program& p_;
   SpeakingWindow* speaking_ = nullptr;
+  // The file the text was read from, as it was then.
+  std::optional<ResultsSeen> shown_;
+  QString ownFile_;
 };
 
 // The results viewer menu entry: "KEKKA.TXT" of the program folder (found

@@ -15,7 +15,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <atomic>
@@ -385,6 +387,13 @@ TEST(ResultsFile, TheRepairCutsOnlyATornTailOfItsOwnBlock) {
   };
   const Case cases[] = {
       {"a torn tail", [](TornAppend&) {}, Cut, false},
+      {"a note under a name with the random part",
+       [](TornAppend& t) {
+         const QString named = t.path + QStringLiteral(".999998.0badf00d.work");
+         ASSERT_TRUE(QFile::rename(t.note, named));
+         t.note = named;
+       },
+       Cut, false},
       {"the note's pid is a running process (this one)",
        [](TornAppend& t) {
          const QString mine = t.path + u'.' + QString::number(::getpid()) + QStringLiteral(".work");
@@ -533,8 +542,8 @@ TEST(ResultsFile, AnotherUsersWorkFilesAreNeverActedOn) {
 }
 
 // The clean-up removes only the names the program writes, exactly: the
-// file's own name, case kept, "." and a process id in plain decimal, then
-// ".work" or ".new.work".
+// file's own name, case kept, "." and a process id in plain decimal,
+// optionally "." and the random part, then ".work" or ".new.work".
 TEST(ResultsFile, TheCleanUpTakesOnlyTheProgramsOwnNames) {
   const struct {
     const char* name;
@@ -546,6 +555,11 @@ TEST(ResultsFile, TheCleanUpTakesOnlyTheProgramsOwnNames) {
       {"KEKKA.TXT. 5.work", false},        {"KEKKA.TXT.5a.work", false},        {"KEKKA.TXT..work", false},
       {"KEKKA.TXT.99999999999.work", false}, {"KEKKA.TXT.5.new.new.work", false}, {"KEKKA.TXT.5.old.work", false},
       {"KEKKA.TXT5.work", false},
+      // With the random part: eight lower-case hex digits.
+      {"KEKKA.TXT.999990.0123abcd.work", true}, {"KEKKA.TXT.999990.0123abcd.new.work", true},
+      {"KEKKA.TXT.999990.0123ABCD.work", false}, {"KEKKA.TXT.999990.0123abc.work", false},
+      {"KEKKA.TXT.999990.0123abcde.new.work", false}, {"KEKKA.TXT.999990.0123abcg.work", false},
+      {"KEKKA.TXT.999990.0123abcd.0123abcd.work", false}, {"KEKKA.TXT.0123abcd.work", false},
   };
   TestProgram tp;
   const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
@@ -837,9 +851,10 @@ struct HangGuard {
 // Names planted in a shared results folder: results go only into a plain
 // file and through no link of another user, and nothing waits on a pipe.
 // A refusal names the file and says why; whatever the name leads to keeps
-// every byte, and the file it would have written stays as it was.
+// every byte, and the file it would have written stays as it was. The
+// viewer's save meets the name planted while it shows the file it read.
 TEST(ResultsFile, PlantedNamesAreRefused) {
-  enum Act { Append, Fresh, Read, View };
+  enum Act { Append, Fresh, Read, View, Save };
   enum Plant { ForeignLink, OwnLink, Pipe, LinkToZero, LinkToFull };
   struct Case {
     const char* name;
@@ -862,6 +877,10 @@ TEST(ResultsFile, PlantedNamesAreRefused) {
       {"a link to an endless device, read", LinkToZero, Read, kNotPlain},
       {"a link to an endless device, in the viewer", LinkToZero, View, kNotPlain},
       {"a link to a device, appended to", LinkToFull, Append, kNotPlain},
+      {"another user's link, saved from the viewer", ForeignLink, Save, kForeign},
+      {"this user's own link, saved from the viewer", OwnLink, Save, nullptr},
+      {"a pipe, saved from the viewer", Pipe, Save, kNotPlain},
+      {"a link to a device, saved from the viewer", LinkToFull, Save, kNotPlain},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -875,6 +894,15 @@ TEST(ResultsFile, PlantedNamesAreRefused) {
     const QString elsewhere = tp.path(QStringLiteral("owners-file.txt"));
     const std::string owners = "the owner's own file\r\n";
     writeBytes(elsewhere, owners);
+    // The viewer shows the results file; the name is planted after.
+    std::unique_ptr<frmKEKKA> viewer;
+    if (c.act == Save) {
+      writeBytes(path, "shown\r\n");
+      viewer = std::make_unique<frmKEKKA>(tp.p);
+      ASSERT_TRUE(viewer->openFile(path));
+      viewer->RichTextBox1->setPlainText(QStringLiteral("result\n"));
+      ASSERT_TRUE(QFile::remove(path));
+    }
     int pipeEnd = -1;  // held open, so that no open of the pipe waits for a partner
     switch (c.plant) {
       case ForeignLink:
@@ -912,9 +940,12 @@ TEST(ResultsFile, PlantedNamesAreRefused) {
         QByteArray bytes;
         done = readResultsFile(path, bytes);
         if (!done) heard = path + QStringLiteral(" ") + resultsFileCause(errno);
-      } else {
-        auto viewer = std::make_unique<frmKEKKA>(tp.p);
+      } else if (c.act == View) {
+        viewer = std::make_unique<frmKEKKA>(tp.p);
         done = viewer->openFile(path);
+        if (!tp.messages.empty()) heard = tp.messages[0].first;
+      } else {
+        done = viewer->save();
         if (!tp.messages.empty()) heard = tp.messages[0].first;
       }
       EXPECT_FALSE(guard.fired) << "hung";
@@ -925,7 +956,7 @@ TEST(ResultsFile, PlantedNamesAreRefused) {
       EXPECT_EQ(readBytes(elsewhere), owners);
     } else {
       EXPECT_TRUE(done);
-      EXPECT_EQ(readBytes(elsewhere), c.act == Fresh ? "result\r\n" : owners + "result\r\n");
+      EXPECT_EQ(readBytes(elsewhere), c.act == Append ? owners + "result\r\n" : "result\r\n");
       struct stat st {};
       EXPECT_TRUE(::lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode));
     }
@@ -936,6 +967,122 @@ TEST(ResultsFile, PlantedNamesAreRefused) {
     }
     EXPECT_TRUE(workFiles(tp).isEmpty()) << workFiles(tp).join(u' ').toStdString();
   }
+}
+
+// A results file that may not be replaced or written is refused in words
+// and left byte for byte, never emptied in place: one marked read-only (no
+// write bit for its owner, whoever runs the program), and one beside which
+// no work name is free.
+TEST(ResultsFile, ARefusedFileIsLeftByteForByte) {
+  enum Act { Append, Fresh, Save };
+  enum Why { ReadOnly, NoWorkName };
+  struct Case {
+    const char* name;
+    Why why;
+    Act act;
+  };
+  const Case cases[] = {
+      {"read-only, appended to", ReadOnly, Append},
+      {"read-only, a new file", ReadOnly, Fresh},
+      {"read-only, saved from the viewer", ReadOnly, Save},
+      {"no work name free, a new file", NoWorkName, Fresh},
+      {"no work name free, saved from the viewer", NoWorkName, Save},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProgram tp;
+    const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
+    const std::string old = "earlier block\r\n";
+    writeBytes(path, old);
+    std::unique_ptr<frmKEKKA> viewer;
+    if (c.act == Save) {
+      viewer = std::make_unique<frmKEKKA>(tp.p);
+      ASSERT_TRUE(viewer->openFile(path));
+      viewer->RichTextBox1->setPlainText(QStringLiteral("edited\n"));
+    }
+    // Every work name the run draws is already there, held by a live run
+    // of another copy, so no repair takes it away.
+    const QString taken = path + u'.' + QString::number(::getpid()) + QStringLiteral(".0badf00d.new.work");
+    std::optional<HeldLock> held;
+    if (c.why == ReadOnly) {
+      ASSERT_EQ(::chmod(path.toLocal8Bit().constData(), 0444), 0);
+    } else {
+      setResultsWorkNameHook([] { return QByteArray("0badf00d"); });
+      writeBytes(taken, "another user's\r\n");
+      held.emplace(taken, LOCK_SH);
+    }
+    bool done = false;
+    if (c.act == Save) {
+      done = viewer->save();
+    } else {
+      RF out(tp.p);
+      done = out.open(path, c.act == Fresh);
+      if (done) {
+        out.line(QStringLiteral("result"));
+        done = out.close();
+      }
+    }
+    setResultsWorkNameHook(nullptr);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(readBytes(path), old);
+    ASSERT_EQ(tp.messages.size(), 1u);
+    const QString heard = tp.messages[0].first;
+    const char* cause = c.why == ReadOnly ? "書き込みが禁止されています。" : "作業用のﾌｧｲﾙ名がほかのﾌｧｲﾙに使われています。";
+    EXPECT_TRUE(heard.contains(path) && heard.contains(QString::fromUtf8(cause))) << heard.toStdString();
+    if (viewer) EXPECT_EQ(viewer->text(), QStringLiteral("edited\r\n"));
+    if (c.why == NoWorkName) EXPECT_EQ(readBytes(taken), "another user's\r\n");
+    QStringList left = workFiles(tp);
+    left.removeAll(QFileInfo(taken).fileName());
+    EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
+  }
+}
+
+// A work name already there is passed over for the next one drawn.
+TEST(ResultsFile, ATakenWorkNameIsPassedOver) {
+  TestProgram tp;
+  const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
+  writeBytes(path, "earlier block\r\n");
+  const QString taken = path + u'.' + QString::number(::getpid()) + QStringLiteral(".0badf00d.new.work");
+  writeBytes(taken, "another user's\r\n");
+  HeldLock held(taken, LOCK_SH);
+  int drawn = 0;
+  setResultsWorkNameHook([&] { return QByteArray(++drawn == 1 ? "0badf00d" : "0badf00e"); });
+  RF out(tp.p);
+  const bool opened = out.open(path, true);
+  out.line(QStringLiteral("new"));
+  const bool closed = opened && out.close();
+  setResultsWorkNameHook(nullptr);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(readBytes(path), "new\r\n");
+  EXPECT_EQ(readBytes(taken), "another user's\r\n");
+  EXPECT_TRUE(tp.messages.empty());
+}
+
+// Another user's results file that this user may read but not write, in a
+// folder open to all: a new file does not take its name.
+TEST(ResultsFile, AFileThisUserMayNotWriteIsNotReplaced) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a copy as another user";
+  TestProgram tp;
+  ASSERT_EQ(::chmod(tp.dir.path().toLocal8Bit().constData(), 0777), 0);
+  const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
+  const std::string old = "earlier block\r\n";
+  writeBytes(path, old);
+  ASSERT_EQ(::chmod(path.toLocal8Bit().constData(), 0644), 0);
+  fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(2);
+    RF out(tp.p);
+    if (out.open(path, true)) _exit(3);
+    const bool said = tp.messages.size() == 1 && tp.messages[0].first.contains(QStringLiteral("書き込みが禁止されています。"));
+    _exit(said ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_TRUE(waitForChild(child, status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(readBytes(path), old);
+  EXPECT_TRUE(workFiles(tp).isEmpty()) << workFiles(tp).join(u' ').toStdString();
 }
 
 }  // namespace

@@ -1,10 +1,17 @@
 // The results viewer: the caret line, save and read back, failures heard,
-// the menu entry with and without a results file, and the factor-plot link.
+// a save that never removes what it did not show, the menu entry with and
+// without a results file, and the factor-plot link.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -16,11 +23,39 @@
 #include <QTimer>
 
 #include "TestSupport.h"
+#include "stats/ResultsFile.h"
 #include "stats/frmKEKKA.h"
 #include "store/restructure_fixture.h"
 
 namespace vok::test {
 namespace {
+
+// Waits for a child process, for a generous while; a child still running
+// then is killed and the test fails.
+void awaitChild(pid_t child) {
+  QElapsedTimer t;
+  t.start();
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (t.elapsed() > kWaitMs) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      ADD_FAILURE() << "the other copy still running after " << kWaitMs << " ms";
+      return;
+    }
+    usleep(2000);
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other copy failed: " << status;
+}
+
+// What another copy of the program does, run in a process of its own.
+void inOtherCopy(const std::function<bool()>& act) {
+  fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(act() ? 0 : 1);
+  awaitChild(child);
+}
 
 struct Viewer : ::testing::Test {
   Doc d{{3, 3}, {{"1", "a"}}};
@@ -90,6 +125,172 @@ TEST_F(Viewer, SaveAndReadBack) {
   EXPECT_FALSE(w->openFile(d.path(QStringLiteral("missing.txt"))));
   EXPECT_EQ(d.messages.size(), before + 2);
   EXPECT_EQ(w->text(), QStringLiteral("ﾃﾞｰﾀ頻度集計\r\n男女"));
+}
+
+// 保存 (a click) after another copy changed the file the viewer read:
+// nothing is written, the change is said by what it was, and the edits
+// stay. A file unchanged, or removed since, takes the edited text, and
+// each later save too.
+TEST_F(Viewer, SaveNeverRemovesWhatItDidNotShow) {
+  struct Case {
+    const char* name;
+    std::function<bool(const QString& path)> change;  // in another copy
+    const char* said;  // nullptr: saved
+  };
+  Program& p = d.p;
+  const Case cases[] = {
+      {"unchanged", nullptr, nullptr},
+      {"a block appended",
+       [&p](const QString& path) {
+         ResultsFile out(p);
+         if (!out.open(path, false)) return false;
+         out.line(QStringLiteral("another copy's block"));
+         return out.close();
+       },
+       "大きさが変わっています"},
+      {"a new results file",
+       [&p](const QString& path) {
+         ResultsFile out(p);
+         if (!out.open(path, true)) return false;
+         out.line(QStringLiteral("another copy's new file"));
+         return out.close();
+       },
+       "別のファイルに置き換わっています"},
+      {"its time changed, its length kept",
+       [](const QString& path) {
+         const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+         return ::utimensat(AT_FDCWD, path.toLocal8Bit().constData(), times, 0) == 0;
+       },
+       "更新されています"},
+      {"removed", [](const QString& path) { return ::unlink(path.toLocal8Bit().constData()) == 0; }, nullptr},
+  };
+  const QString path = d.path(QStringLiteral("KEKKA.TXT"));
+  w->show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeBytes(path, "earlier block\r\n");
+    d.messages.clear();
+    ASSERT_TRUE(w->openFile(path));
+    QTest::keyClicks(w->RichTextBox1, "edit ");
+    const QString edited = w->text();
+    if (c.change) ASSERT_NO_FATAL_FAILURE(inOtherCopy([&] { return c.change(path); }));
+    const std::string before = readBytes(path);
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    if (c.said) {
+      EXPECT_EQ(readBytes(path), before);
+      ASSERT_EQ(d.messages.size(), 1u);
+      const QString heard = d.messages[0].first;
+      EXPECT_TRUE(heard.contains(path) && heard.contains(QString::fromUtf8(c.said)) &&
+                  heard.contains(QStringLiteral("保存しませんでした")))
+          << heard.toStdString();
+      EXPECT_EQ(w->text(), edited);
+    } else {
+      EXPECT_TRUE(d.messages.empty()) << d.messages[0].first.toStdString();
+      EXPECT_EQ(readBytes(path), edited.toStdString());
+      QTest::keyClicks(w->RichTextBox1, "again ");
+      QTest::mouseClick(w->Command2, Qt::LeftButton);
+      EXPECT_TRUE(d.messages.empty());
+      EXPECT_EQ(readBytes(path), w->text().toStdString());
+    }
+  }
+}
+
+// 保存 pressed while another copy appends a block: the save waits for the
+// block (said in the progress window), then finds the file grown and
+// writes nothing; the block stays whole.
+TEST_F(Viewer, SaveDuringAnAppendWaitsThenWritesNothing) {
+  const QString path = d.path(QStringLiteral("KEKKA.TXT"));
+  const std::string old = "earlier block\r\n";
+  writeBytes(path, old);
+  ASSERT_TRUE(w->openFile(path));
+  w->show();
+  QTest::keyClicks(w->RichTextBox1, "edit ");
+  const QString edited = w->text();
+  int ready[2], go[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(ready[0]);
+    close(go[1]);
+    ResultsFile out(d.p);
+    if (!out.open(path, false)) _exit(2);
+    out.line(QStringLiteral("first line of the block"));
+    char b = 0;
+    if (write(ready[1], "r", 1) != 1 || read(go[0], &b, 1) != 1) _exit(3);
+    out.line(QStringLiteral("last line of the block"));
+    _exit(out.close() ? 0 : 4);
+  }
+  close(ready[1]);
+  close(go[0]);
+  char b = 0;
+  ASSERT_EQ(read(ready[0], &b, 1), 1);
+  // The other copy ends its block only once the save is waiting for it.
+  bool waited = false;
+  d.events->step = [&] {
+    if (!waited) waited = write(go[1], "g", 1) == 1;
+  };
+  QTest::mouseClick(w->Command2, Qt::LeftButton);
+  d.events->step = nullptr;
+  if (!waited) EXPECT_EQ(write(go[1], "g", 1), 1);
+  awaitChild(child);
+  close(ready[0]);
+  close(go[1]);
+  EXPECT_TRUE(waited);
+  ASSERT_FALSE(d.progress->shown.empty());
+  EXPECT_TRUE(d.progress->shown[0].contains(path)) << d.progress->shown[0].toStdString();
+  EXPECT_EQ(readBytes(path), old + "first line of the block\r\nlast line of the block\r\n");
+  ASSERT_EQ(d.messages.size(), 1u);
+  EXPECT_TRUE(d.messages[0].first.contains(QStringLiteral("大きさが変わっています"))) << d.messages[0].first.toStdString();
+  EXPECT_EQ(w->text(), edited);
+}
+
+// 保存 to a name whose text the viewer does not show: an existing file
+// with something in it is replaced only when the user says so; nothing to
+// lose, or the clipboard display's own file, is saved without a question.
+TEST_F(Viewer, SaveOverAFileNotShownAsksFirst) {
+  enum Given { Other, ReadThenOtherText, Empty, Missing, Clipboard };
+  struct Case {
+    const char* name;
+    Given given;
+    int answer;  // to the question, when asked
+    bool asked, replaced;
+  };
+  const Case cases[] = {
+      {"a file never shown, kept", Other, 2, true, false},
+      {"a file never shown, replaced", Other, 1, true, true},
+      {"the file read, then another text put in", ReadThenOtherText, 2, true, false},
+      {"an empty file", Empty, 1, false, true},
+      {"no file yet", Missing, 1, false, true},
+      {"the clipboard display's own file", Clipboard, 1, false, true},
+  };
+  d.p.appDir = d.dir.path() + "/";
+  w->show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = c.given == Clipboard ? d.p.appDir + QStringLiteral("くりっぷぼーど.txt") : d.path(QStringLiteral("other.txt"));
+    QFile::remove(path);
+    if (c.given != Missing) writeBytes(path, c.given == Empty ? "" : "kept\r\n");
+    const std::string before = readBytes(path);
+    d.messages.clear();
+    d.okcanAsked.clear();
+    d.okcanAnswers = {c.answer};
+    if (c.given == Clipboard) {
+      QGuiApplication::clipboard()->setText(QStringLiteral("new text"));
+      showClipboardText(d.p, true);
+    } else {
+      if (c.given == ReadThenOtherText) ASSERT_TRUE(w->openFile(path));
+      w->setText(QStringLiteral("new text"));
+      w->Text1->setText(path);
+    }
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    ASSERT_EQ(d.okcanAsked.size(), c.asked ? 1u : 0u);
+    if (c.asked) EXPECT_TRUE(d.okcanAsked[0].contains(path)) << d.okcanAsked[0].toStdString();
+    EXPECT_EQ(readBytes(path), c.replaced ? "new text" : before);
+    EXPECT_TRUE(d.messages.empty());
+  }
 }
 
 TEST_F(Viewer, MenuEntry) {
