@@ -398,7 +398,8 @@ void look(const QByteArray& name, ResultsSeen& seen) {
   seen.present = true;
   seen.dev = st.st_dev;
   seen.ino = st.st_ino;
-  seen.size = st.st_size;
+  // Only a plain file holds results a save could lose.
+  seen.size = S_ISREG(st.st_mode) ? st.st_size : 0;
   seen.mtimeSec = st.st_mtim.tv_sec;
   seen.mtimeNsec = st.st_mtim.tv_nsec;
 }

@@ -73,7 +73,7 @@ struct ResultsSeen {
   QByteArray name;  // as the system takes it, this user's links followed
   bool present = false;
   uint64_t dev = 0, ino = 0;
-  int64_t size = 0;
+  int64_t size = 0;  // 0 for anything but a plain file
   int64_t mtimeSec = 0, mtimeNsec = 0;
 };
 
