@@ -23,6 +23,7 @@
 #include "speech/TypingSpeech.h"
 #include "stats/frmKEKF.h"
 #include "stats/ResultsFile.h"
+#include "stats/ResultsReading.h"
 
 namespace vok {
 
@@ -115,10 +116,7 @@ bool frmKEKKA::openFile(const QString& path) {
   // Only a plain file is read (a pipe would hold the window up for good,
   // a device fill the memory), and a torn block is not shown as a result.
   QByteArray bytes;
-  if (!readResultsFile(path, bytes)) {
-    p_.msgOK(path + QStringLiteral(" を開けません。") + resultsFileCause(errno), QStringLiteral("ファイルエラー"));
-    return false;
-  }
+  if (!readShownResults(p_, path, bytes)) return false;
   Text1->setText(path);
   setText(sjisToText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
   return true;
