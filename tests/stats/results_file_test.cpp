@@ -953,27 +953,30 @@ void writeAtPlantedName(Plant what, bool fresh, const char* cause) {
   EXPECT_TRUE(workFiles(tp).isEmpty()) << workFiles(tp).join(u' ').toStdString();
 }
 
-// The readers of the results file, each as its window reads it: true when
-// the file's text was taken (whatever the window then made of it).
+// The readers of the results file, each as its window reads it: the text it
+// shows, "" for a file taken without a text shown (whatever the window made
+// of it), nothing when it was not taken.
 struct Reader {
   const char* name;
-  std::function<bool(TestProgram&, const QString&)> read;
+  std::function<std::optional<QString>(TestProgram&, const QString&)> read;
 };
 
 const Reader kReaders[] = {
     {"the results viewer",
-     [](TestProgram& tp, const QString& path) {
+     [](TestProgram& tp, const QString& path) -> std::optional<QString> {
        frmKEKKA v(tp.p);
-       return v.openFile(path);
+       if (!v.openFile(path)) return std::nullopt;
+       return v.text();
      }},
     {"the factor analysis's read-back",
-     [](TestProgram& tp, const QString& path) {
+     [](TestProgram& tp, const QString& path) -> std::optional<QString> {
        // A file read but holding no correlations is refused for that.
        const RsFactorRun r = rsFactorAnalysis(tp.p, path, {});
-       return !r.block.error.isEmpty();
+       if (r.block.error.isEmpty()) return std::nullopt;
+       return QString();
      }},
     {"the factor plot's table",
-     [](TestProgram& tp, const QString& path) {
+     [](TestProgram& tp, const QString& path) -> std::optional<QString> {
        frmFDSP* w = frmFDSP::instance(tp.p);
        settle();  // the window made whole, as before the user can press its button
        w->Text1->setText(path);
@@ -984,20 +987,21 @@ const Reader kReaders[] = {
        w->draw();
        delete w;
        delete frmKEKKA::existing(tp.p);
-       return tp.messages.size() == before;
+       if (tp.messages.size() != before) return std::nullopt;
+       return QString();
      }},
     {"the text viewer after a run",
-     [](TestProgram& tp, const QString& path) {
+     [](TestProgram& tp, const QString& path) -> std::optional<QString> {
        const bool shown = showResultsModeless(tp.p, path);
        frmHelp* v = frmHelp::loaded(tp.p);
        EXPECT_EQ(shown, v && v->isVisible());
-       const bool taken = shown && v->text() == QStringLiteral("result\r\n");
+       const std::optional<QString> text = shown ? std::optional(v->text()) : std::nullopt;
        if (v) v->unload();
-       return taken;
+       return text;
      }},
     {"the group graphs' KEKKA.TXT表示",
-     [](TestProgram& tp, const QString& path) {
-       QString shown;
+     [](TestProgram& tp, const QString& path) -> std::optional<QString> {
+       std::optional<QString> shown;
        QTimer closer;
        QObject::connect(&closer, &QTimer::timeout, [&shown] {
          if (auto* v = qobject_cast<frmHelp*>(QApplication::activeModalWidget()); v && v->isActiveWindow()) {
@@ -1007,7 +1011,7 @@ const Reader kReaders[] = {
        });
        closer.start(5);
        showResultsModal(tp.p, path);
-       return shown == QStringLiteral("result\r\n");
+       return shown;
      }},
 };
 
@@ -1021,21 +1025,23 @@ void everyReaderRefuses(Plant what, const char* cause) {
     Planted at;
     plant(tp, what, at);
     if (::testing::Test::HasFatalFailure()) return;
-    bool taken = true;
+    std::optional<QString> taken;
     {
       HangGuard guard([&] { at.release(); });
       taken = r.read(tp, at.path);
       EXPECT_FALSE(guard.fired) << "hung";
     }
-    EXPECT_FALSE(taken);
-    std::vector<QString> heard;
-    for (const auto& m : tp.messages) heard.push_back(m.first);
-    EXPECT_EQ(heard, std::vector<QString>{at.path + QStringLiteral(" を開けません。") + QString::fromUtf8(cause)});
+    EXPECT_FALSE(taken) << taken->toStdString();
+    QStringList heard;
+    for (const auto& m : tp.messages) heard << m.first;
+    EXPECT_EQ(heard.join(u'|').toStdString(), (at.path + QStringLiteral(" を開けません。") + QString::fromUtf8(cause)).toStdString());
     if (at.huge.isEmpty()) EXPECT_EQ(readBytes(at.elsewhere), kOwners);
     at.release();
     at.replaceByPlainFile("result\r\n");
     tp.messages.clear();
-    EXPECT_TRUE(r.read(tp, at.path));
+    taken = r.read(tp, at.path);
+    ASSERT_TRUE(taken);
+    if (!taken->isEmpty()) EXPECT_EQ(*taken, QStringLiteral("result\r\n"));
     for (const auto& m : tp.messages) EXPECT_FALSE(m.first.contains(QStringLiteral("を開けません"))) << m.first.toStdString();
   }
 }
