@@ -117,9 +117,13 @@ bool frmKEKKA::openFile(const QString& path) {
   // a device fill the memory), and a torn block is not shown as a result.
   QByteArray bytes;
   if (!readShownResults(p_, path, bytes)) return false;
+  showFile(path, bytes);
+  return true;
+}
+
+void frmKEKKA::showFile(const QString& path, const QByteArray& bytes) {
   Text1->setText(path);
   setText(sjisToText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
-  return true;
 }
 
 void frmKEKKA::setText(const QString& crlfText) {
@@ -233,11 +237,14 @@ void mnuKEKKA_Click(Program& p) {
   for (const QString& name : dir.entryList(QDir::Files))
     if (name.compare(QStringLiteral("KEKKA.TXT"), Qt::CaseInsensitive) == 0) found = dir.filePath(name);
   frmKEKKA* w = frmKEKKA::instance(p);
+  // A results file that cannot be shown is refused out loud.
+  QByteArray bytes;
+  const bool opened = !found.isEmpty() && readShownResults(p, found, bytes);
   {
     // Filling the viewer is the program's own doing: not announced.
     SpeechOff quiet(p);
     p.noChangeTalk = 1;
-    const bool opened = !found.isEmpty() && w->openFile(found);
+    if (opened) w->showFile(found, bytes);
     p.noChangeTalk = 0;
     if (opened) {
       w->show();

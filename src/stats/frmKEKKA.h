@@ -9,6 +9,7 @@
 // holds "criterion" or "Non-iterated" (the factor loading table), a click
 // or a key in the text calls credraw, which marks the caret line's variable
 // in the factor plot.
+#include <QByteArray>
 #include <QWidget>
 #include <functional>
 
@@ -34,6 +35,8 @@ class frmKEKKA : public QWidget {
   // Text1 = path and the file shown; a file that cannot be read is
   // reported and the text left as it was.
   bool openFile(const QString& path);
+  // Text1 = path and the bytes read from it shown.
+  void showFile(const QString& path, const QByteArray& bytes);
   void setText(const QString& crlfText);
   QString text() const;  // CR LF line ends
   // 参照, 保存, 印刷, 終了(esc).
