@@ -254,9 +254,13 @@ void chooseResultsFolder(Program& p) {
   const QDir dir = info.absoluteDir();
   for (const QString& entry : dir.entryList(QDir::Files))
     if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0) {
-      // A file that cannot be shown is refused out loud.
+      // A file that cannot be shown is refused out loud, and its name does
+      // not stay over the empty text either.
       QByteArray bytes;
-      if (!readShownResults(p, dir.filePath(entry), bytes)) break;
+      if (!readShownResults(p, dir.filePath(entry), bytes)) {
+        viewer->Text1->clear();
+        break;
+      }
       SpeechOff quiet(p);
       p.noChangeTalk = 1;
       viewer->showFile(dir.filePath(entry), bytes);

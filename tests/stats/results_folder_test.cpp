@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -182,7 +183,7 @@ TEST_F(ResultsFolder, MenuWithoutResultsFile) {
 
 // A chosen folder whose results file cannot be shown: the refusal is heard
 // at the user's speech level (only the filling of the viewer is silent),
-// and the viewer stays empty.
+// and the viewer stays empty, naming no file that 保存 would blank.
 TEST_F(ResultsFolder, AChosenFileThatCannotBeShownIsRefusedOutLoud) {
   struct Heard : ScriptedDialogs {
     explicit Heard(Program& p) : p(p) {}
@@ -216,6 +217,9 @@ TEST_F(ResultsFolder, AChosenFileThatCannotBeShownIsRefusedOutLoud) {
   EXPECT_TRUE(viewer->text().isEmpty());
   EXPECT_EQ(p.talkLevel, 1);
   EXPECT_EQ(p.noChangeTalk, 0);
+  EXPECT_TRUE(viewer->Text1->text().isEmpty());
+  EXPECT_FALSE(viewer->save());
+  EXPECT_EQ(QFileInfo(path).size(), qint64{64} << 30);
 }
 
 }  // namespace
