@@ -60,8 +60,9 @@ void setResultsPieceHook(std::function<void()> hook);
 void repairResultsFile(const QString& path);
 
 // The results file's bytes for a reader, after the repair: only a plain
-// file is read, without waiting on it, and through no other user's link.
-// False with errno set when it cannot be read (see resultsFileCause).
+// file is read, without waiting on it, through no other user's link, and
+// no more of it than a whole-file read takes (kMostWholeFile). False with
+// errno set when it cannot be read (see resultsFileCause).
 bool readResultsFile(const QString& path, QByteArray& bytes);
 // Why a results file could not be opened or read, as the user is told
 // (errno as left by a failure above).

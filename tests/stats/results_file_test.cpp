@@ -842,7 +842,18 @@ struct HangGuard {
 };
 
 // What may lie under the results file's name in a shared folder.
-enum class Plant { ForeignLink, OwnLink, Pipe, LinkToZero, LinkToFull, Folder, Huge, HugeThroughOwnLink, Missing };
+enum class Plant {
+  ForeignLink,
+  OwnLink,
+  Pipe,
+  LinkToZero,
+  LinkToFull,
+  Folder,
+  Huge,
+  HugeThroughOwnLink,
+  LinkLoop,
+  Missing
+};
 
 const std::string kOwners = "the owner's own file\r\n";
 const char* const kForeign = "ほかのユーザーが作ったリンクです。";
@@ -909,6 +920,10 @@ void plant(TestProgram& tp, Plant what, Planted& at) {
     case Plant::HugeThroughOwnLink:
       makeHuge(to);
       ASSERT_EQ(::symlink(to.constData(), name.constData()), 0);
+      break;
+    case Plant::LinkLoop:
+      ASSERT_EQ(::symlink("KEKKA.TXT", tp.path(QStringLiteral("loop")).toLocal8Bit().constData()), 0);
+      ASSERT_EQ(::symlink("loop", name.constData()), 0);
       break;
     case Plant::Missing:
       break;
@@ -1085,6 +1100,7 @@ TEST(ResultsFile, EveryReaderRefusesPlantedNamesInTheSameWords) {
       {"a folder", Plant::Folder, kAFolder},
       {"a sparse file of 64 GiB", Plant::Huge, kTooLarge},
       {"this user's own link to a sparse file of 64 GiB", Plant::HugeThroughOwnLink, kTooLarge},
+      {"this user's links leading round in a loop", Plant::LinkLoop, "ﾘﾝｸが多すぎるか、循環しています。"},
       {"no file", Plant::Missing, "ﾌｧｲﾙかﾌｫﾙﾀﾞが見つかりません。"},
   };
   for (const Case& c : cases) {
