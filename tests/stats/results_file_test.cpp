@@ -1,6 +1,7 @@
 // The results file: print statements to bytes, the date and time line, the
-// path rule, new or append, a file that cannot be opened or written, and the
-// repair of a block a killed run left torn.
+// path rule, new or append, a file that cannot be opened or written, the
+// repair of a block a killed run left torn, and what its writer and every
+// one of its readers refuse under its name.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
