@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "files/Chooser.h"
+#include "platform/PlainFile.h"
 #include "store/DataFile.h"
 #include "store/LayoutFile.h"
 #include "store/Rewrite.h"
@@ -51,7 +52,16 @@ struct Output {
       }
       done += chunk.size();
     }
-    tail = in.readAll().toStdString();
+    // What lies past the whole records; never more than a whole-file read
+    // takes (a device under the name has no end).
+    tail.clear();
+    for (QByteArray piece; !(piece = in.read(1 << 16)).isEmpty();) {
+      tail.append(piece.constData(), static_cast<size_t>(piece.size()));
+      if (tail.size() > static_cast<size_t>(kMostWholeFile)) {
+        err = EFBIG;
+        return false;
+      }
+    }
     return true;
   }
 };
@@ -148,9 +158,7 @@ DistributeOutcome distribute(Program& p, const DistributeRequest& r,
 
   QByteArray layoutBytes;
   if (!r.text) {
-    QFile in(docLayout);
-    if (!in.open(QIODevice::ReadOnly)) return failed(p, kFileName(targets.front()), ENOENT);
-    layoutBytes = in.readAll();
+    if (!readPlainFile(QFile::encodeName(docLayout), layoutBytes)) return failed(p, kFileName(targets.front()), ENOENT);
   }
   std::vector<std::unique_ptr<Output>> outs;
   for (int i = 0; i < inUse; ++i) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/Beep.h"
+#include "platform/PlainFile.h"
 #include "store/LayoutFile.h"
 #include "store/TextHelpers.h"
 
@@ -80,12 +81,11 @@ DeleteResult deleteDataFile(Program& p, const QString& dataFile) {
 }
 
 bool refjinput(Program& p, const QString& path, RefFile& ref) {
-  QFile f(kFileNameForRead(path));
-  if (!f.open(QIODevice::ReadOnly)) {
+  QByteArray all;
+  if (!readPlainFile(QFile::encodeName(kFileNameForRead(path)), all)) {
     refuse(p, kNotLayout, QStringLiteral("項目挿入不可能"));
     return false;
   }
-  const QByteArray all = f.readAll();
   const Bytes bytes(all.constData(), static_cast<size_t>(all.size()));
   ParsedLayout parsed;
   switch (parseLayout(bytes, parsed)) {

@@ -12,6 +12,7 @@
 #include "mainwindow/Redisplay.h"
 #include "mainwindow/SpeechSettingsFile.h"
 #include "platform/Clipboard.h"
+#include "platform/PlainFile.h"
 #include "platform/PlainMessage.h"
 #include "speech/Talk.h"
 #include "views/frmSHEET.h"
@@ -22,10 +23,10 @@ namespace {
 // "vokTalk" read as the start window reads it: a missing file or a value the
 // 16-bit setting cannot hold is unreadable.
 bool talkFileReadable(const Program& p) {
-  QFile f(p.appDir + QStringLiteral("vokTalk"));
-  if (!f.open(QIODevice::ReadOnly)) return false;
+  QByteArray bytes;
+  if (!readPlainFile(QFile::encodeName(p.appDir + QStringLiteral("vokTalk")), bytes)) return false;
   bool ok = false;
-  long long v = parseSettingsValue(f.readAll(), ok);
+  long long v = parseSettingsValue(bytes, ok);
   return ok && v >= -32768 && v <= 32767;
 }
 

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/PlainFile.h"
+
 namespace vok {
 namespace {
 constexpr size_t kBlock = 1 << 20;
@@ -49,7 +51,16 @@ bool LineReader::fill() {
     end_ -= pos_;
     pos_ = 0;
   }
-  if (end_ == buf_.size()) buf_.resize(buf_.size() * 2);
+  if (end_ == buf_.size()) {
+    // A line longer than a whole-file read takes is no line of a text (a
+    // sparse file or a device of zeros): it is not held on for.
+    if (end_ > static_cast<size_t>(kMostWholeFile)) {
+      failed_ = true;
+      errno = kFileTooLarge;
+      return false;
+    }
+    buf_.resize(std::min(buf_.size() * 2, static_cast<size_t>(kMostWholeFile) + 1));
+  }
   for (;;) {
     ssize_t r = ::read(fd_, buf_.data() + end_, buf_.size() - end_);
     if (r < 0 && errno == EINTR) continue;

@@ -1,6 +1,7 @@
 #pragma once
 // Lines of an outside text file, read a block at a time: the imports take a
-// file of any size in one pass without holding it whole.
+// file of any size in one pass without holding it whole. A line longer than
+// a whole-file read takes (kMostWholeFile) is a read error.
 #include <QString>
 #include <cstdint>
 #include <string>

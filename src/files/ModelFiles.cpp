@@ -7,6 +7,7 @@
 #include "files/OpenFile.h"
 #include "platform/Beep.h"
 #include "platform/Paths.h"
+#include "platform/PlainFile.h"
 #include "store/Items.h"
 #include "store/LayoutFile.h"
 
@@ -18,12 +19,7 @@ const QString kNoModel = QStringLiteral("雛型なし");
 // Either spelling of the layout file counts.
 bool layoutExists(const QString& dataPath) { return QFileInfo::exists(kFileNameForRead(dataPath)); }
 
-bool readAll(const QString& path, QByteArray& out) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  out = f.readAll();
-  return f.error() == QFileDevice::NoError;
-}
+bool readAll(const QString& path, QByteArray& out) { return readPlainFile(QFile::encodeName(path), out); }
 
 // Writes bytes as the file to, but only when no file of that name exists:
 // the bytes go to a work file beside it first, which then takes the name

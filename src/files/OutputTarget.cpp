@@ -13,6 +13,7 @@
 
 #include "platform/Beep.h"
 #include "platform/FdWrite.h"
+#include "platform/PlainFile.h"
 #include "store/LayoutFile.h"
 
 namespace vok {
@@ -43,9 +44,8 @@ bool sameOutputFile(const QString& a, const QString& b) {
 namespace {
 
 bool readAllBytes(const QString& path, Bytes& out) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray b = f.readAll();
+  QByteArray b;
+  if (!readPlainFile(QFile::encodeName(path), b)) return false;
   out.assign(b.constData(), static_cast<size_t>(b.size()));
   return true;
 }

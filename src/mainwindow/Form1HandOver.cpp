@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Codec.h"
+#include "platform/PlainFile.h"
 
 namespace vok {
 
@@ -44,10 +45,9 @@ void readHandOver(Program& p, const QString& folder) {
   QString path = folder;
   if (!path.isEmpty() && !path.endsWith(u'/')) path += u'/';
   path += QStringLiteral("vokHAGAKI");
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return;
-  QStringList v = freeValues(f.readAll());
-  f.close();
+  QByteArray bytes;
+  if (!readPlainFile(QFile::encodeName(path), bytes)) return;
+  QStringList v = freeValues(bytes);
   if (v.size() < 7) return;
   bool ok = false;
   const double count = v[6].trimmed().toDouble(&ok);

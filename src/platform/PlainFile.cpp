@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace vok {
@@ -16,7 +17,8 @@ int openPlainFile(const QByteArray& name, int flags, struct stat& st) {
   }
   const bool stated = ::fstat(fd, &st) == 0;
   if (!stated || !S_ISREG(st.st_mode)) {
-    const int err = stated ? kNotPlainFile : errno;
+    // A folder is told as the system tells it when one is opened to write.
+    const int err = !stated ? errno : S_ISDIR(st.st_mode) ? EISDIR : kNotPlainFile;
     ::close(fd);
     errno = err;
     return -1;
@@ -30,20 +32,28 @@ bool readPlainFile(const QByteArray& name, QByteArray& out, int extraFlags) {
   struct stat st {};
   const int fd = openPlainFile(name, O_RDONLY | extraFlags, st);
   if (fd < 0) return false;
-  // Read to the end, which a file still growing may have moved.
+  const auto fail = [&](int err) {
+    ::close(fd);
+    out = QByteArray();
+    errno = err;
+    return false;
+  };
+  // A file too large is refused before a byte is read: a sparse one of any
+  // length costs its maker nothing.
+  if (st.st_size > kMostWholeFile) return fail(kFileTooLarge);
+  // Room for the file and a piece more, which finds its end; read to the
+  // end, which a file still growing may have moved, but never far past the
+  // bound.
   constexpr qsizetype kPiece = 1 << 16;
+  out.reserve(static_cast<qsizetype>(st.st_size) + kPiece);
   qsizetype have = 0;
   for (;;) {
+    if (have > kMostWholeFile) return fail(kFileTooLarge);
+    if (have + kPiece > out.capacity()) out.reserve(std::min(kMostWholeFile, 2 * have) + kPiece);
     out.resize(have + kPiece);
     const ssize_t n = ::read(fd, out.data() + have, static_cast<size_t>(kPiece));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      out.clear();
-      errno = err;
-      return false;
-    }
+    if (n < 0) return fail(errno);
     if (n == 0) break;
     have += n;
   }

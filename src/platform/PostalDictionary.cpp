@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/PlainFile.h"
+
 namespace vok {
 namespace {
 
@@ -84,10 +86,8 @@ QString installedPostalDictionaryPath() { return QStringLiteral("/usr/share/skk/
 const PostalDictionary* postalDictionary() {
   Loaded& l = loaded();
   if (!l.dict) {
-    QFile f(l.path);
-    if (!f.open(QIODevice::ReadOnly)) return nullptr;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) return nullptr;
+    QByteArray bytes;
+    if (!readPlainFile(QFile::encodeName(l.path), bytes)) return nullptr;
     l.dict = std::make_unique<PostalDictionary>(
         PostalDictionary::parse(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
   }

@@ -1,13 +1,20 @@
 #include "postal/PlaceNames.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include "store/FormatPattern.h"
 #include "platform/Codec.h"
+#include "platform/PlainFile.h"
 #include "platform/PlainMessage.h"
 #include "stats/StatsPort.h"
 #include "store/DataFile.h"
@@ -67,31 +74,32 @@ bool makeReducedFile(Program& p, const QString& kenPath) {
   saveREC(p);
   const QString folder = QFileInfo(kenPath).absolutePath() + u'/';
   const QString title = QStringLiteral("郡市町濁音抜きファイル作成");
-  QFile layoutIn(folder + QStringLiteral("KKEN.txt"));
-  if (!layoutIn.open(QIODevice::ReadOnly)) {
+  QByteArray layoutRead;
+  if (!readPlainFile(QFile::encodeName(folder + QStringLiteral("KKEN.txt")), layoutRead)) {
     plainMessage(folder + QStringLiteral("KKEN.txtがありません。"), title);
     return false;
   }
-  const Bytes layoutBytes = layoutIn.readAll().toStdString();
+  const Bytes layoutBytes = layoutRead.toStdString();
   ParsedLayout parsed;
   if (parseLayout(layoutBytes, parsed) != LayoutError::None || parsed.layout.itemCount < 15) {
     plainMessage(QStringLiteral("KKEN.txtは項目5、6、15のある地名ファイルの構成ではありません。"), title);
     return false;
   }
-  QFile dataIn(kenPath);
-  if (!dataIn.open(QIODevice::ReadOnly)) {
+  // The place-name file is read a run of records at a time: it holds every
+  // postal code of the country, more than a whole-file read takes.
+  struct stat st {};
+  const int in = openPlainFile(QFile::encodeName(kenPath), O_RDONLY, st);
+  if (in < 0) {
     plainMessage(kenPath + QStringLiteral("が読めません。"), title);
     return false;
   }
-  const Bytes data = dataIn.readAll().toStdString();
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closeIn{in};
   const ItemLayout& L = parsed.layout;
   const size_t recLen = static_cast<size_t>(256 * parsed.recClass);
-  // Only whole records: a part record at the end is left out.
-  const size_t count = data.size() / recLen;
-  Bytes out;
-  out.reserve(count * recLen);
-  for (size_t r = 0; r < count; ++r) {
-    Bytes row = data.substr(r * recLen, recLen);
+  auto reduced = [&](Bytes row) {
     auto item = [&](int i) {
       return sjisToText(row.substr(static_cast<size_t>(L.itemStart[static_cast<size_t>(i)] - 1),
                                    static_cast<size_t>(L.itemWidth[static_cast<size_t>(i)])));
@@ -105,18 +113,46 @@ bool makeReducedFile(Program& p, const QString& kenPath) {
     const QString r6 = delGUNTYOUrev(delDAK(item(6)));
     store(5, r5);
     store(6, r6);
-    out += row.substr(0, recLen - 2) + "\r\n";
-  }
-  auto writeWhole = [&](const QString& path, const Bytes& bytes) {
-    QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly) &&
-        f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) && f.commit())
-      return true;
+    return row.substr(0, recLen - 2) + "\r\n";
+  };
+  auto cannotWrite = [&](const QString& path) {
     plainMessage(path + QStringLiteral("に書き込めませんでした。"), title);
     return false;
   };
-  return writeWhole(folder + QStringLiteral("KKEN郡市町濁音抜クシ配慮.txt"), layoutBytes) &&
-         writeWhole(folder + QStringLiteral("KEN郡市町濁音抜クシ配慮.txt"), out);
+  const QString layoutCopy = folder + QStringLiteral("KKEN郡市町濁音抜クシ配慮.txt");
+  QSaveFile layoutOut(layoutCopy);
+  if (!layoutOut.open(QIODevice::WriteOnly) ||
+      layoutOut.write(layoutBytes.data(), static_cast<qint64>(layoutBytes.size())) !=
+          static_cast<qint64>(layoutBytes.size()) ||
+      !layoutOut.commit())
+    return cannotWrite(layoutCopy);
+  const QString outPath = folder + QStringLiteral("KEN郡市町濁音抜クシ配慮.txt");
+  QSaveFile out(outPath);
+  if (!out.open(QIODevice::WriteOnly)) return cannotWrite(outPath);
+  // Only whole records: a part record at the end is left out.
+  Bytes buf, piece;
+  const size_t run = recLen * std::max<size_t>(1, (size_t{1} << 20) / recLen);
+  buf.resize(run);
+  for (;;) {
+    size_t have = 0;
+    while (have < run) {
+      const ssize_t n = ::read(in, buf.data() + have, run - have);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        out.cancelWriting();
+        plainMessage(kenPath + QStringLiteral("が読めません。"), title);
+        return false;
+      }
+      if (n == 0) break;
+      have += static_cast<size_t>(n);
+    }
+    piece.clear();
+    for (size_t at = 0; at + recLen <= have; at += recLen) piece += reduced(buf.substr(at, recLen));
+    if (out.write(piece.data(), static_cast<qint64>(piece.size())) != static_cast<qint64>(piece.size()))
+      return cannotWrite(outPath);
+    if (have < run) break;
+  }
+  return out.commit() || cannotWrite(outPath);
 }
 
 std::vector<CountedString> countedStrings(PlaceCount kind, const QString& t) {

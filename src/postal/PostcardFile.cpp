@@ -6,6 +6,7 @@
 
 #include "app/Program.h"
 #include "platform/Codec.h"
+#include "platform/PlainFile.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -13,10 +14,9 @@ namespace {
 
 // The file's lines; a last line without its line end counts.
 QStringList fileLines(const QString& path, bool& opened) {
-  QFile f(path);
-  opened = f.open(QIODevice::ReadOnly);
+  QByteArray bytes;
+  opened = readPlainFile(QFile::encodeName(path), bytes);
   if (!opened) return {};
-  const QByteArray bytes = f.readAll();
   QString text = sjisToText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
   static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
   QStringList lines = text.split(lineEnd);

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "platform/PlainFile.h"
 #include "store/LayoutFile.h"
 #include "store/TextHelpers.h"
 
@@ -163,12 +164,9 @@ bool saveLAY(Program& p, PrintLayout& L, const QString& name) {
 
 bool loadLAY(Program& p, PrintLayout& L, const QString& fileName) {
   QDir().mkpath(layoutFolder(p));
-  QFile f(layoutFolder(p) + fileName);
   std::optional<LayElemSet> read;
-  if (f.open(QIODevice::ReadOnly)) {
-    const QByteArray all = f.readAll();
+  if (QByteArray all; readPlainFile(QFile::encodeName(layoutFolder(p) + fileName), all))
     read = parsePrintLayout(Bytes(all.constData(), static_cast<size_t>(all.size())), L.elems);
-  }
   if (!read) {
     p.msgOK(kReadFailed, kTitle);
     return false;

@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <cmath>
 
+#include "platform/PlainFile.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -75,10 +76,8 @@ std::optional<Board> parseBoard(std::string_view bytes) {
 }
 
 std::optional<Board> readBoardFile(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray all = f.readAll();
-  if (f.error() != QFileDevice::NoError) return std::nullopt;
+  QByteArray all;
+  if (!readPlainFile(QFile::encodeName(path), all)) return std::nullopt;
   return parseBoard(std::string_view(all.constData(), static_cast<size_t>(all.size())));
 }
 

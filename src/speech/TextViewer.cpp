@@ -310,18 +310,10 @@ bool showTextFile(Program& p, const QString& path, const QString& title) {
 
 namespace {
 
-enum class ReadResult { Ok, CannotOpen, CannotRead, TooLarge };
-
-// The lines of a text file, each ended by CR LF; a line ends at CR LF, LF
-// or a lone CR.
-ReadResult readResultLines(const QString& path, QString& out) {
+// The lines of a text file's bytes, each ended by CR LF; a line ends at CR
+// LF, LF or a lone CR. False when the text cannot be built.
+bool resultLines(const QByteArray& bytes, QString& out) {
   try {
-    // Only a plain file, read without waiting: the results file's name may
-    // lead to a pipe or a device.
-    QByteArray bytes;
-    if (!readPlainFile(path.toLocal8Bit(), bytes))
-      return errno == ENOENT || errno == EACCES || errno == kNotPlainFile ? ReadResult::CannotOpen
-                                                                           : ReadResult::CannotRead;
     const char* d = bytes.constData();
     const qsizetype n = bytes.size();
     qsizetype start = 0;
@@ -335,27 +327,18 @@ ReadResult readResultLines(const QString& path, QString& out) {
     }
   } catch (const std::bad_alloc&) {
     out.clear();
-    return ReadResult::TooLarge;
+    return false;
   }
-  return ReadResult::Ok;
+  return true;
 }
 
 }  // namespace
 
-void showResult(Program& p, const QString& path) {
+void showResult(Program& p, const QString& path, const QByteArray& bytes) {
   QString text;
-  switch (readResultLines(path, text)) {
-    case ReadResult::CannotOpen:
-      p.msgOK(QStringLiteral("ﾌｧｲﾙが開けません。") + path, QString());
-      return;
-    case ReadResult::CannotRead:
-      p.msgOK(QStringLiteral("ﾌｧｲﾙが読めません。") + path, QString());
-      return;
-    case ReadResult::TooLarge:
-      p.msgOK(QStringLiteral("ﾌｧｲﾙが大きすぎるので、開けません。別のエディタで閲覧してください。"), QString());
-      return;
-    case ReadResult::Ok:
-      break;
+  if (!resultLines(bytes, text)) {
+    p.msgOK(QStringLiteral("ﾌｧｲﾙが大きすぎるので、開けません。別のエディタで閲覧してください。"), QString());
+    return;
   }
   frmHelp* v = frmHelp::instance(p);
   v->setWindowTitle(path);

@@ -45,7 +45,8 @@ class frmHelp : public QDialog {
   void setText(const QString& text);
   // Adds text at the end (a running report).
   void appendText(const QString& text);
-  // Loads a help text file (Shift-JIS). False when it cannot be read; the
+  // Loads a help text file (Shift-JIS), a plain file of no more than the
+  // whole-file bound (readPlainFile). False when it cannot be read; the
   // text is then unchanged.
   bool loadFile(const QString& path);
   // Shown beside the other windows, the pane focused.
@@ -108,9 +109,9 @@ void printSelectionOf(Program& p, const QPlainTextEdit& box);
 // modeless. False (and nothing shown) when the file cannot be read.
 bool showTextFile(Program& p, const QString& path, const QString& title);
 
-// Shows a result file modal, titled with its path, every line ended by CR
-// LF. A file that cannot be opened or read is reported with msgOK and the
-// viewer is not shown.
-void showResult(Program& p, const QString& path);
+// Shows the bytes of the result file at path modal, titled with its path,
+// every line ended by CR LF. A text too large to be built is reported with
+// msgOK and the viewer is not shown.
+void showResult(Program& p, const QString& path, const QByteArray& bytes);
 
 }  // namespace vok

@@ -55,7 +55,7 @@ std::function<QByteArray()>& workNameHook() {
 // The errno of a link under the name that another user made.
 constexpr int kForeignLink = 100002;
 // The errno of a run that found no free work name.
-constexpr int kNoWorkName = 100003;
+constexpr int kNoWorkName = 100004;
 
 QByteArray native(const QString& path) { return path.toLocal8Bit(); }
 
@@ -132,11 +132,36 @@ QString cause(int err) {
     case kForeignLink:
       return QStringLiteral("ほかのユーザーが作ったリンクです。");
     case kNotPlainFile:
+    case ENXIO:
+    case ENODEV:
       return QStringLiteral("普通のファイルではありません。");
     case kNoWorkName:
       return QStringLiteral("作業用のﾌｧｲﾙ名がほかのﾌｧｲﾙに使われています。");
+    case kFileTooLarge:
+      return QStringLiteral("ﾌｧｲﾙが大きすぎます。");
+    case EISDIR:
+      return QStringLiteral("ﾌｧｲﾙではなくﾌｫﾙﾀﾞです。");
+    case ENOENT:
+      return QStringLiteral("ﾌｧｲﾙかﾌｫﾙﾀﾞが見つかりません。");
+    case ENOTDIR:
+      return QStringLiteral("途中にﾌｫﾙﾀﾞでない名前があります。");
+    case ELOOP:
+      return QStringLiteral("ﾘﾝｸが多すぎるか、循環しています。");
+    case ENAMETOOLONG:
+      return QStringLiteral("名前が長すぎます。");
+    case EIO:
+      return QStringLiteral("ﾃﾞｨｽｸの読み書きでｴﾗｰが起きました。");
+    case EMFILE:
+    case ENFILE:
+      return QStringLiteral("開いているﾌｧｲﾙが多すぎます。");
+    case ENOMEM:
+      return QStringLiteral("ﾒﾓﾘが足りません。");
+    case EBUSY:
+    case ETXTBSY:
+      return QStringLiteral("ほかの作業が使っています。");
     default:
-      return QString::fromLocal8Bit(std::strerror(err)) + QStringLiteral("。");
+      // The system's own words may be English: the number is told instead.
+      return QStringLiteral("ｼｽﾃﾑｴﾗｰ ") + QString::number(err) + QStringLiteral(" です。");
   }
 }
 

@@ -85,10 +85,11 @@ enum class ResultsChange { None, Replaced, Resized, Touched, Appeared };
 void repairResultsFile(const QString& path);
 
 // The results file's bytes for a reader, after the repair: only a plain
-// file is read, without waiting on it, and through no other user's link.
-// False with errno set when it cannot be read (see resultsFileCause).
-// seen, when given, is taken just before the bytes are read, so that any
-// change after the read shows as a difference from it.
+// file is read, without waiting on it, through no other user's link, and
+// no more of it than a whole-file read takes (kMostWholeFile). False with
+// errno set when it cannot be read (see resultsFileCause). seen, when
+// given, is taken just before the bytes are read, so that any change after
+// the read shows as a difference from it.
 bool readResultsFile(const QString& path, QByteArray& bytes, ResultsSeen* seen = nullptr);
 // What is under path now, the name followed as a writer follows it. False
 // with errno set when the name cannot be followed.

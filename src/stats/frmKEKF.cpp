@@ -15,6 +15,7 @@
 #include "speech/SharedRoutines.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
+#include "stats/ResultsReading.h"
 #include "stats/frmKEKKA.h"
 
 namespace vok {
@@ -253,9 +254,17 @@ void chooseResultsFolder(Program& p) {
   const QDir dir = info.absoluteDir();
   for (const QString& entry : dir.entryList(QDir::Files))
     if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0) {
+      // A file that cannot be shown is refused out loud, and its name does
+      // not stay over the empty text either.
+      QByteArray bytes;
+      ResultsSeen seen;
+      if (!readShownResults(p, dir.filePath(entry), bytes, &seen)) {
+        viewer->Text1->clear();
+        break;
+      }
       SpeechOff quiet(p);
       p.noChangeTalk = 1;
-      viewer->openFile(dir.filePath(entry));
+      viewer->showFile(dir.filePath(entry), bytes, seen);
       p.noChangeTalk = 0;
       break;
     }

@@ -22,6 +22,7 @@
 #include "speech/TypingSpeech.h"
 #include "stats/frmKEKF.h"
 #include "stats/ResultsFile.h"
+#include "stats/ResultsReading.h"
 
 namespace vok {
 namespace {
@@ -135,14 +136,15 @@ bool frmKEKKA::openFile(const QString& path) {
   // a device fill the memory), and a torn block is not shown as a result.
   QByteArray bytes;
   ResultsSeen seen;
-  if (!readResultsFile(path, bytes, &seen)) {
-    p_.msgOK(path + QStringLiteral(" を開けません。") + resultsFileCause(errno), QStringLiteral("ファイルエラー"));
-    return false;
-  }
+  if (!readShownResults(p_, path, bytes, &seen)) return false;
+  showFile(path, bytes, seen);
+  return true;
+}
+
+void frmKEKKA::showFile(const QString& path, const QByteArray& bytes, const ResultsSeen& seen) {
   Text1->setText(path);
   setText(sjisToText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
   shown_ = seen;
-  return true;
 }
 
 void frmKEKKA::setText(const QString& crlfText) {
@@ -289,11 +291,15 @@ void mnuKEKKA_Click(Program& p) {
   for (const QString& name : dir.entryList(QDir::Files))
     if (name.compare(QStringLiteral("KEKKA.TXT"), Qt::CaseInsensitive) == 0) found = dir.filePath(name);
   frmKEKKA* w = frmKEKKA::instance(p);
+  // A results file that cannot be shown is refused out loud.
+  QByteArray bytes;
+  ResultsSeen seen;
+  const bool opened = !found.isEmpty() && readShownResults(p, found, bytes, &seen);
   {
     // Filling the viewer is the program's own doing: not announced.
     SpeechOff quiet(p);
     p.noChangeTalk = 1;
-    const bool opened = !found.isEmpty() && w->openFile(found);
+    if (opened) w->showFile(found, bytes, seen);
     p.noChangeTalk = 0;
     if (opened) {
       w->show();

@@ -15,6 +15,7 @@
 // holds "criterion" or "Non-iterated" (the factor loading table), a click
 // or a key in the text calls credraw, which marks the caret line's variable
 // in the factor plot.
+#include <QByteArray>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -42,6 +43,9 @@ class frmKEKKA : public QWidget {
   // Text1 = path and the file shown; a file that cannot be read is
   // reported and the text left as it was.
   bool openFile(const QString& path);
+  // Text1 = path and the bytes read from it shown; seen is the file as it
+  // was read, which 保存 may replace only while it is still so.
+  void showFile(const QString& path, const QByteArray& bytes, const ResultsSeen& seen);
   // Another text: the file last read no longer stands behind it.
   void setText(const QString& crlfText);
   // Text1 = path: a file of the program's own (the clipboard's), which

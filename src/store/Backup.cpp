@@ -12,6 +12,7 @@
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "platform/Paths.h"
+#include "platform/PlainFile.h"
 #include "store/DataFile.h"
 #include "store/LayoutFile.h"
 #include "store/RestructureCommon.h"
@@ -50,9 +51,8 @@ bool copyInto(FileRewrite& rw, const QString& path, int& err) {
 }
 
 bool readAll(const QString& path, Bytes& out) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  QByteArray b = f.readAll();
+  QByteArray b;
+  if (!readPlainFile(QFile::encodeName(path), b)) return false;
   out.assign(b.constData(), static_cast<size_t>(b.size()));
   return true;
 }

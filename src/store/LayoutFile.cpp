@@ -7,6 +7,7 @@
 
 #include "platform/Beep.h"
 #include "platform/Paths.h"
+#include "platform/PlainFile.h"
 #include "store/Rewrite.h"
 #include "store/TextHelpers.h"
 
@@ -74,9 +75,8 @@ void reportRead(Program& p, const QString& text, const QString& title) {
 }
 
 bool readFileBytes(const QString& path, Bytes& out) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  QByteArray all = f.readAll();
+  QByteArray all;
+  if (!readPlainFile(QFile::encodeName(path), all)) return false;
   out.assign(all.constData(), static_cast<size_t>(all.size()));
   return true;
 }

@@ -11,6 +11,7 @@
 
 #include "app/SpeechOff.h"
 #include "platform/Beep.h"
+#include "platform/PlainFile.h"
 #include "speech/ProgressPort.h"
 #include "store/LayoutFile.h"
 #include "store/RestructureCommon.h"
@@ -130,6 +131,9 @@ void convToCalc(Program& p, const QString& source, const QString& target, QStrin
     }
     consumed += static_cast<int64_t>(i);
     pending.erase(0, i);
+    // A line longer than a whole-file read takes is no text (a sparse file
+    // or a device of zeros): it is not held on for.
+    if (pending.size() > static_cast<size_t>(kMostWholeFile)) ok = false;
     if (eof && !pending.empty() && ok && !stopped) {
       emitLine(pending);
       pending.clear();

@@ -1,5 +1,7 @@
 // CSV files made data: the one field splitter, the new file of the start
 // window's import, and the reading into the open file's layout.
+#include <unistd.h>
+
 #include <QDir>
 
 #include "ImportFixture.h"
@@ -122,6 +124,7 @@ TEST_F(CsvImport, RefusedBeforeAnythingIsWritten) {
     const char* label;
     std::string text;  // empty: no such file
     const char* title;
+    off_t length = 0;  // made this long, sparse: one line of zeros with no end in sight
   };
   const std::string wide = "a\n" + std::string(2551, 'w') + "\n";  // 6 + 2553 > 2558
   std::string manyColumns = "a";
@@ -130,6 +133,7 @@ TEST_F(CsvImport, RefusedBeforeAnythingIsWritten) {
       {"a record too wide", wide, "ﾌｧｲﾙ長エラー"},
       {"too many columns", manyColumns + "\n", "ﾌｧｲﾙ長エラー"},
       {"no such file", "", "入力ﾌｧｲﾙが開けない"},
+      {"a file of 64 GiB", "a", "入力ﾌｧｲﾙが開けない", off_t{64} << 30},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -137,6 +141,7 @@ TEST_F(CsvImport, RefusedBeforeAnythingIsWritten) {
     tp.messages.clear();
     SetUp();
     const QString src = c.text.empty() ? at(QStringLiteral("nosuch.csv")) : csv(c.text);
+    if (c.length) ASSERT_EQ(::truncate(src.toLocal8Bit().constData(), c.length), 0);
     const auto before = snapshot();
     EXPECT_EQ(csvImport(p, src), ImportResult::Refused);
     EXPECT_EQ(snapshot(), before);

@@ -93,6 +93,26 @@ TEST(ReducedFile, WrittenWholeFromTheChosenFile) {
   fakeOutside(d.p).onMessage = nullptr;
 }
 
+// A place-name file of every postal code is more than a whole-file read
+// takes: it is read a run of records at a time, and no record is lost or
+// left unreduced where one run ends and the next begins.
+TEST(ReducedFile, ReadARunOfRecordsAtATime) {
+  constexpr size_t kRecords = 4097;  // a run of 1 MiB, then one record
+  std::vector<std::vector<std::string>> recs(kRecords, ken("ｱｲｸﾞﾝｳｴﾑﾗ", "ｶﾞｯｺｳﾁﾖｳ", "東", "13"));
+  recs.back() = ken("ﾊﾟﾝｼ", "ﾊﾟﾝｼ", "西", "1");
+  Doc d(kenWidths(), recs, {}, QStringLiteral("KEN.txt"));
+  ASSERT_TRUE(makeReducedFile(d.p, d.data));
+  const std::string bytes = readBytes(d.path(u("KEN郡市町濁音抜クシ配慮.txt")));
+  ASSERT_EQ(bytes.size(), kRecords * 256);
+  for (const size_t r : {size_t{0}, kRecords - 2, kRecords - 1}) {
+    const QString rec = sjisToText(bytes.substr(r * 256, 256));
+    const bool last = r == kRecords - 1;
+    EXPECT_TRUE(rec.contains(last ? u("ﾊﾝｼ ") : u("ｱｲ*ｳｴ"))) << r << ": " << rec.toStdString();
+    EXPECT_TRUE(rec.contains(last ? u("西") : u("東"))) << r;
+    EXPECT_TRUE(rec.endsWith(u("\r\n"))) << r;
+  }
+}
+
 struct CountDoc : Doc {
   explicit CountDoc(std::vector<std::vector<std::string>> recs) : Doc(kenWidths(), std::move(recs), {}, u("KEN.txt")) {
     installStatsWindows(p);

@@ -230,7 +230,6 @@ class ResultTest : public ViewerTest {};
 
 TEST_F(ResultTest, ShownModalWithCrLfLines) {
   const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
-  writeBytes(path, sj("平均\r\n  12.5\nend\rlast"));
   QString title, text;
   bool visibleAfterReturn = false;
   QStringList spoken;
@@ -244,7 +243,7 @@ TEST_F(ResultTest, ShownModalWithCrLfLines) {
     visibleAfterReturn = r->isVisible();
     QTest::keyClick(r->Command4, Qt::Key_Escape);
   });
-  showResult(p, path);
+  showResult(p, path, QByteArray::fromStdString(sj("平均\r\n  12.5\nend\rlast")));
   EXPECT_EQ(title, path);
   EXPECT_EQ(text, QStringLiteral("平均\r\n  12.5\r\nend\r\nlast\r\n"));
   EXPECT_TRUE(visibleAfterReturn);
@@ -253,18 +252,6 @@ TEST_F(ResultTest, ShownModalWithCrLfLines) {
   // The hint said what opened: the viewer's own opening does not follow it.
   EXPECT_EQ(engine->spoken, spoken);
   EXPECT_EQ(frmHelp::loaded(p), nullptr);
-}
-
-TEST_F(ResultTest, FileThatCannotBeReadIsReportedAndNothingShown) {
-  for (const QString& path : {tp.path(QStringLiteral("missing.txt")), tp.dir.path()}) {
-    tp.messages.clear();
-    showResult(p, path);
-    ASSERT_EQ(tp.messages.size(), 1u) << path.toStdString();
-    EXPECT_TRUE(tp.messages[0].first.contains(path));
-    EXPECT_TRUE(tp.messages[0].second.isEmpty());
-    EXPECT_TRUE(!frmHelp::loaded(p) || !frmHelp::loaded(p)->isVisible());
-    EXPECT_TRUE(engine->spoken.isEmpty());
-  }
 }
 
 // The frequency tally of the test: it writes into the viewer and lets the

@@ -1,6 +1,7 @@
 // The results file: print statements to bytes, the date and time line, the
-// path rule, new or append, a file that cannot be opened or written, and the
-// repair of a block a killed run left torn.
+// path rule, new or append, a file that cannot be opened or written, the
+// repair of a block a killed run left torn, and what its writer and every
+// one of its readers refuse under its name.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -8,9 +9,11 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,13 +23,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -37,11 +41,16 @@
 #include <utility>
 
 #include "TestSupport.h"
+#include "files/ModalAnswers.h"
 #include "platform/Clock.h"
 #include "speech/ProgressPort.h"
+#include "speech/TextViewer.h"
 #include "speech/frmDOE.h"
 #include "stats/ResultsFile.h"
+#include "stats/ResultsReading.h"
 #include "stats/frmKEKKA.h"
+#include "stats/multivariate/RsFactor.h"
+#include "stats/multivariate/frmFDSP.h"
 #include "store/RecFile.h"
 
 namespace vok::test {
@@ -848,126 +857,316 @@ struct HangGuard {
   std::thread thread_;
 };
 
+// What may lie under the results file's name in a shared folder.
+enum class Plant {
+  ForeignLink,
+  OwnLink,
+  Pipe,
+  LinkToZero,
+  LinkToFull,
+  Folder,
+  Huge,
+  HugeThroughOwnLink,
+  LinkLoop,
+  Missing
+};
+
+const std::string kOwners = "the owner's own file\r\n";
+const char* const kForeign = "ほかのユーザーが作ったリンクです。";
+const char* const kNotPlain = "普通のファイルではありません。";
+const char* const kAFolder = "ﾌｧｲﾙではなくﾌｫﾙﾀﾞです。";
+const char* const kTooLarge = "ﾌｧｲﾙが大きすぎます。";
+
+// A name planted as KEKKA.TXT; a link leads to "owners-file.txt" beside it,
+// which holds kOwners unless it is the huge file.
+struct Planted {
+  QString path, elsewhere;
+  int pipeEnd = -1;  // held open, so that no open of the pipe waits for a partner
+  QString huge;      // a sparse file of 64 GiB: nothing of it is on the disk
+  ~Planted() {
+    if (pipeEnd >= 0) ::close(pipeEnd);
+  }
+  // Ends a read or an open that hangs on the name: the pipe's other end
+  // goes, the huge file becomes empty.
+  void release() {
+    if (pipeEnd >= 0) ::close(std::exchange(pipeEnd, -1));
+    if (!huge.isEmpty() && ::truncate(huge.toLocal8Bit().constData(), 0) != 0) ADD_FAILURE() << "cannot empty " << huge.toStdString();
+  }
+  // The name a plain file again.
+  void replaceByPlainFile(const std::string& bytes) {
+    const QByteArray name = path.toLocal8Bit();
+    if (::unlink(name.constData()) != 0) ::rmdir(name.constData());
+    writeBytes(path, bytes);
+  }
+};
+
+void plant(TestProgram& tp, Plant what, Planted& at) {
+  at.path = tp.path(QStringLiteral("KEKKA.TXT"));
+  at.elsewhere = tp.path(QStringLiteral("owners-file.txt"));
+  const QByteArray name = at.path.toLocal8Bit(), to = at.elsewhere.toLocal8Bit();
+  writeBytes(at.elsewhere, kOwners);
+  const auto makeHuge = [&at](const QByteArray& file) {
+    ASSERT_EQ(::truncate(file.constData(), off_t{64} << 30), 0) << std::strerror(errno);
+    at.huge = QString::fromLocal8Bit(file);
+  };
+  switch (what) {
+    case Plant::ForeignLink:
+    case Plant::OwnLink:
+      ASSERT_EQ(::symlink(to.constData(), name.constData()), 0);
+      if (what == Plant::ForeignLink) ASSERT_EQ(::lchown(name.constData(), 65534, 65534), 0);
+      break;
+    case Plant::Pipe:
+      ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+      at.pipeEnd = ::open(name.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+      ASSERT_GE(at.pipeEnd, 0);
+      break;
+    case Plant::LinkToZero:
+    case Plant::LinkToFull: {
+      const bool zero = what == Plant::LinkToZero;
+      // Run as root, the link leads to a node of the test's own: a writer
+      // that replaced what the link leads to would otherwise replace the
+      // machine's device.
+      QByteArray device = zero ? "/dev/zero" : "/dev/full";
+      if (::geteuid() == 0) {
+        device = tp.path(zero ? QStringLiteral("zero") : QStringLiteral("full")).toLocal8Bit();
+        ASSERT_EQ(::mknod(device.constData(), S_IFCHR | 0666, makedev(1, zero ? 5 : 7)), 0) << std::strerror(errno);
+      }
+      ASSERT_EQ(::symlink(device.constData(), name.constData()), 0);
+      break;
+    }
+    case Plant::Folder:
+      ASSERT_EQ(::mkdir(name.constData(), 0755), 0);
+      break;
+    case Plant::Huge:
+      writeBytes(at.path, std::string());
+      makeHuge(name);
+      break;
+    case Plant::HugeThroughOwnLink:
+      makeHuge(to);
+      ASSERT_EQ(::symlink(to.constData(), name.constData()), 0);
+      break;
+    case Plant::LinkLoop:
+      ASSERT_EQ(::symlink("KEKKA.TXT", tp.path(QStringLiteral("loop")).toLocal8Bit().constData()), 0);
+      ASSERT_EQ(::symlink("loop", name.constData()), 0);
+      break;
+    case Plant::Missing:
+      break;
+  }
+}
+
+// How a block goes to the results file's name: appended, a new file, or
+// the viewer's save of a text it read there before the name was planted.
+enum class Write { Append, Fresh, Save };
+
+// A block written at a planted name: refused by name and in words, whatever
+// the name leads to keeping every byte, or, with no cause, written through
+// the link.
+void writeAtPlantedName(Plant what, Write how, const char* cause) {
+  TestProgram tp;
+  std::unique_ptr<frmKEKKA> viewer;
+  if (how == Write::Save) {
+    const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
+    writeBytes(path, "shown\r\n");
+    viewer = std::make_unique<frmKEKKA>(tp.p);
+    ASSERT_TRUE(viewer->openFile(path));
+    viewer->RichTextBox1->setPlainText(QStringLiteral("result\n"));
+    ASSERT_TRUE(QFile::remove(path));
+  }
+  Planted at;
+  plant(tp, what, at);
+  if (::testing::Test::HasFatalFailure()) return;
+  const bool fresh = how != Write::Append;
+  bool done = false;
+  {
+    HangGuard guard([&] { at.release(); });
+    if (viewer) {
+      done = viewer->save();
+    } else {
+      RF out(tp.p);
+      done = out.open(at.path, fresh);
+      if (done) {
+        out.line(QStringLiteral("result"));
+        done = out.close();
+      }
+    }
+    EXPECT_FALSE(guard.fired) << "hung";
+  }
+  if (cause) {
+    EXPECT_FALSE(done);
+    ASSERT_EQ(tp.messages.size(), 1u);
+    const QString& heard = tp.messages[0].first;
+    EXPECT_TRUE(heard.contains(at.path) && heard.contains(QString::fromUtf8(cause))) << heard.toStdString();
+    EXPECT_EQ(readBytes(at.elsewhere), kOwners);
+  } else {
+    EXPECT_TRUE(done);
+    EXPECT_EQ(readBytes(at.elsewhere), fresh ? "result\r\n" : kOwners + "result\r\n");
+    struct stat st {};
+    EXPECT_TRUE(::lstat(at.path.toLocal8Bit().constData(), &st) == 0 && S_ISLNK(st.st_mode));
+  }
+  if (at.pipeEnd >= 0) {
+    char b = 0;
+    EXPECT_EQ(::read(at.pipeEnd, &b, 1), -1) << "bytes went into the pipe";
+  }
+  EXPECT_TRUE(workFiles(tp).isEmpty()) << workFiles(tp).join(u' ').toStdString();
+}
+
+// The readers of the results file, each as its window reads it: the text it
+// shows, "" for a file taken without a text shown (whatever the window made
+// of it), nothing when it was not taken.
+struct Reader {
+  const char* name;
+  std::function<std::optional<QString>(TestProgram&, const QString&)> read;
+};
+
+const Reader kReaders[] = {
+    {"the results viewer",
+     [](TestProgram& tp, const QString& path) -> std::optional<QString> {
+       frmKEKKA v(tp.p);
+       if (!v.openFile(path)) return std::nullopt;
+       return v.text();
+     }},
+    {"the factor analysis's read-back",
+     [](TestProgram& tp, const QString& path) -> std::optional<QString> {
+       // A file read but holding no correlations is refused for that.
+       const RsFactorRun r = rsFactorAnalysis(tp.p, path, {});
+       if (r.block.error.isEmpty()) return std::nullopt;
+       return QString();
+     }},
+    {"the factor plot's table",
+     [](TestProgram& tp, const QString& path) -> std::optional<QString> {
+       frmFDSP* w = frmFDSP::instance(tp.p);
+       settle();  // the window made whole, as before the user can press its button
+       w->Text1->setText(path);
+       const size_t before = tp.messages.size();
+       // Whatever the file, one that holds no table is no plot: the choice
+       // of another file follows, here given up.
+       answerOpenDialog(QString());
+       w->draw();
+       delete w;
+       delete frmKEKKA::existing(tp.p);
+       if (tp.messages.size() != before) return std::nullopt;
+       return QString();
+     }},
+    {"the text viewer after a run",
+     [](TestProgram& tp, const QString& path) -> std::optional<QString> {
+       const bool shown = showResultsModeless(tp.p, path);
+       frmHelp* v = frmHelp::loaded(tp.p);
+       EXPECT_EQ(shown, v && v->isVisible());
+       const std::optional<QString> text = shown ? std::optional(v->text()) : std::nullopt;
+       if (v) v->unload();
+       return text;
+     }},
+    {"the group graphs' KEKKA.TXT表示",
+     [](TestProgram& tp, const QString& path) -> std::optional<QString> {
+       std::optional<QString> shown;
+       QTimer closer;
+       QObject::connect(&closer, &QTimer::timeout, [&shown] {
+         if (auto* v = qobject_cast<frmHelp*>(QApplication::activeModalWidget()); v && v->isActiveWindow()) {
+           shown = v->text();
+           QTest::keyClick(v->RichTextBox1, Qt::Key_Escape);
+         }
+       });
+       closer.start(5);
+       showResultsModal(tp.p, path);
+       return shown;
+     }},
+};
+
+// Every reader refuses what is planted, without hanging on it, by name and
+// in the same words; nothing is shown. Then the program answers: the same
+// reader takes a plain file under the name.
+void everyReaderRefuses(Plant what, const char* cause) {
+  for (const Reader& r : kReaders) {
+    SCOPED_TRACE(r.name);
+    TestProgram tp;
+    Planted at;
+    plant(tp, what, at);
+    if (::testing::Test::HasFatalFailure()) return;
+    std::optional<QString> taken;
+    {
+      HangGuard guard([&] { at.release(); });
+      taken = r.read(tp, at.path);
+      EXPECT_FALSE(guard.fired) << "hung";
+    }
+    EXPECT_FALSE(taken) << taken->toStdString();
+    QStringList heard;
+    for (const auto& m : tp.messages) heard << m.first;
+    EXPECT_EQ(heard.join(u'|').toStdString(), (at.path + QStringLiteral(" を開けません。") + QString::fromUtf8(cause)).toStdString());
+    if (at.huge.isEmpty()) EXPECT_EQ(readBytes(at.elsewhere), kOwners);
+    at.release();
+    at.replaceByPlainFile("result\r\n");
+    tp.messages.clear();
+    taken = r.read(tp, at.path);
+    ASSERT_TRUE(taken);
+    if (!taken->isEmpty()) EXPECT_EQ(*taken, QStringLiteral("result\r\n"));
+    for (const auto& m : tp.messages) EXPECT_FALSE(m.first.contains(QStringLiteral("を開けません"))) << m.first.toStdString();
+  }
+}
+
 // Names planted in a shared results folder: results go only into a plain
 // file and through no link of another user, and nothing waits on a pipe.
-// A refusal names the file and says why; whatever the name leads to keeps
-// every byte, and the file it would have written stays as it was. The
-// viewer's save meets the name planted while it shows the file it read.
 TEST(ResultsFile, PlantedNamesAreRefused) {
-  enum Act { Append, Fresh, Read, View, Save };
-  enum Plant { ForeignLink, OwnLink, Pipe, LinkToZero, LinkToFull };
   struct Case {
     const char* name;
     Plant plant;
-    Act act;
+    Write how;
     const char* cause;  // nullptr: written through the link
   };
-  const char* const kForeign = "ほかのユーザーが作ったリンクです。";
-  const char* const kNotPlain = "普通のファイルではありません。";
   const Case cases[] = {
-      {"another user's link, appended to", ForeignLink, Append, kForeign},
-      {"another user's link, a new file", ForeignLink, Fresh, kForeign},
-      {"another user's link, read", ForeignLink, Read, kForeign},
-      {"this user's own link, appended to", OwnLink, Append, nullptr},
-      {"this user's own link, a new file", OwnLink, Fresh, nullptr},
-      {"a pipe, appended to", Pipe, Append, kNotPlain},
-      {"a pipe, a new file", Pipe, Fresh, kNotPlain},
-      {"a pipe, read", Pipe, Read, kNotPlain},
-      {"a pipe, in the viewer", Pipe, View, kNotPlain},
-      {"a link to an endless device, read", LinkToZero, Read, kNotPlain},
-      {"a link to an endless device, in the viewer", LinkToZero, View, kNotPlain},
-      {"a link to a device, appended to", LinkToFull, Append, kNotPlain},
-      {"another user's link, saved from the viewer", ForeignLink, Save, kForeign},
-      {"this user's own link, saved from the viewer", OwnLink, Save, nullptr},
-      {"a pipe, saved from the viewer", Pipe, Save, kNotPlain},
-      {"a link to a device, saved from the viewer", LinkToFull, Save, kNotPlain},
+      {"this user's own link, appended to", Plant::OwnLink, Write::Append, nullptr},
+      {"this user's own link, a new file", Plant::OwnLink, Write::Fresh, nullptr},
+      {"this user's own link, saved from the viewer", Plant::OwnLink, Write::Save, nullptr},
+      {"a pipe, appended to", Plant::Pipe, Write::Append, kNotPlain},
+      {"a pipe, a new file", Plant::Pipe, Write::Fresh, kNotPlain},
+      {"a pipe, saved from the viewer", Plant::Pipe, Write::Save, kNotPlain},
+      {"a link to a device, appended to", Plant::LinkToFull, Write::Append, kNotPlain},
+      {"a link to a device, saved from the viewer", Plant::LinkToFull, Write::Save, kNotPlain},
+      {"a folder, appended to", Plant::Folder, Write::Append, kAFolder},
+      {"a folder, a new file", Plant::Folder, Write::Fresh, kAFolder},
+      {"a folder, saved from the viewer", Plant::Folder, Write::Save, kAFolder},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.plant == ForeignLink && ::geteuid() != 0) {
-      std::cout << "skipped (needs root to give a link to another user): " << c.name << '\n';
-      continue;
-    }
-    TestProgram tp;
-    const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
-    const QByteArray name = path.toLocal8Bit();
-    const QString elsewhere = tp.path(QStringLiteral("owners-file.txt"));
-    const std::string owners = "the owner's own file\r\n";
-    writeBytes(elsewhere, owners);
-    // The viewer shows the results file; the name is planted after.
-    std::unique_ptr<frmKEKKA> viewer;
-    if (c.act == Save) {
-      writeBytes(path, "shown\r\n");
-      viewer = std::make_unique<frmKEKKA>(tp.p);
-      ASSERT_TRUE(viewer->openFile(path));
-      viewer->RichTextBox1->setPlainText(QStringLiteral("result\n"));
-      ASSERT_TRUE(QFile::remove(path));
-    }
-    int pipeEnd = -1;  // held open, so that no open of the pipe waits for a partner
-    switch (c.plant) {
-      case ForeignLink:
-      case OwnLink:
-        ASSERT_EQ(::symlink(elsewhere.toLocal8Bit().constData(), name.constData()), 0);
-        if (c.plant == ForeignLink) ASSERT_EQ(::lchown(name.constData(), 65534, 65534), 0);
-        break;
-      case Pipe:
-        ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
-        pipeEnd = ::open(name.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-        ASSERT_GE(pipeEnd, 0);
-        break;
-      case LinkToZero:
-        ASSERT_EQ(::symlink("/dev/zero", name.constData()), 0);
-        break;
-      case LinkToFull:
-        ASSERT_EQ(::symlink("/dev/full", name.constData()), 0);
-        break;
-    }
-    QString heard;
-    bool done = false;
-    {
-      HangGuard guard([&] {
-        if (pipeEnd >= 0) ::close(std::exchange(pipeEnd, -1));
-      });
-      if (c.act == Append || c.act == Fresh) {
-        RF out(tp.p);
-        done = out.open(path, c.act == Fresh);
-        if (done) {
-          out.line(QStringLiteral("result"));
-          done = out.close();
-        }
-        if (!tp.messages.empty()) heard = tp.messages[0].first;
-      } else if (c.act == Read) {
-        QByteArray bytes;
-        done = readResultsFile(path, bytes);
-        if (!done) heard = path + QStringLiteral(" ") + resultsFileCause(errno);
-      } else if (c.act == View) {
-        viewer = std::make_unique<frmKEKKA>(tp.p);
-        done = viewer->openFile(path);
-        if (!tp.messages.empty()) heard = tp.messages[0].first;
-      } else {
-        done = viewer->save();
-        if (!tp.messages.empty()) heard = tp.messages[0].first;
-      }
-      EXPECT_FALSE(guard.fired) << "hung";
-    }
-    if (c.cause) {
-      EXPECT_FALSE(done);
-      EXPECT_TRUE(heard.contains(path) && heard.contains(QString::fromUtf8(c.cause))) << heard.toStdString();
-      EXPECT_EQ(readBytes(elsewhere), owners);
-    } else {
-      EXPECT_TRUE(done);
-      EXPECT_EQ(readBytes(elsewhere), c.act == Append ? owners + "result\r\n" : "result\r\n");
-      struct stat st {};
-      EXPECT_TRUE(::lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode));
-    }
-    if (pipeEnd >= 0) {
-      char b = 0;
-      EXPECT_EQ(::read(pipeEnd, &b, 1), -1) << "bytes went into the pipe";
-      ::close(pipeEnd);
-    }
-    EXPECT_TRUE(workFiles(tp).isEmpty()) << workFiles(tp).join(u' ').toStdString();
+    writeAtPlantedName(c.plant, c.how, c.cause);
   }
 }
+
+// Each reader of the results file keeps the writer's rules and says a
+// refusal as the viewer does; a file too large to show is refused at once,
+// from its length, before a byte of it is read.
+TEST(ResultsFile, EveryReaderRefusesPlantedNamesInTheSameWords) {
+  struct Case {
+    const char* name;
+    Plant plant;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"a pipe", Plant::Pipe, kNotPlain},
+      {"a link to an endless device", Plant::LinkToZero, kNotPlain},
+      {"a folder", Plant::Folder, kAFolder},
+      {"a sparse file of 64 GiB", Plant::Huge, kTooLarge},
+      {"this user's own link to a sparse file of 64 GiB", Plant::HugeThroughOwnLink, kTooLarge},
+      {"this user's links leading round in a loop", Plant::LinkLoop, "ﾘﾝｸが多すぎるか、循環しています。"},
+      {"no file", Plant::Missing, "ﾌｧｲﾙかﾌｫﾙﾀﾞが見つかりません。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    everyReaderRefuses(c.plant, c.cause);
+  }
+}
+
+// A link that another user made in a shared folder is followed by no
+// writer and no reader.
+TEST(ResultsFile, AnotherUsersLinkIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  for (const auto& [how, name] : {std::pair{Write::Append, "appended to"}, std::pair{Write::Fresh, "a new file"},
+                                   std::pair{Write::Save, "saved from the viewer"}}) {
+    SCOPED_TRACE(name);
+    writeAtPlantedName(Plant::ForeignLink, how, kForeign);
+  }
+  everyReaderRefuses(Plant::ForeignLink, kForeign);
+}
+
 
 // A results file that may not be replaced or written is refused in words
 // and left byte for byte, never emptied in place: one marked read-only (no

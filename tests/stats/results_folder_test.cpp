@@ -1,6 +1,9 @@
 // The results viewer's folder chooser: the name it hands over, its keys and
 // speech, and the results menu's path through it.
+#include <unistd.h>
+
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -176,6 +179,47 @@ TEST_F(ResultsFolder, MenuWithoutResultsFile) {
     EXPECT_EQ(p.talkLevel, 1);
   }
   QDir::setCurrent(kept);
+}
+
+// A chosen folder whose results file cannot be shown: the refusal is heard
+// at the user's speech level (only the filling of the viewer is silent),
+// and the viewer stays empty, naming no file that 保存 would blank.
+TEST_F(ResultsFolder, AChosenFileThatCannotBeShownIsRefusedOutLoud) {
+  struct Heard : ScriptedDialogs {
+    explicit Heard(Program& p) : p(p) {}
+    void msgOK(const QString& text, const QString& title) override {
+      levels.push_back(p.talkLevel);
+      ScriptedDialogs::msgOK(text, title);
+    }
+    Program& p;
+    std::vector<int> levels;
+  };
+  Heard* dialogs = install(p.dialogs, std::make_unique<Heard>(p));
+  QDir(folder).mkdir(QStringLiteral("huge"));
+  const QString path = folder + QStringLiteral("/huge/KEKKA.TXT");
+  writeBytes(path, "");
+  ASSERT_EQ(::truncate(path.toLocal8Bit().constData(), off_t{64} << 30), 0);
+  frmKEKKA* viewer = frmKEKKA::instance(p);
+  const QString kept = QDir::currentPath();
+  QDir::setCurrent(folder);
+  QTimer::singleShot(0, [&] {
+    auto* w = qobject_cast<frmKEKF*>(QApplication::activeModalWidget());
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs));
+    enterFolder(*w, QStringLiteral("huge"));
+    w->Command1->click();
+  });
+  chooseResultsFolder(p);
+  QDir::setCurrent(kept);
+  ASSERT_EQ(dialogs->messages.size(), 1u);
+  EXPECT_EQ(dialogs->messages[0].first, path + QStringLiteral(" を開けません。ﾌｧｲﾙが大きすぎます。"));
+  EXPECT_EQ(dialogs->levels, std::vector<int>{1});
+  EXPECT_TRUE(viewer->text().isEmpty());
+  EXPECT_EQ(p.talkLevel, 1);
+  EXPECT_EQ(p.noChangeTalk, 0);
+  EXPECT_TRUE(viewer->Text1->text().isEmpty());
+  EXPECT_FALSE(viewer->save());
+  EXPECT_EQ(QFileInfo(path).size(), qint64{64} << 30);
 }
 
 }  // namespace

@@ -311,6 +311,36 @@ TEST_F(Viewer, MenuEntry) {
   EXPECT_EQ(d.p.noChangeTalk, 0);
 }
 
+// A results file in the program folder that cannot be shown is refused in
+// words heard at the user's speech level (only the filling of the viewer is
+// silent); then the offer of another folder.
+TEST_F(Viewer, MenuEntrySaysARefusalOutLoud) {
+  struct Heard : ScriptedDialogs {
+    explicit Heard(Program& p) : p(p) {}
+    void msgOK(const QString& text, const QString& title) override {
+      levels.push_back(p.talkLevel);
+      ScriptedDialogs::msgOK(text, title);
+    }
+    Program& p;
+    std::vector<int> levels;
+  };
+  Heard* dialogs = install(d.p.dialogs, std::make_unique<Heard>(d.p));
+  d.p.appDir = d.dir.path() + "/";
+  d.p.talkLevel = 2;
+  const QString path = d.path(QStringLiteral("KEKKA.TXT"));
+  writeBytes(path, "");
+  ASSERT_EQ(::truncate(path.toLocal8Bit().constData(), off_t{64} << 30), 0);
+  dialogs->okcanAnswers = {2};
+  mnuKEKKA_Click(d.p);
+  ASSERT_EQ(dialogs->messages.size(), 1u);
+  EXPECT_EQ(dialogs->messages[0].first, path + QStringLiteral(" を開けません。ﾌｧｲﾙが大きすぎます。"));
+  EXPECT_EQ(dialogs->levels, std::vector<int>{2});
+  EXPECT_EQ(dialogs->okcanAsked.size(), 1u);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(d.p.talkLevel, 2);
+  EXPECT_EQ(d.p.noChangeTalk, 0);
+}
+
 // The caret keys of the text by real keys: each says the line it reaches,
 // Ctrl+End the blank line after the last one as Up does on it.
 TEST_F(Viewer, CaretKeysSayTheLineReached) {

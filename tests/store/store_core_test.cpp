@@ -5,6 +5,7 @@
 #include <QFile>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "TestSupport.h"
 #include "store/DataFile.h"
@@ -90,7 +91,11 @@ TEST(LayoutFile, RecordClassAtItsEdges) {
 
 TEST(LayoutFile, RefusesWhatIsNotALayoutFile) {
   const std::string good2 = "1000 'a,L\r\n1001 'b,L\r\n2000 ' 4\r\n2001 ' 4\r\n";
-  struct Case { const char* why; std::string bytes; };
+  struct Case {
+    const char* why;
+    std::string bytes;
+    off_t length = 0;  // made this long, sparse: nothing of it on the disk
+  };
   std::vector<Case> cases = {
       {"tag 99", "99  ' 0,,, 1\r\n" + good2},
       {"apostrophe at 5", "100 ' 0,,, 1\r\n" + good2},
@@ -102,10 +107,12 @@ TEST(LayoutFile, RefusesWhatIsNotALayoutFile) {
       {"comma in the memo", "100  ' 0,a,b,, 1\r\n" + good2},
       {"file ends early", "100  ' 0,,, 1\r\n1000 'a,L\r\n"},
       {"empty", ""},
+      {"64 GiB, more than any whole-file read takes", good2, off_t{64} << 30},
   };
   for (const Case& c : cases) {
     test::TestProgram t;
     writeBytes(t.path("Kd"), c.bytes);
+    if (c.length) ASSERT_EQ(::truncate(t.path("Kd").toLocal8Bit().constData(), c.length), 0);
     EXPECT_FALSE(readKfile(t.p, t.path("d"))) << c.why;
     ASSERT_EQ(t.messages.size(), 1u) << c.why;
     EXPECT_EQ(t.messages[0].second, QStringLiteral("項目ﾌｧｲﾙ読込エラー")) << c.why;

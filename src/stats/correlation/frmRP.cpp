@@ -13,6 +13,7 @@
 #include "platform/Beep.h"
 #include "speech/Talk.h"
 #include "speech/TextViewer.h"
+#include "stats/ResultsReading.h"
 #include "stats/correlation/CrossTab.h"
 #include "stats/correlation/Pearson.h"
 #include "stats/multivariate/FactorAnalysis.h"
@@ -131,7 +132,7 @@ void frmRP::runFactor() {
   }
   // The finished report replaces the progress in the viewer, titled with
   // its path.
-  if (!showTextFile(p_, result.path, result.path)) return;
+  if (!showResultsModeless(p_, result.path)) return;
   talkS(p_, this,
         p_.talkKuten +
             QStringLiteral("因子分析終了！結果ﾌｧｲﾙが表示されています.ｼﾌﾄ矢印ｷｰテキスト範囲指定操作で範囲部が読まれます。"));
@@ -153,7 +154,7 @@ void frmRP::runPearson() {
     if (result.end == PearsonEnd::Stopped) p_.refreshALL(1);
     return;
   }
-  showTextFile(p_, result.path, result.path);
+  showResultsModeless(p_, result.path);
 }
 
 }  // namespace vok

@@ -22,6 +22,7 @@
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
 #include "stats/ResultsFile.h"
+#include "stats/ResultsReading.h"
 #include "stats/correlation/Spearman.h"
 #include "stats/correlation/SpearmanItems.h"
 #include "stats/correlation/frmRP.h"
@@ -280,8 +281,8 @@ void frmRS::finish(AnalysisEnd end, const QString& path) {
   if (end != AnalysisEnd::Done) return;
   unload();
   if (!v) v = frmHelp::instance(p_);
+  if (!loadResults(p_, *v, path)) return;
   v->setWindowTitle(path);
-  v->loadFile(path);
   v->showModeless();
 }
 

@@ -19,6 +19,7 @@
 #include "datatools/frmSRCH.h"
 #include "platform/PictureBox.h"
 #include "stats/ResultsFile.h"
+#include "stats/ResultsReading.h"
 #include "stats/descriptive/GroupMeans.h"
 #include "stats/descriptive/MeanSeries.h"
 #include "stats/descriptive/RecordSeries.h"
@@ -237,7 +238,7 @@ void frmCDMES::groupMeansReport() {
   FrmRepeat::showModal(p_);
   frmHelp* v = frmHelp::instance(p_);
   v->setWindowTitle(p_.store.outPath);
-  if (!v->loadFile(p_.store.outPath)) return;
+  if (!loadResults(p_, *v, p_.store.outPath)) return;
   talkS(p_, this,
         p_.talkKuten + QStringLiteral("ｸﾞﾙｰﾌﾟ別集計終了！結果ﾌｧｲﾙが表示されています.矢印ｷｰ操作で範囲部が読まれます。escで終了します"));
   if (v->isVisible()) v->hide();

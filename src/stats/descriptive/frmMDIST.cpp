@@ -21,6 +21,7 @@
 #include "speech/Talk.h"
 #include "speech/TextViewer.h"
 #include "stats/descriptive/GroupDistChart.h"
+#include "stats/ResultsReading.h"
 #include "stats/frmBMP.h"
 #include "store/DataFile.h"
 #include "store/TextHelpers.h"
@@ -361,7 +362,7 @@ void frmMDIST::printGraph() {
 
 void frmMDIST::showResults() {
   p_.opMode = OpMode::MDIST;
-  showResult(p_, p_.store.outPath);
+  showResultsModal(p_, p_.store.outPath);
 }
 
 void frmMDIST::finish() {

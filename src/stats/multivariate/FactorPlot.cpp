@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include "platform/Codec.h"
@@ -40,7 +41,11 @@ PlotTable readPlotTable(const QString& path, bool varimax, FacMat& m) {
   PlotTable t;
   // Only a plain file, without a torn block that a killed run left.
   QByteArray bytes;
-  if (!readResultsFile(path, bytes)) return t;
+  if (!readResultsFile(path, bytes)) {
+    t.end = PlotTable::End::Refused;
+    t.err = errno;
+    return t;
+  }
   QStringList lines = sjisToText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))).split(u'\n');
   for (QString& l : lines)
     if (l.endsWith(u'\r')) l.chop(1);

@@ -35,7 +35,8 @@ RowStatus getFcdata(const QString& line, int row, FacMat& m);
 
 // A loadings table as read for the plot.
 struct PlotTable {
-  enum class End { Ok, Unreadable, RowRefused } end = End::Unreadable;
+  enum class End { Ok, Unreadable, RowRefused, Refused } end = End::Unreadable;
+  int err = 0;    // why the file was refused (see resultsFileCause)
   QString title;  // the line of the heading
   QString rows;   // the rows read, each ended by CR LF
   int n = 0;
@@ -43,8 +44,9 @@ struct PlotTable {
 
 // The table that follows "Final Varimax criterion" (varimax) or
 // "Non-iterated estimates of factor loadings" in the results file at path,
-// into m (cleared first). Unreadable: the file, the heading or the table
-// cannot be read, or more than 500 rows.
+// into m (cleared first). Refused: the file cannot be read, as
+// readResultsFile refuses it. Unreadable: the heading or the table cannot
+// be read, or more than 500 rows.
 PlotTable readPlotTable(const QString& path, bool varimax, FacMat& m);
 
 // The factor numbers of the X and Y boxes (whole numbers 0..50, halves to

@@ -1,12 +1,14 @@
 #include "stats/multivariate/RsFactor.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include "platform/Beep.h"
 #include "platform/Codec.h"
 #include "stats/ReportText.h"
 #include "stats/ResultsFile.h"
+#include "stats/ResultsReading.h"
 #include "stats/multivariate/FactorAnalysis.h"
 #include "store/TextHelpers.h"
 
@@ -159,7 +161,7 @@ RsFactorRun rsFactorAnalysis(Program& p, const QString& path, const AnalysisHook
   if (path.trimmed().isEmpty()) return refuse(QStringLiteral("「記録間Rs」計算結果の入っているKEKKA.TXTを指定してください"));
   // Only a plain file, without a torn block that a killed run left.
   QByteArray bytes;
-  if (!readResultsFile(path, bytes)) return refuse(QStringLiteral("ﾌｧｲﾙが開けません。") + path);
+  if (!readResultsFile(path, bytes)) return refuse(resultsRefusal(path, errno));
   run.block = readRsBlock(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
   if (!run.block.error.isEmpty()) return refuse(run.block.error);
   const RsBlock& b = run.block;

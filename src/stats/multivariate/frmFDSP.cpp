@@ -17,6 +17,7 @@
 #include "platform/OpenDialog.h"
 #include "platform/PictureBox.h"
 #include "platform/PlainMessage.h"
+#include "stats/ResultsReading.h"
 #include "stats/frmKEKKA.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
@@ -162,6 +163,14 @@ void frmFDSP::draw() {
   const PlotTable t = readPlotTable(Text1->text(), Check1->isChecked(), facMat);
   // A row refused has said why; the picture stays blank.
   if (t.end == PlotTable::End::RowRefused) return;
+  if (t.end == PlotTable::End::Refused) {
+    // Said as every reader of the results file says it; another file may
+    // be chosen.
+    sayResultsRefusal(p_, Text1->text(), t.err);
+    Command2->setFocus();
+    browse();
+    return;
+  }
   if (t.end != PlotTable::End::Ok) return readFailure();
   n_ = t.n;
   p_.msgVar[0] = n_;

@@ -689,7 +689,7 @@ TEST_F(GroupDistWindows, ResultsFileAndFinish) {
   win(1)->mnuKEKKA->trigger();
   EXPECT_EQ(p->opMode, QStringLiteral("MDIST"));
   ASSERT_EQ(d->messages.size(), 1u);
-  EXPECT_EQ(d->messages[0].first, QStringLiteral("ﾌｧｲﾙが開けません。") + p->store.outPath);
+  EXPECT_EQ(d->messages[0].first, p->store.outPath + QStringLiteral(" を開けません。ﾌｧｲﾙかﾌｫﾙﾀﾞが見つかりません。"));
 
   win(2)->mnuESC->trigger();
   settle();

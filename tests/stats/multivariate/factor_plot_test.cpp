@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cerrno>
 #include <cmath>
 
 #include "files/ModalAnswers.h"
@@ -122,7 +123,9 @@ TEST(FactorPlot, ReadTable) {
     EXPECT_EQ(t.rows.count("\r\n"), c.n) << c.name;
   }
   FacMat f;
-  EXPECT_EQ(readPlotTable(d.path("none.TXT"), false, f).end, PlotTable::End::Unreadable);
+  const PlotTable none = readPlotTable(d.path("none.TXT"), false, f);
+  EXPECT_EQ(none.end, PlotTable::End::Refused);
+  EXPECT_EQ(none.err, ENOENT);
 }
 
 TEST(FactorPlot, FactorNumbers) {
@@ -273,25 +276,36 @@ TEST_F(FactorPlotWindow, CaretRowMarked) {
   EXPECT_EQ(w->Text2[3]->palette().color(QPalette::Base), colorOf(kMarkColor));
 }
 
-// Factor numbers that cannot be plotted: the read failure, then the file
-// dialog, whose choice becomes the file.
+// Factor numbers that cannot be plotted: the read failure; a file that
+// cannot be read: its refusal, as every reader of the results file says
+// it. Then the file dialog, whose choice becomes the file.
 TEST_F(FactorPlotWindow, ReadFailureOpensTheDialog) {
   struct Case {
     const char* x;
     const char* y;
+    bool refused;
   };
-  // The last: the file box as the window starts.
-  const Case cases[] = {{"1", "x"}, {"51", "2"}, {"1", "-1"}, {"1", "2"}};
+  // The last: the file box as the window starts, naming no file.
+  const Case cases[] = {{"1", "x", false}, {"51", "2", false}, {"1", "-1", false}, {"1", "2", true}};
   for (const Case& c : cases) {
     messages.said.clear();
+    d.messages.clear();
     w->Text1->setText(QStringLiteral("Text1"));
     w->Text3->setText(QString::fromUtf8(c.x));
     w->Text4->setText(QString::fromUtf8(c.y));
     QString title;
     answerOpenDialog(path, &title);
     w->draw();
-    EXPECT_EQ(messages.said, QStringList{QStringLiteral("KEKKAファイルを読み込めません。有効なKEKKA.TXTファイルを指定してください")})
-        << c.x << " " << c.y;
+    if (c.refused) {
+      EXPECT_TRUE(messages.said.isEmpty());
+      ASSERT_EQ(d.messages.size(), 1u);
+      EXPECT_EQ(d.messages[0].first, QStringLiteral("Text1 を開けません。ﾌｧｲﾙかﾌｫﾙﾀﾞが見つかりません。"));
+    } else {
+      EXPECT_EQ(messages.said,
+                QStringList{QStringLiteral("KEKKAファイルを読み込めません。有効なKEKKA.TXTファイルを指定してください")})
+          << c.x << " " << c.y;
+      EXPECT_TRUE(d.messages.empty());
+    }
     EXPECT_EQ(title, QStringLiteral("KEKKA.txtを指定してください"));
     EXPECT_EQ(w->Text1->text(), path);
   }

@@ -1,0 +1,46 @@
+#include "stats/ResultsReading.h"
+
+#include <cerrno>
+#include <string_view>
+
+#include "platform/Codec.h"
+#include "speech/TextViewer.h"
+#include "stats/ResultsFile.h"
+
+namespace vok {
+
+QString resultsRefusal(const QString& path, int err) {
+  return path + QStringLiteral(" を開けません。") + resultsFileCause(err);
+}
+
+void sayResultsRefusal(Program& p, const QString& path, int err) {
+  p.msgOK(resultsRefusal(path, err), QStringLiteral("ファイルエラー"));
+}
+
+bool readShownResults(Program& p, const QString& path, QByteArray& bytes, ResultsSeen* seen) {
+  if (readResultsFile(path, bytes, seen)) return true;
+  sayResultsRefusal(p, path, errno);
+  return false;
+}
+
+bool loadResults(Program& p, frmHelp& v, const QString& path) {
+  QByteArray bytes;
+  if (!readShownResults(p, path, bytes)) return false;
+  v.setText(sjisToText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
+  return true;
+}
+
+bool showResultsModeless(Program& p, const QString& path) {
+  frmHelp* v = frmHelp::instance(p);
+  if (!loadResults(p, *v, path)) return false;
+  v->setWindowTitle(path);
+  v->showModeless();
+  return true;
+}
+
+void showResultsModal(Program& p, const QString& path) {
+  QByteArray bytes;
+  if (readShownResults(p, path, bytes)) showResult(p, path, bytes);
+}
+
+}  // namespace vok
