@@ -875,6 +875,76 @@ TEST(PasteIns, AnUndoNameTakenAtTheLastMomentLeavesTheNewUndoForTheNextStart) {
   EXPECT_TRUE(k.d.file() == undone);
 }
 
+TEST(Paste, AnUndoFileKeptForTheNextStartIsNotTakenByTheNextPaste) {
+  // An insertion whose new undo file could not take its name keeps that
+  // file, with its note, for the next start. The same run's next paste
+  // settles them first, as that start would, and waits while it cannot.
+  enum class Next { Fails, GoesIn, StillNoName };
+  struct Case {
+    const char* name;
+    Kind kind;
+    Next next;
+  };
+  const std::vector<Case> cases = {
+      {"the next insertion fails", Kind::Insert, Next::Fails},
+      {"the next overwrite fails", Kind::Over, Next::Fails},
+      {"the next overwrite goes in", Kind::Over, Next::GoesIn},
+      {"the name still cannot be taken", Kind::Insert, Next::StillNoName},
+  };
+  const std::string undone = undoneAfter(Kind::Insert, 10, 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Killable k(10, 3);
+    Doc& d = k.d;
+    const QString undoPath = pasteUndoPath(d.p), work = pasteWorkPath(d.p, QString()),
+                  note = pasteWorkPath(d.p, QStringLiteral("note"));
+    setFreeNameRenameFaultHook([] { return ENOSPC; });
+    pasteIns(d.p);
+    const std::string pasted = d.file(), keptUndo = test::readBytes(work), keptNote = test::readBytes(note);
+    ASSERT_FALSE(keptUndo.empty());
+    ASSERT_FALSE(keptNote.empty());
+    ASSERT_FALSE(QFile::exists(undoPath));
+    if (c.next != Next::StillNoName) setFreeNameRenameFaultHook(nullptr);
+    // The first write of the data file fails; the put back goes through.
+    if (c.next == Next::Fails)
+      setRewriteFaultHook([n = 0](RewriteStep s) mutable {
+        return (s == RewriteStep::Write || s == RewriteStep::InPlace) && n++ == 0 ? ENOSPC : 0;
+      });
+    setCursor(d.p, 2, 0);
+    d.messages.clear();
+    run(d.p, c.kind);
+    setRewriteFaultHook(nullptr);
+    setFreeNameRenameFaultHook(nullptr);
+    switch (c.next) {
+      case Next::Fails:
+        EXPECT_EQ(d.file(), pasted);
+        EXPECT_EQ(d.messages.size(), 1u);
+        EXPECT_EQ(test::readBytes(undoPath), keptUndo);
+        break;
+      case Next::GoesIn:
+        EXPECT_NE(d.file(), pasted);
+        EXPECT_TRUE(d.messages.empty());
+        break;
+      case Next::StillNoName:
+        EXPECT_EQ(d.file(), pasted);
+        ASSERT_EQ(d.messages.size(), 1u);
+        EXPECT_EQ(d.messages[0].first, QStringLiteral("前の貼り付けの取り消し用ﾌｧｲﾙを置けないので、貼り付けできません。"
+                                                      "ディスクの空きが足りません。ﾌｧｲﾙは変わっていません。"));
+        EXPECT_EQ(test::readBytes(work), keptUndo);
+        EXPECT_EQ(test::readBytes(note), keptNote);
+        // The next start, the name free again.
+        removeLeftoverPasteWork(d.p);
+        EXPECT_EQ(test::readBytes(undoPath), keptUndo);
+        break;
+    }
+    EXPECT_TRUE(pasteWork(d).isEmpty()) << pasteWork(d).join(u' ').toStdString();
+    d.messages.clear();
+    undoPaste(d.p);
+    EXPECT_TRUE(d.messages.empty());
+    EXPECT_TRUE(d.file() == (c.next == Next::GoesIn ? pasted : undone));
+  }
+}
+
 TEST(Undo, OnlyForThePasteTheFileHolds) {
   // The undo file of an insertion whose new data file never took the old
   // one's place (the old file and the new undo file side by side), and
