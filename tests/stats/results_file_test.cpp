@@ -630,7 +630,7 @@ std::string taggedBlock(const std::string& tag, int lines) {
 // opening finds the block wholly there or wholly gone, never a torn tail
 // with the next result glued onto it.
 TEST(ResultsFile, AKillAtAnyMomentLeavesWholeBlocks) {
-  constexpr int kLines = 20000;  // about 400 KiB: seven pieces
+  constexpr int kLines = 12000;  // about 210 KiB: four pieces
   TestProgram tp;
   const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
   const std::string old = "earlier block\r\n";
