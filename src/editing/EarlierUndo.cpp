@@ -309,7 +309,7 @@ int settleKilledPaste(const Program& p, long pid) {
               ::lstat(notePath.constData(), &named) == 0 && named.st_dev == st.st_dev && named.st_ino == st.st_ino;
   if (!ours) {
     ::close(fd);
-    return EBUSY;
+    return ::lstat(notePath.constData(), &named) != 0 && errno == ENOENT ? 0 : EBUSY;
   }
   std::string text;
   Note n;
