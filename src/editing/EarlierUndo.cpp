@@ -125,6 +125,11 @@ std::function<void()>& stepHook() {
   return hook;
 }
 
+std::function<int()>& freeNameFaultHook() {
+  static std::function<int()> hook;
+  return hook;
+}
+
 }  // namespace
 
 void ByteSum::stripe(const unsigned char* at) {
@@ -271,6 +276,11 @@ bool ownPasteFile(const QByteArray& path) {
 }
 
 bool renameToFreeName(const QByteArray& from, const QByteArray& to) {
+  if (const auto& hook = freeNameFaultHook())
+    if (const int e = hook()) {
+      errno = e;
+      return false;
+    }
   if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
   // A file system without that rename: a link takes only a free name.
@@ -281,15 +291,17 @@ bool renameToFreeName(const QByteArray& from, const QByteArray& to) {
 
 void setPasteStepHook(std::function<void()> hook) { stepHook() = std::move(hook); }
 
+void setFreeNameRenameFaultHook(std::function<int()> hook) { freeNameFaultHook() = std::move(hook); }
+
 void pasteStep() {
   if (const auto& hook = stepHook()) hook();
 }
 
-void settleKilledPaste(const Program& p, long pid) {
+int settleKilledPaste(const Program& p, long pid) {
   const QString base = pasteUndoPath(p) + u'.' + QString::number(pid) + u'.';
   const QByteArray notePath = QFile::encodeName(base + QStringLiteral("note.work"));
   const int fd = ::open(notePath.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return;
+  if (fd < 0) return errno == ENOENT ? 0 : errno;
   struct stat st {}, named {};
   // A note still locked belongs to a run that goes on; one that lost its
   // name meanwhile was settled by another start.
@@ -297,7 +309,7 @@ void settleKilledPaste(const Program& p, long pid) {
               ::lstat(notePath.constData(), &named) == 0 && named.st_dev == st.st_dev && named.st_ino == st.st_ino;
   if (!ours) {
     ::close(fd);
-    return;
+    return ::lstat(notePath.constData(), &named) != 0 && errno == ENOENT ? 0 : EBUSY;
   }
   std::string text;
   Note n;
@@ -309,6 +321,7 @@ void settleKilledPaste(const Program& p, long pid) {
   // A rename that fails leaves everything, note and all, for a later start:
   // the file it would have put in place may be the only copy of an undo.
   bool moved = true;
+  int err = 0;
   if (noted) {
     struct stat u {};
     const bool named = ::lstat(undo.constData(), &u) == 0;
@@ -319,11 +332,13 @@ void settleKilledPaste(const Program& p, long pid) {
       // The run never reached the data file: the earlier undo goes back,
       // only into a free name or over the run's own new undo file.
       moved = ::rename(aside.constData(), undo.constData()) == 0;
+      err = moved ? 0 : errno;
     } else if (n.hasCommit && nameFree && undoAsNoted(n, work) &&
                dataAsNoted(n, DataMark{n.commit.dataSize, 0, n.commit.dataSize, n.commit.dataSum})) {
       // The run's new data file took the data file's place, but its undo
       // file had not yet taken its own: it does now.
       moved = renameToFreeName(work, undo);
+      err = moved ? 0 : errno;
     }
   }
   if (moved) {
@@ -332,6 +347,7 @@ void settleKilledPaste(const Program& p, long pid) {
     ::unlink(notePath.constData());
   }
   ::close(fd);
+  return err;
 }
 
 }  // namespace vok

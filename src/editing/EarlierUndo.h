@@ -107,6 +107,9 @@ bool ownPasteFile(const QByteArray& path);
 
 // Renames from to to only while no file has that name. False with errno set.
 bool renameToFreeName(const QByteArray& from, const QByteArray& to);
+// While set, asked before each renameToFreeName; a nonzero answer fails it
+// with that errno, nothing renamed. For tests; nullptr removes it.
+void setFreeNameRenameFaultHook(std::function<int()> hook);
 
 // While set, called before each change a paste makes to the files beside
 // the undo file (the note, the aside copy, the new undo file). For tests;
@@ -120,6 +123,7 @@ void pasteStep();
 // to be right, and the run's files go. Nothing is touched while the run
 // holds its note, nor when the note is no file of this user's as the program
 // makes it; when the rename fails, everything stays for a later start.
-void settleKilledPaste(const Program& p, long pid);
+// Returns 0 when nothing of the run stays, else why it stays (an errno).
+int settleKilledPaste(const Program& p, long pid);
 
 }  // namespace vok

@@ -547,6 +547,18 @@ void paste(Program& p, PasteKind kind) {
     return;
   }
 
+  // An earlier paste of this process whose undo file could not take its
+  // name left it, with its note, under the names this paste is about to
+  // use: it is settled first, as the next start would settle it, and while
+  // it cannot be the paste waits rather than overwrite it.
+  if (const int err = settleKilledPaste(p, ::getpid())) {
+    beep();
+    p.msgOK(QStringLiteral("前の貼り付けの取り消し用ﾌｧｲﾙを置けないので、貼り付けできません。") + rewriteFailureCause(err) +
+                QStringLiteral("ﾌｧｲﾙは変わっていません。"),
+            QStringLiteral("書き込みエラー"));
+    return;
+  }
+
   // A cell committed into the current record is in the file before the
   // records are read.
   saveREC(p);

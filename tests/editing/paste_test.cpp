@@ -671,10 +671,21 @@ int waitChild(pid_t child) {
 
 // A data file with an earlier paste over records 1 and 2, the clip file
 // ready for a paste at record 5, and what the files hold.
+// The bytes of test::grid(records) in the layout {3, 3}, made once for
+// each count: a campaign lays the same long file down for every run.
+const std::string& gridFile(const Doc& d, int records) {
+  static std::map<int, std::string> made;
+  auto it = made.find(records);
+  if (it == made.end()) it = made.emplace(records, test::records(d, test::grid(records))).first;
+  return it->second;
+}
+
 struct Killable {
   Doc d;
   std::string original, afterEarlier, earlierUndo;
-  Killable(int records, int rows) : d({3, 3}, test::grid(records)) {
+  Killable(int records, int rows) : d({3, 3}, {}) {
+    test::writeBytes(d.data, gridFile(d, records));
+    d.open();
     original = d.file();
     pasteEarlier(d);
     afterEarlier = d.file();
@@ -682,6 +693,14 @@ struct Killable {
     std::vector<std::string> cells;
     for (int r = 1; r <= rows; ++r) cells.insert(cells.end(), {"z" + std::to_string(r), "y"});
     test::writeBytes(clipFilePath(d.p), clipBytes(rows, 2, cells));
+    setCursor(d.p, 5, 0);
+  }
+  // The files as the paste finds them again, for the next run of a
+  // campaign on the same long file.
+  void restart() {
+    test::writeBytes(d.data, afterEarlier);
+    test::writeBytes(pasteUndoPath(d.p), earlierUndo);
+    d.open();
     setCursor(d.p, 5, 0);
   }
 };
@@ -715,88 +734,96 @@ void expectTheUndoOfWhatTheDataHolds(Killable& k, const std::string& undone) {
   EXPECT_TRUE(d.file() == (untouched ? k.original : undone)) << (untouched ? "as found" : "with the paste");
 }
 
-TEST(Paste, AKillAtEachStepLeavesTheUndoOfWhatTheDataFileHolds) {
+// Each kind of paste on its own, so that the campaigns run apart.
+class PasteKill : public ::testing::TestWithParam<Kind> {};
+
+std::string kindName(const ::testing::TestParamInfo<Kind>& i) { return i.param == Kind::Over ? "Over" : "Insert"; }
+
+TEST_P(PasteKill, AKillAtEachStepLeavesTheUndoOfWhatTheDataFileHolds) {
   // The paste ends itself at its nth change to a file (each write, rename
   // and removal of the data file, the undo file, the note and the aside
   // copy), for every n until it runs to its end.
-  for (const Kind kind : {Kind::Over, Kind::Insert}) {
-    SCOPED_TRACE(kind == Kind::Over ? "over" : "insert");
-    const std::string undone = undoneAfter(kind, 10, 3);
-    bool killed = true;
-    for (int nth = 1; killed; ++nth) {
-      SCOPED_TRACE(nth);
-      ASSERT_LT(nth, 200) << "the paste never ran to its end";
-      Killable k(10, 3);
-      fflush(nullptr);
-      const pid_t child = fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        int n = 0;
-        const auto step = [&] {
-          if (++n == nth) raise(SIGKILL);
-        };
-        setRewriteFaultHook([&](RewriteStep) {
-          step();
-          return 0;
-        });
-        setPasteUndoFaultHook([&](size_t&) {
-          step();
-          return 0;
-        });
-        setPasteStepHook(step);
-        run(k.d.p, kind);
-        _exit(k.d.messages.empty() ? 0 : 1);
-      }
-      const int status = waitChild(child);
-      killed = WIFSIGNALED(status);
-      if (!killed) {
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-      }
-      expectTheUndoOfWhatTheDataHolds(k, undone);
+  const Kind kind = GetParam();
+  const std::string undone = undoneAfter(kind, 10, 3);
+  bool killed = true;
+  for (int nth = 1; killed; ++nth) {
+    SCOPED_TRACE(nth);
+    ASSERT_LT(nth, 200) << "the paste never ran to its end";
+    Killable k(10, 3);
+    fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int n = 0;
+      const auto step = [&] {
+        if (++n == nth) raise(SIGKILL);
+      };
+      setRewriteFaultHook([&](RewriteStep) {
+        step();
+        return 0;
+      });
+      setPasteUndoFaultHook([&](size_t&) {
+        step();
+        return 0;
+      });
+      setPasteStepHook(step);
+      run(k.d.p, kind);
+      _exit(k.d.messages.empty() ? 0 : 1);
     }
+    const int status = waitChild(child);
+    killed = WIFSIGNALED(status);
+    if (!killed) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    expectTheUndoOfWhatTheDataHolds(k, undone);
   }
 }
 
-TEST(Paste, RealKillsAtRandomMomentsOfALongPaste) {
-  // A data file larger than one piece of a rewrite, and many rows. The
-  // moments are spread over the time one paste takes.
-  constexpr int kRecords = 17000, kRows = 300, kRuns = 20;
+TEST_P(PasteKill, RealKillsAtRandomMomentsOfALongPaste) {
+  // The moments are spread over the time one paste takes. Many rows, each
+  // an undo line and a record of its own; for the insertion a data file
+  // larger than one piece of its rewrite (4 MiB), so that a kill may fall
+  // between two pieces. The overwrite writes only its rows: the size of the
+  // file around them plays no part. An insertion's run costs several times
+  // an overwrite's and most of its moments fall into the copying of the
+  // records, so fewer of them.
+  const Kind kind = GetParam();
+  const int records = kind == Kind::Insert ? 17000 : 400, rows = 300, runs = kind == Kind::Insert ? 12 : 20;
   std::mt19937 random(std::random_device{}());
-  for (const Kind kind : {Kind::Over, Kind::Insert}) {
-    SCOPED_TRACE(kind == Kind::Over ? "over" : "insert");
-    const std::string undone = undoneAfter(kind, kRecords, kRows);
-    const auto forkPaste = [&](Killable& k) {
-      fflush(nullptr);
-      const pid_t child = fork();
-      if (child == 0) {
-        run(k.d.p, kind);
-        _exit(0);
-      }
-      return child;
-    };
-    std::chrono::microseconds whole{};
-    {
-      Killable k(kRecords, kRows);
-      const auto start = std::chrono::steady_clock::now();
-      const pid_t child = forkPaste(k);
-      ASSERT_GE(child, 0);
-      waitChild(child);
-      whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  const std::string undone = undoneAfter(kind, records, rows);
+  const auto forkPaste = [&](Killable& k) {
+    fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+      run(k.d.p, kind);
+      _exit(0);
     }
-    std::uniform_int_distribution<long> moment(0, static_cast<long>(whole.count()));
-    for (int r = 0; r < kRuns; ++r) {
-      const long at = moment(random);
-      SCOPED_TRACE(std::to_string(at) + " us of " + std::to_string(whole.count()));
-      Killable k(kRecords, kRows);
-      const pid_t child = forkPaste(k);
-      ASSERT_GE(child, 0);
-      ::usleep(static_cast<useconds_t>(at));
-      ::kill(child, SIGKILL);
-      waitChild(child);
-      expectTheUndoOfWhatTheDataHolds(k, undone);
-    }
+    return child;
+  };
+  Killable k(records, rows);
+  std::chrono::microseconds whole{};
+  {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = forkPaste(k);
+    ASSERT_GE(child, 0);
+    waitChild(child);
+    whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  }
+  std::uniform_int_distribution<long> moment(0, static_cast<long>(whole.count()));
+  for (int r = 0; r < runs; ++r) {
+    const long at = moment(random);
+    SCOPED_TRACE(std::to_string(at) + " us of " + std::to_string(whole.count()));
+    k.restart();
+    const pid_t child = forkPaste(k);
+    ASSERT_GE(child, 0);
+    ::usleep(static_cast<useconds_t>(at));
+    ::kill(child, SIGKILL);
+    waitChild(child);
+    expectTheUndoOfWhatTheDataHolds(k, undone);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PasteKill, ::testing::Values(Kind::Over, Kind::Insert), kindName);
 
 TEST(Paste, AStartWhileAPasteMakesItsNoteTakesNothingOfIt) {
   // Another copy starts at each moment of the making of the note: the run
@@ -873,6 +900,76 @@ TEST(PasteIns, AnUndoNameTakenAtTheLastMomentLeavesTheNewUndoForTheNextStart) {
   undoPaste(k.d.p);
   EXPECT_TRUE(k.d.messages.empty());
   EXPECT_TRUE(k.d.file() == undone);
+}
+
+TEST(Paste, AnUndoFileKeptForTheNextStartIsNotTakenByTheNextPaste) {
+  // An insertion whose new undo file could not take its name keeps that
+  // file, with its note, for the next start. The same run's next paste
+  // settles them first, as that start would, and waits while it cannot.
+  enum class Next { Fails, GoesIn, StillNoName };
+  struct Case {
+    const char* name;
+    Kind kind;
+    Next next;
+  };
+  const std::vector<Case> cases = {
+      {"the next insertion fails", Kind::Insert, Next::Fails},
+      {"the next overwrite fails", Kind::Over, Next::Fails},
+      {"the next overwrite goes in", Kind::Over, Next::GoesIn},
+      {"the name still cannot be taken", Kind::Insert, Next::StillNoName},
+  };
+  const std::string undone = undoneAfter(Kind::Insert, 10, 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Killable k(10, 3);
+    Doc& d = k.d;
+    const QString undoPath = pasteUndoPath(d.p), work = pasteWorkPath(d.p, QString()),
+                  note = pasteWorkPath(d.p, QStringLiteral("note"));
+    setFreeNameRenameFaultHook([] { return ENOSPC; });
+    pasteIns(d.p);
+    const std::string pasted = d.file(), keptUndo = test::readBytes(work), keptNote = test::readBytes(note);
+    ASSERT_FALSE(keptUndo.empty());
+    ASSERT_FALSE(keptNote.empty());
+    ASSERT_FALSE(QFile::exists(undoPath));
+    if (c.next != Next::StillNoName) setFreeNameRenameFaultHook(nullptr);
+    // The first write of the data file fails; the put back goes through.
+    if (c.next == Next::Fails)
+      setRewriteFaultHook([n = 0](RewriteStep s) mutable {
+        return (s == RewriteStep::Write || s == RewriteStep::InPlace) && n++ == 0 ? ENOSPC : 0;
+      });
+    setCursor(d.p, 2, 0);
+    d.messages.clear();
+    run(d.p, c.kind);
+    setRewriteFaultHook(nullptr);
+    setFreeNameRenameFaultHook(nullptr);
+    switch (c.next) {
+      case Next::Fails:
+        EXPECT_EQ(d.file(), pasted);
+        EXPECT_EQ(d.messages.size(), 1u);
+        EXPECT_EQ(test::readBytes(undoPath), keptUndo);
+        break;
+      case Next::GoesIn:
+        EXPECT_NE(d.file(), pasted);
+        EXPECT_TRUE(d.messages.empty());
+        break;
+      case Next::StillNoName:
+        EXPECT_EQ(d.file(), pasted);
+        ASSERT_EQ(d.messages.size(), 1u);
+        EXPECT_EQ(d.messages[0].first, QStringLiteral("前の貼り付けの取り消し用ﾌｧｲﾙを置けないので、貼り付けできません。"
+                                                      "ディスクの空きが足りません。ﾌｧｲﾙは変わっていません。"));
+        EXPECT_EQ(test::readBytes(work), keptUndo);
+        EXPECT_EQ(test::readBytes(note), keptNote);
+        // The next start, the name free again.
+        removeLeftoverPasteWork(d.p);
+        EXPECT_EQ(test::readBytes(undoPath), keptUndo);
+        break;
+    }
+    EXPECT_TRUE(pasteWork(d).isEmpty()) << pasteWork(d).join(u' ').toStdString();
+    d.messages.clear();
+    undoPaste(d.p);
+    EXPECT_TRUE(d.messages.empty());
+    EXPECT_TRUE(d.file() == (c.next == Next::GoesIn ? pasted : undone));
+  }
 }
 
 TEST(Undo, OnlyForThePasteTheFileHolds) {

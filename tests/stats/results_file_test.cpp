@@ -651,9 +651,14 @@ std::string taggedBlock(const std::string& tag, int lines) {
 
 // Real kills at moments spread over a block of several pieces: each next
 // opening finds the block wholly there or wholly gone, never a torn tail
-// with the next result glued onto it.
-TEST(ResultsFile, AKillAtAnyMomentLeavesWholeBlocks) {
-  constexpr int kLines = 20000;  // about 400 KiB: seven pieces
+// with the next result glued onto it. The moments of the first half of the
+// block's time (its opening and first pieces) and of the second (its last
+// pieces, its flush and its end) are two campaigns, run apart.
+class BlockKill : public ::testing::TestWithParam<bool> {};
+
+TEST_P(BlockKill, AKillAtAnyMomentLeavesWholeBlocks) {
+  const bool secondHalf = GetParam();
+  constexpr int kLines = 12000;  // about 210 KiB: four pieces
   TestProgram tp;
   const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
   const std::string old = "earlier block\r\n";
@@ -694,8 +699,8 @@ TEST(ResultsFile, AKillAtAnyMomentLeavesWholeBlocks) {
   const unsigned s = seed();
   SCOPED_TRACE("seed " + std::to_string(s));
   std::mt19937 rng(s);
-  std::uniform_int_distribution<long> moment(0, whole + whole / 10);
-  for (int i = 0; i < 40; ++i) {
+  std::uniform_int_distribution<long> moment(secondHalf ? whole / 2 : 0, secondHalf ? whole + whole / 10 : whole / 2);
+  for (int i = 0; i < 20; ++i) {
     SCOPED_TRACE("kill " + std::to_string(i));
     writeBytes(path, old);
     run(moment(rng));
@@ -710,6 +715,9 @@ TEST(ResultsFile, AKillAtAnyMomentLeavesWholeBlocks) {
   }
   EXPECT_TRUE(tp.messages.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Halves, BlockKill, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Second" : "First"; });
 
 // Two copies appending to one file at once: one block at a time, each
 // whole and contiguous.

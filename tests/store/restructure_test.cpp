@@ -411,7 +411,9 @@ class RewriteKill : public ::testing::TestWithParam<KillCase> {};
 
 TEST_P(RewriteKill, LeavesTheOldOrTheNewPairWhole) {
   const KillCase c = GetParam();
-  const int n = 40000;
+  // The new file (records of 256 bytes once the wide item is gone) about
+  // 5 MiB: a piece of the rewrite and part of a second.
+  const int n = 20000;
   const auto recs = bigRecords(n);
   // The expected new pair, from the same operation run to its end.
   Doc ref({8, 200, 100, 10}, recs);
