@@ -17,6 +17,7 @@
 #include "mainwindow/RangeMarks.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
+#include "platform/KeyRepeat.h"
 #include "speech/CellSpeech.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
@@ -64,6 +65,7 @@ frmHANI::frmHANI(Program& p) : QWidget(nullptr), p_(p) {
   Text4 = box("Text4", 186, 42, 80);
   Label6 = label(kQuestion, 10, 78, 260);
   Text5 = box("Text5", 10, 100, 120);
+  letRepeat(Text5, {Qt::SHIFT | Qt::CTRL | Qt::Key_T});
   Command2 = new QPushButton(QStringLiteral("範囲確定"), this);
   Command2->setObjectName(QStringLiteral("Command2"));
   Command2->setToolTip(QStringLiteral("enter"));
