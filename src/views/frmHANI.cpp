@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "app/OpMode.h"
 #include "app/WindowOf.h"
@@ -17,11 +18,13 @@
 #include "mainwindow/RangeMarks.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
+#include "platform/Clock.h"
 #include "platform/KeyRepeat.h"
 #include "speech/CellSpeech.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
+#include "store/TextHelpers.h"
 #include "views/RangeWindow.h"
 #include "views/ViewsPort.h"
 #include "views/frmSHEET.h"
@@ -103,6 +106,25 @@ frmHANI::frmHANI(Program& p) : QWidget(nullptr), p_(p) {
   };
   speaking_->describeControl = [this](QWidget* w) {
     if (w == Command1 || w == Command2) talkActive(p_, kButtonWord);
+  };
+  // The marking is heard as the window takes the keyboard, in the words
+  // each key released in the entry box says after: the key that opened
+  // the window came up in another one (or before this one had the
+  // keyboard) and reads nothing here.
+  speaking_->firstActivation = [this] {
+    const unsigned readsBefore = reads_;
+    QTimer::singleShot(0, this, [this, readsBefore] {
+      if (!loaded_ || !isVisible() || !isActiveWindow() || reads_ != readsBefore) return;
+      // Within the speech interval the status waits for the rest of it
+      // rather than being dropped.
+      const double since = clockSeconds() - p_.lastTalkTime;
+      if (p_.talkLevel != 0 && p_.talkInterval > 0 && since >= 0 && since <= p_.talkInterval) {
+        waitSec(p_.talkInterval - since);
+        if (!loaded_ || !isVisible() || reads_ != readsBefore) return;
+      }
+      yomiMode = 0;
+      RangeYOMi();
+    });
   };
   speaking_->watchAll();
 }
@@ -219,6 +241,7 @@ void frmHANI::RangeYOMi() {
 }
 
 void frmHANI::followAndRead(int readMode) {
+  ++reads_;
   rangeFollow(p_);
   showBounds();
   yomiMode = readMode;

@@ -170,6 +170,7 @@ TEST_F(HeldKeys, AKeyThatOpensAWindowActsOnce) {
   ASSERT_TRUE(marking());
   EXPECT_EQ(p.store.curREC, 2);
   EXPECT_EQ(p.store.rangeLastREC, 2);
+  EXPECT_EQ(heard(QStringLiteral("ﾀｲｶｸﾊﾝｲ指定中")), 1) << spoken.join(u'|').toStdString();
 
   QTest::keyClick(existingWindow<frmHANI>(p)->Text5, Qt::Key_Down);
   ASSERT_EQ(p.store.rangeLastREC, 3);
