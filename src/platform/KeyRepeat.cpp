@@ -70,15 +70,18 @@ bool repeatActs(const QKeyEvent* e, const QWidget* control) {
     case Qt::Key_Right:
     case Qt::Key_Home:
     case Qt::Key_End:
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
       return true;
+    case Qt::Key_Backspace:
+      return !(mods & Qt::AltModifier);
+    case Qt::Key_Delete:
+      // With Ctrl (and Shift) it deletes a row of a grid, as Insert adds one.
+      return mods == Qt::NoModifier;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
-      // With Shift they read (Shift+PageDown describes the control).
-      return !(mods & Qt::ShiftModifier);
+      // With Shift or Ctrl they read (Shift+PageDown describes the control).
+      return !(mods & (Qt::ShiftModifier | Qt::ControlModifier));
     default:
       break;
   }
