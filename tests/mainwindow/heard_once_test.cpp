@@ -93,7 +93,7 @@ TEST_F(HeardOnce, TheRangeStatusAsShiftWithAnArrowMarks) {
       {Qt::Key_Down, false, 50},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(QTest::toString(QKeySequence(c.key).toString()));
+    SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
     SCOPED_TRACE(c.upInWindow ? "up in the window" : "up in the box");
     p.store.curREC = 1;
     p.store.curItem = 1;
