@@ -15,7 +15,7 @@
 namespace vok::test {
 namespace {
 
-class HeldKeys : public MainWindowTest {
+class KeyRepeat : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
@@ -115,7 +115,7 @@ class HeldKeys : public MainWindowTest {
 
 // Each key held for five repeats does what one stroke does: reads once,
 // toggles once, opens its window once.
-TEST_F(HeldKeys, AKeyThatDoesOneThingActsOnce) {
+TEST_F(KeyRepeat, AKeyThatDoesOneThingActsOnce) {
   struct Case {
     const char* name;
     Qt::Key key;
@@ -148,7 +148,7 @@ TEST_F(HeldKeys, AKeyThatDoesOneThingActsOnce) {
 
 // Esc empties the box; a repeat in the blank box would ask whether to end
 // the program.
-TEST_F(HeldKeys, EscEmptiesTheBoxAndAsksNothing) {
+TEST_F(KeyRepeat, EscEmptiesTheBoxAndAsksNothing) {
   at(1, 1, QStringLiteral("x"));
   hold(Qt::Key_Escape, Qt::NoModifier, 5);
   EXPECT_TRUE(box()->text().isEmpty());
@@ -160,7 +160,7 @@ TEST_F(HeldKeys, EscEmptiesTheBoxAndAsksNothing) {
 // it neither moves the cursor on in that window nor marks more. Enter held
 // in the range window confirms the range, and its repeats do not step the
 // main window's box on (nor clear the range just confirmed).
-TEST_F(HeldKeys, AKeyThatOpensAWindowActsOnce) {
+TEST_F(KeyRepeat, AKeyThatOpensAWindowActsOnce) {
   auto marking = [this] {
     const frmHANI* h = existingWindow<frmHANI>(p);
     return h && h->loaded() && h->isActiveWindow();
@@ -185,7 +185,7 @@ TEST_F(HeldKeys, AKeyThatOpensAWindowActsOnce) {
 // on at each repeat, and so do the box's own steps from cell to cell (one
 // stroke and three repeats are four steps). Delete that has emptied the box
 // shifts no data.
-TEST_F(HeldKeys, StepsAndTypingGoOn) {
+TEST_F(KeyRepeat, StepsAndTypingGoOn) {
   struct Case {
     const char* name;
     QString boxText;
