@@ -32,6 +32,7 @@
 #include "mainwindow/StatusFields.h"
 #include "platform/Beep.h"
 #include "platform/Clock.h"
+#include "platform/KeyRepeat.h"
 #include "platform/ProgramStart.h"
 #include "platform/Twips.h"
 #include "speech/Readings.h"
@@ -197,6 +198,11 @@ void Form1::buildControls() {
   txtinputbox->setFont(big);
   txtinputbox->setMinimumHeight(26);
   txtinputbox->resize(txtinputbox->width(), 26);
+  // The box's steps from cell to cell go on while held, as the arrows do:
+  // Enter, Ctrl+D (the cell blanked), Ctrl+P (the next record) and Ctrl+T
+  // with Shift+Ctrl+T (five items on or back).
+  letRepeat(txtinputbox, {Qt::Key_Return, Qt::Key_Enter, Qt::CTRL | Qt::Key_D, Qt::CTRL | Qt::Key_P,
+                          Qt::CTRL | Qt::Key_T, Qt::SHIFT | Qt::CTRL | Qt::Key_T});
 
   // Row 4: buttons.
   Command1 = button("Command1", QStringLiteral("ｺﾋﾟｰ(&U)"), 4, 90, 90);

@@ -55,6 +55,7 @@ struct Keys {
   RecordStore& s;
   QLineEdit* box;
   int key, sh;
+  bool repeat;  // the key is held down
 
   QString text() const { return box->text(); }
   bool blank() const { return trimHalfBlanks(box->text()).isEmpty(); }
@@ -303,7 +304,9 @@ struct Keys {
       if (p.talkLevel != 0) talkMain(p, QStringLiteral("ﾃﾞｰﾀｶﾞｲﾁｺｳﾓｸﾐｷﾞｼﾌﾄｼﾏｼﾀ"));
       return false;
     }
-    if (key == kDelete && sh == 0 && blank()) {
+    // A held Delete that has emptied the box goes no further: the shift of
+    // the record's data takes a press of its own.
+    if (key == kDelete && sh == 0 && blank() && !repeat) {
       if (p.busy) {
         beep();
         return false;
@@ -329,7 +332,8 @@ struct Keys {
       redisplay();
       return false;
     }
-    if ((key == kSpace || key == kEnd) && sh == 0 && blank()) return inputLimitStep() && key == kSpace;
+    // The limit toggles once for a held key.
+    if ((key == kSpace || key == kEnd) && sh == 0 && blank()) return !repeat && inputLimitStep() && key == kSpace;
     if (key == kSpace && (sh == 1 || sh == 2)) {
       widthStep(sh == 1);
       return true;
@@ -424,7 +428,7 @@ namespace {
 
 bool keyDownCommand(Form1& f, Program& p, QKeyEvent* e) {
   RecordStore& s = p.store;
-  Keys k{f, p, s, f.txtinputbox, vbKeyCode(e), vbShift(e)};
+  Keys k{f, p, s, f.txtinputbox, vbKeyCode(e), vbShift(e), e->isAutoRepeat()};
   const int key = k.key, sh = k.sh;
   // Shift released alone speaks the box; any other key in between takes
   // that back.

@@ -25,6 +25,7 @@
 #include <algorithm>
 
 #include "platform/Clock.h"
+#include "platform/KeyRepeat.h"
 #include "speech/AnnouncementCount.h"
 #include "speech/CellSpeech.h"
 #include "speech/Talk.h"
@@ -169,6 +170,32 @@ class InputWatch : public QObject {
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
     const QEvent::Type t = e->type();
+    if ((t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride) && o->isWidgetType()) {
+      auto* k = static_cast<QKeyEvent*>(e);
+      if (isHeldRepeat(k)) {
+        // A held key acts once where its press opened a window (or took the
+        // keyboard to one), and once where it does one thing: its repeats
+        // reach no control and no shortcut.
+        const QWidget* control = keyControl(static_cast<QWidget*>(o));
+        const auto held = keys_.constFind(k->key());
+        const bool elsewhere =
+            held == keys_.cend() || !held->pressedIn || held->pressedIn->window() != control->window();
+        if (elsewhere || !repeatActs(k, control)) {
+          e->accept();
+          return true;
+        }
+        // A repeat the platform sends as a plain press goes on marked as
+        // one, as the controls know a held key.
+        if (t == QEvent::KeyPress && !k->isAutoRepeat()) {
+          QKeyEvent again(QEvent::KeyPress, k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(),
+                          k->nativeModifiers(), k->text(), true, k->count(), k->device());
+          again.setTimestamp(k->timestamp());
+          QCoreApplication::sendEvent(o, &again);
+          e->accept();
+          return true;
+        }
+      }
+    }
     if (t == QEvent::FocusIn && o->isWidgetType()) {
       focusTo_ = static_cast<QWidget*>(o);
       focusMark_ = announcementCount();
@@ -187,7 +214,7 @@ class InputWatch : public QObject {
       // never comes as a press: where it was struck is known only here.
       auto* k = static_cast<QKeyEvent*>(e);
       Key& key = keys_[k->key()];
-      if (!k->isAutoRepeat() && (!key.down || key.event != e)) {
+      if (!isHeldRepeat(k) && (!key.down || key.event != e)) {
         auto* w = static_cast<QWidget*>(o);
         key = Key{w, w, e, k->timestamp(), true, false, false, chordMods(k)};
         lastPressed_ = k->key();
@@ -207,7 +234,17 @@ class InputWatch : public QObject {
       return !press && key.stray && speaks(w, k->key());
     }
     if (press) {
-      if (!k->isAutoRepeat()) key = Key{w, w, e, k->timestamp(), true, false, false, chordMods(k)};
+      if (!k->isAutoRepeat()) {
+        key = Key{w, w, e, k->timestamp(), true, false, false, chordMods(k)};
+      } else {
+        // A held key acts again where its repeats now land (a window it
+        // opened): its release is heard there.
+        key.pressedIn = w;
+        key.at = w;
+        key.event = e;
+        key.time = k->timestamp();
+        key.down = true;
+      }
       lastPressed_ = k->key();
       return false;
     }
@@ -238,6 +275,12 @@ class InputWatch : public QObject {
   static constexpr Qt::KeyboardModifiers kChordMods{Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
                                                     Qt::MetaModifier};
   static Qt::KeyboardModifiers chordMods(const QKeyEvent* k) { return k->modifiers() & kChordMods; }
+  // The control a key goes to: the focus, while the event is on its way up
+  // through the focus's parents.
+  static const QWidget* keyControl(const QWidget* w) {
+    const QWidget* f = QApplication::focusWidget();
+    return f && (f == w || w->isAncestorOf(f)) ? f : w;
+  }
   static bool isModifierKey(int key) {
     switch (key) {
       case Qt::Key_Shift:

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "app/OpMode.h"
 #include "app/WindowOf.h"
@@ -17,10 +18,13 @@
 #include "mainwindow/RangeMarks.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
+#include "platform/Clock.h"
+#include "platform/KeyRepeat.h"
 #include "speech/CellSpeech.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
+#include "store/TextHelpers.h"
 #include "views/RangeWindow.h"
 #include "views/ViewsPort.h"
 #include "views/frmSHEET.h"
@@ -64,6 +68,7 @@ frmHANI::frmHANI(Program& p) : QWidget(nullptr), p_(p) {
   Text4 = box("Text4", 186, 42, 80);
   Label6 = label(kQuestion, 10, 78, 260);
   Text5 = box("Text5", 10, 100, 120);
+  letRepeat(Text5, {Qt::SHIFT | Qt::CTRL | Qt::Key_T});
   Command2 = new QPushButton(QStringLiteral("範囲確定"), this);
   Command2->setObjectName(QStringLiteral("Command2"));
   Command2->setToolTip(QStringLiteral("enter"));
@@ -101,6 +106,25 @@ frmHANI::frmHANI(Program& p) : QWidget(nullptr), p_(p) {
   };
   speaking_->describeControl = [this](QWidget* w) {
     if (w == Command1 || w == Command2) talkActive(p_, kButtonWord);
+  };
+  // The marking is heard as the window takes the keyboard, in the words
+  // each key released in the entry box says after: the key that opened
+  // the window came up in another one (or before this one had the
+  // keyboard) and reads nothing here.
+  speaking_->firstActivation = [this] {
+    const unsigned readsBefore = reads_;
+    QTimer::singleShot(0, this, [this, readsBefore] {
+      if (!loaded_ || !isVisible() || !isActiveWindow() || reads_ != readsBefore) return;
+      // Within the speech interval the status waits for the rest of it
+      // rather than being dropped.
+      const double since = clockSeconds() - p_.lastTalkTime;
+      if (p_.talkLevel != 0 && p_.talkInterval > 0 && since >= 0 && since <= p_.talkInterval) {
+        waitSec(p_.talkInterval - since);
+        if (!loaded_ || !isVisible() || reads_ != readsBefore) return;
+      }
+      yomiMode = 0;
+      RangeYOMi();
+    });
   };
   speaking_->watchAll();
 }
@@ -217,6 +241,7 @@ void frmHANI::RangeYOMi() {
 }
 
 void frmHANI::followAndRead(int readMode) {
+  ++reads_;
   rangeFollow(p_);
   showBounds();
   yomiMode = readMode;
