@@ -478,6 +478,11 @@ void frmREF::gridPaste() {
   Grid1->setFocus();
 }
 
-void frmREF::goBack() { p_.mainWindow->focusInputBox(); }
+void frmREF::goBack() {
+  // The reference windows stay behind the main window: the user is told
+  // where the keyboard is there.
+  speaking_->leave();
+  p_.mainWindow->focusInputBox();
+}
 
 }  // namespace vok
