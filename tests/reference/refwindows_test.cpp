@@ -379,6 +379,32 @@ TEST_F(RefWindows, TheReturnToTheMainWindowIsHeard) {
   }
 }
 
+// The options are heard with their state, whichever way they are reached:
+// Tab into the range set lands on the chosen one, an arrow chooses the
+// next, a click chooses a match.
+TEST_F(RefWindows, TheOptionsAreHeardWithTheirState) {
+  openMain();
+  p.talkLevel = 1;
+  p.talkInterval = 0;
+  addFromMenu(threeRecords(QStringLiteral("ref.txt")));
+  frmREF* w = ref(1);
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(parent(), test::kWaitMs));
+  w->Option2->setFocus(Qt::OtherFocusReason);
+  test::settle();
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"オン､全検索ｵﾌﾟｼｮﾝﾎﾞﾀﾝ", [] { test::strike(Qt::Key_Tab); }},
+      {"オン､後検索ｵﾌﾟｼｮﾝﾎﾞﾀﾝ", [] { test::strike(Qt::Key_Right); }},
+      {"オン､一致ｵﾌﾟｼｮﾝﾎﾞﾀﾝ", [w] { QTest::mouseClick(w->Option2, Qt::LeftButton); }},
+  };
+  for (const auto& [said, step] : steps) {
+    spoken.clear();
+    step();
+    test::settle();
+    EXPECT_EQ(spoken, QStringList{u(said)}) << said;
+  }
+}
+
 // The search box by real keys: typing says the change on the caret's line,
 // Enter starts a line without a word, Shift with an arrow says the
 // selection and at which end the caret stands.
