@@ -1,7 +1,6 @@
 // What the main window says as the focus moves by keys, leaves for a menu or
 // a box and comes back: each control once, by its name, only while it has
 // the focus, and the return from a box told.
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -162,29 +161,29 @@ TEST_F(FocusSpeech, TheReturnFromABoxIsHeard) {
 
 // Under a speech interval the return after a box waits for the rest of
 // it after the box's words; a key typed meanwhile is not held for the
-// return: it acts as it is typed. The return comes once, after the
-// interval, and says what the box now holds.
+// return: it acts as it is typed (its echo, within the interval, is not
+// heard). The return comes once, after the interval, and says what the box
+// now holds.
 TEST_F(FocusSpeech, AKeyTypedWhileTheReturnWaitsActsAsItIsTyped) {
   installDialogWindows(p);
-  QElapsedTimer clock;
-  clock.start();
-  fakeOutside(p).clock = [&clock] { return 1000 + static_cast<double>(clock.elapsed()) / 1000; };
-  p.talkInterval = 1;
-  // A key typed 0.2 s after the box went.
-  double boxWords = 0;
+  // From the box's going on, the clock moves only as the test moves it.
   double typedAt = 0;
   QString typedThen;
   QTimer::singleShot(0, [&] {
     ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(QApplication::activeModalWidget()); }, test::kWaitMs));
     QObject::connect(QApplication::activeModalWidget()->windowHandle(), &QWindow::visibleChanged, f, [&](bool shown) {
       if (shown) return;
-      boxWords = p.lastTalkTime;
+      now = p.lastTalkTime;  // the box's words were said just now
+      fakeOutside(p).clock = [this] { return now; };
+      p.talkInterval = 1;
       spoken.clear();
-      QTimer::singleShot(200, [&] {
-        typedAt = clockSeconds();
+      QTimer::singleShot(100, [&] {
+        now += 0.2;
+        typedAt = now;
         // As the keyboard gives it: to the window that has it.
         QTest::keyClick(f->windowHandle(), Qt::Key_7);
         typedThen = box()->text();
+        now += 1;
       });
     });
   });
@@ -192,7 +191,6 @@ TEST_F(FocusSpeech, AKeyTypedWhileTheReturnWaitsActsAsItIsTyped) {
   msgOK(p, QStringLiteral("保存しました"), QStringLiteral("確認"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return typedAt > 0; }, test::kWaitMs));
   settle();
-  ASSERT_LT(typedAt - boxWords, p.talkInterval) << "the key came after the interval";
   EXPECT_EQ(typedThen, QStringLiteral("7"));
   EXPECT_EQ(spoken, QStringList{QStringLiteral("7､データ入力ﾃｷｽﾄﾎﾞｯｸｽ")});
 }
