@@ -4,6 +4,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 
 #include "design/DesignPort.h"
 #include "platform/Beep.h"
@@ -98,6 +99,8 @@ FrmOK::FrmOK(Program& p, const QString& text, const QString& title) : SpeakingDi
 void FrmOK::onActivated() {
   if (p_.talkLevel == 0) return;
   waitSec(p_.talkInterval);
+  // A box answered meanwhile says nothing of itself.
+  if (!isVisible()) return;
   if (talkGuard(p_))
     talkMain(p_, p_.talkKuten + Label1->text() + QStringLiteral("。OKならCRを叩いてください。"));
 }
@@ -153,6 +156,7 @@ void frmOKCAN::reject() { answer(2); }
 void frmOKCAN::onActivated() {
   if (p_.talkLevel == 0) return;
   waitSec(p_.talkInterval);
+  if (!isVisible()) return;
   if (talkGuard(p_))
     talkMain(p_, p_.talkKuten + message_ +
                      QStringLiteral("。OKならCRを､キャンセルならESCを叩いてください。") +
@@ -264,6 +268,7 @@ void frmCMSG::onFocus(QWidget* w) {
   if (opening_) return;
   if (w == cmdYES) {
     waitBeforeSpeaking(p_);
+    if (!isVisible()) return;
     talkS(p_, this, p_.talkKuten + message_ + QStringLiteral("?[はい](Y)") + p_.talkTouten +
                         QStringLiteral("ｺﾏﾝﾄﾞぼたん"));
   } else if (w == cmdNO || w == Command1) {
@@ -453,7 +458,9 @@ void speakPlainBox(Program& p, QDialog* box) {
       if (b) b->setFocus(Qt::ActiveWindowFocusReason);
     }
     if (p.talkLevel == 0) return;
+    const QPointer<QWidget> still(box);
     waitSec(p.talkInterval);
+    if (!still || !still->isVisible()) return;
     if (talkGuard(p)) talkMain(p, p.talkKuten + plainBoxHeading(p, box) + plainBoxControl(p, box->focusWidget()));
   };
   s->focused = [&p](QWidget* w) {

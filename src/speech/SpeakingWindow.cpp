@@ -490,8 +490,12 @@ void SpeakingWindow::sayOpening(std::function<QString(QWidget*)> words, std::fun
       }
       // What the command that opened the window said is over first (no
       // wait, and no turn of the event loop, without an interval).
-      if (p_.talkInterval > 0) waitSec(p_.talkInterval);
-      if (talkGuard(p_)) talkMain(p_, p_.talkKuten + said);
+      Program& p = p_;
+      const QPointer<QWidget> shown(window_);
+      if (p.talkInterval > 0) waitSec(p.talkInterval);
+      // A window closed meanwhile (and maybe gone with this) says nothing.
+      if (!shown || !shown->isVisible()) return;
+      if (talkGuard(p)) talkMain(p, p.talkKuten + said);
     });
   };
 }

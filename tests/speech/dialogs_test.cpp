@@ -6,6 +6,7 @@
 #include "design/DesignPort.h"
 #include "speech/MessageBoxes.h"
 #include "speech/Talk.h"
+#include "store/TextHelpers.h"
 
 namespace vok::test {
 namespace {
@@ -173,6 +174,30 @@ TEST_F(DialogTest, EscAtAQuestionSaysCancelled) {
   };
   for (const auto& [name, ask] : asks) {
     keys([](QWidget* t, QWidget*) { QTest::keyClick(t, Qt::Key_Escape); });
+    ask();
+    EXPECT_EQ(clip(), QStringLiteral("ｷｬﾝｾﾙしました")) << name;
+  }
+}
+
+// An answer given while a box's opening waits out the speech interval (a
+// key the wait does not hold, as the program's own) is the last word heard:
+// the box says nothing of itself once it has gone.
+TEST_F(DialogTest, AnAnswerDuringTheOpeningsWaitIsTheLastWordHeard) {
+  p.talkOut = 0;
+  p.talkInterval = 1;
+  const std::pair<const char*, std::function<void()>> asks[] = {
+      {"OK/cancel", [this] { EXPECT_EQ(p.msgOKCAN(QStringLiteral("上書きします"), QStringLiteral("確認")), 2); }},
+      {"input", [this] { EXPECT_EQ(p.inputTin(QStringLiteral("名前"), QString(), QStringLiteral("a")), QString()); }},
+  };
+  for (const auto& [name, ask] : asks) {
+    // The clock stands still, so the opening's wait lasts until the answer.
+    tick = 0;
+    keys(
+        [this](QWidget* t, QWidget*) {
+          tick = 1;
+          QTest::keyClick(t, Qt::Key_Escape);
+        },
+        [] { return waiting(); });
     ask();
     EXPECT_EQ(clip(), QStringLiteral("ｷｬﾝｾﾙしました")) << name;
   }
