@@ -6,11 +6,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextCursor>
 #include <QTimer>
 #include <map>
+#include <utility>
 
 #include "platform/Beep.h"
 #include "postal/PostcardFile.h"
@@ -94,11 +96,13 @@ void PostcardWindow::load() {
 
 void PostcardWindow::unload() {
   loaded_ = false;
+  opening_ = false;
   hide();
   speaking_->reset();
 }
 
 void PostcardWindow::showWindow() {
+  if (!isVisible()) opening_ = true;
   show();
   raise();
   activateWindow();
@@ -211,6 +215,17 @@ QString PostcardWindow::textBoxWord(const QString& objectName) const {
 }
 
 void PostcardWindow::speakFocus(QWidget* w) {
+  // The opener has just said what it wrote into the window (the item
+  // numbers of the label command): the window's first stop is said once
+  // that has had its interval, or the guard would drop it and the user
+  // would hear a bare number for the window.
+  if (std::exchange(opening_, false) && p_.talkLevel != 0 && p_.talkInterval > 0) {
+    QTimer::singleShot(0, this, [this, c = QPointer<QWidget>(w)] {
+      waitSec(p_.talkInterval);
+      if (c && c->hasFocus() && isVisible()) speakFocus(c);
+    });
+    return;
+  }
   if (qobject_cast<QLineEdit*>(w)) {
     const QString word = textBoxWord(w->objectName());
     if (!word.isEmpty()) talkS(p_, this, word + kTextBoxWord);

@@ -147,6 +147,8 @@ class PostcardWindow : public QWidget {
   bool loaded_ = false;
   bool running_ = false;
   QRadioButton* pendingOption_ = nullptr;
+  // Shown again and its first stop not said yet.
+  bool opening_ = false;
   int lastKey_ = 0;  // the last key pressed in the window, or kWindowDescribed
 };
 

@@ -4,18 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "PostalFixture.h"
 #include "platform/Clock.h"
 #include "postal/PostalPort.h"
 #include "postal/PostcardFile.h"
 #include "printing/AddressLabels.h"
+#include "speech/MessageBoxes.h"
 #include "speech/Talk.h"
 
 using namespace vok;
@@ -288,6 +293,58 @@ TEST(HagakiWindow, ItSpeaksTypingTheBlankLineAndItsDescription) {
   EXPECT_NE(Spoken::said(), QStringLiteral("芝公園")) << "F12 speaks the caret's line";
   t.w->Command2->setFocus();
   EXPECT_EQ(Spoken::said(), QStringLiteral("記録1印刷実行　コマンドボタン"));
+}
+
+// The label command's questions answered by keys in the real boxes, each
+// once its opening is heard, as a user by ear does; 0 across opens the
+// window. What the user hears last is the window's first stop, the chosen
+// card type by its state and kind, not a bare item number the command
+// wrote, also when the speech interval would drop the stop.
+TEST(HagakiWindow, OpenedByTheLabelCommandItSaysItsFirstStopAfterTheItemNumbers) {
+  for (const double interval : {0.0, 1.0}) {
+    PostalDoc t;
+    installDialogWindows(t.p);
+    t.p.talkLevel = 1;
+    t.p.talkInterval = interval;
+    // A clock that moves on a little at each reading: a wait for the
+    // interval ends, and what is said together stays within it.
+    double now = 1000;
+    fakeOutside(t.p).clock = [&now] { return now += 0.01; };
+    QStringList heard;
+    QObject ear;
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &ear, [&heard] {
+      const QString s = QGuiApplication::clipboard()->text();
+      if (!s.isEmpty()) heard << s;
+    });
+    QStringList answers = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                           QStringLiteral("0")};
+    // A box is answered once something new holds its title: its opening.
+    QPointer<QWidget> answered;
+    qsizetype heardBefore = 0;
+    QTimer hand;
+    hand.setInterval(5);
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<frmTin*>(QApplication::activeModalWidget());
+      if (!box || box == answered || !box->isActiveWindow() || answers.isEmpty() || heard.size() <= heardBefore ||
+          !heard.last().contains(box->windowTitle()))
+        return;
+      answered = box;
+      heardBefore = heard.size();
+      QTest::keyClicks(box->Text1, answers.takeFirst());
+      QTest::keyClick(box->Text1, Qt::Key_Return);
+    });
+    hand.start();
+    EXPECT_EQ(printLabels(t.p), PrintOutcome::Postcards) << interval;
+    hand.stop();
+    EXPECT_TRUE(answers.isEmpty()) << interval;
+    frmHAGAKI* w = frmHAGAKI::existing(t.p);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs));
+    const QString first = QStringLiteral("オン､普通葉書ｵﾌﾟｼｮﾝﾎﾞﾀﾝ");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !heard.isEmpty() && heard.last() == first; }, test::kWaitMs))
+        << interval << ": " << heard.join(u'|').toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), w->Option1) << interval;
+  }
 }
 
 }  // namespace
