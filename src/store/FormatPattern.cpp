@@ -1046,6 +1046,11 @@ FormatOutcome CompiledPattern::formatCell(const QString& cellText) const {
   return {FormatStatus::Ok, *r};
 }
 
+std::optional<QString> CompiledPattern::formatNumber(double value) const {
+  if (!parts_->number || !std::isfinite(value)) return std::nullopt;
+  return applyNumber(*parts_->number, value);
+}
+
 FormatOutcome formatCell(FormatKind kind, const QString& cellText, const QString& pattern) {
   return CompiledPattern(kind, pattern).formatCell(cellText);
 }
