@@ -149,6 +149,8 @@ TEST(NumberPattern, PlaceholdersGroupingScalingAndRounding) {
       {"0%", 0.125, "13%"},
       {".00", 12.5, "12.50"},        // integer digits without placeholders stand before the point
       {"000-0000", 1234567, "123-4567"},
+      {"0\"-ab-\"00", 1234, "12-ab-34"},  // a literal of several characters between placeholders
+      {"0𠮷0", 123, "12𠮷3"},           // a character of two code units
       {"00", 12345, "12345"},        // digits beyond the placeholders are all shown
       {"0#0", 5, "005"},
       {"#,##0", 1234567890, "1,234,567,890"},
