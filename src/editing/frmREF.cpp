@@ -215,7 +215,7 @@ void frmREF::build() {
   connect(Command8, &QPushButton::clicked, this, [this] { gridClip(); });
   connect(Command2, &QPushButton::clicked, this, [this] { goBack(); });
   for (QRadioButton* o : {Option1, Option2})
-    connect(o, &QRadioButton::clicked, this, [this] { talkS(p_, this, kOptionWord, kTalk); });
+    connect(o, &QRadioButton::clicked, this, [this, o] { sayOption(o); });
   connect(RichTextBox1, &QPlainTextEdit::textChanged, this, [this] {
     // The change on the caret's line; one character typed or deleted is
     // said by its reading.
@@ -280,7 +280,7 @@ void frmREF::focused(QWidget* w) {
   if (qobject_cast<QPushButton*>(w)) {
     talkS(p_, this, kButtonWord, kTalk);
   } else if (w == Option3 || w == Option4 || w == Option5) {
-    talkS(p_, this, kOptionWord, kTalk);
+    sayOption(static_cast<QRadioButton*>(w));
   } else if (w == Grid1) {
     talkTimed(p_, Text2->text() + QStringLiteral("のｸﾞﾘｯﾄﾞｺﾝﾄﾛｰﾙ、ﾔｼﾞﾙｼｷ-でｾﾙ移動します"));
   } else if (w == RichTextBox1) {
@@ -290,6 +290,13 @@ void frmREF::focused(QWidget* w) {
     searchLastLine_ = searchLine();
     talkTimed(p_, RichTextBox1->toPlainText() + QStringLiteral(".検索文字列記入リッチテキストボックス"));
   }
+}
+
+void frmREF::sayOption(const QRadioButton* o) {
+  // An option is heard with its state, as everywhere in the program.
+  if (talkGuard(p_))
+    talkMain(p_, (o->isChecked() ? QStringLiteral("オン") : QStringLiteral("オフ")) + p_.talkTouten + o->text() +
+                     kOptionWord);
 }
 
 bool frmREF::keyPress(QWidget* w, QKeyEvent* k) {
@@ -478,6 +485,11 @@ void frmREF::gridPaste() {
   Grid1->setFocus();
 }
 
-void frmREF::goBack() { p_.mainWindow->focusInputBox(); }
+void frmREF::goBack() {
+  // The reference windows stay behind the main window: the user is told
+  // where the keyboard is there.
+  speaking_->leave();
+  p_.mainWindow->focusInputBox();
+}
 
 }  // namespace vok

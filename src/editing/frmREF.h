@@ -88,6 +88,7 @@ class frmREF : public QWidget {
   void showBoxes();
   void currentCellChanged();
   void focused(QWidget* w);
+  void sayOption(const QRadioButton* o);
   bool keyPress(QWidget* w, QKeyEvent* k);
   void searchKeyUp(QKeyEvent* k);
   // The line of the search box that holds the caret.

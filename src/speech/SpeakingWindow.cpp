@@ -165,6 +165,12 @@ class InputWatch : public QObject {
     if (auto it = keys_.find(key); it != keys_.end() && it->down) it->taken = true;
   }
   unsigned long countAtFocus(const QWidget* w) const { return w == focusTo_ ? focusMark_ : announcementCount(); }
+  // How many entries of the menu bars have been chosen (a menu's entry or
+  // a title that is a command itself).
+  unsigned long entriesChosen() const { return chosen_; }
+  // How many had been chosen when the window's menu bar last took the
+  // keyboard.
+  unsigned long choicesBefore(const QWidget* window) const { return choicesAtBar_.value(window, chosen_); }
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
@@ -172,7 +178,10 @@ class InputWatch : public QObject {
     if (t == QEvent::FocusIn && o->isWidgetType()) {
       focusTo_ = static_cast<QWidget*>(o);
       focusMark_ = announcementCount();
-      if (!qobject_cast<QMenuBar*>(o)) {
+      if (auto* bar = qobject_cast<QMenuBar*>(o)) {
+        watchChoices(bar);
+        choicesAtBar_[bar->window()] = chosen_;
+      } else {
         beforeBar_.removeIf([](const auto& kept) { return !kept.value(); });
         beforeBar_[focusTo_->window()] = focusTo_;
       }
@@ -209,6 +218,7 @@ class InputWatch : public QObject {
     if (press) {
       if (!k->isAutoRepeat()) key = Key{w, w, e, k->timestamp(), true, false, false, chordMods(k)};
       lastPressed_ = k->key();
+      if (auto* bar = qobject_cast<QMenuBar*>(w)) titleChosen(bar, k);
       return false;
     }
     // A chord is one stroke: its key comes up as it went down, though its
@@ -273,6 +283,21 @@ class InputWatch : public QObject {
                  qobject_cast<const QMenuBar*>(key.pressedIn.data())));
     }
   }
+  // Counts the entries the bar's keys choose: a return from the bar after
+  // one is the command's to speak of.
+  void watchChoices(QMenuBar* bar) {
+    if (bar->property(kChoicesWatched).toBool()) return;
+    bar->setProperty(kChoicesWatched, true);
+    connect(bar, &QMenuBar::triggered, this, [this] { ++chosen_; });
+  }
+  static constexpr const char* kChoicesWatched = "vokChoicesWatched";
+  // A title that is a command itself, chosen by its key in the bar: it
+  // runs before the bar gives the keyboard back.
+  void titleChosen(const QMenuBar* bar, const QKeyEvent* k) {
+    const bool choose = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Space;
+    const QAction* a = bar->activeAction();
+    if (choose && a && !a->menu() && a->isEnabled()) ++chosen_;
+  }
   // A menu bar the keyboard was in loses it with its window (an entry
   // that opened a modal box before the bar let the keyboard go, or the
   // window manager): the bar is out of its keyboard mode then and takes no
@@ -306,6 +331,8 @@ class InputWatch : public QObject {
   int lastPressed_ = 0;
   QPointer<QWidget> focusTo_;
   unsigned long focusMark_ = 0;
+  unsigned long chosen_ = 0;
+  QHash<const QWidget*, unsigned long> choicesAtBar_;
   // Each window's last focus outside its menu bar.
   QHash<const QWidget*, QPointer<QWidget>> beforeBar_;
 };
@@ -328,6 +355,10 @@ struct Departure {
   unsigned long openings = 0;  // windows that had come up by then
 };
 Departure departure;
+// How many times the user has left a window: it went, or a command of it
+// gave the keyboard to another (the return to a window is due only while
+// the user is still there).
+unsigned long departures = 0;
 // How many speaking windows have come up to open (each says its opening
 // as it gets the keyboard). One that comes up after a window went is where
 // the user is going: the window under it keeps quiet on the way back.
@@ -517,34 +548,37 @@ void SpeakingWindow::sayIfSilent(unsigned long before, QPointer<QWidget> c) {
   });
 }
 
-void SpeakingWindow::sayReturn(unsigned long before, unsigned long opened) {
-  QTimer::singleShot(0, this, [this, before, opened] {
-    if (waiting()) return sayReturn(before, opened);
-    // Still due: the keyboard in this window, nothing said since, and no
-    // window come up to open.
-    QWidget* c = nullptr;
-    const auto due = [&] {
-      c = QApplication::focusWidget();
-      return holds(c) && window_->isVisible() && announcementCount() == before && openings == opened;
-    };
-    if (!due()) return;
+void SpeakingWindow::sayReturn(Since since, std::optional<double> kept) {
+  QTimer::singleShot(0, this, [this, since, kept] {
+    if (waiting()) return sayReturn(since, kept);
+    // Still due: the keyboard in this window, nothing said since, no window
+    // come up to open and none left.
+    QWidget* c = QApplication::focusWidget();
+    const InputWatch* watch = inputWatch();
+    if (!holds(c) || !window_->isVisible() || announcementCount() != since.said || openings != since.opened ||
+        departures != since.left || (since.chosen && watch && watch->entriesChosen() != *since.chosen))
+      return;
     // The words of the return leave the speech interval as it was: what the
     // user does next (a key typed at once) is heard too.
-    const double kept = p_.lastTalkTime;
+    const double last = kept.value_or(p_.lastTalkTime);
     // What the window that went said as it closed (its result) is heard
-    // out: within the user's interval the return waits for the rest of it,
-    // rather than being dropped or cutting those words.
-    const double since = clockSeconds() - kept;
-    if (p_.talkInterval > 0 && since >= 0 && since <= p_.talkInterval) {
-      waitSec(p_.talkInterval - since);
-      if (!due()) return;
-    }
+    // out: within the user's interval the return comes once the rest of it
+    // has passed, rather than being dropped or cutting those words. The
+    // user's keys are not held meanwhile: each acts and is heard as it is
+    // typed, and what it says leaves the return unsaid.
+    const double passed = clockSeconds() - last;
+    if (p_.talkInterval > 0 && passed >= 0 && passed <= p_.talkInterval) return sayReturn(since, last);
     // Not the window's focus handling: that may set the control up anew
     // (a count box filled again), which a return must not.
     if (returned) returned(c);
-    if (announcementCount() == before && talkGuard(p_)) talkMain(p_, plainDescription(p_, c));
-    p_.lastTalkTime = kept;
+    if (announcementCount() == since.said && talkGuard(p_)) talkMain(p_, plainDescription(p_, c));
+    p_.lastTalkTime = last;
   });
+}
+
+void SpeakingWindow::leave() {
+  departure = {true, announcementCount(), openings};
+  ++departures;
 }
 
 bool SpeakingWindow::holds(const QWidget* f) const {
@@ -569,6 +603,7 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       if (activated_ || leaving_) {
         if (closing) closing();
         departure = {true, announcementCount(), openings};
+        ++departures;
       }
       leaving_ = false;
       return false;
@@ -585,7 +620,7 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
         // is said unless something has been since (what that window's work
         // ended with, or this window's own words for the focus).
         departure.pending = false;
-        sayReturn(departure.mark, departure.openings);
+        sayReturn({departure.mark, departure.openings, departures, std::nullopt});
         return false;
       }
       // A window that opens speaks its own opening.
@@ -660,6 +695,15 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
     case QEvent::FocusIn:
       if (!window_->isVisible()) return false;
       if (tabToChosenOption(w, static_cast<QFocusEvent*>(e)->reason())) return false;
+      // The menu bar gives the keyboard back to the control it took it from
+      // (Esc or Alt out of it, an entry chosen): where it is now is said,
+      // unless what the step does says something or opens a window (the
+      // entry's command speaks for itself).
+      if (static_cast<QFocusEvent*>(e)->reason() == Qt::MenuBarFocusReason && activated_ && w != window_) {
+        const InputWatch* watch = inputWatch();
+        sayReturn({watch ? watch->countAtFocus(w) : announcementCount(), openings, departures,
+                   watch ? std::optional<unsigned long>(watch->choicesBefore(w->window())) : std::nullopt});
+      }
       // A control's focus is announced once when it gets it, not again
       // when the window comes back, and only after the window's opening.
       if (w == window_ || w == lastFocus_) return false;

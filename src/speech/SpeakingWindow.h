@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 #include "app/Program.h"
 
@@ -89,6 +90,11 @@ class SpeakingWindow : public QObject {
     leaving_ = false;
   }
   bool activated() const { return activated_; }
+  // The user leaves the window by a command of its own for another window
+  // of the program, and the window stays where it is (behind the one it
+  // gives the keyboard to): the window the keyboard comes to says where it
+  // is, as after a window that went.
+  void leave();
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
@@ -104,10 +110,20 @@ class SpeakingWindow : public QObject {
   // Once the handlers of this step and their waits are done: the control
   // is described when nothing was said since count stood at before.
   void sayIfSilent(unsigned long before, QPointer<QWidget> c);
-  // The same for the window's return: its own words first; nothing when a
-  // window came up to open since the one over it went (opened: how many
-  // had then).
-  void sayReturn(unsigned long before, unsigned long opened);
+  // Where things stood when a return came due: the announcements made,
+  // the windows come up to open and the windows left by then; for a return
+  // from the menu bar also the entries chosen before the bar took the
+  // keyboard (an entry chosen in it speaks for itself).
+  struct Since {
+    unsigned long said = 0;
+    unsigned long opened = 0;
+    unsigned long left = 0;
+    std::optional<unsigned long> chosen;
+  };
+  // The same for the window's return: its own words first; nothing when
+  // anything of since has changed. kept: the time of the last
+  // announcement when the return first came due.
+  void sayReturn(Since since, std::optional<double> kept = std::nullopt);
   // Whether the control is this window or inside it.
   bool holds(const QWidget* f) const;
   Program& p_;

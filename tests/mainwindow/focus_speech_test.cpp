@@ -88,6 +88,49 @@ TEST_F(FocusSpeech, AMenuCommandIsNotPrecededByTheInputBox) {
   EXPECT_TRUE(heard.last().startsWith(QStringLiteral("項目 0､item0"))) << heard.join(u'|').toStdString();
 }
 
+// Out of the menu bar by its keys, with no entry chosen, the keyboard is
+// back in the input box, which says so once, as the last words; a key
+// typed then lands there and is heard. A stay in the bar (keys it does not
+// take, titles walked by the arrows and by Tab) leaves it the same.
+TEST_F(FocusSpeech, LeavingTheMenuBarByItsKeysIsHeardBackInTheInputBox) {
+  using Keys = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+  const Qt::KeyboardModifiers none = Qt::NoModifier;
+  const struct {
+    const char* name;
+    Keys keys;
+  } cases[] = {
+      {"Alt+S, Esc, Esc", {{Qt::Key_S, Qt::AltModifier}, {Qt::Key_Escape, none}, {Qt::Key_Escape, none}}},
+      {"a stay in the bar",
+       {{Qt::Key_S, Qt::AltModifier},
+        {Qt::Key_Escape, none},
+        {Qt::Key_PageDown, Qt::ShiftModifier},
+        {Qt::Key_1, none},
+        {Qt::Key_Backspace, none},
+        {Qt::Key_Right, none},
+        {Qt::Key_Tab, none},
+        {Qt::Key_Tab, Qt::ShiftModifier},
+        {Qt::Key_Escape, none}}},
+      {"Alt, Alt", {{Qt::Key_Alt, Qt::AltModifier}, {Qt::Key_Alt, Qt::AltModifier}}},
+  };
+  const QString inputBox = QStringLiteral("データ入力ﾃｷｽﾄﾎﾞｯｸｽ");
+  for (const auto& c : cases) {
+    const QStringList heard = heardAfter([&] {
+      for (const auto& [key, mods] : c.keys) {
+        strike(key, mods);
+        settle();
+      }
+    });
+    ASSERT_FALSE(QApplication::activePopupWidget()) << c.name;
+    EXPECT_EQ(QApplication::focusWidget(), box()) << c.name;
+    EXPECT_EQ(heard.value(heard.size() - 1), inputBox) << c.name << ": " << heard.join(u'|').toStdString();
+    EXPECT_EQ(heard.count(inputBox), 1) << c.name << ": " << heard.join(u'|').toStdString();
+    const QStringList typed = heardAfter([] { strike(Qt::Key_7); });
+    EXPECT_EQ(box()->text(), QStringLiteral("7")) << c.name;
+    EXPECT_EQ(typed.size(), 1) << c.name << ": " << typed.join(u'|').toStdString();
+    box()->clear();
+  }
+}
+
 // Back from a box the input box is heard once, after what the box said on
 // leaving; Esc at a plain question box says the cancellation first.
 TEST_F(FocusSpeech, TheReturnFromABoxIsHeard) {
@@ -114,6 +157,42 @@ TEST_F(FocusSpeech, TheReturnFromABoxIsHeard) {
   });
   ASSERT_GE(heard.size(), 2);
   EXPECT_EQ(heard.mid(heard.size() - 2), (QStringList{QStringLiteral("ｷｬﾝｾﾙしました"), inputBox}));
+}
+
+// Under a speech interval the return after a box waits for the rest of
+// it after the box's words; a key typed meanwhile is not held for the
+// return: it acts as it is typed (its echo, within the interval, is not
+// heard). The return comes once, after the interval, and says what the box
+// now holds.
+TEST_F(FocusSpeech, AKeyTypedWhileTheReturnWaitsActsAsItIsTyped) {
+  installDialogWindows(p);
+  // From the box's going on, the clock moves only as the test moves it.
+  double typedAt = 0;
+  QString typedThen;
+  QTimer::singleShot(0, [&] {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(QApplication::activeModalWidget()); }, test::kWaitMs));
+    QObject::connect(QApplication::activeModalWidget()->windowHandle(), &QWindow::visibleChanged, f, [&](bool shown) {
+      if (shown) return;
+      now = p.lastTalkTime;  // the box's words were said just now
+      fakeOutside(p).clock = [this] { return now; };
+      p.talkInterval = 1;
+      spoken.clear();
+      QTimer::singleShot(100, [&] {
+        now += 0.2;
+        typedAt = now;
+        // As the keyboard gives it: to the window that has it.
+        QTest::keyClick(f->windowHandle(), Qt::Key_7);
+        typedThen = box()->text();
+        now += 1;
+      });
+    });
+  });
+  strikeInNextBox(Qt::Key_Return);
+  msgOK(p, QStringLiteral("保存しました"), QStringLiteral("確認"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return typedAt > 0; }, test::kWaitMs));
+  settle();
+  EXPECT_EQ(typedThen, QStringLiteral("7"));
+  EXPECT_EQ(spoken, QStringList{QStringLiteral("7､データ入力ﾃｷｽﾄﾎﾞｯｸｽ")});
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "form1_fixture_test.h"
 #include "files/Chooser.h"
 #include "editing/MDIForm1.h"
+#include "editing/frmREF.h"
 #include "editing/ClipBytes.h"
 #include "editing/ClipFile.h"
 #include "design/frmItemList.h"
@@ -1096,9 +1097,10 @@ TEST_F(TabWalk, TheInputBoxIsWalkedAndHeardWhoeverAsks) {
 
 // ---------------------------------------------------------------------
 // Windows left from their own menu bar by its keys for a window over them
-// (one that comes with a message box first, a modal one): on the return
-// the keyboard is on a control of theirs, which is heard, and each is
-// walked again both ways from there.
+// (one that comes with a message box first, a modal one), and the main
+// window left for a window that stays behind it: on the return the
+// keyboard is on a control of theirs, which is heard, and each is walked
+// again both ways from there.
 class ReturnWalk : public TabWalk {
  protected:
   // The return to window: where its focus is, heard as a stop from mark on,
@@ -1162,6 +1164,44 @@ TEST_F(ReturnWalk, TheMainWindowAfterTheMap) {
   strikeClosing(Qt::Key_Escape, f);
   walkBack(f, via + QStringLiteral(" > Esc"), mark);
   failOnFaults();
+}
+
+// A reference window, reached from the main menu's keys, is walked by Tab
+// to 戻る, which Enter presses: the reference window stays open behind the
+// main window, whose input box has the keyboard and says so.
+TEST_F(ReturnWalk, TheMainWindowAfterTheReferenceWindowsReturn) {
+  open({4, 6}, {"0001alpha", "0002beta"});
+  p.talkLevel = 1;
+  p.talkInterval = 0;
+  const ItemLayout L = makeLayout({4, 6});
+  const QString ref = tp.path(QStringLiteral("ref.txt"));
+  writeDataFile(ref, L, recordBytes(L, {"1", "abc"}) + recordBytes(L, {"2", "def"}));
+  auto* chooser = install(p.files, std::make_unique<RecordingWindows>());
+  chooser->onChooser = [this, ref](const ChooserRequest&) { EXPECT_EQ(refFileacs(p, ref), RefResult::Added); };
+  const std::optional<QKeyCombination> k = goToByKeys(QStringLiteral("mnuREFadd"));
+  ASSERT_TRUE(k);
+  stroke(k->key(), k->keyboardModifiers());
+  MDIForm1* m = MDIForm1::current(p);
+  ASSERT_TRUE(m && m->refForm(1));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m, kActivationMs));
+  settle();
+  QPushButton* back = m->refForm(1)->Command2;
+  const QString via = QStringLiteral("追加・表示 > 戻る");
+  for (int i = 0; i <= tabStops(m).size() && QApplication::focusWidget() != back; ++i) {
+    const size_t mark = ear->log.size();
+    const size_t released = stroke(Qt::Key_Tab);
+    hearKey(mark, released, via, m, QStringLiteral("Tab"), QApplication::focusWidget(), true);
+  }
+  ASSERT_EQ(QApplication::focusWidget(), back) << "Tab did not reach 戻る";
+  const size_t mark = ear->log.size();
+  strikeClosing(Qt::Key_Return, f);
+  settle();
+  EXPECT_EQ(QApplication::focusWidget(), box());
+  walkBack(f, via, mark);
+  EXPECT_TRUE(m->isVisible()) << "the reference window did not stay open";
+  failOnFaults();
+  MDIForm1::unloadAll(p);
+  settle();
 }
 
 TEST_F(ReturnWalk, TheGroupGraphsAfterTheSaveWindow) {

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -324,6 +326,83 @@ TEST_F(RefWindows, WhatTheWindowSays) {
   EXPECT_TRUE(spoken.last().startsWith(u("two.txt。他ﾌｧｲﾙ参照ｳｨﾝﾄﾞｳの子ﾌｫｰﾑです")));
   w->Command1->setFocus();
   EXPECT_TRUE(spoken.last().contains(u("検索"))) << spoken.last().toStdString();
+}
+
+// Back to the main window by 戻る, or by its entry in the pop menu, both by
+// their keys: the reference window stays behind, and the main window says
+// where the keyboard is, once, as the last words.
+TEST_F(RefWindows, TheReturnToTheMainWindowIsHeard) {
+  openMain();
+  p.talkLevel = 1;
+  p.talkInterval = 0;
+  addFromMenu(threeRecords(QStringLiteral("ref.txt")));
+  frmREF* w = ref(1);
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(parent(), test::kWaitMs));
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"戻る", [&] {
+         w->Command2->setFocus(Qt::TabFocusReason);
+         test::settle();
+         spoken.clear();
+         test::strike(Qt::Key_Return);
+       }},
+      {"ﾃﾞｰﾀ入力ﾌｫｰﾑに戻る", [&] {
+         QMenuBar* bar = parent()->menuBar();
+         test::strike(Qt::Key_Alt, Qt::AltModifier);
+         QMenu* pop = parent()->findChild<QMenu*>(QStringLiteral("mnuPOP"));
+         for (int i = 0; i < 3 && bar->activeAction() != pop->menuAction(); ++i) test::strike(Qt::Key_Right);
+         ASSERT_EQ(bar->activeAction(), pop->menuAction());
+         test::strike(Qt::Key_Down);
+         ASSERT_TRUE(QTest::qWaitFor([&] { return pop->isVisible(); }, test::kWaitMs));
+         for (int i = 0; i < pop->actions().size() && pop->activeAction() != parent()->menuAction(QStringLiteral("mnuBACK"));
+              ++i)
+           test::strike(Qt::Key_Down);
+         ASSERT_EQ(pop->activeAction(), parent()->menuAction(QStringLiteral("mnuBACK")));
+         test::settle();
+         spoken.clear();
+         test::strike(Qt::Key_Return);
+       }},
+  };
+  const QString inputBox = u("データ入力ﾃｷｽﾄﾎﾞｯｸｽ");
+  for (const auto& [way, strikeIt] : ways) {
+    parent()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(parent(), test::kWaitMs)) << way;
+    w->Grid1->setFocus(Qt::OtherFocusReason);
+    test::settle();
+    strikeIt();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, test::kWaitMs)) << way;
+    test::settle();
+    EXPECT_TRUE(parent()->isVisible()) << way;
+    EXPECT_EQ(QApplication::focusWidget(), box()) << way;
+    EXPECT_EQ(spoken.value(spoken.size() - 1), inputBox) << way << ": " << spoken.join(u'|').toStdString();
+    EXPECT_EQ(spoken.count(inputBox), 1) << way << ": " << spoken.join(u'|').toStdString();
+  }
+}
+
+// The options are heard with their state, whichever way they are reached:
+// Tab into the range set lands on the chosen one, an arrow chooses the
+// next, a click chooses a match.
+TEST_F(RefWindows, TheOptionsAreHeardWithTheirState) {
+  openMain();
+  p.talkLevel = 1;
+  p.talkInterval = 0;
+  addFromMenu(threeRecords(QStringLiteral("ref.txt")));
+  frmREF* w = ref(1);
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(parent(), test::kWaitMs));
+  w->Option2->setFocus(Qt::OtherFocusReason);
+  test::settle();
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"オン､全検索ｵﾌﾟｼｮﾝﾎﾞﾀﾝ", [] { test::strike(Qt::Key_Tab); }},
+      {"オン､後検索ｵﾌﾟｼｮﾝﾎﾞﾀﾝ", [] { test::strike(Qt::Key_Right); }},
+      {"オン､一致ｵﾌﾟｼｮﾝﾎﾞﾀﾝ", [w] { QTest::mouseClick(w->Option2, Qt::LeftButton); }},
+  };
+  for (const auto& [said, step] : steps) {
+    spoken.clear();
+    step();
+    test::settle();
+    EXPECT_EQ(spoken, QStringList{u(said)}) << said;
+  }
 }
 
 // The search box by real keys: typing says the change on the caret's line,

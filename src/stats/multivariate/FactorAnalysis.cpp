@@ -16,6 +16,9 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kCheckTitle = QStringLiteral("ﾃﾞｰﾀの見直し");
+// The questions without a caption of their own carry the program's title,
+// as a box of the platform's does: an input box is never heard untitled.
+const QString kProgramTitle = QStringLiteral("vokカルク");
 
 void refuse(Program& p, const QString& message) {
   beep();
@@ -205,7 +208,7 @@ bool FactorSteps::chooseCommunality() {
     for (int i = 0; i < nv; ++i) {
       const QString ask = QStringLiteral("共通性初期値を入力して下さい \r") + numText(static_cast<long long>(i + 1));
       talkActive(p_, ask);
-      comm[static_cast<size_t>(i)] = Val(p_.inputTin(ask, QString(), QString()));
+      comm[static_cast<size_t>(i)] = Val(p_.inputTin(ask, kProgramTitle, QString()));
     }
     comLabel = QStringLiteral("assigned");
   }
@@ -363,7 +366,7 @@ bool FactorSteps::chooseMethod() {
   const QString question =
       QStringLiteral("因子負荷を評価する方法を入力してください\r (1)非収束解(non-iterated solution)\r (2) 収束解(iterated solution)");
   for (;;) {
-    const QString answer = p_.inputTin(question, QString(), QStringLiteral("1"));
+    const QString answer = p_.inputTin(question, kProgramTitle, QStringLiteral("1"));
     // A blank answer (or the box cancelled) leaves the run.
     if (answer.trimmed().isEmpty()) return false;
     method = Val(answer);
@@ -375,13 +378,13 @@ bool FactorSteps::chooseMethod() {
   const QString most = QStringLiteral("最大反復数(Maximum iteration number)は ");
   do {
     talkActive(p_, p_.talkKuten + most);
-    const QString answer = p_.inputTin(most, QString(), QString());
+    const QString answer = p_.inputTin(most, kProgramTitle, QString());
     if (answer.trimmed().isEmpty()) return false;
     maxIter = Val(answer);
   } while (maxIter <= 1);
   do {
     // A blank tolerance is 0: every pass up to the most is run.
-    eps = Val(p_.inputTin(QStringLiteral("収束判定値は : eps= "), QString(), QString()));
+    eps = Val(p_.inputTin(QStringLiteral("収束判定値は : eps= "), kProgramTitle, QString()));
   } while (eps < 0);
   return true;
 }
@@ -470,7 +473,7 @@ bool FactorSteps::rotate() {
   const bool report = p_.msgYNC(QStringLiteral("バリマックス回転における収束プロセスをレポートしますか")) == 6;
   double rotEps = 0;
   for (;;) {
-    const QString answer = p_.inputTin(QStringLiteral("収束判定値は: esp= "), QString(), QString());
+    const QString answer = p_.inputTin(QStringLiteral("収束判定値は: esp= "), kProgramTitle, QString());
     if (answer.trimmed().isEmpty()) return false;
     rotEps = Val(answer);
     // A tolerance of 0 or below is never met.

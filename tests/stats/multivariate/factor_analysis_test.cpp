@@ -176,7 +176,8 @@ TEST(FactorAnalysis, ReportByteForByte) {
   EXPECT_EQ(r.file, want);
   EXPECT_TRUE(r.shown.contains(QStringLiteral("因子数を指定して下さい")));
   EXPECT_EQ(d.dialogs->tinTitles,
-            (std::vector<QString>{QStringLiteral("因子数の決定"), QStringLiteral("共通性の推定"), QString(), QString()}));
+            (std::vector<QString>{QStringLiteral("因子数の決定"), QStringLiteral("共通性の推定"), QStringLiteral("vokカルク"),
+                                  QStringLiteral("vokカルク")}));
 }
 
 TEST(FactorAnalysis, MatrixBlocksOfEight) {

@@ -191,6 +191,20 @@ TEST(FactorLoadings, Passes) {
   }
 }
 
+// Every box the run asks in has a caption, the ones the analysis gives no
+// title of their own too: the manual communalities, the method, the passes,
+// the tolerances of the estimate and of the rotation.
+TEST(FactorLoadings, EveryQuestionHasACaption) {
+  Steps t;
+  t.d.tinAnswers = {"2", "3", ".5", ".5", ".5", ".5", ".5", ".5", "2", "2", "", "1e-9"};
+  t.d.yncAnswers = {7, 7};
+  ASSERT_TRUE(t.steps.chooseFactors() && t.steps.chooseCommunality() && t.steps.chooseMethod() &&
+              t.steps.estimateLoadings() && t.steps.rotate());
+  ASSERT_EQ(t.d.dialogs->tinTitles.size(), 12u);
+  for (size_t i = 0; i < t.d.dialogs->tinTitles.size(); ++i)
+    EXPECT_FALSE(t.d.dialogs->tinTitles[i].isEmpty()) << t.d.tinAsked[i].toStdString();
+}
+
 TEST(FactorLoadings, ValuesAndResiduals) {
   const Table A0 = {{-0.8564968937069171, -0.3331650771075401}, {-0.8624687224018251, -0.22339095283423807},
                     {-0.7681217406965248, -0.2828241013674178}, {-0.9050813210039153, 0.30063450745997594},
