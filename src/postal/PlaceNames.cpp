@@ -56,7 +56,7 @@ QStringList kanaTable() {
   return out;
 }
 
-QString fmt(double v, const char* pattern) { return formatNumber(v, QString::fromLatin1(pattern)).value_or(QString()); }
+QString fmt(double v, const CompiledPattern& pattern) { return pattern.formatNumber(v).value_or(QString()); }
 
 }  // namespace
 
@@ -213,17 +213,21 @@ PlaceTally tallyPlaces(Program& p, PlaceCount kind, const std::vector<CountedStr
 
 QString placeTable(const PlaceTally& t, size_t string, PlaceCount kind) {
   const QString crlf = QStringLiteral("\r\n");
+  // Read once: a count writes thousands of tables.
+  static const CompiledPattern count(FormatKind::Number, QStringLiteral(" 00000"));
+  static const CompiledPattern kanjiCount(FormatKind::Number, QStringLiteral("0000.00"));
+  static const CompiledPattern rate(FormatKind::Number, QStringLiteral(" 00.00"));
   QString names, all, hits, rates;
   for (size_t k = 1; k <= 47; ++k) {
     names += QString::fromUtf8(kPrefectureNames[k - 1]).left(3) + u' ';
-    all += fmt(t.all[k], " 00000") + u' ';
+    all += fmt(t.all[k], count) + u' ';
     const int32_t h = t.hit[string][k];
     if (kind == PlaceCount::Kanji) {
-      hits += fmt(h, "0000.00") + u' ';
+      hits += fmt(h, kanjiCount) + u' ';
     } else {
-      hits += fmt(h, " 00000") + u' ';
+      hits += fmt(h, count) + u' ';
       // A prefecture without records has the rate 0.
-      rates += fmt(t.all[k] ? 100.0 * h / t.all[k] : 0.0, " 00.00") + u' ';
+      rates += fmt(t.all[k] ? 100.0 * h / t.all[k] : 0.0, rate) + u' ';
     }
   }
   QString out = names + crlf + all + crlf + hits + crlf;

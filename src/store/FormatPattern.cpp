@@ -1,12 +1,14 @@
 #include "store/FormatPattern.h"
 #include "store/TextHelpers.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -278,12 +280,15 @@ QString tokText(const NumTok& t) {
 QString placeFromRight(const std::vector<NumTok>& toks, size_t from, size_t to, std::string digits, int places,
                        int shown, bool grouping) {
   if (static_cast<int64_t>(digits.size()) < shown) digits.insert(0, static_cast<size_t>(shown) - digits.size(), '0');
-  std::vector<QString> rev;  // pieces from right to left
+  // Written right to left, each piece's characters reversed, and turned
+  // round at the end: a table of numbers makes no string per digit.
+  QString rev;
+  rev.reserve(static_cast<qsizetype>(digits.size() + to - from) + 8);
   size_t pos = digits.size();
   int64_t emitted = 0;
   auto putDigit = [&](char ch) {
-    if (grouping && emitted > 0 && emitted % 3 == 0) rev.emplace_back(QStringLiteral(","));
-    rev.emplace_back(QChar(static_cast<char16_t>(ch)));
+    if (grouping && emitted > 0 && emitted % 3 == 0) rev += u',';
+    rev += QChar(static_cast<char16_t>(ch));
     ++emitted;
   };
   if (places == 0)
@@ -296,12 +301,12 @@ QString placeFromRight(const std::vector<NumTok>& toks, size_t from, size_t to, 
       if (++seen == places)
         while (pos > 0) putDigit(digits[--pos]);
     } else {
-      rev.push_back(tokText(t));
+      const QString piece = tokText(t);
+      std::copy(piece.crbegin(), piece.crend(), std::back_inserter(rev));
     }
   }
-  QString out;
-  for (size_t k = rev.size(); k-- > 0;) out += rev[k];
-  return out;
+  std::reverse(rev.begin(), rev.end());
+  return rev;
 }
 
 // The fraction placeholders of toks[from, to), left to right; a "#" after
@@ -1044,6 +1049,11 @@ FormatOutcome CompiledPattern::formatCell(const QString& cellText) const {
   }
   if (!r) return {FormatStatus::NotConvertible, {}};
   return {FormatStatus::Ok, *r};
+}
+
+std::optional<QString> CompiledPattern::formatNumber(double value) const {
+  if (!parts_->number || !std::isfinite(value)) return std::nullopt;
+  return applyNumber(*parts_->number, value);
 }
 
 FormatOutcome formatCell(FormatKind kind, const QString& cellText, const QString& pattern) {

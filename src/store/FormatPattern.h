@@ -140,6 +140,8 @@ class CompiledPattern {
   CompiledPattern& operator=(const CompiledPattern&) = delete;
   bool valid() const;
   FormatOutcome formatCell(const QString& cellText) const;
+  // A number through a number pattern, as formatNumber gives it.
+  std::optional<QString> formatNumber(double value) const;
 
  private:
   struct Parts;

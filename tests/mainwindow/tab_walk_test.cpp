@@ -238,13 +238,6 @@ bool listed(const Fault& f) {
   return in(kByDesign);
 }
 
-// Windows the walk must reach, by name or caption: those opened from other
-// windows above all.
-const char* const kMustReach[] = {
-    "ようこそvokカルク", "項目区切りの設定", "frmSRCH", "frmTEL",   "frmKEKF",  "frmKEKKA", "frmBMP",  "frmHelp",
-    "結果読み上げ",      "MDIForm1",         "frmHOKAN", "frmJAPAN", "frmFDSP", "FrmHAGAKItate",
-};
-
 // Buttons that open further windows, pressed once their window is walked.
 struct Opener {
   const char* window;  // its name or its caption
@@ -641,31 +634,115 @@ class TabWalk : public MainWindowTest {
   }
 };
 
-TEST_F(TabWalk, EveryWindowWalkedAndHeardBothWays) {
-  // Item 3 holds group numbers; eight records make a series long enough to smooth.
-  open({4, 6, 3, 3}, {"0001alpha 12 1", "0002beta  56 2", "0003gamma 9  1", "0004delta 23 2", "0005eps   7  1",
-                      "0006zeta  31 2", "0007eta   18 1", "0008theta 44 2"});
-  p.talkLevel = 1;
-  p.talkInterval = 0;
-  // Entries that end the program, leave the main window or change what
-  // every later entry may do.
-  const QSet<QString> skipped{QStringLiteral("mnuEND"),     QStringLiteral("mnuDel"), QStringLiteral("mnuDiscard"),
-                              QStringLiteral("makeSC"),     QStringLiteral("mnuenddoc"),
-                              QStringLiteral("mnuFbt")};
+// Entries that end the program, leave the main window or change what
+// every later entry may do.
+const char* const kNotChosen[] = {"mnuEND", "mnuDel", "mnuDiscard", "makeSC", "mnuenddoc", "mnuFbt"};
 
-  // The cell on item 2, a number, as the tallies want it.
-  for (int i = 0; i < 3 && p.store.curItem < 2; ++i) key(Qt::Key_Right);
-  ASSERT_EQ(p.store.curItem, 2);
-  QSet<QWidget*> kept;
-  for (QWidget* w : QApplication::topLevelWidgets()) kept.insert(w);
-  const QString main = QStringLiteral("main window");
-  for (const bool back : {false, true}) walk(f, main, back);
-  walked.insert(nameOf(f));
+// The top-level menu an entry is in (a command on the bar is its own), and
+// whether the entry or a menu above it is kept out of sight.
+const MenuEntry* topMenuOf(const char* name, bool* hidden = nullptr) {
+  const MenuEntry* e = nullptr;
+  for (const MenuEntry& m : mainMenuTree())
+    if (qstrcmp(m.name, name) == 0) e = &m;
+  if (hidden && e) *hidden = *hidden || (e->flags & kMenuHidden);
+  return e && *e->parent ? topMenuOf(e->parent, hidden) : e;
+}
+// The walk runs the main menu's entries a top-level menu at a time, each in
+// a test of its own: the menus on the bar that hold an entry it chooses.
+std::vector<std::string> chosenMenus() {
+  std::vector<std::string> out;
+  for (const MenuEntry& m : mainMenuTree()) {
+    if (m.flags & (kMenuSeparator | kMenuSubmenu | kMenuNoCommand) || (!*m.parent && !(m.flags & kMenuTopCommand)) ||
+        std::any_of(std::begin(kNotChosen), std::end(kNotChosen), [&](const char* n) { return qstrcmp(m.name, n) == 0; }))
+      continue;
+    bool hidden = false;
+    const MenuEntry* top = topMenuOf(m.name, &hidden);
+    if (top && !hidden && std::find(out.begin(), out.end(), top->name) == out.end()) out.push_back(top->name);
+  }
+  return out;
+}
+
+// The main window itself, and the ways the program opens windows other than
+// by its menu: each a test of TabWalkOtherwise.
+const char* const kRoutes[] = {"main", "start", "postcards", "no results file", "reference file"};
+
+// The windows the walk must reach, by name or caption, and how: the
+// top-level menu of the main window, or a route above. Those opened from
+// other windows above all.
+const std::pair<const char*, const char*> kMustReach[] = {
+    {"start", "ようこそvokカルク"},
+    {"start", "項目区切りの設定"},
+    {"mnuFE", "frmSRCH"},
+    {"mnuTEL", "frmTEL"},
+    {"no results file", "frmKEKF"},
+    {"mnuSTAT", "frmKEKKA"},
+    {"mnuSTAT", "frmBMP"},
+    {"mnuSTAT", "frmHelp"},
+    {"mnuSTAT", "結果読み上げ"},
+    {"reference file", "MDIForm1"},
+    {"mnuSrial", "frmHOKAN"},
+    {"mnuWhite", "frmJAPAN"},
+    {"mnuSTAT", "frmFDSP"},
+    {"postcards", "FrmHAGAKItate"},
+};
+
+// The walk of every window, in parts: the data file the windows work on,
+// with the cell on item 2, a number, as the tallies want it.
+class EveryWindow : public TabWalk {
+ protected:
+  void SetUp() override {
+    TabWalk::SetUp();
+    // Item 3 holds group numbers; eight records make a series long enough to smooth.
+    open({4, 6, 3, 3}, {"0001alpha 12 1", "0002beta  56 2", "0003gamma 9  1", "0004delta 23 2", "0005eps   7  1",
+                        "0006zeta  31 2", "0007eta   18 1", "0008theta 44 2"});
+    p.talkLevel = 1;
+    p.talkInterval = 0;
+    for (int i = 0; i < 3 && p.store.curItem < 2; ++i) key(Qt::Key_Right);
+    ASSERT_EQ(p.store.curItem, 2);
+    for (QWidget* w : QApplication::topLevelWidgets()) kept_.insert(w);
+    walked.insert(nameOf(f));
+  }
+  void TearDown() override {
+    // The windows the walk opened go with it.
+    QList<QPointer<QWidget>> opened;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (!kept_.contains(w) && !w->parentWidget()) opened << w;
+    for (const QPointer<QWidget>& w : opened) delete w.data();
+    QApplication::processEvents();
+    TabWalk::TearDown();
+  }
+  // The faults found, but those by design; and each window this part must
+  // reach that it did not.
+  void failOnFaults(const std::string& part) {
+    RecordProperty("walked", QStringList(walked.values()).join(u' ').toStdString());
+    for (const auto& [by, name] : kMustReach)
+      if (part == by && !walked.contains(QString::fromUtf8(name)))
+        faults.push_back({QString(), QString::fromUtf8(name), QString(), QString(), QStringLiteral("not reached"), {}});
+    for (const Fault& fault : faults)
+      if (!listed(fault)) ADD_FAILURE() << fault.text().toStdString();
+  }
+
+ private:
+  QSet<QWidget*> kept_;
+};
+
+class TabWalkOfAMenu : public EveryWindow, public ::testing::WithParamInterface<std::string> {};
+
+// Each entry of one top-level menu chosen by its keys, and every window it
+// opens walked, and the windows those open.
+TEST_P(TabWalkOfAMenu, EveryWindowWalkedAndHeardBothWays) {
+  int chosenEntries = 0;
   for (const QString& name : f->menuNames()) {
     // An entry of a menu kept out of sight is no entry the user can choose.
-    if (f->menuWiring(name) != Wiring::Command || skipped.contains(name) || !reachableByKeys(name)) continue;
+    const MenuEntry* top = topMenuOf(name.toUtf8().constData());
+    if (!top || top->name != GetParam()) continue;
+    if (f->menuWiring(name) != Wiring::Command ||
+        std::any_of(std::begin(kNotChosen), std::end(kNotChosen), [&](const char* n) { return name == QLatin1String(n); }) ||
+        !reachableByKeys(name))
+      continue;
     QAction* a = f->menuAction(name);
     if (!a->isEnabled() || !a->isVisible()) continue;
+    ++chosenEntries;
     // The reading menu's entries change how the program speaks: each
     // window is heard with speech on, by the clipboard.
     p.talkLevel = 1;
@@ -682,40 +759,57 @@ TEST_F(TabWalk, EveryWindowWalkedAndHeardBothWays) {
     if (!chosen) faults.push_back({name, nameOf(f), QStringLiteral("menu"), a->text(), QStringLiteral("not chosen"), {}});
     box()->setFocus();
   }
-  // The windows the program opens other than by a menu: the start window as
-  // the program starts, the postcards of the label run.
-  const std::pair<const char*, std::function<size_t()>> routes[] = {
-      {"start", [&] {
-         FrmLunch* lunch = FrmLunch::instance(p);
-         lunch->show();
-         lunch->activateWindow();
-         lunch->Command2->setFocus(Qt::OtherFocusReason);
-         return SIZE_MAX;
-       }},
-      {"postcards", [&] {
-         p.postal->showPostcards({1, 1, 1, 0});
-         return SIZE_MAX;
-       }},
-      // The results viewer's entry with no results file: the folder chooser.
-      {"no results file", [&] {
-         const QDir dir(p.appDir);
-         for (const QString& name : dir.entryList(QDir::Files))
-           if (name.compare(QStringLiteral("KEKKA.TXT"), Qt::CaseInsensitive) == 0) QFile::remove(dir.filePath(name));
-         if (const std::optional<QKeyCombination> k = goToByKeys(QStringLiteral("mnuKEKKA")))
-           return stroke(k->key(), k->keyboardModifiers());
-         return SIZE_MAX;
-       }},
-  };
-  for (const auto& [route, show] : routes) {
-    box()->setFocus();
-    QApplication::processEvents();
-    openFrom(f, QString::fromUtf8(route), 1, show);
-    closeMenus();
-  }
-  // A reference window inside its parent's work area, walked with a file
-  // in it (the menu's chooser was cancelled by the walk, so its parent was
-  // walked empty).
-  {
+  EXPECT_GT(chosenEntries, 0) << "no entry of the menu can be chosen";
+  failOnFaults(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(TheMainMenus, TabWalkOfAMenu, ::testing::ValuesIn(chosenMenus()),
+                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
+
+// The main window itself, and the windows the program opens other than by
+// its menu, each walked the same way.
+class TabWalkOtherwise : public EveryWindow, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(TabWalkOtherwise, EveryWindowWalkedAndHeardBothWays) {
+  const std::string route = GetParam();
+  box()->setFocus();
+  QApplication::processEvents();
+  if (route == "main") {
+    for (const bool back : {false, true}) walk(f, QStringLiteral("main window"), back);
+    // A window to reach is looked for where the walk goes.
+    const std::vector<std::string> menus = chosenMenus();
+    for (const auto& [by, name] : kMustReach)
+      EXPECT_TRUE(std::count(menus.begin(), menus.end(), by) ||
+                  std::any_of(std::begin(kRoutes), std::end(kRoutes), [by = by](const char* r) { return qstrcmp(r, by) == 0; }))
+          << name << " is to be reached by " << by << ", which the walk does not take";
+  } else if (route == "start") {
+    // The start window as the program starts.
+    openFrom(f, QStringLiteral("start"), 1, [&] {
+      FrmLunch* lunch = FrmLunch::instance(p);
+      lunch->show();
+      lunch->activateWindow();
+      lunch->Command2->setFocus(Qt::OtherFocusReason);
+      return SIZE_MAX;
+    });
+  } else if (route == "postcards") {
+    // The postcards of the label run.
+    openFrom(f, QStringLiteral("postcards"), 1, [&] {
+      p.postal->showPostcards({1, 1, 1, 0});
+      return SIZE_MAX;
+    });
+  } else if (route == "no results file") {
+    // The results viewer's entry with no results file: the folder chooser.
+    openFrom(f, QStringLiteral("no results file"), 1, [&] {
+      const QDir dir(p.appDir);
+      for (const QString& name : dir.entryList(QDir::Files))
+        if (name.compare(QStringLiteral("KEKKA.TXT"), Qt::CaseInsensitive) == 0) QFile::remove(dir.filePath(name));
+      if (const std::optional<QKeyCombination> k = goToByKeys(QStringLiteral("mnuKEKKA")))
+        return stroke(k->key(), k->keyboardModifiers());
+      return SIZE_MAX;
+    });
+  } else if (route == "reference file") {
+    // A reference window inside its parent's work area, walked with a file
+    // in it.
     const ItemLayout L = makeLayout({4, 6});
     const QString ref = tp.path(QStringLiteral("ref.txt"));
     writeDataFile(ref, L, recordBytes(L, {"1", "abc"}) + recordBytes(L, {"2", "def"}));
@@ -725,31 +819,24 @@ TEST_F(TabWalk, EveryWindowWalkedAndHeardBothWays) {
       p.opMode.clear();
       p.refs.refStatus = QStringLiteral("tyusi");
     };
-    walked.remove(QStringLiteral("MDIForm1"));
-    box()->setFocus();
-    QApplication::processEvents();
     openFrom(f, QStringLiteral("reference file"), kDepth, [this] {
       f->menuAction(QStringLiteral("mnuREFadd"))->trigger();
       return SIZE_MAX;
     });
-    if (!walked.contains(QStringLiteral("MDIForm1")))
-      faults.push_back({QStringLiteral("reference file"), QStringLiteral("frmREF"), QString(), QString(),
-                        QStringLiteral("not reached"), {}});
+  } else {
+    FAIL() << "no such route: " << route;
   }
-  // The windows the walk opened go with it.
-  QList<QPointer<QWidget>> opened;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (!kept.contains(w) && !w->parentWidget()) opened << w;
-  for (const QPointer<QWidget>& w : opened) delete w.data();
-  QApplication::processEvents();
-  RecordProperty("walked", QStringList(walked.values()).join(u' ').toStdString());
-  for (const char* name : kMustReach)
-    if (!walked.contains(QString::fromUtf8(name)))
-      faults.push_back({QString(), QString::fromUtf8(name), QString(), QString(), QStringLiteral("not reached"), {}});
-  for (const Fault& fault : faults)
-    if (!listed(fault)) ADD_FAILURE() << fault.text().toStdString();
-  EXPECT_GT(walked.size(), 20);
+  closeMenus();
+  failOnFaults(route);
 }
+
+INSTANTIATE_TEST_SUITE_P(TheRoutes, TabWalkOtherwise,
+                         ::testing::ValuesIn(std::vector<std::string>(std::begin(kRoutes), std::end(kRoutes))),
+                         [](const ::testing::TestParamInfo<std::string>& i) {
+                           std::string n = i.param;
+                           std::replace(n.begin(), n.end(), ' ', '_');
+                           return n;
+                         });
 
 // ---------------------------------------------------------------------
 // Returns to the main window, and the one-line input box, walked as above.

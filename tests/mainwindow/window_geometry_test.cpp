@@ -24,6 +24,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
+#include <algorithm>
 
 #include "datatools/DataWindows.h"
 #include "design/DesignWindows.h"
@@ -199,18 +200,77 @@ const char* const kNotWalked[] = {
     "mnuFbt",      // makes the file read-only, and every later command refuses
 };
 
-TEST_F(WindowGeometry, EveryWindowTheMenusOpenFitsTheScreenAndKeepsItsControlsApart) {
-  open({4, 6, 4, 4, 4, 4}, {"0001alpha  12  15  11  13", "0002beta   14  16  12  15", "0003gamma  11  18  10  14",
-                            "0004delta  17  13  16  12"});
-  // The character sizes the running program has: measured on the sheet's font.
-  existingWindow<frmSHEET>(p)->measure(p.charW, p.rowH);
-  fakeOutside(p).onQuit = [](int) {};
-  const QString shots = QStringLiteral(VOK_ARTIFACT_DIR) + QStringLiteral("/windows");
-  QDir().mkpath(shots);
+// Whether the walk chooses the entry: a command the user can choose, not
+// left out above.
+bool walked(const MenuEntry& m) {
+  if (m.flags & (kMenuSeparator | kMenuSubmenu | kMenuHidden | kMenuNoCommand)) return false;
+  if (!*m.parent && !(m.flags & kMenuTopCommand)) return false;
+  return std::none_of(std::begin(kNotWalked), std::end(kNotWalked),
+                      [&](const char* n) { return qstrcmp(m.name, n) == 0; });
+}
 
+// The top-level menu an entry is in (a command on the bar is its own).
+std::string topMenuOf(const MenuEntry& m) {
+  const MenuEntry* e = &m;
+  while (*e->parent) {
+    const auto& tree = mainMenuTree();
+    const auto up = std::find_if(tree.begin(), tree.end(), [&](const MenuEntry& o) { return qstrcmp(o.name, e->parent) == 0; });
+    if (up == tree.end()) break;
+    e = &*up;
+  }
+  return e->name;
+}
+
+// The walk runs a top-level menu at a time, each in a test of its own: the
+// menus the walk chooses entries of, in the bar's order.
+std::vector<std::string> walkedMenus() {
+  std::vector<std::string> out;
+  for (const MenuEntry& m : mainMenuTree())
+    if (walked(m) && std::find(out.begin(), out.end(), topMenuOf(m)) == out.end()) out.push_back(topMenuOf(m));
+  return out;
+}
+
+// The windows of the main window's menus, looked at as they open, a modal
+// one from inside its own wait, and closed again. Each window is looked at
+// once, and a picture of it kept.
+class WindowGeometryWalk : public WindowGeometry {
+ protected:
   QStringList faults;
   QSet<QString> looked;
-  auto look = [&](QWidget* w, const QString& entry) {
+  QString entry;  // how the windows now looked at were opened
+
+  void SetUp() override {
+    WindowGeometry::SetUp();
+    open({4, 6, 4, 4, 4, 4}, {"0001alpha  12  15  11  13", "0002beta   14  16  12  15", "0003gamma  11  18  10  14",
+                              "0004delta  17  13  16  12"});
+    // The character sizes the running program has: measured on the sheet's font.
+    existingWindow<frmSHEET>(p)->measure(p.charW, p.rowH);
+    fakeOutside(p).onQuit = [](int) {};
+    QDir().mkpath(shots);
+    QObject::connect(&modal, &QTimer::timeout, [this] {
+      QWidget* m = QApplication::activeModalWidget();
+      if (!m || m == f) return;
+      look(m);
+      if (auto* d = qobject_cast<QDialog*>(m))
+        d->reject();
+      else
+        m->close();
+    });
+    modal.start(5);
+    initial = QApplication::topLevelWidgets();
+  }
+  void TearDown() override {
+    modal.stop();
+    // The windows the walk made go with it.
+    QList<QPointer<QWidget>> made;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (!initial.contains(w)) made << w;
+    for (const QPointer<QWidget>& w : made) delete w.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    WindowGeometry::TearDown();
+  }
+
+  void look(QWidget* w) {
     const QString key = w->objectName() + w->windowTitle();
     if (looked.contains(key)) return;
     looked.insert(key);
@@ -219,67 +279,64 @@ TEST_F(WindowGeometry, EveryWindowTheMenusOpenFitsTheScreenAndKeepsItsControlsAp
       faults << entry + QStringLiteral(": ") + w->objectName() + QStringLiteral(" ") + w->windowTitle() +
                     QStringLiteral(": ") + fault;
     w->grab().save(shots + QLatin1Char('/') + entry + QLatin1Char('_') + w->objectName() + QStringLiteral(".png"));
-  };
-  // A modal window is looked at and closed as it opens.
-  QString entry;
-  QTimer modal;
-  modal.setInterval(5);
-  QObject::connect(&modal, &QTimer::timeout, [&] {
-    QWidget* m = QApplication::activeModalWidget();
-    if (!m || m == f) return;
-    look(m, entry);
-    if (auto* d = qobject_cast<QDialog*>(m))
-      d->reject();
-    else
-      m->close();
-  });
-  modal.start();
+  }
 
-  look(f, QStringLiteral("main"));
+ private:
+  const QString shots = QStringLiteral(VOK_ARTIFACT_DIR) + QStringLiteral("/windows");
+  QTimer modal;
+  QWidgetList initial;
+};
+
+class WindowGeometryOfAMenu : public WindowGeometryWalk, public ::testing::WithParamInterface<std::string> {};
+
+// Each entry the walk chooses in one top-level menu, and every window it
+// opens.
+TEST_P(WindowGeometryOfAMenu, EveryWindowFitsTheScreenAndKeepsItsControlsApart) {
   const QSet<QWidget*> before = shownWindows();
-  const QWidgetList initial = QApplication::topLevelWidgets();
+  QStringList chosen;
   for (const MenuEntry& m : mainMenuTree()) {
+    if (!walked(m) || topMenuOf(m) != GetParam()) continue;
     entry = QString::fromUtf8(m.name);
-    if (m.flags & (kMenuSeparator | kMenuSubmenu | kMenuHidden | kMenuNoCommand)) continue;
-    if (!*m.parent && !(m.flags & kMenuTopCommand)) continue;
-    if (std::find_if(std::begin(kNotWalked), std::end(kNotWalked),
-                     [&](const char* n) { return entry == QLatin1String(n); }) != std::end(kNotWalked))
-      continue;
     QAction* a = f->menuAction(entry);
     if (!a || !a->isEnabled() || f->menuWiring(entry) != Form1::Wiring::Command) continue;
+    chosen << entry;
     a->trigger();
     QApplication::processEvents();
     for (QWidget* w : shownWindows()) {
       if (before.contains(w)) continue;
-      look(w, entry);
+      look(w);
       w->close();
       if (w->isVisible()) w->hide();
     }
     f->activateWindow();
   }
-  // Windows that other windows open: the postcard windows of the label run,
-  // the vertical one by the horizontal one's switch.
+  EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
+  // The menu's entries are there and can be chosen with a file open.
+  EXPECT_FALSE(chosen.isEmpty());
+  RecordProperty("looked", QStringList(looked.values()).join(u' ').toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(TheMainMenus, WindowGeometryOfAMenu, ::testing::ValuesIn(walkedMenus()),
+                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
+
+// The main window, and windows that other windows open: the postcard
+// windows of the label run, the vertical one by the horizontal one's switch.
+TEST_F(WindowGeometryWalk, TheMainWindowAndThePostcardsFitTheScreenAndKeepTheirControlsApart) {
+  entry = QStringLiteral("main");
+  look(f);
   entry = QStringLiteral("postcards");
   p.postal->showPostcards({1, 1, 1, 0});
   QApplication::processEvents();
   if (frmHAGAKI* h = frmHAGAKI::existing(p); h && h->isVisible()) {
-    look(h, entry);
+    look(h);
     h->Command1->click();
     QApplication::processEvents();
   }
   FrmHAGAKItate* v = FrmHAGAKItate::existing(p);
   ASSERT_TRUE(v && v->isVisible());
-  look(v, entry);
+  look(v);
   v->close();
-  modal.stop();
-  // The windows the walk made go with it.
-  QList<QPointer<QWidget>> made;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (!initial.contains(w)) made << w;
-  for (const QPointer<QWidget>& w : made) delete w.data();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
-  EXPECT_GT(looked.size(), 40);
 }
 
 // A results file holding a factor analysis of three labelled variables.

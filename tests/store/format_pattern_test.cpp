@@ -22,6 +22,14 @@ void expectText(const std::optional<QString>& got, const char* want, const std::
   EXPECT_EQ(*got, u(want)) << what;
 }
 
+// A number through the pattern read for it alone and through the pattern
+// read once for many numbers: the same text either way.
+void expectNumber(double value, const char* pattern, const char* want) {
+  const std::string what = std::string(pattern) + " on " + std::to_string(value);
+  expectText(formatNumber(value, u(pattern)), want, what);
+  expectText(CompiledPattern(FormatKind::Number, u(pattern)).formatNumber(value), want, what + ", read once");
+}
+
 DateTimeValue at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
   return {QDate(y, mo, d), QTime(h, mi, s)};
 }
@@ -53,9 +61,9 @@ TEST(ExamplePatterns, NumberExamplesOnFixedNumbers) {
   for (const Case& c : cases) {
     const QString pat = u(c.pattern);
     EXPECT_EQ(examplePatterns(FormatKind::Number).at(k++), pat);
-    expectText(formatNumber(1234.5, pat), c.of1234_5, std::string(c.pattern) + " on 1234.5");
-    expectText(formatNumber(-0.5, pat), c.ofMinusHalf, std::string(c.pattern) + " on -0.5");
-    expectText(formatNumber(0, pat), c.ofZero, std::string(c.pattern) + " on 0");
+    expectNumber(1234.5, c.pattern, c.of1234_5);
+    expectNumber(-0.5, c.pattern, c.ofMinusHalf);
+    expectNumber(0, c.pattern, c.ofZero);
   }
 }
 
@@ -141,6 +149,8 @@ TEST(NumberPattern, PlaceholdersGroupingScalingAndRounding) {
       {"0%", 0.125, "13%"},
       {".00", 12.5, "12.50"},        // integer digits without placeholders stand before the point
       {"000-0000", 1234567, "123-4567"},
+      {"0\"-ab-\"00", 1234, "12-ab-34"},  // a literal of several characters between placeholders
+      {"0𠮷0", 123, "12𠮷3"},           // a character of two code units
       {"00", 12345, "12345"},        // digits beyond the placeholders are all shown
       {"0#0", 5, "005"},
       {"#,##0", 1234567890, "1,234,567,890"},
@@ -167,8 +177,7 @@ TEST(NumberPattern, PlaceholdersGroupingScalingAndRounding) {
       {"", 1e20, "1E+20"},
       {"currency", 1234.5, "\\1,235"},
   };
-  for (const Case& c : cases)
-    expectText(formatNumber(c.value, u(c.pattern)), c.want, std::string(c.pattern) + " on " + std::to_string(c.value));
+  for (const Case& c : cases) expectNumber(c.value, c.pattern, c.want);
 }
 
 TEST(NumberPattern, Sections) {
@@ -195,8 +204,7 @@ TEST(NumberPattern, Sections) {
       // A fourth section is accepted and never used.
       {"0;(0);ゼロ;なし", 0, "ゼロ"},
   };
-  for (const Case& c : cases)
-    expectText(formatNumber(c.value, u(c.pattern)), c.want, std::string(c.pattern) + " on " + std::to_string(c.value));
+  for (const Case& c : cases) expectNumber(c.value, c.pattern, c.want);
 }
 
 TEST(NumberPattern, FmtForReports) {
@@ -208,8 +216,11 @@ TEST(NumberPattern, FmtForReports) {
 }
 
 TEST(NumberPattern, NonFiniteValuesFail) {
-  EXPECT_FALSE(formatNumber(std::numeric_limits<double>::infinity(), QStringLiteral("0")));
-  EXPECT_FALSE(formatNumber(std::numeric_limits<double>::quiet_NaN(), QStringLiteral("0")));
+  const CompiledPattern once(FormatKind::Number, QStringLiteral("0"));
+  for (const double v : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+    EXPECT_FALSE(formatNumber(v, QStringLiteral("0"))) << v;
+    EXPECT_FALSE(once.formatNumber(v)) << v;
+  }
   // A cell whose exponent passes the double's range is read as no number.
   EXPECT_FALSE(readNumber(QStringLiteral("07E+700012")));
   EXPECT_EQ(readNumber(QStringLiteral("07E+2")), 700.0);
@@ -343,6 +354,10 @@ TEST(InvalidPattern, ReportedAsFailures) {
                                : c.kind == FormatKind::Text ? formatText(QStringLiteral("x"), pat)
                                                             : formatDate(at(2024, 3, 5), pat);
     EXPECT_FALSE(r.has_value()) << c.pattern << " gave " << show(r);
+    if (c.kind == FormatKind::Number) {
+      r = CompiledPattern(c.kind, pat).formatNumber(1);
+      EXPECT_FALSE(r.has_value()) << c.pattern << " read once gave " << show(r);
+    }
     EXPECT_EQ(formatCell(c.kind, QStringLiteral("1"), pat).status, FormatStatus::InvalidPattern) << c.pattern;
   }
   // Near misses that are valid.
