@@ -5,11 +5,13 @@
 #include "files/FrmLunchStartup.h"
 #include "mainwindow/EndOnSignal.h"
 #include "platform/EventPump.h"
+#include "platform/HeldInput.h"
 #include "platform/Paths.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("vokcalc"));
+  vok::followUserInput();
   vok::Program program;
   vok::Program::current() = &program;
   program.appDir = vok::chooseAppDir();
