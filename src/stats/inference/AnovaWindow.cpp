@@ -1,5 +1,6 @@
 #include "stats/inference/AnovaWindow.h"
 
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -52,6 +53,11 @@ AnovaWindow::AnovaWindow(Program& p, const QString& name, const QString& caption
 void AnovaWindow::reject() {
   QDialog::reject();
   close();
+}
+
+void AnovaWindow::closeEvent(QCloseEvent* e) {
+  QDialog::closeEvent(e);
+  if (e->isAccepted()) releaseAfterRuns(this);
 }
 
 void AnovaWindow::showWindow() {
@@ -114,6 +120,9 @@ void AnovaWindow::output() {
     beep();
     return;
   }
+  // The wait for another run's block lets the event loop run: a close then
+  // leaves the window to the lines written from it.
+  HandlerRun run(this);
   writeAnovaBlock(p_, outputTitle(), [this](ResultsFile& out) { writeLines(out); });
 }
 
