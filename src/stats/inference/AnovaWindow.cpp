@@ -110,6 +110,10 @@ void AnovaWindow::sizeColumns(const std::array<int, 5>& chars) {
 }
 
 void AnovaWindow::run() {
+  // A run of several items writes a block for each as it goes, and a wait
+  // for another run's block lets the event loop run: a close then leaves
+  // the window to the rest of the run.
+  HandlerRun hold(this);
   // A value just typed counts.
   saveREC(p_);
   execute();
