@@ -13,7 +13,6 @@
 #include <thread>
 
 #include "TestSupport.h"
-#include "platform/HeldInput.h"
 
 namespace {
 
@@ -61,7 +60,6 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   passOn = qInstallMessageHandler(dropPlatformChatter);
   QApplication app(argc, argv);
-  vok::followUserInput();
   vok::OutsidePort quiet;
   vok::test::fakeOutside(quiet);
   const int result = RUN_ALL_TESTS();

@@ -5,6 +5,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -15,6 +16,8 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/Beep.h"
@@ -91,14 +94,16 @@ QWindow* windowOf(QObject* o) {
   return nullptr;
 }
 
-// A modal box other than w (or one of w's own) keeps w from its input.
-bool blocked(const QWindow* w) {
-  const QWindow* modal = QGuiApplication::modalWindow();
+// The modal box `modal` (other than w or one of w's own) keeps w from its
+// input.
+bool blockedBy(const QWindow* w, const QWindow* modal) {
   if (!w || !modal || modal == w) return false;
   for (const QWindow* t = w->transientParent(); t; t = t->transientParent())
     if (t == modal) return false;
   return true;
 }
+
+bool blocked(const QWindow* w) { return blockedBy(w, QGuiApplication::modalWindow()); }
 
 // The user's input under whose handling a window came up.
 constexpr const char* kShownDuring = "vokShownDuring";
@@ -127,8 +132,11 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
     const QEvent::Type t = e->type();
     if (t == QEvent::Show && o->isWindowType()) {
       o->setProperty(kShownDuring, QVariant::fromValue(underWay()));
+      if (static_cast<QWindow*>(o)->modality() != Qt::NonModal) coverPending(static_cast<QWindow*>(o));
       return false;
     }
+    if ((t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride) && o->isWindowType())
+      arrived(static_cast<QKeyEvent*>(e));
     if (t == QEvent::ShortcutOverride) {
       // The one sent for a key given out now goes its way.
       if (ownOverride_) {
@@ -139,7 +147,7 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
       if (depth == 0 && !replayDue_) {
         // The shortcut's command runs from here, before the key reaches
         // the window.
-        if (o->isWindowType()) beginLive();
+        if (o->isWindowType()) beginLive(static_cast<QInputEvent*>(e)->timestamp());
         return false;
       }
       e->accept();
@@ -149,7 +157,7 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
       QWindow* w = static_cast<QWidget*>(o)->windowHandle();
       if (!w || w == givingClose_) return false;
       if (depth == 0 && !replayDue_) {
-        beginLive();
+        beginLive(0);
         return false;
       }
       // The window stays as it is until the close's turn has come.
@@ -162,7 +170,7 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
     // Input that comes after a wait, before what the wait held is given
     // out, waits behind it.
     if (depth == 0 && !replayDue_) {
-      if (kind != Kind::Point && o->isWindowType()) beginLive();
+      if (kind != Kind::Point && o->isWindowType()) beginLive(timestampOf(e));
       return false;
     }
     hold(o, windowOf(o), e);
@@ -179,12 +187,18 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
     const auto* k = static_cast<const xcb_key_press_event_t*>(message);
     QWindow* to = QGuiApplication::focusWindow();
     if (!to) to = windowWithId(k->event);
-    if (!to || !blocked(to)) return false;
-    Covered c;
-    std::memcpy(c.raw.data(), message, sizeof(xcb_key_press_event_t));
-    c.window = to;
-    c.toBox = resultOfInput(underWay());
-    covered_.push_back(c);
+    if (!to) return false;
+    Native n;
+    std::memcpy(n.raw.data(), message, sizeof(xcb_key_press_event_t));
+    n.window = to;
+    if (!blocked(to)) {
+      // On its way to the window: the toolkit gives it out in its turn.
+      n.since.start();
+      pending_.push_back(n);
+      if (pending_.size() > kMostPending) pending_.erase(pending_.begin());
+      return false;
+    }
+    covered_.push_back({n, resultOfInput(underWay())});
     return true;
   }
 
@@ -199,16 +213,95 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
     quint64 during = 0;
   };
 
-  struct Covered {
+  // A key as the X server gave it.
+  struct Native {
     std::array<char, 32> raw{};
     QPointer<QWindow> window;
+    QElapsedTimer since;
+    const xcb_key_press_event_t* key() const { return reinterpret_cast<const xcb_key_press_event_t*>(raw.data()); }
+  };
+
+  struct Covered {
+    Native key;
     bool toBox = false;
   };
 
   struct Under {
     quint64 serial;
     QPointer<QObject> marker;
+    // The X server's time of the input (0: none).
+    ulong time = 0;
   };
+
+  static constexpr size_t kMostPending = 64;
+  // Longer than any key waits in the toolkit's queue while the event loop
+  // runs: an older one went another way (an input method took it).
+  static constexpr qint64 kPendingMs = 10000;
+
+  static ulong timestampOf(const QEvent* e) {
+    switch (e->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::ContextMenu:
+        return static_cast<const QInputEvent*>(e)->timestamp();
+      default:
+        return 0;
+    }
+  }
+
+  static bool same(const Native& n, const QKeyEvent* e) {
+    const xcb_key_press_event_t* k = n.key();
+    const bool press = e->type() != QEvent::KeyRelease;
+    return ((k->response_type & 0x7f) == XCB_KEY_PRESS) == press && k->detail == e->nativeScanCode() &&
+           k->time == e->timestamp();
+  }
+
+  // The toolkit gave a key out: it and any before it left the queue. A
+  // press comes as its shortcut override and then as itself, and keys
+  // typed at once share their time: the press after its override is the
+  // same key, not the next one. One taken as covered by a box that went
+  // again before the toolkit reached it was not dropped after all: it is
+  // not sent a second time.
+  void arrived(const QKeyEvent* e) {
+    if (e->type() == QEvent::KeyPress && overridden_ &&
+        overridden_->first == e->nativeScanCode() && overridden_->second == e->timestamp()) {
+      overridden_.reset();
+      return;
+    }
+    overridden_.reset();
+    for (auto it = pending_.begin(); it != pending_.end(); ++it)
+      if (same(*it, e)) {
+        pending_.erase(pending_.begin(), it + 1);
+        if (e->type() == QEvent::ShortcutOverride) overridden_.emplace(e->nativeScanCode(), e->timestamp());
+        break;
+      }
+    std::erase_if(covered_, [&](const Covered& c) { return same(c.key, e); });
+  }
+
+  // A box is coming up over the windows: the keys still in the toolkit's
+  // queue for a window it will cover would be dropped. Typed after the
+  // user's input that brings the box up, they are for the box; otherwise
+  // they go to their window once the box has gone.
+  void coverPending(QWindow* box) {
+    const quint64 during = underWay();
+    ulong after = 0;
+    for (const Under& u : under_)
+      if (u.serial == during) after = u.time;
+    std::vector<Native> still;
+    for (Native& n : pending_) {
+      if (n.since.elapsed() > kPendingMs) continue;
+      if (!blockedBy(n.window, box)) {
+        still.push_back(n);
+        continue;
+      }
+      covered_.push_back({n, during != 0 && n.key()->time >= after});
+    }
+    pending_.swap(still);
+  }
 
   void hold(QObject* target, QWindow* window, QEvent* e) {
     if (e->type() == QEvent::Close) closed_.push_back(window);
@@ -218,10 +311,10 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
   // An input given to the program now, outside any wait: its handling runs
   // until the event loop that delivered it has it again, which is when its
   // marker goes.
-  void beginLive() {
+  void beginLive(ulong time) {
     auto* marker = new QObject(this);
     marker->deleteLater();
-    under_.push_back({++serial_, marker});
+    under_.push_back({++serial_, marker, time});
   }
 
   // The innermost of the user's inputs whose handling is under way (0: none).
@@ -311,7 +404,7 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
   void give(QPointer<QObject> to, QEvent* e) {
     // Its handling is the user's input under way while it runs.
     QObject marker;
-    under_.push_back({++serial_, &marker});
+    under_.push_back({++serial_, &marker, timestampOf(e)});
     if (e->type() == QEvent::KeyPress && to->isWindowType()) {
       auto* k = static_cast<QKeyEvent*>(e);
       auto* w = static_cast<QWindow*>(to.data());
@@ -333,7 +426,7 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
   // handling runs as for a close from outside.
   void giveClose(QWindow* w, QEvent* e) {
     QObject marker;
-    under_.push_back({++serial_, &marker});
+    under_.push_back({++serial_, &marker, 0});
     QWindow* before = givingClose_;
     givingClose_ = w;
     e->setAccepted(true);
@@ -363,10 +456,11 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
       QWindow* f = QGuiApplication::focusWindow();
       if (!f || blocked(f)) break;
       Covered& c = covered_.front();
-      if (!c.toBox && c.window && c.window->isVisible() && c.window != f) break;
-      auto* k = reinterpret_cast<xcb_key_press_event_t*>(c.raw.data());
+      QWindow* own = c.key.window;
+      if (!c.toBox && own && own->isVisible() && own != f) break;
+      auto* k = reinterpret_cast<xcb_key_press_event_t*>(c.key.raw.data());
       k->event = static_cast<xcb_window_t>(f->winId());
-      xcb_send_event(x11_, 0, k->event, XCB_EVENT_MASK_NO_EVENT, c.raw.data());
+      xcb_send_event(x11_, 0, k->event, XCB_EVENT_MASK_NO_EVENT, c.key.raw.data());
       covered_.erase(covered_.begin());
       sent = true;
     }
@@ -378,6 +472,9 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
   std::vector<const void*> closed_;
   std::vector<Under> under_;
   std::vector<Covered> covered_;
+  std::vector<Native> pending_;
+  // The press whose shortcut override was the last key out of the queue.
+  std::optional<std::pair<quint32, ulong>> overridden_;
   quint64 serial_ = 0;
   bool replayDue_ = false;
   bool ownOverride_ = false;

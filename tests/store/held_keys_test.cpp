@@ -20,6 +20,7 @@
 
 #include "TestSupport.h"
 #include "platform/Clock.h"
+#include "platform/HeldInput.h"
 #include "store/TextHelpers.h"
 
 namespace vok::test {
@@ -32,6 +33,9 @@ class HeldKeys : public ::testing::Test {
   QLineEdit a, b;
 
   void SetUp() override {
+    // As the program does at its start: the input whose handling is under
+    // way is known before the first wait.
+    followUserInput();
     a.setObjectName(QStringLiteral("A"));
     b.setObjectName(QStringLiteral("B"));
     b.show();
