@@ -18,6 +18,7 @@
 #include "platform/Beep.h"
 #include "speech/MenuSpeech.h"
 #include "speech/Talk.h"
+#include "speech/WindowRelease.h"
 
 namespace vok {
 namespace {
@@ -292,6 +293,12 @@ void MDIForm1::arrange(int how) {
 
 void MDIForm1::closeEvent(QCloseEvent* e) {
   e->ignore();
+  // A copy out of a reference file lets the event loop run while it reads
+  // the files the unload would clear: the close is refused until it ends.
+  if (handlerRunning(this)) {
+    beep();
+    return;
+  }
   // The parent's own close box closes every child with it.
   unload(p_, true);
 }

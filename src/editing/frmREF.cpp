@@ -29,6 +29,7 @@
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
+#include "speech/WindowRelease.h"
 #include "store/Items.h"
 #include "store/LayoutFile.h"
 #include "store/Rewrite.h"
@@ -441,6 +442,9 @@ void frmREF::release() {
 }
 
 bool frmREF::Refclip() {
+  // The copy lets the event loop run (its progress window's stop): the
+  // parent is not closed under it.
+  HandlerRun run(window());
   const auto b = selectedBlock();
   const bool ok = writeRefClip(p_, view_, b[0], b[1], b[2], b[3]);
   // The block stays selected.

@@ -1,11 +1,18 @@
 #pragma once
-// The user's keys and clicks while a handler waits (an announcement's
-// interval): the handler's step is not interrupted by them, and each is
-// kept for the window it was typed into. Once no wait runs they are given,
-// in the order typed, to those windows, though another window may have
-// taken the keyboard meanwhile; a window that a modal box now blocks gets
-// them once the box has gone.
+// The user's input while a handler waits (an announcement's interval): keys,
+// clicks, the window manager's close, input-method text and the rest of what
+// the toolkit counts as the user's. The handler's step is not interrupted by
+// them, and each is kept for the window it came to. Once no wait runs they
+// are given, in the order they came, to those windows, though another window
+// may have taken the keyboard meanwhile. A window that a modal box now covers
+// gets them once the box has gone, except keys typed while the user's input
+// that brought the box up was being handled: those were typed ahead for the
+// box. A key for a window the user closed from outside acts nowhere (a beep).
 namespace vok {
+
+// Starts following the user's input (which input's handling is under way,
+// which box came up under it); called once the application exists.
+void followUserInput();
 
 // Holds the user's input for as long as it lives; holds nest.
 class InputHold {

@@ -6,12 +6,14 @@
 #include "mainwindow/EndOnSignal.h"
 #include "platform/EventPump.h"
 #include "platform/KeyRepeat.h"
+#include "platform/HeldInput.h"
 #include "platform/Paths.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("vokcalc"));
   vok::watchHeldKeys();
+  vok::followUserInput();
   vok::Program program;
   vok::Program::current() = &program;
   program.appDir = vok::chooseAppDir();

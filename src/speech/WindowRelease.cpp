@@ -33,4 +33,12 @@ void unloadWindow(QWidget* w) {
 
 bool isUnloaded(const QWidget* w) { return w && w->property(kUnloaded).toBool(); }
 
+bool handlerRunning(const QWidget* w) { return w && runs(w) > 0; }
+
+void releaseAfterRuns(QWidget* w) {
+  if (!w || runs(w) == 0) return;
+  w->setAttribute(Qt::WA_DeleteOnClose, false);
+  w->setProperty(kUnloaded, true);
+}
+
 }  // namespace vok

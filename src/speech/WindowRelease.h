@@ -26,5 +26,11 @@ class HandlerRun {
 void unloadWindow(QWidget* w);
 // True once unloadWindow was called for w.
 bool isUnloaded(const QWidget* w);
+// True while a HandlerRun holds w.
+bool handlerRunning(const QWidget* w);
+// For a window deleted on close (Qt::WA_DeleteOnClose), called as it accepts
+// a close: while a HandlerRun holds it, the close only hides it, as
+// unloadWindow does, and the window is released when the last run has ended.
+void releaseAfterRuns(QWidget* w);
 
 }  // namespace vok

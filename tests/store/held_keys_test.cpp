@@ -1,12 +1,18 @@
-// Keys typed while a handler waits (an announcement's interval): nothing
-// acts during the wait, and afterwards each key acts once, in the window it
-// was typed into, though another window took the keyboard meanwhile.
+// The user's input while a handler waits (an announcement's interval):
+// nothing acts during the wait, and afterwards each input acts once, in the
+// window it came to, though another window took the keyboard meanwhile; the
+// window manager's close among it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +20,7 @@
 
 #include "TestSupport.h"
 #include "platform/Clock.h"
+#include "platform/HeldInput.h"
 #include "store/TextHelpers.h"
 
 namespace vok::test {
@@ -26,6 +33,9 @@ class HeldKeys : public ::testing::Test {
   QLineEdit a, b;
 
   void SetUp() override {
+    // As the program does at its start: the input whose handling is under
+    // way is known before the first wait.
+    followUserInput();
     a.setObjectName(QStringLiteral("A"));
     b.setObjectName(QStringLiteral("B"));
     b.show();
@@ -53,6 +63,17 @@ class HeldKeys : public ::testing::Test {
     QWindow* at = QGuiApplication::focusWindow();
     ASSERT_NE(at, nullptr);
     QTest::keyClick(at, key, mods);
+  }
+  // The window manager's close as the toolkit hands it on: to the window
+  // itself, not the program's own close().
+  static void closeFromOutside(QWidget* w) {
+    QCloseEvent e;
+    QCoreApplication::sendEvent(w->windowHandle(), &e);
+  }
+  static void activate(QWidget* w) {
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, kWaitMs));
   }
 };
 
@@ -114,6 +135,131 @@ TEST_F(HeldKeys, AKeyWaitsForTheBoxOverItsWindow) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&a, kWaitMs));
   settle();
   EXPECT_EQ(a.text(), QStringLiteral("7"));
+}
+
+// A window deleted on close that the window manager closes while a handler
+// waits goes only after the wait: the handler's step after its wait still
+// has it. The program's own close is not held.
+TEST_F(HeldKeys, AWindowClosedFromOutsideGoesAfterTheWait) {
+  for (const bool outside : {true, false}) {
+    SCOPED_TRACE(outside ? "closed from outside" : "closed by the program");
+    auto* w = new QLineEdit;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    activate(w);
+    QPointer<QLineEdit> kept(w);
+    waitWith([&] {
+      if (outside)
+        closeFromOutside(w);
+      else
+        w->close();
+    });
+    if (!outside) {
+      EXPECT_TRUE(!kept || !kept->isVisible()) << "the program's own close waited";
+      settle();
+      delete kept;
+      continue;
+    }
+    ASSERT_TRUE(kept) << "the window was deleted inside the wait";
+    EXPECT_TRUE(w->isVisible());
+    w->setText(QStringLiteral("still here"));  // the handler's step after its wait
+    settle();
+    EXPECT_FALSE(kept) << "the close was lost";
+  }
+}
+
+// Keys typed into a window and then its close from outside: the keys act in
+// that window, in their place before the close. A key typed for it after
+// the close acts nowhere (the main window's box is never its place), and is
+// heard as lost; a window closed by a key of its own leaves the next key to
+// where the keyboard goes.
+TEST_F(HeldKeys, KeysThenACloseFromOutside) {
+  const struct {
+    const char* what;
+    bool outside;
+    QString inA;
+    int beeps;
+  } cases[] = {{"closed from outside", true, QString(), 1}, {"closed by its own Esc", false, QStringLiteral("8"), 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    a.clear();
+    activate(&a);
+    auto* w = new QLineEdit;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), w);
+    QObject::connect(esc, &QShortcut::activated, w, &QWidget::close);
+    QString typedInW;
+    QObject::connect(w, &QLineEdit::textChanged, [&](const QString& t) { typedInW = t; });
+    activate(w);
+    QPointer<QLineEdit> kept(w);
+    int beeps = 0;
+    fakeOutside(port).onBeep = [&] { ++beeps; };
+    waitWith([&] {
+      type(Qt::Key_7);
+      if (c.outside)
+        closeFromOutside(w);
+      else
+        type(Qt::Key_Escape);
+      type(Qt::Key_8);
+    });
+    settle();
+    // The window manager gives the keyboard to the window beneath.
+    activate(&a);
+    settle();
+    fakeOutside(port).onBeep = nullptr;
+    EXPECT_EQ(typedInW, QStringLiteral("7"));
+    EXPECT_FALSE(kept) << "the window stayed";
+    EXPECT_EQ(a.text(), c.inA);
+    EXPECT_EQ(beeps, c.beeps);
+    delete kept;
+  }
+}
+
+// A context-menu request and input-method text wait with the keys and come
+// in their order.
+TEST_F(HeldKeys, AContextMenuAndInputMethodTextKeepTheirPlace) {
+  struct Box : QLineEdit {
+    QString log;
+    void keyPressEvent(QKeyEvent* e) override { log += e->text(); }
+    void contextMenuEvent(QContextMenuEvent*) override { log += QStringLiteral("[menu]"); }
+    void inputMethodEvent(QInputMethodEvent* e) override { log += e->commitString(); }
+  } box;
+  activate(&box);
+  waitWith([&] {
+    type(Qt::Key_1);
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(1, 1), box.mapToGlobal(QPoint(1, 1)));
+    QCoreApplication::sendEvent(box.windowHandle(), &menu);
+    QInputMethodEvent text;
+    text.setCommitString(QStringLiteral("あ"));
+    QCoreApplication::sendEvent(&box, &text);
+    type(Qt::Key_2);
+  });
+  EXPECT_EQ(box.log, QString()) << "input acted during the wait";
+  settle();
+  EXPECT_EQ(box.log, QStringLiteral("1[menu]あ2"));
+}
+
+// Return in A waits (its announcement) and then puts up a box; a second
+// Return typed meanwhile was typed ahead for that box: it answers it, and
+// A's Return acts once. (A box the program puts up on its own keeps such a
+// key back: AKeyWaitsForTheBoxOverItsWindow.)
+TEST_F(HeldKeys, AKeyTypedAheadAnswersTheBoxTheKeyBeforeBroughtUp) {
+  int returns = 0;
+  int answer = -1;
+  QObject::connect(&a, &QLineEdit::returnPressed, [&] {
+    ++returns;
+    waitWith([&] { type(Qt::Key_Return); });
+    QDialog box;
+    QPushButton ok(QStringLiteral("OK"), &box);
+    ok.setDefault(true);
+    QObject::connect(&ok, &QPushButton::clicked, &box, &QDialog::accept);
+    // A key that never comes fails the test rather than hanging it.
+    QTimer::singleShot(kWaitMs, &box, &QDialog::reject);
+    answer = box.exec();
+  });
+  type(Qt::Key_Return);
+  settle();
+  EXPECT_EQ(answer, QDialog::Accepted);
+  EXPECT_EQ(returns, 1);
 }
 
 }  // namespace

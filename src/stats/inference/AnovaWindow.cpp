@@ -1,5 +1,6 @@
 #include "stats/inference/AnovaWindow.h"
 
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -54,6 +55,11 @@ void AnovaWindow::reject() {
   close();
 }
 
+void AnovaWindow::closeEvent(QCloseEvent* e) {
+  QDialog::closeEvent(e);
+  if (e->isAccepted()) releaseAfterRuns(this);
+}
+
 void AnovaWindow::showWindow() {
   show();
   raise();
@@ -104,6 +110,10 @@ void AnovaWindow::sizeColumns(const std::array<int, 5>& chars) {
 }
 
 void AnovaWindow::run() {
+  // A run of several items writes a block for each as it goes, and a wait
+  // for another run's block lets the event loop run: a close then leaves
+  // the window to the rest of the run.
+  HandlerRun hold(this);
   // A value just typed counts.
   saveREC(p_);
   execute();
@@ -114,6 +124,9 @@ void AnovaWindow::output() {
     beep();
     return;
   }
+  // The wait for another run's block lets the event loop run: a close then
+  // leaves the window to the lines written from it.
+  HandlerRun run(this);
   writeAnovaBlock(p_, outputTitle(), [this](ResultsFile& out) { writeLines(out); });
 }
 

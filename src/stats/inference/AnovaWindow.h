@@ -8,6 +8,7 @@
 
 #include "app/Program.h"
 #include "app/WindowOf.h"
+#include "speech/WindowRelease.h"
 #include "stats/inference/AnovaFrame.h"
 
 class QLabel;
@@ -59,6 +60,7 @@ class AnovaWindow : public QDialog {
   void cellError(const AnovaRegion& region, const AnovaCellError& e);
   // Esc, 中止 and the close box: the window goes with its table.
   void reject() override;
+  void closeEvent(QCloseEvent* e) override;
 
   Program& p_;
 };
@@ -72,6 +74,8 @@ int sizeAnovaColumns(QTableWidget* grid, const std::array<int, 5>& chars);
 // none is open.
 template <class W>
 W* anovaWindowOf(Program& p, bool create) {
+  // A window closed while its output went on is gone for the user.
+  if (W* w = existingWindow<W>(p); w && isUnloaded(w)) forgetWindow(p, w);
   return create ? windowOf<W>(p) : existingWindow<W>(p);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/Twips.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/TextViewer.h"
+#include "speech/WindowRelease.h"
 #include "stats/frmOUTF.h"
 #include "stats/inference/AnovaWindow.h"
 #include "stats/inference/ThreeWayNested.h"
@@ -162,6 +163,7 @@ void FrmBunsan3::showWindow() {
 void FrmBunsan3::closeEvent(QCloseEvent* e) {
   p_.refreshALL(0);
   e->accept();
+  releaseAfterRuns(this);
 }
 
 void FrmBunsan3::reject() { close(); }
@@ -394,6 +396,9 @@ void FrmBunsan3::output() {
   }
   const QString items = Label5->text(), recs = Label7->text() + QStringLiteral("～") + Label9->text(),
                 group = Label12->text();
+  // The wait for another run's block lets the event loop run: a close then
+  // leaves the window to the lines written from its grid.
+  HandlerRun run(this);
   writeAnovaBlock(p_, head, [&](ResultsFile& out) {
     out.line(items + itemTail);
     out.line(recs + QStringLiteral("..処理対象記録"));

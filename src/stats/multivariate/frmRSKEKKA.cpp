@@ -10,6 +10,7 @@
 #include "platform/OpenDialog.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/TextViewer.h"
+#include "speech/WindowRelease.h"
 #include "stats/correlation/frmRP.h"
 #include "stats/multivariate/RsFactor.h"
 
@@ -87,9 +88,13 @@ void frmRSKEKKA::closeEvent(QCloseEvent* e) {
   // Unloaded: the next use makes a new window.
   forgetWindow(p_, this);
   e->accept();
+  releaseAfterRuns(this);
 }
 
 void frmRSKEKKA::run() {
+  // The wait for another run's block lets the event loop run: a close then
+  // leaves the window to the end of the run.
+  HandlerRun hold(this);
   AnalysisHooks hooks;
   // The viewer shows the progress once the block has been read; it keeps
   // it after the run.

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "app/OpMode.h"
 #include "platform/Clock.h"
@@ -106,6 +109,35 @@ TEST_F(Windows, DistributionAnnouncementsStayForTheReader) {
   ASSERT_GT(making, 0);
   ASSERT_GT(made, 0);
   EXPECT_GE(made - making, d->p.talkInterval);
+}
+
+// The window manager closes the window while its opening waits out the
+// speech interval (the window deletes itself on close): the opening ends on
+// the window it began on, and the window goes after it.
+TEST_F(Windows, DistributionClosedFromOutsideWhileItsOpeningWaits) {
+  open({{"1", "1", ""}, {"2", "2", ""}, {"3", "9", ""}});
+  d->p.talkLevel = 1;
+  d->p.talkInterval = 0.5;
+  double now = 1000;
+  bool sent = false;
+  fakeOutside(d->p).clock = [&] {
+    // Once the window is up, the close comes through the event loop, as the
+    // window manager's does.
+    frmDIST* up = frmDIST::existing(d->p);
+    if (!sent && up && up->isVisible()) {
+      sent = true;
+      QTimer::singleShot(0, up, [up] {
+        QCloseEvent e;
+        QCoreApplication::sendEvent(up->windowHandle(), &e);
+      });
+    }
+    return now += 0.01;
+  };
+  QPointer<frmDIST> w = frmDIST::open(d->p);
+  ASSERT_TRUE(sent);
+  ASSERT_TRUE(w) << "the window went inside its opening";
+  settle();
+  EXPECT_FALSE(w) << "the close was lost";
 }
 
 TEST_F(Windows, EqualValuesAskForTheRange) {

@@ -3,13 +3,20 @@
 // block.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -234,6 +241,45 @@ TEST_F(OneWayWindow, RunAndResultsBlock) {
   ASSERT_FALSE(d->messages.empty());
   EXPECT_EQ(d->messages.back().first, app() + QStringLiteral("に出力終了"));
   EXPECT_TRUE(w->isVisible());
+}
+
+// The window manager closes the window while KEKKA出力 waits for another
+// run's block (the wait lets the event loop run): the block still goes in,
+// written from the window's table, and the window goes after it.
+TEST_F(OneWayWindow, ClosedFromOutsideWhileItsOutputWaits) {
+  w->Check1->setChecked(true);
+  QTest::keyClick(w, Qt::Key_Return);
+  ASSERT_FALSE(cell(1, 1).isEmpty());
+  writeBytes(app(), "earlier block\r\n");
+  int other = ::open(QFile::encodeName(app()).constData(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  QPointer<frmVanalysis> kept(w);
+  bool closing = false;
+  d->events->step = [&] {
+    // The close comes through the event loop, as the window manager's
+    // does; then the other run lets go.
+    if (!closing) {
+      closing = true;
+      QTimer::singleShot(0, w, [this] {
+        QCloseEvent e;
+        QCoreApplication::sendEvent(w->windowHandle(), &e);
+      });
+    } else if (other >= 0) {
+      ::close(other);
+      other = -1;
+    }
+    QCoreApplication::processEvents();
+  };
+  w->Command3->click();
+  d->events->step = nullptr;
+  if (other >= 0) ::close(other);
+  ASSERT_TRUE(kept) << "the window went while its output was being written";
+  EXPECT_FALSE(kept->isVisible());
+  EXPECT_NE(readBytes(app()).find(sj("級間")), std::string::npos) << readBytes(app());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(kept) << "the closed window stayed";
+  EXPECT_EQ(frmVanalysis::existing(d->p), nullptr);
+  w = nullptr;
 }
 
 // E1 at record 4, item 2: the message, the cursor on the cell, the window

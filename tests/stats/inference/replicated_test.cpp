@@ -2,14 +2,21 @@
 // example against numpy (expected_anova.py), the group checks, and the
 // window's questions and its run over several items.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDir>
+#include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "app/OpMode.h"
 #include "platform/Clock.h"
@@ -218,6 +225,47 @@ TEST_F(ReplicatedWindow, SeveralItems) {
   EXPECT_NE(got.find(sj("分析項目= 3:")), std::string::npos);
   EXPECT_FALSE(QFile::exists(app()));
   EXPECT_TRUE(d->p.opMode.isEmpty());
+}
+
+// The window manager closes the window while a run of several items waits
+// for another run's block before writing its first table (the wait lets the
+// event loop run): the run goes on to its end on the window, both tables go
+// in, and the window goes after the run.
+TEST_F(ReplicatedWindow, ClosedFromOutsideWhileARunWaitsToWrite) {
+  writeBytes(app(), "earlier block\r\n");
+  int other = ::open(QFile::encodeName(app()).constData(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  mark(1, 18, 1, 3);
+  d->tinAnswers = {"4", "5"};
+  QPointer<frmBUNSAN2> kept(w);
+  bool closing = false;
+  d->events->step = [&] {
+    // The close comes through the event loop, as the window manager's
+    // does; then the other run lets go.
+    if (!closing) {
+      closing = true;
+      QTimer::singleShot(0, w, [this] {
+        QCloseEvent e;
+        QCoreApplication::sendEvent(w->windowHandle(), &e);
+      });
+    } else if (other >= 0) {
+      ::close(other);
+      other = -1;
+    }
+    QCoreApplication::processEvents();
+  };
+  w->Command1->click();
+  d->events->step = nullptr;
+  if (other >= 0) ::close(other);
+  ASSERT_TRUE(kept) << "the window went while its run went on";
+  EXPECT_FALSE(kept->isVisible());
+  const std::string got = readBytes(app());
+  EXPECT_NE(got.find(sj("分析項目= 1:")), std::string::npos) << got;
+  EXPECT_NE(got.find(sj("分析項目= 2:")), std::string::npos) << got;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(kept) << "the closed window stayed";
+  EXPECT_EQ(frmBUNSAN2::existing(d->p), nullptr);
+  w = nullptr;
 }
 
 // KEKKA出力 after a run of another design beeps.
