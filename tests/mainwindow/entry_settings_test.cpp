@@ -104,7 +104,10 @@ TEST_F(EntrySettings, WindowShowsTheItemOfTheCurrentRecordAndCtrlAClosesIt) {
   for (int k = 0; k < 3; ++k) key(Qt::Key_Return);
   EXPECT_EQ(window()->Label1->text(), QStringLiteral("suzuki"));
 
-  // Ctrl+A again closes it without a question.
+  // Ctrl+A again closes it without a question. The event loop turns before
+  // it, as between the user's keys: the pointer's entry into the window,
+  // held while the window's opening waited, is given out first.
+  test::settle();
   tinAsked.clear();
   ctrlA();
   EXPECT_TRUE(tinAsked.empty());

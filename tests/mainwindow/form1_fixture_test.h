@@ -67,6 +67,14 @@ class MainWindowTest : public ::testing::Test {
     delete existingWindow<Form1>(p);
   }
 
+  // Runs what the program put off, without waiting for time.
+  static void drain() {
+    for (int i = 0; i < 5; ++i) {
+      QCoreApplication::sendPostedEvents();
+      QApplication::processEvents();
+    }
+  }
+
   // Writes the layout (names item0.., all "L" unless marks say otherwise)
   // and the records, then opens the file and activates the main window.
   void open(std::vector<int> widths, std::vector<std::string> records, std::vector<const char*> marks = {},

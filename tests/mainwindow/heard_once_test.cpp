@@ -26,13 +26,6 @@ class HeardOnce : public MainWindowTest {
     delete frmDISP::existing(p);
     MainWindowTest::TearDown();
   }
-  // Runs what the program put off, without waiting for time.
-  static void drain() {
-    for (int i = 0; i < 5; ++i) {
-      QCoreApplication::sendPostedEvents();
-      QApplication::processEvents();
-    }
-  }
   // Presses mod and key in the main window's box; once window is active,
   // releases them where its keyboard is.
   void chordOpening(Qt::Key modKey, Qt::KeyboardModifier mod, Qt::Key k, const std::function<QWidget*()>& window) {

@@ -37,12 +37,6 @@ class KeyRepeat : public MainWindowTest {
     MainWindowTest::TearDown();
   }
 
-  static void drain() {
-    for (int i = 0; i < 5; ++i) {
-      QCoreApplication::sendPostedEvents();
-      QApplication::processEvents();
-    }
-  }
   // The cursor on a cell of the main window, its box holding text with the
   // caret at its start, nothing marked and nothing said.
   void at(int64_t rec, int item, const QString& text = QString()) {
