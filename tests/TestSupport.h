@@ -47,6 +47,18 @@ struct ScriptedDialogs : DialogPort {
   QString inputTin(const QString& message, const QString& title, const QString& def) override;
 };
 
+// Dialogs that also note the speech level each OK box came up at: a
+// refusal must be heard, not only shown.
+struct LevelNotingDialogs : ScriptedDialogs {
+  explicit LevelNotingDialogs(Program& p) : p(p) {}
+  void msgOK(const QString& text, const QString& title) override {
+    levels.push_back(p.talkLevel);
+    ScriptedDialogs::msgOK(text, title);
+  }
+  Program& p;
+  std::vector<int> levels;
+};
+
 // The progress window of a test: the lines it was given, and a stop
 // pressed when a chosen percentage shows.
 struct RecordingProgress : ProgressPort {

@@ -17,9 +17,6 @@ namespace {
 
 const char* const kRepeating = "vokRepeatingChords";
 
-constexpr Qt::KeyboardModifiers kChordMods{Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
-                                           Qt::MetaModifier};
-
 // A control that takes typed characters.
 bool typesText(const QWidget* w) {
   if (const auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
@@ -47,6 +44,19 @@ bool steps(const QWidget* w, const QKeyEvent* e) {
 
 }  // namespace
 
+bool isModifierKey(int key) {
+  switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void watchHeldKeys() { watchX11KeyRepeats(); }
 
 bool isHeldRepeat(const QKeyEvent* e) {
@@ -56,14 +66,9 @@ bool isHeldRepeat(const QKeyEvent* e) {
 
 bool repeatActs(const QKeyEvent* e, const QWidget* control) {
   const Qt::KeyboardModifiers mods = e->modifiers() & kChordMods;
+  // Shift, Ctrl and Alt held for the key they go with keep their own rules.
+  if (isModifierKey(e->key())) return true;
   switch (e->key()) {
-    // Shift, Ctrl and Alt held for the key they go with keep their own rules.
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-      return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_Left:

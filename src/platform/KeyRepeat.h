@@ -13,6 +13,13 @@ class QWidget;
 
 namespace vok {
 
+// Shift, Ctrl, Alt and Meta: the modifiers that make a chord of a key.
+inline constexpr Qt::KeyboardModifiers kChordMods{Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
+                                                  Qt::MetaModifier};
+
+// Whether the key is itself one of those modifiers (or AltGr).
+bool isModifierKey(int key);
+
 // Held keys are told apart from keys struck again on every platform: under
 // X the server is asked for its repeats as presses (X11Keyboard.h). Called
 // once the application exists.

@@ -282,26 +282,12 @@ class InputWatch : public QObject {
     bool stray = false;
     Qt::KeyboardModifiers mods;  // held as the key went down
   };
-  static constexpr Qt::KeyboardModifiers kChordMods{Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
-                                                    Qt::MetaModifier};
   static Qt::KeyboardModifiers chordMods(const QKeyEvent* k) { return k->modifiers() & kChordMods; }
   // The control a key goes to: the focus, while the event is on its way up
   // through the focus's parents.
   static const QWidget* keyControl(const QWidget* w) {
     const QWidget* f = QApplication::focusWidget();
     return f && (f == w || w->isAncestorOf(f)) ? f : w;
-  }
-  static bool isModifierKey(int key) {
-    switch (key) {
-      case Qt::Key_Shift:
-      case Qt::Key_Control:
-      case Qt::Key_Alt:
-      case Qt::Key_AltGr:
-      case Qt::Key_Meta:
-        return true;
-      default:
-        return false;
-    }
   }
   bool stray(const QKeyEvent* k, const Key& key, const QWidget* w) const {
     switch (k->key()) {

@@ -185,16 +185,7 @@ TEST_F(ResultsFolder, MenuWithoutResultsFile) {
 // at the user's speech level (only the filling of the viewer is silent),
 // and the viewer stays empty, naming no file that 保存 would blank.
 TEST_F(ResultsFolder, AChosenFileThatCannotBeShownIsRefusedOutLoud) {
-  struct Heard : ScriptedDialogs {
-    explicit Heard(Program& p) : p(p) {}
-    void msgOK(const QString& text, const QString& title) override {
-      levels.push_back(p.talkLevel);
-      ScriptedDialogs::msgOK(text, title);
-    }
-    Program& p;
-    std::vector<int> levels;
-  };
-  Heard* dialogs = install(p.dialogs, std::make_unique<Heard>(p));
+  LevelNotingDialogs* dialogs = install(p.dialogs, std::make_unique<LevelNotingDialogs>(p));
   QDir(folder).mkdir(QStringLiteral("huge"));
   const QString path = folder + QStringLiteral("/huge/KEKKA.TXT");
   writeBytes(path, "");

@@ -315,16 +315,7 @@ TEST_F(Viewer, MenuEntry) {
 // words heard at the user's speech level (only the filling of the viewer is
 // silent); then the offer of another folder.
 TEST_F(Viewer, MenuEntrySaysARefusalOutLoud) {
-  struct Heard : ScriptedDialogs {
-    explicit Heard(Program& p) : p(p) {}
-    void msgOK(const QString& text, const QString& title) override {
-      levels.push_back(p.talkLevel);
-      ScriptedDialogs::msgOK(text, title);
-    }
-    Program& p;
-    std::vector<int> levels;
-  };
-  Heard* dialogs = install(d.p.dialogs, std::make_unique<Heard>(d.p));
+  LevelNotingDialogs* dialogs = install(d.p.dialogs, std::make_unique<LevelNotingDialogs>(d.p));
   d.p.appDir = d.dir.path() + "/";
   d.p.talkLevel = 2;
   const QString path = d.path(QStringLiteral("KEKKA.TXT"));

@@ -3,7 +3,17 @@
 // window's redisplays recorded, a fixed clock for the block's head.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QPointer>
 #include <QTableWidget>
+#include <QTimer>
+#include <functional>
 
 #include "platform/Clock.h"
 #include "speech/TextViewer.h"
@@ -46,6 +56,34 @@ class AnovaWindowTest : public ::testing::Test {
   }
   QString cell(int r, int c) const { return w->Grid1->item(r, c) ? w->Grid1->item(r, c)->text() : QString(); }
   QString app() const { return d->p.appDir + QStringLiteral("KEKKA.TXT"); }
+
+  // Runs `run` while another run holds the results file's block: at the
+  // first turn of the event loop in the wait for it the window manager
+  // closes the window (through the event loop, as its close comes), at the
+  // next the other run lets go. Returns the window as it stands after.
+  QPointer<W> closedFromOutsideWhileWaitingForTheBlock(const std::function<void()>& run) {
+    int other = ::open(QFile::encodeName(app()).constData(), O_RDONLY | O_CLOEXEC);
+    EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    QPointer<W> kept(w);
+    bool closing = false;
+    d->events->step = [&] {
+      if (!closing) {
+        closing = true;
+        QTimer::singleShot(0, w, [this] {
+          QCloseEvent e;
+          QCoreApplication::sendEvent(w->windowHandle(), &e);
+        });
+      } else if (other >= 0) {
+        ::close(other);
+        other = -1;
+      }
+      QCoreApplication::processEvents();
+    };
+    run();
+    d->events->step = nullptr;
+    if (other >= 0) ::close(other);
+    return kept;
+  }
 };
 
 }  // namespace vok::test

@@ -3,20 +3,14 @@
 // block.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -251,28 +245,7 @@ TEST_F(OneWayWindow, ClosedFromOutsideWhileItsOutputWaits) {
   QTest::keyClick(w, Qt::Key_Return);
   ASSERT_FALSE(cell(1, 1).isEmpty());
   writeBytes(app(), "earlier block\r\n");
-  int other = ::open(QFile::encodeName(app()).constData(), O_RDONLY | O_CLOEXEC);
-  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-  QPointer<frmVanalysis> kept(w);
-  bool closing = false;
-  d->events->step = [&] {
-    // The close comes through the event loop, as the window manager's
-    // does; then the other run lets go.
-    if (!closing) {
-      closing = true;
-      QTimer::singleShot(0, w, [this] {
-        QCloseEvent e;
-        QCoreApplication::sendEvent(w->windowHandle(), &e);
-      });
-    } else if (other >= 0) {
-      ::close(other);
-      other = -1;
-    }
-    QCoreApplication::processEvents();
-  };
-  w->Command3->click();
-  d->events->step = nullptr;
-  if (other >= 0) ::close(other);
+  QPointer<frmVanalysis> kept = closedFromOutsideWhileWaitingForTheBlock([this] { w->Command3->click(); });
   ASSERT_TRUE(kept) << "the window went while its output was being written";
   EXPECT_FALSE(kept->isVisible());
   EXPECT_NE(readBytes(app()).find(sj("級間")), std::string::npos) << readBytes(app());

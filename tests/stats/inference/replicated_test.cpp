@@ -2,21 +2,16 @@
 // example against numpy (expected_anova.py), the group checks, and the
 // window's questions and its run over several items.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <algorithm>
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QTimer>
 
 #include "app/OpMode.h"
 #include "platform/Clock.h"
@@ -233,30 +228,9 @@ TEST_F(ReplicatedWindow, SeveralItems) {
 // in, and the window goes after the run.
 TEST_F(ReplicatedWindow, ClosedFromOutsideWhileARunWaitsToWrite) {
   writeBytes(app(), "earlier block\r\n");
-  int other = ::open(QFile::encodeName(app()).constData(), O_RDONLY | O_CLOEXEC);
-  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
   mark(1, 18, 1, 3);
   d->tinAnswers = {"4", "5"};
-  QPointer<frmBUNSAN2> kept(w);
-  bool closing = false;
-  d->events->step = [&] {
-    // The close comes through the event loop, as the window manager's
-    // does; then the other run lets go.
-    if (!closing) {
-      closing = true;
-      QTimer::singleShot(0, w, [this] {
-        QCloseEvent e;
-        QCoreApplication::sendEvent(w->windowHandle(), &e);
-      });
-    } else if (other >= 0) {
-      ::close(other);
-      other = -1;
-    }
-    QCoreApplication::processEvents();
-  };
-  w->Command1->click();
-  d->events->step = nullptr;
-  if (other >= 0) ::close(other);
+  QPointer<frmBUNSAN2> kept = closedFromOutsideWhileWaitingForTheBlock([this] { w->Command1->click(); });
   ASSERT_TRUE(kept) << "the window went while its run went on";
   EXPECT_FALSE(kept->isVisible());
   const std::string got = readBytes(app());
