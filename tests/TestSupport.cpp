@@ -6,6 +6,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "design/DesignPort.h"
 #include "editing/EditingPort.h"
 #include "files/FilesPort.h"
@@ -189,6 +191,8 @@ void FakeOutside::beep() {
 }
 
 double FakeOutside::clockSeconds() { return clock ? clock() : Outside::clockSeconds(); }
+
+double FakeOutside::realSeconds(double left) { return clock ? std::min(left, 0.002) : left; }
 
 QDateTime FakeOutside::localNow() { return now ? now() : Outside::localNow(); }
 

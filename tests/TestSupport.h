@@ -106,6 +106,9 @@ struct FakeOutside : Outside {
 
   void beep() override;
   double clockSeconds() override;
+  // A clock the test steps by hand moves on at its reads, not in real time:
+  // a wait on it sleeps only a moment before it reads the clock again.
+  double realSeconds(double left) override;
   QDateTime localNow() override;
   void plainMessage(const QString& text, const QString& title) override;
   int plainQuestion(const QString& text, const QString& title, bool defaultNo) override;

@@ -6,6 +6,8 @@ namespace vok {
 
 double clockSeconds() { return outside().clockSeconds(); }
 
+double realSecondsFor(double left) { return outside().realSeconds(left); }
+
 QDateTime localNow() { return outside().localNow(); }
 
 }  // namespace vok

@@ -7,6 +7,9 @@
 namespace vok {
 
 double clockSeconds();
+// The real seconds in which that clock moves on by `left`: how long a
+// wait or a timer sleeps before it reads the clock again.
+double realSecondsFor(double left);
 
 // The local date and time of day (the date and time typed for the user).
 QDateTime localNow();

@@ -5,7 +5,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -94,21 +94,34 @@ QWindow* windowOf(QObject* o) {
   return nullptr;
 }
 
-// The modal box `modal` (other than w or one of w's own) keeps w from its
-// input.
-bool blockedBy(const QWindow* w, const QWindow* modal) {
-  if (!w || !modal || modal == w) return false;
-  for (const QWindow* t = w->transientParent(); t; t = t->transientParent())
-    if (t == modal) return false;
-  return true;
+// What the toolkit itself holds of a window: a modal box keeps it from
+// its input. Read off the toolkit's own notices (WindowBlocked and
+// WindowUnblocked), never worked out anew: a popup, a box's own windows and
+// a box's transient children are not kept from it, by the toolkit's rules.
+constexpr const char* kBlocked = "vokBlockedByBox";
+
+bool blocked(const QWindow* w) { return w && w->property(kBlocked).toBool(); }
+
+// Whether the toolkit gives a key it routes to w to w's controls: w is shown
+// and no box keeps it from its input (an open popup takes the keys of the
+// window under it first).
+bool takesKeys(const QWindow* w) { return w && w->isVisible() && (!blocked(w) || QApplication::activePopupWidget()); }
+
+bool isPopup(const QWindow* w) { return w->type() == Qt::Popup || w->type() == Qt::ToolTip; }
+
+// The time of the user's input under whose handling a window came up (0:
+// none, the program put it up on its own).
+constexpr const char* kShownAfter = "vokShownAfter";
+
+ulong shownAfter(const QWindow* w) { return w ? w->property(kShownAfter).value<ulong>() : 0; }
+
+// A key typed at `time` was typed ahead for the box that now covers the
+// windows: the box came up as the result of an input typed no later. A box
+// the program puts up on its own is no place for a key typed before it.
+bool typedAheadFor(ulong time) {
+  const ulong after = shownAfter(QGuiApplication::modalWindow());
+  return after != 0 && time >= after;
 }
-
-bool blocked(const QWindow* w) { return blockedBy(w, QGuiApplication::modalWindow()); }
-
-// The user's input under whose handling a window came up.
-constexpr const char* kShownDuring = "vokShownDuring";
-
-quint64 shownDuring(const QWindow* w) { return w ? w->property(kShownDuring).toULongLong() : 0; }
 
 // The platform hands the user's input to the window it is for first, before
 // any control sees it: that is where it is taken while a wait runs.
@@ -118,7 +131,13 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
     if (auto* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
       x11_ = x->connection();
       qGuiApp->installNativeEventFilter(this);
-      connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] { sendCovered(); });
+      connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
+        if (w && !isPopup(w)) {
+          std::erase_if(recent_, [w](const QPointer<QWindow>& r) { return !r || r == w; });
+          recent_.emplace_back(w);
+        }
+        sendCovered();
+      });
     }
   }
   int depth = 0;
@@ -131,10 +150,16 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
   bool eventFilter(QObject* o, QEvent* e) override {
     const QEvent::Type t = e->type();
     if (t == QEvent::Show && o->isWindowType()) {
-      o->setProperty(kShownDuring, QVariant::fromValue(underWay()));
-      if (static_cast<QWindow*>(o)->modality() != Qt::NonModal) coverPending(static_cast<QWindow*>(o));
+      o->setProperty(kShownAfter, QVariant::fromValue(underWay()));
       return false;
     }
+    if ((t == QEvent::WindowBlocked || t == QEvent::WindowUnblocked) && o->isWindowType()) {
+      o->setProperty(kBlocked, t == QEvent::WindowBlocked);
+      if (t == QEvent::WindowBlocked) coverPending(static_cast<QWindow*>(o));
+      else sendCovered();
+      return false;
+    }
+    if (t == QEvent::Hide && o->isWindowType() && o == xfocus_) handOver(static_cast<QWindow*>(o));
     if ((t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride) && o->isWindowType())
       arrived(static_cast<QKeyEvent*>(e));
     if (t == QEvent::ShortcutOverride) {
@@ -147,7 +172,7 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
       if (depth == 0 && !replayDue_) {
         // The shortcut's command runs from here, before the key reaches
         // the window.
-        if (o->isWindowType()) beginLive(static_cast<QInputEvent*>(e)->timestamp());
+        if (o->isWindowType()) beginLive(e);
         return false;
       }
       e->accept();
@@ -157,7 +182,7 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
       QWindow* w = static_cast<QWidget*>(o)->windowHandle();
       if (!w || w == givingClose_) return false;
       if (depth == 0 && !replayDue_) {
-        beginLive(0);
+        beginLive(e);
         return false;
       }
       // The window stays as it is until the close's turn has come.
@@ -170,35 +195,48 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
     // Input that comes after a wait, before what the wait held is given
     // out, waits behind it.
     if (depth == 0 && !replayDue_) {
-      if (kind != Kind::Point && o->isWindowType()) beginLive(timestampOf(e));
+      if (kind != Kind::Point && o->isWindowType()) beginLive(e);
       return false;
     }
     hold(o, windowOf(o), e);
     return true;
   }
 
-  // Keys the X server gave to a window that a box covers already, before
-  // the box had the keyboard: the toolkit drops a key for a covered window.
+  // Keys as the X server gives them, before the toolkit routes them. The
+  // toolkit sends a key to the window that had the keyboard last (else to
+  // the one the server named) and drops it there when a box keeps that
+  // window from its input; it also hands a key to a window that has just
+  // gone, whose controls must not act on it any more. Such keys are taken
+  // here and sent again to the window that has the keyboard once it can take
+  // them (see sendCovered), each after the keys taken before it.
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     const auto* g = static_cast<const xcb_generic_event_t*>(message);
     const uint8_t rt = g->response_type & 0x7f;
+    if (rt == XCB_FOCUS_IN || rt == XCB_FOCUS_OUT) {
+      // As the toolkit follows the keyboard: a focus that is only the
+      // pointer's says nothing of it.
+      const auto* f = static_cast<const xcb_focus_in_event_t*>(message);
+      if (f->detail != XCB_NOTIFY_DETAIL_POINTER) xfocus_ = rt == XCB_FOCUS_IN ? windowWithId(f->event) : nullptr;
+      return false;
+    }
     if (rt != XCB_KEY_PRESS && rt != XCB_KEY_RELEASE) return false;
     const auto* k = static_cast<const xcb_key_press_event_t*>(message);
-    QWindow* to = QGuiApplication::focusWindow();
-    if (!to) to = windowWithId(k->event);
+    QWindow* to = xfocus_ ? xfocus_.data() : windowWithId(k->event);
     if (!to) return false;
     Native n;
     std::memcpy(n.raw.data(), message, sizeof(xcb_key_press_event_t));
     n.window = to;
-    if (!blocked(to)) {
+    if (takesKeys(to) && !goingOn()) {
       // On its way to the window: the toolkit gives it out in its turn.
-      n.since.start();
       pending_.push_back(n);
-      if (pending_.size() > kMostPending) pending_.erase(pending_.begin());
+      forgetPendingLater();
       return false;
     }
-    covered_.push_back({n, resultOfInput(underWay())});
+    // A key typed after others still waiting to be sent on goes with them.
+    const Goes goes = !takesKeys(to) && to->isVisible() ? (typedAheadFor(k->time) ? Goes::ToBox : Goes::ToOwn)
+                                                        : Goes::OnToKeyboard;
+    covered_.push_back({n, goes});
     return true;
   }
 
@@ -209,34 +247,44 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
     // The window's identity, kept for comparison once it may be gone.
     const void* windowId = nullptr;
     std::unique_ptr<QEvent> event;
-    // The user's input whose handling was under way when it came.
-    quint64 during = 0;
+    // When it was typed (the time of the latest input, for one without a
+    // time of its own).
+    ulong time = 0;
   };
 
   // A key as the X server gave it.
   struct Native {
     std::array<char, 32> raw{};
     QPointer<QWindow> window;
-    QElapsedTimer since;
     const xcb_key_press_event_t* key() const { return reinterpret_cast<const xcb_key_press_event_t*>(raw.data()); }
+  };
+
+  // Where a key taken from the toolkit goes.
+  enum class Goes {
+    // Typed ahead for the box that the input before it brought up: to the
+    // box, or whatever has the keyboard once it has gone.
+    ToBox,
+    // Typed for a window that a box the program put up on its own covers:
+    // to that window once the box has gone and it has the keyboard again
+    // (to whatever has it, when the window has gone too).
+    ToOwn,
+    // Typed after the input that closed its window, or after keys still
+    // waiting to be sent on: to the window that has the keyboard next.
+    OnToKeyboard,
   };
 
   struct Covered {
     Native key;
-    bool toBox = false;
+    Goes goes;
   };
 
   struct Under {
-    quint64 serial;
     QPointer<QObject> marker;
-    // The X server's time of the input (0: none).
+    // The time of the input.
     ulong time = 0;
   };
 
   static constexpr size_t kMostPending = 64;
-  // Longer than any key waits in the toolkit's queue while the event loop
-  // runs: an older one went another way (an input method took it).
-  static constexpr qint64 kPendingMs = 10000;
 
   static ulong timestampOf(const QEvent* e) {
     switch (e->type()) {
@@ -258,6 +306,28 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
     const bool press = e->type() != QEvent::KeyRelease;
     return ((k->response_type & 0x7f) == XCB_KEY_PRESS) == press && k->detail == e->nativeScanCode() &&
            k->time == e->timestamp();
+  }
+
+  // Keys on their way to a window wait to be sent on behind those taken
+  // before them that go to the window with the keyboard.
+  bool goingOn() const {
+    return std::any_of(covered_.begin(), covered_.end(), [](const Covered& c) { return c.goes != Goes::ToOwn; });
+  }
+
+  // The toolkit has had its turn with the keys it was given by the time
+  // the event loop comes round again: one it did not deliver went another
+  // way (an input method took it), and is never sent again.
+  void forgetPendingLater() {
+    if (pending_.size() > kMostPending) pending_.erase(pending_.begin());
+    if (forgetDue_) return;
+    forgetDue_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          forgetDue_ = false;
+          pending_.clear();
+        },
+        Qt::QueuedConnection);
   }
 
   // The toolkit gave a key out: it and any before it left the queue. A
@@ -282,52 +352,67 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
     std::erase_if(covered_, [&](const Covered& c) { return same(c.key, e); });
   }
 
-  // A box is coming up over the windows: the keys still in the toolkit's
-  // queue for a window it will cover would be dropped. Typed after the
-  // user's input that brings the box up, they are for the box; otherwise
-  // they go to their window once the box has gone.
-  void coverPending(QWindow* box) {
-    const quint64 during = underWay();
-    ulong after = 0;
-    for (const Under& u : under_)
-      if (u.serial == during) after = u.time;
+  // A box has come up over window w: the keys still in the toolkit's queue
+  // for it would be dropped. Typed after the user's input that brings the
+  // box up, they are for the box; otherwise they go to their window once
+  // the box has gone.
+  void coverPending(const QWindow* w) {
     std::vector<Native> still;
     for (Native& n : pending_) {
-      if (n.since.elapsed() > kPendingMs) continue;
-      if (!blockedBy(n.window, box)) {
+      if (n.window != w) {
         still.push_back(n);
         continue;
       }
-      covered_.push_back({n, during != 0 && n.key()->time >= after});
+      covered_.push_back({n, typedAheadFor(n.key()->time) ? Goes::ToBox : Goes::ToOwn});
     }
     pending_.swap(still);
   }
 
+  // The window that has the keyboard goes: the keyboard goes at once to
+  // the window the user comes back to, as on a desktop that hands it over
+  // itself. Left to the window manager, it is nowhere for a moment, and a
+  // key typed then is lost, or reaches the window that went.
+  void handOver(const QWindow* gone) {
+    if (!x11_ || isPopup(gone)) return;
+    QWindow* next = nullptr;
+    auto usable = [gone](const QWindow* w) { return w && w != gone && w->isVisible() && !isPopup(w); };
+    if (QWindow* box = QGuiApplication::modalWindow(); usable(box)) next = box;
+    if (!next && usable(gone->transientParent())) next = gone->transientParent();
+    for (auto it = recent_.rbegin(); !next && it != recent_.rend(); ++it)
+      if (usable(*it) && !blocked(*it)) next = *it;
+    if (!next) return;
+    xcb_set_input_focus(x11_, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(next->winId()), XCB_CURRENT_TIME);
+    xcb_flush(x11_);
+  }
+
   void hold(QObject* target, QWindow* window, QEvent* e) {
     if (e->type() == QEvent::Close) closed_.push_back(window);
-    held_.push_back({target, window, window, std::unique_ptr<QEvent>(e->clone()), underWay()});
+    held_.push_back({target, window, window, std::unique_ptr<QEvent>(e->clone()), timeOf(e)});
+  }
+
+  // When the input came: its own time, else that of the latest input.
+  ulong timeOf(const QEvent* e) {
+    if (const ulong t = timestampOf(e)) latest_ = std::max(latest_, t);
+    return timestampOf(e) ? timestampOf(e) : latest_;
   }
 
   // An input given to the program now, outside any wait: its handling runs
-  // until the event loop that delivered it has it again, which is when its
-  // marker goes.
-  void beginLive(ulong time) {
+  // until the event loop that delivered it has it again and has run what
+  // the handling put off to then (a box shown from there is still its
+  // result), which is when its marker goes.
+  void beginLive(const QEvent* e) {
     auto* marker = new QObject(this);
     marker->deleteLater();
-    under_.push_back({++serial_, marker, time});
+    auto* end = new QObject(this);
+    connect(marker, &QObject::destroyed, end, [end] { end->deleteLater(); });
+    under_.push_back({end, timeOf(e)});
   }
 
-  // The innermost of the user's inputs whose handling is under way (0: none).
-  quint64 underWay() {
+  // The time of the innermost of the user's inputs whose handling is under
+  // way (0: none).
+  ulong underWay() {
     while (!under_.empty() && !under_.back().marker) under_.pop_back();
-    return under_.empty() ? 0 : under_.back().serial;
-  }
-
-  // The box that now covers the windows came up as the result of the user's
-  // input under way at `during`: a key typed meanwhile was typed ahead for
-  // it. A box the program puts up on its own is no place for such a key.
-  static bool resultOfInput(quint64 during) {
-    return during != 0 && shownDuring(QGuiApplication::modalWindow()) == during;
+    return under_.empty() ? 0 : under_.back().time;
   }
 
   static QWindow* windowWithId(xcb_window_t id) {
@@ -357,8 +442,13 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
       QPointer<QObject> to = h.target;
       const bool gone = !to || (h.window ? !h.window->isVisible() : h.windowId != nullptr);
       if (h.event->type() == QEvent::Close) {
-        // The toolkit never closes a window that a box covers.
-        if (gone || blocked(h.window)) continue;
+        if (gone) continue;
+        // The toolkit never closes a window that a box covers: the close
+        // waits with what came after it until the box has gone.
+        if (blocked(h.window)) {
+          keep(now, i);
+          break;
+        }
         giveClose(h.window, h.event.get());
         continue;
       }
@@ -383,7 +473,7 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
         if (!to) continue;
       }
       if (blocked(windowOf(to))) {
-        if (kind == Kind::Key && resultOfInput(h.during)) {
+        if (kind == Kind::Key && typedAheadFor(h.time)) {
           QWindow* box = QGuiApplication::modalWindow();
           to = h.event->type() == QEvent::InputMethod ? box->focusObject() : static_cast<QObject*>(box);
           if (!to) continue;
@@ -404,7 +494,7 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
   void give(QPointer<QObject> to, QEvent* e) {
     // Its handling is the user's input under way while it runs.
     QObject marker;
-    under_.push_back({++serial_, &marker, timestampOf(e)});
+    under_.push_back({&marker, timeOf(e)});
     if (e->type() == QEvent::KeyPress && to->isWindowType()) {
       auto* k = static_cast<QKeyEvent*>(e);
       auto* w = static_cast<QWindow*>(to.data());
@@ -426,7 +516,7 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
   // handling runs as for a close from outside.
   void giveClose(QWindow* w, QEvent* e) {
     QObject marker;
-    under_.push_back({++serial_, &marker, 0});
+    under_.push_back({&marker, timeOf(e)});
     QWindow* before = givingClose_;
     givingClose_ = w;
     e->setAccepted(true);
@@ -434,30 +524,31 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
     givingClose_ = before;
   }
 
-  // Keeps now[i] and all after it until the keyboard goes to another window.
+  // Keeps now[i] and all after it until the keyboard goes to another window
+  // or a box goes.
   void keep(std::vector<Held>& now, size_t i) {
     held_.insert(held_.begin(), std::make_move_iterator(now.begin() + static_cast<std::ptrdiff_t>(i)),
                  std::make_move_iterator(now.end()));
     if (focusWatch_) return;
-    focusWatch_ = connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] {
+    auto again = [this] {
       disconnect(focusWatch_);
       focusWatch_ = {};
       due();
-    });
+    };
+    focusWatch_ = connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, again);
   }
 
-  // Sends the covered keys back through the X server once a window they are
-  // for has the keyboard: typed ahead for the box, to the box (or whatever
-  // has the keyboard once it has gone); otherwise to their own window, once
-  // no box covers it any more. They come back as the server's own keys do.
+  // Sends the keys taken from the toolkit back through the X server once
+  // the window they go to has the keyboard and takes keys, in the order
+  // they came. They come back as the server's own keys do.
   void sendCovered() {
     bool sent = false;
     while (!covered_.empty()) {
       QWindow* f = QGuiApplication::focusWindow();
-      if (!f || blocked(f)) break;
+      if (!f || !takesKeys(f)) break;
       Covered& c = covered_.front();
       QWindow* own = c.key.window;
-      if (!c.toBox && own && own->isVisible() && own != f) break;
+      if (c.goes == Goes::ToOwn && own && own->isVisible() && own != f) break;
       auto* k = reinterpret_cast<xcb_key_press_event_t*>(c.key.raw.data());
       k->event = static_cast<xcb_window_t>(f->winId());
       xcb_send_event(x11_, 0, k->event, XCB_EVENT_MASK_NO_EVENT, c.key.raw.data());
@@ -473,11 +564,18 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
   std::vector<Under> under_;
   std::vector<Covered> covered_;
   std::vector<Native> pending_;
+  // The windows that had the keyboard, the latest last.
+  std::vector<QPointer<QWindow>> recent_;
+  // The window the toolkit routes the server's keys to, as it follows the
+  // server's focus.
+  QPointer<QWindow> xfocus_;
   // The press whose shortcut override was the last key out of the queue.
   std::optional<std::pair<quint32, ulong>> overridden_;
-  quint64 serial_ = 0;
+  // The time of the latest input that carried one.
+  ulong latest_ = 0;
   bool replayDue_ = false;
   bool ownOverride_ = false;
+  bool forgetDue_ = false;
   QEvent* delivering_ = nullptr;
   QWindow* givingClose_ = nullptr;
   xcb_connection_t* x11_ = nullptr;

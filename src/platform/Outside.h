@@ -23,6 +23,9 @@ class Outside {
   virtual void beep();
   // Seconds on a monotonic clock (the speech guard's and every wait's).
   virtual double clockSeconds();
+  // The real seconds to sleep until that clock has moved on by `left`
+  // (a wait's or a timer's wake-up).
+  virtual double realSeconds(double left) { return left; }
   // The local date and time of day.
   virtual QDateTime localNow();
 

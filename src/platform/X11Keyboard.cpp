@@ -22,6 +22,10 @@ class KeyWatch : public QAbstractNativeEventFilter {
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    // A key the program sends on again (its send-event bit set) says
+    // nothing of the keys held down: the server's own press and release
+    // of it were seen when they came.
+    if (event->response_type & 0x80) return false;
     switch (event->response_type & 0x7f) {
       case XCB_KEY_PRESS: {
         const auto* k = reinterpret_cast<const xcb_key_press_event_t*>(event);

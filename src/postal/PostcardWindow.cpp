@@ -220,10 +220,8 @@ void PostcardWindow::speakFocus(QWidget* w) {
   // that has had its interval, or the guard would drop it and the user
   // would hear a bare number for the window.
   if (std::exchange(opening_, false) && p_.talkLevel != 0 && p_.talkInterval > 0) {
-    QTimer::singleShot(0, this, [this, c = QPointer<QWidget>(w)] {
-      waitSec(p_.talkInterval);
-      if (c && c->hasFocus() && isVisible()) speakFocus(c);
-    });
+    speaking_->sayWhenAllowed([this, c = QPointer<QWidget>(w)] { speakFocus(c); },
+                              [c = QPointer<QWidget>(w)] { return c && c->hasFocus(); });
     return;
   }
   if (qobject_cast<QLineEdit*>(w)) {

@@ -12,8 +12,10 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("vokcalc"));
-  vok::watchHeldKeys();
+  // The held keys' watch is installed last, so that it sees every key the
+  // server sends before the input's own filter may take one.
   vok::followUserInput();
+  vok::watchHeldKeys();
   vok::Program program;
   vok::Program::current() = &program;
   program.appDir = vok::chooseAppDir();

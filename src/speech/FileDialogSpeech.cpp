@@ -98,12 +98,11 @@ void speakFileDialog(Program& p, QDialog* dialog) {
   auto* s = new SpeakingWindow(p, dialog);
   s->openingNamesFocus = true;
   const QString heading = dialog->windowTitle();
-  s->firstActivation = [&p, dialog, heading] {
-    if (p.talkLevel == 0) return;
-    // What the command that opened the dialog said is over first (no wait,
-    // and no turn of the event loop, without an interval).
-    if (p.talkInterval > 0) waitSec(p.talkInterval);
-    if (talkGuard(p)) talkMain(p, p.talkKuten + heading + controlWords(p, dialog->focusWidget()));
+  s->firstActivation = [&p, dialog, heading, s] {
+    // What the command that opened the dialog said is heard out first.
+    s->sayWhenAllowed([&p, dialog, heading] {
+      if (talkGuard(p)) talkMain(p, p.talkKuten + heading + controlWords(p, dialog->focusWidget()));
+    });
   };
   // A list entered by Tab takes its current entry only as its own focus
   // handling runs: it is read once that is done, and its move is not read

@@ -69,11 +69,6 @@ bool questionJustSaid(const QString& message) {
   return !m.isEmpty() && bareWords(lastAnnouncement()).contains(m);
 }
 
-// The wait before an opening announcement lets the previous one be heard.
-void waitBeforeSpeaking(Program& p) {
-  if (p.talkLevel != 0) waitSec(p.talkInterval);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- FrmOK
@@ -97,12 +92,12 @@ FrmOK::FrmOK(Program& p, const QString& text, const QString& title) : SpeakingDi
 }
 
 void FrmOK::onActivated() {
-  if (p_.talkLevel == 0) return;
-  waitSec(p_.talkInterval);
-  // A box answered meanwhile says nothing of itself.
-  if (!isVisible()) return;
-  if (talkGuard(p_))
-    talkMain(p_, p_.talkKuten + Label1->text() + QStringLiteral("。OKならCRを叩いてください。"));
+  // Once the interval allows; a box answered meanwhile says nothing of
+  // itself.
+  speaking_->sayWhenAllowed([this] {
+    if (talkGuard(p_))
+      talkMain(p_, p_.talkKuten + Label1->text() + QStringLiteral("。OKならCRを叩いてください。"));
+  });
 }
 
 void FrmOK::onDescribeKey(QWidget*) {
@@ -154,13 +149,12 @@ void frmOKCAN::answer(int code) {
 void frmOKCAN::reject() { answer(2); }
 
 void frmOKCAN::onActivated() {
-  if (p_.talkLevel == 0) return;
-  waitSec(p_.talkInterval);
-  if (!isVisible()) return;
-  if (talkGuard(p_))
-    talkMain(p_, p_.talkKuten + message_ +
-                     QStringLiteral("。OKならCRを､キャンセルならESCを叩いてください。") +
-                     (focusWidget() == Command2 ? QStringLiteral("キャンセルコマンドボタン") : QStringLiteral("OKコマンドボタン")));
+  speaking_->sayWhenAllowed([this] {
+    if (talkGuard(p_))
+      talkMain(p_, p_.talkKuten + message_ + QStringLiteral("。OKならCRを､キャンセルならESCを叩いてください。") +
+                       (focusWidget() == Command2 ? QStringLiteral("キャンセルコマンドボタン")
+                                                  : QStringLiteral("OKコマンドボタン")));
+  });
 }
 
 void frmOKCAN::onFocus(QWidget* w) {
@@ -244,10 +238,12 @@ void frmCMSG::onActivated() {
   if (!cmdYES->hasFocus()) cmdYES->setFocus();
   opening_ = false;
   // One announcement: the question, its keys and the focused button.
-  if (talkGuard(p_))
-    talkMain(p_, kCmsgCaption + message_ +
-                     QStringLiteral("。はい､はＹ、いいえ、はＮ、ｷｬﾝｾﾙ　わ　esc　を　叩きます") + p_.talkTouten +
-                     QStringLiteral("[はい](Y)ｺﾏﾝﾄﾞぼたん"));
+  speaking_->sayWhenAllowed([this] {
+    if (talkGuard(p_))
+      talkMain(p_, kCmsgCaption + message_ +
+                       QStringLiteral("。はい､はＹ、いいえ、はＮ、ｷｬﾝｾﾙ　わ　esc　を　叩きます") + p_.talkTouten +
+                       QStringLiteral("[はい](Y)ｺﾏﾝﾄﾞぼたん"));
+  });
 }
 
 bool frmCMSG::onKeyPress(QWidget* w, QKeyEvent* e) {
@@ -267,10 +263,12 @@ bool frmCMSG::onKeyPress(QWidget* w, QKeyEvent* e) {
 void frmCMSG::onFocus(QWidget* w) {
   if (opening_) return;
   if (w == cmdYES) {
-    waitBeforeSpeaking(p_);
-    if (!isVisible()) return;
-    talkS(p_, this, p_.talkKuten + message_ + QStringLiteral("?[はい](Y)") + p_.talkTouten +
-                        QStringLiteral("ｺﾏﾝﾄﾞぼたん"));
+    speaking_->sayWhenAllowed(
+        [this] {
+          talkS(p_, this, p_.talkKuten + message_ + QStringLiteral("?[はい](Y)") + p_.talkTouten +
+                              QStringLiteral("ｺﾏﾝﾄﾞぼたん"));
+        },
+        [this] { return cmdYES->hasFocus(); });
   } else if (w == cmdNO || w == Command1) {
     talkS(p_, this, kButtonWord);
   }
@@ -449,7 +447,7 @@ void speakPlainBox(Program& p, QDialog* box) {
   // The opening names the focused button; each button reached after it
   // speaks its caption.
   s->openingNamesFocus = true;
-  s->firstActivation = [&p, box] {
+  s->firstActivation = [&p, box, s] {
     // The button the box gives the focus to once shown has it now, so that
     // the opening names it.
     if (auto* m = qobject_cast<QMessageBox*>(box); m && !box->focusWidget()) {
@@ -457,11 +455,9 @@ void speakPlainBox(Program& p, QDialog* box) {
       if (!b && m->buttons().size() == 1) b = m->buttons().first();
       if (b) b->setFocus(Qt::ActiveWindowFocusReason);
     }
-    if (p.talkLevel == 0) return;
-    const QPointer<QWidget> still(box);
-    waitSec(p.talkInterval);
-    if (!still || !still->isVisible()) return;
-    if (talkGuard(p)) talkMain(p, p.talkKuten + plainBoxHeading(p, box) + plainBoxControl(p, box->focusWidget()));
+    s->sayWhenAllowed([&p, box] {
+      if (talkGuard(p)) talkMain(p, p.talkKuten + plainBoxHeading(p, box) + plainBoxControl(p, box->focusWidget()));
+    });
   };
   s->focused = [&p](QWidget* w) {
     const QString said = plainBoxControl(p, w);

@@ -28,6 +28,7 @@
 #include "platform/KeyRepeat.h"
 #include "speech/AnnouncementCount.h"
 #include "speech/CellSpeech.h"
+#include "speech/DueWords.h"
 #include "speech/Talk.h"
 #include "store/TextHelpers.h"
 
@@ -459,29 +460,29 @@ void SpeakingWindow::sayOpening(std::function<QString(QWidget*)> words, std::fun
       sayingOpening_ = false;
       pendingFocus_ = nullptr;
       lastFocus_ = window_->focusWidget();
-      // An activation that reaches a window already hidden again opens nothing.
-      if (!window_->isVisible() || p_.talkLevel == 0) return;
-      // A window of the program came over it at once (a chooser it opened
-      // with): it says itself when the user comes to it, not over that one.
-      if (!window_->isActiveWindow() && QApplication::activeWindow()) {
-        activated_ = false;
-        return;
-      }
-      QString said = lead ? lead() : window_->windowTitle();
-      if (QWidget* f = window_->focusWidget()) {
-        QString control = words ? words(f) : QString();
-        if (control.isEmpty()) control = plainDescription(p_, f);
-        if (control.startsWith(p_.talkTouten)) control.remove(0, p_.talkTouten.size());
-        if (!control.isEmpty()) said += p_.talkTouten + control;
-      }
-      // What the command that opened the window said is over first (no
-      // wait, and no turn of the event loop, without an interval).
-      Program& p = p_;
-      const QPointer<QWidget> shown(window_);
-      if (p.talkInterval > 0) waitSec(p.talkInterval);
-      // A window closed meanwhile (and maybe gone with this) says nothing.
-      if (!shown || !shown->isVisible()) return;
-      if (talkGuard(p)) talkMain(p, p.talkKuten + said);
+      // Said once the interval allows (what the command that opened the
+      // window said is heard out first), naming the control that has the
+      // focus then; nothing when the window has gone meanwhile (an
+      // activation that reaches a window already hidden again opens
+      // nothing).
+      sayWhenAllowed([this, words, lead] {
+                             // A window of the program came over it (a chooser it opened
+                             // with): it says itself when the user comes to it, not over
+                             // that one.
+                             if (!window_->isActiveWindow() && QApplication::activeWindow()) {
+                               activated_ = false;
+                               return;
+                             }
+                             QString said = lead ? lead() : window_->windowTitle();
+                             if (QWidget* f = window_->focusWidget()) {
+                               QString control = words ? words(f) : QString();
+                               if (control.isEmpty()) control = plainDescription(p_, f);
+                               if (control.startsWith(p_.talkTouten)) control.remove(0, p_.talkTouten.size());
+                               if (!control.isEmpty()) said += p_.talkTouten + control;
+                             }
+                             lastFocus_ = window_->focusWidget();
+                             if (talkGuard(p_)) talkMain(p_, p_.talkKuten + said);
+      });
     });
   };
 }
@@ -575,37 +576,53 @@ bool SpeakingWindow::arrowThroughOptions(QWidget* w, const QKeyEvent* k) {
 void SpeakingWindow::sayIfSilent(unsigned long before, QPointer<QWidget> c) {
   QTimer::singleShot(0, this, [this, before, c] {
     // A handler that waits before it speaks has not spoken yet.
-    if (waiting()) return sayIfSilent(before, c);
-    if (!c || !c->hasFocus() || !window_->isVisible() || announcementCount() != before || !talkGuard(p_)) return;
-    talkMain(p_, plainDescription(p_, c));
+    whenNotWaiting(this, [this, before, c] {
+      if (!c || !c->hasFocus() || !window_->isVisible() || announcementCount() != before || !talkGuard(p_)) return;
+      talkMain(p_, plainDescription(p_, c));
+    });
   });
 }
 
-void SpeakingWindow::sayReturn(Since since, std::optional<double> kept) {
-  QTimer::singleShot(0, this, [this, since, kept] {
-    if (waiting()) return sayReturn(since, kept);
-    // Still due: the keyboard in this window, nothing said since, no window
-    // come up to open and none left.
-    QWidget* c = QApplication::focusWidget();
-    const InputWatch* watch = inputWatch();
-    if (!holds(c) || !window_->isVisible() || announcementCount() != since.said || openings != since.opened ||
-        departures != since.left || (since.chosen && watch && watch->entriesChosen() != *since.chosen))
-      return;
-    // The words of the return leave the speech interval as it was: what the
-    // user does next (a key typed at once) is heard too.
-    const double last = kept.value_or(p_.lastTalkTime);
-    // What the window that went said as it closed (its result) is heard
-    // out: within the user's interval the return comes once the rest of it
-    // has passed, rather than being dropped or cutting those words. The
-    // user's keys are not held meanwhile: each acts and is heard as it is
-    // typed, and what it says leaves the return unsaid.
-    const double passed = clockSeconds() - last;
-    if (p_.talkInterval > 0 && passed >= 0 && passed <= p_.talkInterval) return sayReturn(since, last);
-    // Not the window's focus handling: that may set the control up anew
-    // (a count box filled again), which a return must not.
-    if (returned) returned(c);
-    if (announcementCount() == since.said && talkGuard(p_)) talkMain(p_, plainDescription(p_, c));
-    p_.lastTalkTime = last;
+DueWords& SpeakingWindow::due() {
+  if (!due_) due_ = new DueWords(p_, this);
+  return *due_;
+}
+
+void SpeakingWindow::sayWhenAllowed(std::function<void()> say, std::function<bool()> still) {
+  due().sayWhenAllowed([this, still = std::move(still)] { return window_->isVisible() && (!still || still()); },
+                       std::move(say));
+}
+
+void SpeakingWindow::sayReturn(Since since) {
+  // The words of the return leave the speech interval as it was: what the
+  // user does next (a key typed at once) is heard too.
+  const double last = p_.lastTalkTime;
+  // What the window that went said as it closed (its result) is heard
+  // out: within the user's interval the return comes once the rest of it
+  // has passed, rather than being dropped or cutting those words. The
+  // user's keys are not held meanwhile: each acts and is heard as it is
+  // typed, and what it says leaves the return unsaid.
+  if (!returnDue_) returnDue_ = new DueWords(p_, this);
+  // From the next turn: the focus comes back to the window after its
+  // activation.
+  QTimer::singleShot(0, returnDue_, [this, since, last] {
+  returnDue_->sayWhenAllowed(
+      [this, since] {
+        // Still due: the keyboard in this window, nothing said since, no
+        // window come up to open and none left.
+        const QWidget* c = QApplication::focusWidget();
+        const InputWatch* watch = inputWatch();
+        return holds(c) && window_->isVisible() && announcementCount() == since.said && openings == since.opened &&
+               departures == since.left && (!since.chosen || !watch || watch->entriesChosen() == *since.chosen);
+      },
+      [this, since, last] {
+        QWidget* c = QApplication::focusWidget();
+        // Not the window's focus handling: that may set the control up anew
+        // (a count box filled again), which a return must not.
+        if (returned) returned(c);
+        if (announcementCount() == since.said && talkGuard(p_)) talkMain(p_, plainDescription(p_, c));
+        p_.lastTalkTime = last;
+      });
   });
 }
 
@@ -667,8 +684,13 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
         opening_ = true;
         if (firstActivation) firstActivation();
         opening_ = false;
-        if (pendingFocus_ && pendingFocus_ == window_->focusWidget() && focused && !openingNamesFocus)
-          focused(pendingFocus_);
+        // The focus the window opens with is its opening: said once the
+        // interval allows (after words of its own still due).
+        if (pendingFocus_ && pendingFocus_ == window_->focusWidget() && focused && !openingNamesFocus &&
+            !due().pending()) {
+          const QPointer<QWidget> f = pendingFocus_;
+          sayWhenAllowed([this, f] { focused(f); }, [f] { return f && f->hasFocus(); });
+        }
         pendingFocus_ = nullptr;
         // A focus that arrives only after the activation is the opening one too.
         if (!lastFocus_ && openingNamesFocus) lastFocus_ = window_->focusWidget();

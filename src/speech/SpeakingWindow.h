@@ -20,6 +20,8 @@ class QWidget;
 
 namespace vok {
 
+class DueWords;
+
 // True for Shift+PageDown and Shift+Ctrl+S.
 bool isDescribeKey(const QKeyEvent* e);
 // True for Shift+Ctrl+A.
@@ -74,6 +76,12 @@ class SpeakingWindow : public QObject {
   // caption (a window whose opening sentence says more than its name).
   void sayOpening(std::function<QString(QWidget*)> words = {}, std::function<QString()> lead = {});
 
+  // Words that tell where the keyboard is in the window or what it did (its
+  // opening, a box's question, a result): said once the speech interval
+  // allows, while the window is shown and `still` (when given) holds
+  // (DueWords.h). A new one replaces what was still due.
+  void sayWhenAllowed(std::function<void()> say, std::function<bool()> still = {});
+
   // Esc, alone, anywhere in the window runs close (a window without a
   // cancel button that Esc would press). Sets keyPress.
   void escCloses(std::function<void()> close);
@@ -120,10 +128,10 @@ class SpeakingWindow : public QObject {
     unsigned long left = 0;
     std::optional<unsigned long> chosen;
   };
-  // The same for the window's return: its own words first; nothing when
-  // anything of since has changed. kept: the time of the last
-  // announcement when the return first came due.
-  void sayReturn(Since since, std::optional<double> kept = std::nullopt);
+  // The same for the window's return: its own words first, once the
+  // interval allows; nothing when anything of since has changed.
+  void sayReturn(Since since);
+  DueWords& due();
   // Whether the control is this window or inside it.
   bool holds(const QWidget* f) const;
   Program& p_;
@@ -134,6 +142,8 @@ class SpeakingWindow : public QObject {
   bool sayingOpening_ = false;  // the opening is said once the activation is over
   QPointer<QWidget> lastFocus_;
   QPointer<QWidget> pendingFocus_;
+  DueWords* due_ = nullptr;
+  DueWords* returnDue_ = nullptr;
 };
 
 }  // namespace vok

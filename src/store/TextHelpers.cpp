@@ -1,8 +1,11 @@
 #include "store/TextHelpers.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -10,6 +13,8 @@
 #include <cmath>
 #include <cstdio>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/Codec.h"
@@ -228,29 +233,60 @@ QString zeroSup(const QString& s) {
 
 namespace {
 int waitDepth = 0;
+// What waits for no wait to run, in the order it came.
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>> afterWaits;
 }  // namespace
 
 bool waiting() { return waitDepth > 0; }
+
+void whenNotWaiting(QObject* context, std::function<void()> f) {
+  if (waitDepth == 0) {
+    f();
+    return;
+  }
+  afterWaits.emplace_back(context, std::move(f));
+}
 
 void waitSec(double seconds) {
   const double start = clockSeconds();
   ++waitDepth;
   struct Done {
-    ~Done() { --waitDepth; }
+    ~Done() {
+      if (--waitDepth != 0 || afterWaits.empty()) return;
+      // Their turn comes once the step that waited has gone on from its
+      // wait: from the event loop, in their order.
+      auto due = std::move(afterWaits);
+      afterWaits.clear();
+      for (auto& d : due) {
+        QObject* context = d.first;
+        if (context)
+          QMetaObject::invokeMethod(
+              context, [context, f = std::move(d.second)] { whenNotWaiting(context, f); }, Qt::QueuedConnection);
+      }
+    }
   } done;
   // The user's input waits until the wait is over, each key for the window
   // it was typed into: taken in as it comes, in its order with the
   // activations, never left to the platform to hand to whichever window
   // has the keyboard when the wait ends.
   InputHold hold;
+  // Woken by the time left, or by an event: the event loop keeps running
+  // (the window is redrawn, the clipboard's readers are answered while an
+  // announcement is heard) without spinning.
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.setTimerType(Qt::PreciseTimer);
   for (;;) {
-    // The event loop keeps running, so that the window is redrawn and the
-    // clipboard's readers are answered while an announcement is heard.
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
-    std::this_thread::yield();
-    const double now = clockSeconds();
+    const double left = seconds - (clockSeconds() - start);
     // The negated test also ends a wait of NaN seconds.
-    if (!(now - start < seconds)) return;
+    if (!(left > 0)) return;
+    const auto ms = std::chrono::milliseconds(static_cast<long long>(std::ceil(realSecondsFor(left) * 1000)));
+    if (!QCoreApplication::instance()) {
+      std::this_thread::sleep_for(ms);
+      continue;
+    }
+    wake.start(ms);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
 }
 

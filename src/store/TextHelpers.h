@@ -2,8 +2,11 @@
 // Small shared text procedures.
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <string_view>
+
+class QObject;
 
 namespace vok {
 
@@ -37,13 +40,17 @@ void swapV(T& a, T& b) {
   a = b;
   b = t;
 }
-// Busy wait on the monotonic clock; the event loop runs meanwhile, and the
-// user's keys and clicks are held for the windows they were typed into
-// until no wait runs (platform/HeldInput.h).
+// A wait on the monotonic clock: the event loop runs meanwhile (it sleeps
+// until an event or the end of the wait), and the user's keys and clicks
+// are held for the windows they were typed into until no wait runs
+// (platform/HeldInput.h).
 void waitSec(double seconds);
 // True while a waitSec runs: the handler that waits has not finished its
 // step, though the event loop runs other work meanwhile.
 bool waiting();
+// Runs f now when no wait runs, else from the event loop once the last
+// wait has ended (nothing once context is gone).
+void whenNotWaiting(QObject* context, std::function<void()> f);
 
 // The leading number of a text, as the platform's Val reads it. Blanks
 // (space, tab, CR, LF) are skipped wherever they stand, so " 4 5" reads 45;

@@ -113,17 +113,16 @@ frmHANI::frmHANI(Program& p) : QWidget(nullptr), p_(p) {
   // keyboard) and reads nothing here.
   speaking_->firstActivation = [this] {
     const unsigned readsBefore = reads_;
+    // Once the activation is over, and once the speech interval allows:
+    // within it the status waits for the rest of it rather than being
+    // dropped, and a key read meanwhile has said where the range is.
     QTimer::singleShot(0, this, [this, readsBefore] {
-      if (!loaded_ || !isVisible() || !isActiveWindow() || reads_ != readsBefore) return;
-      // Within the speech interval the status waits for the rest of it
-      // rather than being dropped.
-      const double since = clockSeconds() - p_.lastTalkTime;
-      if (p_.talkLevel != 0 && p_.talkInterval > 0 && since >= 0 && since <= p_.talkInterval) {
-        waitSec(p_.talkInterval - since);
-        if (!loaded_ || !isVisible() || reads_ != readsBefore) return;
-      }
-      yomiMode = 0;
-      RangeYOMi();
+      speaking_->sayWhenAllowed(
+          [this] {
+            yomiMode = 0;
+            RangeYOMi();
+          },
+          [this, readsBefore] { return loaded_ && isActiveWindow() && reads_ == readsBefore; });
     });
   };
   speaking_->watchAll();

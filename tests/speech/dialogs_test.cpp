@@ -179,27 +179,30 @@ TEST_F(DialogTest, EscAtAQuestionSaysCancelled) {
   }
 }
 
-// An answer given while a box's opening waits out the speech interval (a
-// key the wait does not hold, as the program's own) is the last word heard:
-// the box says nothing of itself once it has gone.
-TEST_F(DialogTest, AnAnswerDuringTheOpeningsWaitIsTheLastWordHeard) {
+// An answer given while a box's opening waits for the speech interval is
+// the last word heard: the box says nothing of itself once it has gone, also
+// once the interval is over.
+TEST_F(DialogTest, AnAnswerBeforeTheOpeningIsHeardIsTheLastWordHeard) {
   p.talkOut = 0;
   p.talkInterval = 1;
   const std::pair<const char*, std::function<void()>> asks[] = {
+      {"yes/no/cancel", [this] { EXPECT_EQ(p.msgYNC(QStringLiteral("保存しますか")), 2); }},
       {"OK/cancel", [this] { EXPECT_EQ(p.msgOKCAN(QStringLiteral("上書きします"), QStringLiteral("確認")), 2); }},
       {"input", [this] { EXPECT_EQ(p.inputTin(QStringLiteral("名前"), QString(), QStringLiteral("a")), QString()); }},
   };
   for (const auto& [name, ask] : asks) {
-    // The clock stands still, so the opening's wait lasts until the answer.
+    // Something was said just now, and the clock stands still: the
+    // opening waits until the answer.
     tick = 0;
-    keys(
-        [this](QWidget* t, QWidget*) {
-          tick = 1;
-          QTest::keyClick(t, Qt::Key_Escape);
-        },
-        [] { return waiting(); });
+    p.lastTalkTime = now;
+    talkMain(p, QStringLiteral("the command"));
+    keys([](QWidget* t, QWidget*) { QTest::keyClick(t, Qt::Key_Escape); });
     ask();
     EXPECT_EQ(clip(), QStringLiteral("ｷｬﾝｾﾙしました")) << name;
+    tick = 1;
+    QTest::qWait(20);
+    settle();
+    EXPECT_EQ(clip(), QStringLiteral("ｷｬﾝｾﾙしました")) << name << ": the box spoke after it had gone";
   }
 }
 
@@ -255,6 +258,7 @@ TEST_F(DialogTest, OpeningAnnouncementWaitsTheIntervalFirst) {
   p.talkInterval = 0.5;
   tick = 0.001;
   double before = 0;
+  p.lastTalkTime = now;
   keys(
       [&](QWidget* t, QWidget*) {
         heard = engine->spoken;
