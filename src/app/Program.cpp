@@ -2,6 +2,8 @@
 
 #include "app/WindowOf.h"
 
+#include <QObject>
+
 #include "datatools/DataToolsPort.h"
 #include "design/DesignPort.h"
 #include "editing/EditingPort.h"
@@ -19,7 +21,7 @@
 namespace vok {
 
 // The ports are made and destroyed here, where every interface is complete.
-Program::Program() = default;
+Program::Program() : life(std::make_shared<QObject>()) {}
 Program::~Program() { forgetAllWindows(this); }
 
 namespace detail {

@@ -93,6 +93,9 @@ struct Program {
   // platform; tests may put their own here).
   std::shared_ptr<SpeechEngine> speechEngine;
   std::shared_ptr<QObject> agentWindow;  // frmAGENT while it is loaded
+  // Lives as long as the program: the owner of what is put off for the
+  // program rather than a window (the words of a run's result).
+  std::shared_ptr<QObject> life;
   bool speechFailureTold = false;        // the user heard once that speech fails
   // The last announcement the system put on the clipboard, so that it is
   // never kept as the user's own clipboard text.

@@ -120,7 +120,8 @@ Form2::Form2(Program& p) : QWidget(nullptr), p_(p) {
   speaking_ = new SpeakingWindow(p, this);
   speaking_->describeWindow = [this] { talkActive(p_, windowTitle() + p_.talkKuten + kDescription); };
   speaking_->firstActivation = [this] {
-    talkActive(p_, QStringLiteral("検索文字列を含む記録の抽出フォームが開かれました。"));
+    speaking_->sayWhenAllowed(
+        [this] { talkActive(p_, QStringLiteral("検索文字列を含む記録の抽出フォームが開かれました。")); });
   };
   speaking_->focused = [this](QWidget* w) {
     if (w == Text1 && speakFound()) return;

@@ -123,10 +123,6 @@ void FrmBROCK::open() {
   if (fresh) {
     setQuietly(Text1, QString());
     setQuietly(Text2, QString());
-    if (p_.talkLevel != 0) {
-      waitSec(p_.talkInterval);
-      if (talkGuard(p_)) talkMain(p_, kLoadSpeech + kExamples + p_.talkKuten);
-    }
     if (s.rangeMode != 0)
       setQuietly(Text1, QString::number(s.rangeFirstREC) + QStringLiteral("-") + QString::number(s.rangeLastREC));
     if (s.rangeMode == 1)
@@ -141,6 +137,10 @@ void FrmBROCK::open() {
     SpeechOff quiet(p_);
     Text1->setFocus(Qt::OtherFocusReason);
   }
+  if (fresh)
+    speaking_->sayWhenAllowed([this] {
+      if (talkGuard(p_)) talkMain(p_, kLoadSpeech + kExamples + p_.talkKuten);
+    });
   if (!modal) return;
   // The graph window reads the hand-over when this returns.
   QPointer<FrmBROCK> self(this);

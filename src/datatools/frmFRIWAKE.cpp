@@ -294,11 +294,13 @@ QString frmFRIWAKE::describe(QWidget* w) const {
 }
 
 void frmFRIWAKE::onActivated() {
-  QWidget* f = focusWidget();
-  QString s = windowTitle() + QStringLiteral("フォームが開かれました。");
-  if (auto* e = qobject_cast<QLineEdit*>(f)) s += e->text() + p_.talkTouten + describe(e);
-  else if (f) s += describe(f);
-  talkMain(p_, s);
+  speaking_->sayWhenAllowed([this] {
+    QWidget* f = focusWidget();
+    QString s = windowTitle() + QStringLiteral("フォームが開かれました。");
+    if (auto* e = qobject_cast<QLineEdit*>(f)) s += e->text() + p_.talkTouten + describe(e);
+    else if (f) s += describe(f);
+    if (talkGuard(p_)) talkMain(p_, s);
+  });
 }
 
 void frmFRIWAKE::onFocus(QWidget* w) {

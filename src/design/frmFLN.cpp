@@ -222,7 +222,11 @@ QString frmFLN::activationText() const {
          QStringLiteral("の項目幅操作中です。ｺﾝﾄﾛｰﾙｽﾍﾟｰｽで現在の項目幅縮小、ｼﾌﾄｽﾍﾟｰｽで拡大、CRで確定、エスケープで元通りです。");
 }
 
-void frmFLN::onActivated() { talkMain(p_, activationText()); }
+void frmFLN::onActivated() {
+  speaking_->sayWhenAllowed([this] {
+    if (talkGuard(p_)) talkMain(p_, activationText());
+  });
+}
 
 void frmFLN::onFocus(QWidget* w) {
   if (qobject_cast<QPushButton*>(w)) talkS(p_, this, kButtonWord);

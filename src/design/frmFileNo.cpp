@@ -279,9 +279,12 @@ void frmFileNo::focused(QWidget* w) {
       File1->setFocus();
       return;
     }
-    if (p_.talkLevel != 0) waitSec(p_.talkInterval);
-    talkTimed(p_, QStringLiteral("､指定終了ｺﾏﾝﾄﾞﾎﾞﾀﾝ。") + itemEntry() +
-                      QStringLiteral("が選択されています。crを叩くと次のﾌﾟﾛｸﾞﾗﾑが実行されます"));
+    speaking_->sayWhenAllowed(
+        [this] {
+          talkTimed(p_, QStringLiteral("､指定終了ｺﾏﾝﾄﾞﾎﾞﾀﾝ。") + itemEntry() +
+                            QStringLiteral("が選択されています。crを叩くと次のﾌﾟﾛｸﾞﾗﾑが実行されます"));
+        },
+        [this] { return Command3->hasFocus(); });
   } else if (w == Command2) {
     talkS(p_, this, kButtonWord);
   }

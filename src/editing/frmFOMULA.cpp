@@ -158,7 +158,9 @@ frmFOMULA::frmFOMULA(Program& p) : QWidget(nullptr), p_(p) {
     for (const char* line : kDescription) t += QString::fromUtf8(line);
     talkActive(p_, t);
   };
-  speaking_->firstActivation = [this] { talkS(p_, this, windowTitle() + QStringLiteral("。") + boxDescription()); };
+  speaking_->firstActivation = [this] {
+    speaking_->sayWhenAllowed([this] { talkS(p_, this, windowTitle() + QStringLiteral("。") + boxDescription()); });
+  };
   speaking_->openingNamesFocus = true;
   speaking_->focused = [this](QWidget* w) {
     if (w == Text1) talkS(p_, this, boxDescription());

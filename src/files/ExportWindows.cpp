@@ -10,6 +10,7 @@
 #include "files/Exports.h"
 #include "platform/Beep.h"
 #include "platform/Twips.h"
+#include "speech/DueWords.h"
 #include "speech/SpeakingDialog.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
@@ -144,8 +145,9 @@ Bytes frmCSV::line(std::string_view record) const { return csvLine(record, p_.st
 void frmCSV::showProgress(int64_t r, int64_t) { Label2->setText(blankLed(r)); }
 
 void frmCSV::announceEnd() {
-  talkActive(p_, p_.talkKuten + QStringLiteral("作業終了しました"));
-  waitSec(0.5);
+  // The run's result, heard once the speech interval allows, after the
+  // window has gone.
+  sayWhenAllowed(p_, p_.life.get(), {}, [&p = p_] { talkActive(p, p.talkKuten + QStringLiteral("作業終了しました")); });
 }
 
 // ---------------------------------------------------------------------------
@@ -224,10 +226,7 @@ Bytes frmWPC::line(std::string_view record) const {
 void frmWPC::showProgress(int64_t r, int64_t last) { Label2->setText(blankLed(r) + u'/' + blankLed(last)); }
 
 void frmWPC::announceEnd() {
-  if (p_.talkLevel == 0) return;
-  waitSec(p_.talkInterval);
-  talkActive(p_, p_.talkKuten + QStringLiteral("作業終了"));
-  waitSec(2);
+  sayWhenAllowed(p_, p_.life.get(), {}, [&p = p_] { talkActive(p, p.talkKuten + QStringLiteral("作業終了")); });
 }
 
 // ---------------------------------------------------------------------------

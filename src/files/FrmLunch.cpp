@@ -25,6 +25,7 @@
 #include "speech/Talk.h"
 #include "speech/TextViewer.h"
 #include "store/TextHelpers.h"
+#include "speech/DueWords.h"
 
 namespace vok {
 namespace {
@@ -266,8 +267,9 @@ void FrmLunch::buttonFocus(QPushButton* b, bool in) {
     if (bubble) bubble->hide();
     return;
   }
-  if (p_.talkLevel != 0) waitSec(p_.talkInterval);
-  talkActive(p_, p_.talkTouten + shownCaption(b->text()) + QStringLiteral("ｺﾏﾝﾄﾞぼたん"));
+  sayWhenAllowed(
+      p_, b, [b] { return b->hasFocus(); },
+      [this, b] { talkActive(p_, p_.talkTouten + shownCaption(b->text()) + QStringLiteral("ｺﾏﾝﾄﾞぼたん")); });
   if (bubble) bubble->show();
 }
 

@@ -276,7 +276,8 @@ void formHOZON::changeEvent(QEvent* e) {
 
 void formHOZON::activated() {
   RichTextBox1->end(false);
-  talkActive(p_, p_.talkMark[3] + windowTitle() + p_.talkKuten + QString::fromUtf8(kOpening));
+  speaking_->sayWhenAllowed(
+      [this] { talkActive(p_, p_.talkMark[3] + windowTitle() + p_.talkKuten + QString::fromUtf8(kOpening)); });
   setFlist();
 }
 

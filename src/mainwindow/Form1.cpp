@@ -30,6 +30,7 @@
 #include "mainwindow/SpeechSettingsFile.h"
 #include "mainwindow/Status.h"
 #include "mainwindow/StatusFields.h"
+#include "speech/DueWords.h"
 #include "platform/Beep.h"
 #include "platform/Clock.h"
 #include "platform/KeyRepeat.h"
@@ -861,6 +862,20 @@ void Form1::endOnEscape() {
 // Record and item number fields
 
 void Form1::announceCell(bool fromRecordField) {
+  // The cell the cursor came to is said once the speech interval allows
+  // (after what the command that moved it said), while the cursor is still
+  // there.
+  if (p_.talkLevel != 0) {
+    const int64_t rec = p_.store.curREC;
+    const int item = p_.store.curItem;
+    if (!cellWords_) cellWords_ = new DueWords(p_, this);
+    cellWords_->sayWhenAllowed([this, rec, item] { return p_.store.curREC == rec && p_.store.curItem == item; },
+                               [this, fromRecordField] { sayCell(fromRecordField); });
+  }
+  if (!fromRecordField) p_.noChangeTalk = 0;
+}
+
+void Form1::sayCell(bool fromRecordField) {
   RecordStore& s = p_.store;
   QString numbers;
   const int n = static_cast<int>(std::lround(Val(txtItemnum->text())));
@@ -868,22 +883,17 @@ void Form1::announceCell(bool fromRecordField) {
   if (p_.talkLevel != 0 && p_.talkLevel != 1)
     numbers = QStringLiteral("  ｷﾞｮｳ") + txtREC->text() + QStringLiteral(" ｺｳﾓｸ") + txtItemnum->text() +
               (fromRecordField ? QStringLiteral(" ") : QStringLiteral(",")) + name + u' ';
-  if (!fromRecordField) waitSec(p_.talkInterval);
-  if (p_.talkLevel != 0) {
-    const double now = clockSeconds();
-    if (std::fabs(now - p_.lastTalkTime) > p_.talkInterval) {
-      p_.lastTalkTime = now;
-      QString tail = p_.talkLevel == 2 ? QStringLiteral(".ﾃﾞｰﾀﾆｭｳﾘｮｸ") + kTextBox : QString();
-      QString always;
-      if (p_.spItemTalk == 1 && p_.spItem != -1 && p_.spItem <= s.layout.itemCount)
-        always = p_.talkMark[3] + trimHalfBlanks(getItemC(p_, p_.spItem)) + u' ';
-      QString content = s.curItem >= 0 && s.curItem <= s.layout.itemCount ? trimHalfBlanks(getItemC(p_, s.curItem)) : QString();
-      if (content.isEmpty()) content = QStringLiteral("ﾌﾞﾗﾝｸ");
-      p_.noChangeTalk = 1;
-      talkMain(p_, always + p_.talkMark[2] + content + (fromRecordField ? QStringLiteral(" ") : QString()) +
-                       QStringLiteral("､") + numbers + tail);
-    }
-  }
+  if (!talkGuard(p_)) return;
+  QString tail = p_.talkLevel == 2 ? QStringLiteral(".ﾃﾞｰﾀﾆｭｳﾘｮｸ") + kTextBox : QString();
+  QString always;
+  if (p_.spItemTalk == 1 && p_.spItem != -1 && p_.spItem <= s.layout.itemCount)
+    always = p_.talkMark[3] + trimHalfBlanks(getItemC(p_, p_.spItem)) + u' ';
+  QString content =
+      s.curItem >= 0 && s.curItem <= s.layout.itemCount ? trimHalfBlanks(getItemC(p_, s.curItem)) : QString();
+  if (content.isEmpty()) content = QStringLiteral("ﾌﾞﾗﾝｸ");
+  p_.noChangeTalk = 1;
+  talkMain(p_, always + p_.talkMark[2] + content + (fromRecordField ? QStringLiteral(" ") : QString()) +
+                   QStringLiteral("､") + numbers + tail);
   if (!fromRecordField) p_.noChangeTalk = 0;
 }
 

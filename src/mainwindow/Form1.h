@@ -22,6 +22,7 @@ class QMenu;
 namespace vok {
 
 class StatusFields;
+class DueWords;
 
 // A label that also acts as a button.
 class ClickLabel : public QLabel {
@@ -140,6 +141,8 @@ class Form1 : public QMainWindow, public MenuCommands {
   void keyReleaseEvent(QKeyEvent* e) override;
 
  private:
+  // The cell the cursor came to, said once the speech interval allows.
+  DueWords* cellWords_ = nullptr;
   void buildControls();
   void buildMenus();
   void releaseClashingAccessKeys();
@@ -162,6 +165,7 @@ class Form1 : public QMainWindow, public MenuCommands {
 
   // Record and item number fields.
   void announceCell(bool fromRecordField);
+  void sayCell(bool fromRecordField);
   void recChanged();
   void itemChanged();
   void recEnter();

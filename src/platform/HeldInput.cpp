@@ -132,10 +132,7 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
       x11_ = x->connection();
       qGuiApp->installNativeEventFilter(this);
       connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
-        if (w && !isPopup(w)) {
-          std::erase_if(recent_, [w](const QPointer<QWindow>& r) { return !r || r == w; });
-          recent_.emplace_back(w);
-        }
+        noteActive(w);
         sendCovered();
       });
     }
@@ -151,6 +148,11 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
     const QEvent::Type t = e->type();
     if (t == QEvent::Show && o->isWindowType()) {
       o->setProperty(kShownAfter, QVariant::fromValue(underWay()));
+      // A window shown to take the keyboard is the latest the user went
+      // to, though the window manager has not handed it the keyboard yet.
+      auto* w = static_cast<QWindow*>(o);
+      if (!(w->flags() & Qt::WindowDoesNotAcceptFocus) && !w->property("_q_showWithoutActivating").toBool())
+        noteActive(w);
       return false;
     }
     if ((t == QEvent::WindowBlocked || t == QEvent::WindowUnblocked) && o->isWindowType()) {
@@ -368,6 +370,12 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
     pending_.swap(still);
   }
 
+  void noteActive(QWindow* w) {
+    if (!w || isPopup(w) || !w->isTopLevel()) return;
+    std::erase_if(recent_, [w](const QPointer<QWindow>& r) { return !r || r == w; });
+    recent_.emplace_back(w);
+  }
+
   // The window that has the keyboard goes: the keyboard goes at once to
   // the window the user comes back to, as on a desktop that hands it over
   // itself. Left to the window manager, it is nowhere for a moment, and a
@@ -377,9 +385,18 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
     QWindow* next = nullptr;
     auto usable = [gone](const QWindow* w) { return w && w != gone && w->isVisible() && !isPopup(w); };
     if (QWindow* box = QGuiApplication::modalWindow(); usable(box)) next = box;
-    if (!next && usable(gone->transientParent())) next = gone->transientParent();
     for (auto it = recent_.rbegin(); !next && it != recent_.rend(); ++it)
       if (usable(*it) && !blocked(*it)) next = *it;
+    if (qEnvironmentVariableIsSet("VOK_DEBUG_KEYS"))
+    {
+      QString r;
+      for (auto& w : recent_) r += (w ? w->title() + "/" + QString::number(w->isVisible()) : QString("null")) + " | ";
+      QString all;
+      for (QWindow* w : QGuiApplication::topLevelWindows()) if (w->isVisible()) all += w->title() + QString("(%1) ").arg(w->type(), 0, 16);
+      qWarning("handOver from %s to %s modal=%s tp=%s recent=%s visible=%s", qPrintable(gone->title()), next ? qPrintable(next->title()) : "-",
+               QGuiApplication::modalWindow() ? qPrintable(QGuiApplication::modalWindow()->title()) : "-",
+               gone->transientParent() ? qPrintable(gone->transientParent()->title()) : "-", qPrintable(r), qPrintable(all));
+    }
     if (!next) return;
     xcb_set_input_focus(x11_, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(next->winId()), XCB_CURRENT_TIME);
     xcb_flush(x11_);

@@ -121,10 +121,7 @@ void BoardChooser::chooseFirstFile() {
 
 void BoardChooser::cancel() { closeWindow(); }
 
-void BoardChooser::closeWindow() {
-  done(0);
-  waitSec(p_.talkInterval);
-}
+void BoardChooser::closeWindow() { done(0); }
 
 QString BoardChooser::selectedFolder() const {
   const QString h = Dir1->highlighted();

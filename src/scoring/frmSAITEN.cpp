@@ -446,9 +446,9 @@ void frmSAITEN::editorEnter() {
 void frmSAITEN::editorFocused() {
   Command1->setEnabled(true);
   loadCell();
-  if (p_.talkLevel == 0) return;
-  waitSec(p_.talkInterval);
-  talkS(QStringLiteral("。") + Label7->text() + p_.talkTouten + QStringLiteral("ｸﾞﾘｯﾄﾞ入力") + kTextBoxWord);
+  speaking_->sayWhenAllowed(
+      [this] { talkS(QStringLiteral("。") + Label7->text() + p_.talkTouten + QStringLiteral("ｸﾞﾘｯﾄﾞ入力") + kTextBoxWord); },
+      [this] { return Text1->hasFocus(); });
 }
 
 void frmSAITEN::moveTo(int r, int c) {
@@ -578,8 +578,8 @@ void frmSAITEN::focused(QWidget* w) {
   for (const BoxHint& h : hints) {
     if (w != h.box) continue;
     Label7->setText(QString::fromUtf8(h.hint));
-    waitSec(p_.talkInterval);
-    talkS(QStringLiteral("。") + Label7->text() + p_.talkTouten + kTextBoxSpoken);
+    speaking_->sayWhenAllowed([this] { talkS(QStringLiteral("。") + Label7->text() + p_.talkTouten + kTextBoxSpoken); },
+                              [box = h.box] { return box->hasFocus(); });
     return;
   }
   if (w == Text1) {

@@ -38,7 +38,7 @@ void DueWords::cancel() {
 
 void DueWords::due() {
   if (!say_) return;
-  if (p_.talkLevel == 0 || (still_ && !still_())) {
+  if (p_.talkLevel == 0) {
     cancel();
     return;
   }
@@ -55,9 +55,12 @@ void DueWords::due() {
     timer_.start(std::chrono::milliseconds(static_cast<long long>(std::ceil(real * 1000)) + 1));
     return;
   }
+  // What holds is asked only now: the words may be put off before their
+  // window is shown.
   const std::function<void()> say = std::move(say_);
+  const std::function<bool()> still = std::move(still_);
   cancel();
-  say();
+  if (!still || still()) say();
 }
 
 void sayWhenAllowed(Program& p, QObject* owner, std::function<bool()> still, std::function<void()> say) {

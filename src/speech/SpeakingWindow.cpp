@@ -589,7 +589,9 @@ DueWords& SpeakingWindow::due() {
 }
 
 void SpeakingWindow::sayWhenAllowed(std::function<void()> say, std::function<bool()> still) {
-  due().sayWhenAllowed([this, still = std::move(still)] { return window_->isVisible() && (!still || still()); },
+  // Words put off before the window is shown are said once it is; none once
+  // it has gone.
+  due().sayWhenAllowed([this, hides = hides_, still = std::move(still)] { return hides_ == hides && (!still || still()); },
                        std::move(say));
 }
 
@@ -650,6 +652,7 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       return false;
     case QEvent::Hide:
       if (w != window_ || e->spontaneous()) return false;
+      ++hides_;
       if (activated_ || leaving_) {
         if (closing) closing();
         departure = {true, announcementCount(), openings};

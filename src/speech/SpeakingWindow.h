@@ -144,6 +144,8 @@ class SpeakingWindow : public QObject {
   QPointer<QWidget> pendingFocus_;
   DueWords* due_ = nullptr;
   DueWords* returnDue_ = nullptr;
+  // How often the program has hidden the window.
+  unsigned long hides_ = 0;
 };
 
 }  // namespace vok

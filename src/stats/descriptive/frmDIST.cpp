@@ -184,19 +184,19 @@ void frmDIST::load() {
     last_ = s.recordCount();
   }
   const int item = s.curItem;
-  // Each announcement waits out the speech interval first, so that the
-  // reader has taken the one before it off the clipboard.
-  if (p_.talkLevel != 0) {
-    waitSec(p_.talkInterval);
-    talkActive(p_, p_.talkKuten + QStringLiteral("ｺｳﾓｸ") + numText(static_cast<long long>(item)) + QStringLiteral("ﾉﾌﾞﾝﾌﾟﾋｮｳｻｸｾｲﾁｭｳ"));
-  }
+  // Each announcement comes once the speech interval allows, so that the
+  // reader has taken the one before it off the clipboard; the end, when
+  // it comes before the start could be said, in its place. Nothing once
+  // the window has gone.
+  speaking_->sayWhenAllowed([this, item] {
+    talkActive(p_, p_.talkKuten + QStringLiteral("ｺｳﾓｸ") + numText(static_cast<long long>(item)) +
+                       QStringLiteral("ﾉﾌﾞﾝﾌﾟﾋｮｳｻｸｾｲﾁｭｳ"));
+  });
   calcDistribution(item);
-  if (p_.talkLevel != 0) {
-    waitSec(p_.talkInterval);
+  speaking_->sayWhenAllowed([this, item] {
     talkActive(p_, p_.talkKuten + numText(static_cast<long long>(item)) +
                        QStringLiteral("ﾌﾞﾝﾌﾟﾋｮｳｻｸｾｲ完了｡ｷｬﾗｸﾀｷｰｦ ｵｽﾄ ﾅｲﾖｳｶﾞ ﾖﾐｱｹﾞﾗﾚﾏｽ｡"));
-    waitSec(0.5);
-  }
+  });
 }
 
 void frmDIST::calcDistribution(int item) {
