@@ -155,10 +155,24 @@ class UndoWriter {
 
 // ---- The one reader of the undo file ----
 
+// Only this user's own plain file, which no one else may write, is read:
+// its rows go back into the data file.
 UndoRead openUndo(const Program& p, PasteUndo& u) {
-  QFile f(pasteUndoPath(p));
-  if (!f.open(QIODevice::ReadOnly)) return UndoRead::Missing;
-  return u.parse(f.readAll().toStdString(), undoTarget(p));
+  const int fd = openOwnPasteFile(QFile::encodeName(pasteUndoPath(p)));
+  if (fd < 0) return errno == ENOENT ? UndoRead::Missing : errno == EEXIST ? UndoRead::NotOwn : UndoRead::Damaged;
+  struct stat st {};
+  std::string all;
+  const bool read = ::fstat(fd, &st) == 0 && readBytes(fd, 0, st.st_size, all);
+  ::close(fd);
+  if (!read) return UndoRead::Damaged;
+  return u.parse(std::move(all), undoTarget(p));
+}
+
+// Why the undo file of this process's last insertion cannot take its name
+// (settleKilledPaste's answer).
+QString keptUndoCause(int err) {
+  if (err == EEXIST) return QStringLiteral("取り消し用ﾌｧｲﾙの名前 VOKCLip.bak をほかのﾌｧｲﾙが使っています。");
+  return rewriteFailureCause(err);
 }
 
 // True when every row of the undo file holds what the paste wrote there, or
@@ -553,7 +567,7 @@ void paste(Program& p, PasteKind kind) {
   // it cannot be the paste waits rather than overwrite it.
   if (const int err = settleKilledPaste(p, ::getpid())) {
     beep();
-    p.msgOK(QStringLiteral("前の貼り付けの取り消し用ﾌｧｲﾙを置けないので、貼り付けできません。") + rewriteFailureCause(err) +
+    p.msgOK(QStringLiteral("前の貼り付けの取り消し用ﾌｧｲﾙを置けないので、貼り付けできません。") + keptUndoCause(err) +
                 QStringLiteral("ﾌｧｲﾙは変わっていません。"),
             QStringLiteral("書き込みエラー"));
     return;
@@ -653,11 +667,26 @@ void undoPaste(Program& p) {
   if (p.msgOKCAN(QStringLiteral("いちばん最近の貼り付け操作を取り消し,以前の状態に戻します"),
                  QStringLiteral(".張り付けの取り消し")) != 1)
     return;
-  PasteUndo u;
   const QString title = QStringLiteral("張付け操作");
+  // The undo file of this process's last insertion, should it still wait
+  // for its name, takes it first: once the name is free, that paste is
+  // undone.
+  if (const int err = settleKilledPaste(p, ::getpid())) {
+    beep();
+    p.msgOK(QStringLiteral("貼り付けの取り消し用ﾌｧｲﾙを置けないので、取り消しできません。") + keptUndoCause(err) +
+                QStringLiteral("ﾌｧｲﾙは変わっていません。"),
+            title);
+    return;
+  }
+  PasteUndo u;
   switch (openUndo(p, u)) {
     case UndoRead::Missing:
       p.msgOK(QStringLiteral("最近張り付け操作をした形跡はありません"), title);
+      return;
+    case UndoRead::NotOwn:
+      beep();
+      p.msgOK(QStringLiteral("貼り付け取り消し用のﾌｧｲﾙの名前 VOKCLip.bak をほかのﾌｧｲﾙが使っているので、取り消しできません。"),
+              title);
       return;
     case UndoRead::OtherFile:
       beep();
