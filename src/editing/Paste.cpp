@@ -168,7 +168,9 @@ UndoRead openUndo(const Program& p, PasteUndo& u) {
   return u.parse(std::move(all), undoTarget(p));
 }
 
-// Why the undo file of this process's last insertion cannot take its name
+int settleLeftPastes(const Program& p);
+
+// Why the undo file of an earlier insertion cannot take its name
 // (settleKilledPaste's answer).
 QString keptUndoCause(int err) {
   if (err == EEXIST) return QStringLiteral("取り消し用ﾌｧｲﾙの名前 VOKCLip.bak をほかのﾌｧｲﾙが使っています。");
@@ -561,11 +563,11 @@ void paste(Program& p, PasteKind kind) {
     return;
   }
 
-  // An earlier paste of this process whose undo file could not take its
-  // name left it, with its note, under the names this paste is about to
-  // use: it is settled first, as the next start would settle it, and while
-  // it cannot be the paste waits rather than overwrite it.
-  if (const int err = settleKilledPaste(p, ::getpid())) {
+  // An earlier paste whose undo file could not take its name left it, with
+  // its note (this process's under the names this paste is about to use):
+  // it is settled first, as the next start would settle it, and while it
+  // cannot be the paste waits rather than overwrite it.
+  if (const int err = settleLeftPastes(p)) {
     beep();
     p.msgOK(QStringLiteral("前の貼り付けの取り消し用ﾌｧｲﾙを置けないので、貼り付けできません。") + keptUndoCause(err) +
                 QStringLiteral("ﾌｧｲﾙは変わっていません。"),
@@ -609,10 +611,35 @@ bool workFileName(const std::string& name, const std::string& prefix, long& pid,
   return kind == "work" || kind == "old.work" || kind == "note.work" || kind == "note.new.work";
 }
 
+QByteArray pasteFolder(const Program& p) {
+  return QFile::encodeName(p.appDir.isEmpty() ? QStringLiteral("./") : p.appDir);
+}
+
+// This process's own run first: while it cannot be settled, for whatever
+// reason, the paste waits. Another's that is still running, or whose note
+// is not this user's, is its own affair.
+int settleLeftPastes(const Program& p) {
+  const long self = ::getpid();
+  if (const int err = settleKilledPaste(p, self)) return err;
+  std::set<long> noted;
+  if (DIR* d = ::opendir(pasteFolder(p).constData())) {
+    const std::string prefix = "VOKCLip.bak.";
+    while (const dirent* e = ::readdir(d)) {
+      long pid = 0;
+      std::string kind;
+      if (workFileName(e->d_name, prefix, pid, kind) && kind == "note.work" && pid != self) noted.insert(pid);
+    }
+    ::closedir(d);
+  }
+  for (const long pid : noted)
+    if (const int err = settleKilledPaste(p, pid); err != 0 && err != EBUSY) return err;
+  return 0;
+}
+
 }  // namespace
 
 void removeLeftoverPasteWork(const Program& p) {
-  const QByteArray folder = QFile::encodeName(p.appDir.isEmpty() ? QStringLiteral("./") : p.appDir);
+  const QByteArray folder = pasteFolder(p);
   const std::string prefix = "VOKCLip.bak.";
   DIR* d = ::opendir(folder.constData());
   if (!d) return;
@@ -668,10 +695,9 @@ void undoPaste(Program& p) {
                  QStringLiteral(".張り付けの取り消し")) != 1)
     return;
   const QString title = QStringLiteral("張付け操作");
-  // The undo file of this process's last insertion, should it still wait
-  // for its name, takes it first: once the name is free, that paste is
-  // undone.
-  if (const int err = settleKilledPaste(p, ::getpid())) {
+  // The undo file of an earlier insertion, should it still wait for its
+  // name, takes it first: once the name is free, that paste is undone.
+  if (const int err = settleLeftPastes(p)) {
     beep();
     p.msgOK(QStringLiteral("貼り付けの取り消し用ﾌｧｲﾙを置けないので、取り消しできません。") + keptUndoCause(err) +
                 QStringLiteral("ﾌｧｲﾙは変わっていません。"),

@@ -1066,9 +1066,9 @@ TEST(PasteIns, AnUndoNameHeldByAnotherFileKeepsTheUndoUntilTheNameIsFree) {
   // Something that is no undo file of this user's takes the undo file's
   // name just before the insertion's new undo file would. The new undo file
   // and its note stay: while the name is held, the next paste and the undo
-  // are refused in words and the next start leaves them; once the name is
-  // free, the insertion undoes byte for byte, a record edited meanwhile kept
-  // as edited.
+  // are refused in words, and after the next start the next paste too; once
+  // the name is free, the insertion undoes byte for byte, a record edited
+  // meanwhile kept as edited.
   const std::vector<std::pair<Holder, const char*>> holders = {
       {Holder::Folder, "a folder"},
       {Holder::LinkElsewhere, "a link to an undo file elsewhere"},
@@ -1115,20 +1115,33 @@ TEST(PasteIns, AnUndoNameHeldByAnotherFileKeepsTheUndoUntilTheNameIsFree) {
     saveREC(d.p);
     const std::string edited = d.file();
 
+    // The program ends; its next start runs under another process id.
+    const auto ended = [] {
+      const pid_t gone = fork();
+      if (gone == 0) _exit(0);
+      waitpid(gone, nullptr, 0);
+      return gone;
+    };
+    const QString before = d.p.appDir + QStringLiteral("VOKCLip.bak.%1.").arg(::getpid()),
+                  after = d.p.appDir + QStringLiteral("VOKCLip.bak.%1.").arg(ended());
     {
       std::optional<HeldPipe> pipe;
       if (holder == Holder::Pipe) pipe.emplace(undoPath);
       setCursor(d.p, 2, 0);
       pasteOver(d.p);
       undoPaste(d.p);
-      removeLeftoverPasteWork(d.p);  // the next start
+      for (const QString& kind : {QStringLiteral("work"), QStringLiteral("note.work")}) {
+        ASSERT_TRUE(QFile::rename(before + kind, after + kind));
+      }
+      removeLeftoverPasteWork(d.p);
+      pasteOver(d.p);
     }
     EXPECT_TRUE(d.file() == edited);
     std::vector<QString> heard;
     for (const auto& m : d.messages) heard.push_back(m.first);
-    EXPECT_EQ(heard, refusals);
-    EXPECT_EQ(test::readBytes(work), keptUndo);
-    EXPECT_EQ(test::readBytes(note), keptNote);
+    EXPECT_EQ(heard, (std::vector<QString>{refusals[0], refusals[1], refusals[0]}));
+    EXPECT_EQ(test::readBytes(after + QStringLiteral("work")), keptUndo);
+    EXPECT_EQ(test::readBytes(after + QStringLiteral("note.work")), keptNote);
     struct stat now {};
     ASSERT_EQ(::lstat(QFile::encodeName(undoPath).constData(), &now), 0);
     EXPECT_EQ(now.st_ino, plantedAs.st_ino);
