@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -7,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "design/DesignPort.h"
 #include "editing/EditingPort.h"
@@ -142,6 +146,14 @@ void writeBytes(const QString& path, const std::string& bytes) {
   QFile f(path);
   f.open(QIODevice::WriteOnly | QIODevice::Truncate);
   f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+AsAnotherUser::AsAnotherUser() : root(::geteuid() == 0) {
+  if (root && ::seteuid(65534) != 0) ADD_FAILURE() << "seteuid: " << std::strerror(errno);
+}
+
+AsAnotherUser::~AsAnotherUser() {
+  if (root && ::seteuid(0) != 0) ADD_FAILURE() << "seteuid back: " << std::strerror(errno);
 }
 
 std::string sj(const char* utf8) { return textToSjis(QString::fromUtf8(utf8)); }

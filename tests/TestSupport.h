@@ -255,6 +255,15 @@ struct TestProgram {
 
 std::string readBytes(const QString& path);
 void writeBytes(const QString& path, const std::string& bytes);
+// Run as root, which reads any file, the effective user is another one
+// (nobody) for as long as it lasts, so that a file's modes hold.
+struct AsAnotherUser {
+  AsAnotherUser();
+  ~AsAnotherUser();
+  AsAnotherUser(const AsAnotherUser&) = delete;
+  AsAnotherUser& operator=(const AsAnotherUser&) = delete;
+  const bool root;
+};
 // Shift-JIS bytes of a UTF-8 literal.
 std::string sj(const char* utf8);
 

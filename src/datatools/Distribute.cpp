@@ -1,14 +1,18 @@
 #include "datatools/Distribute.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <memory>
 
 #include "files/Chooser.h"
+#include "platform/FileCause.h"
 #include "platform/PlainFile.h"
 #include "store/DataFile.h"
 #include "store/LayoutFile.h"
@@ -30,11 +34,21 @@ struct Output {
 
   // Added output starts with what the older file holds: its whole records
   // (data) or all of it (text); a partial record goes behind the new ones.
-  bool copyOlder(int recLen, bool text, int& err) {
-    QFile in(path);
-    if (!in.exists()) return true;
-    if (!in.open(QIODevice::ReadOnly)) {
-      err = EACCES;
+  // False with err set; use tells whether the older file could not be read
+  // or the output not written.
+  bool copyOlder(int recLen, bool text, int& err, FileUse& use) {
+    use = FileUse::Reading;
+    struct stat st {};
+    const int fd = openPlainFile(QFile::encodeName(path), O_RDONLY, st);
+    if (fd < 0 && errno == ENOENT) return true;  // nothing to add to
+    if (fd < 0) {
+      err = errno;
+      return false;
+    }
+    QFile in;
+    if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+      ::close(fd);
+      err = EIO;
       return false;
     }
     const int64_t size = in.size();
@@ -48,17 +62,18 @@ struct Output {
       }
       if (!rw->append(std::string_view(chunk.constData(), static_cast<size_t>(chunk.size())))) {
         err = rw->error();
+        use = FileUse::Writing;
         return false;
       }
       done += chunk.size();
     }
     // What lies past the whole records; never more than a whole-file read
-    // takes (a device under the name has no end).
+    // takes (a file still growing may have no end).
     tail.clear();
     for (QByteArray piece; !(piece = in.read(1 << 16)).isEmpty();) {
       tail.append(piece.constData(), static_cast<size_t>(piece.size()));
       if (tail.size() > static_cast<size_t>(kMostWholeFile)) {
-        err = EFBIG;
+        err = kFileTooLarge;
         return false;
       }
     }
@@ -66,13 +81,14 @@ struct Output {
   }
 };
 
-DistributeOutcome failed(Program& p, const QString& path, int err,
-                         const QString& what = QStringLiteral("振り分けファイルに書き込めませんでした。")) {
+const QString kNotWritten = QStringLiteral("振り分けファイルに書き込めませんでした。");
+
+DistributeOutcome failed(Program& p, const QString& path, int err, const QString& what = kNotWritten,
+                         FileUse use = FileUse::Writing) {
   DistributeOutcome o;
   o.kind = DistributeOutcome::Kind::Failed;
   o.title = QStringLiteral("振り分けエラー");
-  o.message = what + QDir::toNativeSeparators(path) +
-              (err ? QStringLiteral("：") + QString::fromLocal8Bit(std::strerror(err)) : QString());
+  o.message = what + QDir::toNativeSeparators(path) + (err ? QStringLiteral("：") + fileCause(err, use) : QString());
   p.msgOK(o.message, o.title);
   return o;
 }
@@ -158,7 +174,9 @@ DistributeOutcome distribute(Program& p, const DistributeRequest& r,
 
   QByteArray layoutBytes;
   if (!r.text) {
-    if (!readPlainFile(QFile::encodeName(docLayout), layoutBytes)) return failed(p, kFileName(targets.front()), ENOENT);
+    if (!readPlainFile(QFile::encodeName(docLayout), layoutBytes))
+      return failed(p, docLayout, errno, QStringLiteral("編集中のファイルの項目区切りファイルを読めませんでした。"),
+                    FileUse::Reading);
   }
   std::vector<std::unique_ptr<Output>> outs;
   for (int i = 0; i < inUse; ++i) {
@@ -168,7 +186,11 @@ DistributeOutcome distribute(Program& p, const DistributeRequest& r,
     if (!r.text) o->rw->setLayout(std::string_view(layoutBytes.constData(), static_cast<size_t>(layoutBytes.size())));
     if (!o->rw->begin()) return failed(p, o->path, o->rw->error());
     int err = 0;
-    if (r.append && !o->copyOlder(recLen, r.text, err)) return failed(p, o->path, err);
+    FileUse use = FileUse::Writing;
+    if (r.append && !o->copyOlder(recLen, r.text, err, use))
+      return use == FileUse::Reading
+                 ? failed(p, o->path, err, QStringLiteral("追加先の振り分けファイルを読めませんでした。"), use)
+                 : failed(p, o->path, err);
     outs.push_back(std::move(o));
   }
 
@@ -223,7 +245,8 @@ DistributeOutcome distribute(Program& p, const DistributeRequest& r,
     }
     if (step && (rec % 256 == 0 || rec == n)) step(rec, n, out.counts);
   }
-  if (rd.failed()) return failed(p, doc, errno, QStringLiteral("編集中のファイルを読めませんでした。"));
+  if (rd.failed())
+    return failed(p, doc, errno ? errno : EIO, QStringLiteral("編集中のファイルを読めませんでした。"), FileUse::Reading);
   // Complete: each output takes its target's place. What was not put in
   // place goes with its rewrite.
   for (auto& o : outs)

@@ -49,6 +49,9 @@ bool eachPiece(int fd, int64_t from, int64_t to, const std::function<void(std::s
 }
 
 const char kNoteTag[] = "vok-paste-note 1";
+// The last line of the note of a paste that committed while its new undo
+// file could not take its name.
+const char kCommittedTag[] = "committed";
 
 struct Note {
   std::string pathLine;
@@ -56,16 +59,18 @@ struct Note {
   unsigned long long dev = 0, ino = 0;
   bool hasCommit = false;
   CommitMark commit;
+  bool committed = false;  // the paste is known to be in the data file
 };
 
 // The note's lines: its tag, the data file's path line, the marks of the
 // data file as found and of the new undo file, and for a paste that replaces
-// the data file, what it holds once committed. Each line ends with '\n'.
+// the data file, what it holds once committed, and then whether it did.
+// Each line ends with '\n'.
 bool parseNote(const std::string& text, Note& n) {
   std::vector<std::string> lines;
   size_t at = 0;
   for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) lines.push_back(text.substr(at, end - at));
-  if (at != text.size() || lines.size() < 3 || lines.size() > 4 || lines[0] != kNoteTag) return false;
+  if (at != text.size() || lines.size() < 3 || lines.size() > 5 || lines[0] != kNoteTag) return false;
   n.pathLine = lines[1];
   long long size = 0, from = 0, to = 0;
   unsigned long long sum = 0;
@@ -85,6 +90,8 @@ bool parseNote(const std::string& text, Note& n) {
     return false;
   n.hasCommit = true;
   n.commit = CommitMark{dataSize, dataSum, undoSize, undoSum};
+  if (lines.size() == 5 && lines[4] != kCommittedTag) return false;
+  n.committed = lines.size() == 5;
   return true;
 }
 
@@ -250,6 +257,14 @@ void EarlierUndo::drop(bool undoPlaced) {
     QFile::remove(aside_);
   }
   had_ = false;
+  // The new undo file waits for its name, and the data file may change
+  // meanwhile: the note says that the paste is in it. Without the line (a
+  // failed write) the data file's sum still tells.
+  if (!undoPlaced && noted_ && noteFd_ >= 0) {
+    const std::string line = std::string(kCommittedTag) + "\n";
+    pasteStep();
+    (void)writeAll(noteFd_, line.data(), line.size());
+  }
   closeNote(undoPlaced);
 }
 
@@ -273,6 +288,27 @@ void EarlierUndo::putBack() {
 bool ownPasteFile(const QByteArray& path) {
   struct stat st {};
   return ::lstat(path.constData(), &st) == 0 && ownFile(st);
+}
+
+int openOwnPasteFile(const QByteArray& path) {
+  // Looked at before it is opened: a pipe or a device is never opened.
+  struct stat st {};
+  if (::lstat(path.constData(), &st) != 0) return -1;
+  if (!ownFile(st)) {
+    errno = EEXIST;
+    return -1;
+  }
+  const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ELOOP) errno = EEXIST;
+    return -1;
+  }
+  if (::fstat(fd, &st) != 0 || !ownFile(st)) {
+    ::close(fd);
+    errno = EEXIST;
+    return -1;
+  }
+  return fd;
 }
 
 bool renameToFreeName(const QByteArray& from, const QByteArray& to) {
@@ -320,25 +356,40 @@ int settleKilledPaste(const Program& p, long pid) {
   const QByteArray undo = QFile::encodeName(pasteUndoPath(p));
   // A rename that fails leaves everything, note and all, for a later start:
   // the file it would have put in place may be the only copy of an undo.
+  // So does a name held by anything but this user's own undo file of a
+  // later paste (a folder, another user's file, a link, a pipe): the undo
+  // waits for its name.
   bool moved = true;
   int err = 0;
   if (noted) {
     struct stat u {};
     const bool named = ::lstat(undo.constData(), &u) == 0;
-    const bool nameFree = !named && errno == ENOENT;
+    const int nameErr = named ? EEXIST : errno;
+    const bool nameFree = nameErr == ENOENT;
     const bool heldByRun = named && static_cast<unsigned long long>(u.st_dev) == n.dev &&
                            static_cast<unsigned long long>(u.st_ino) == n.ino;
-    if (ownPasteFile(aside) && (nameFree || heldByRun) && dataAsNoted(n, n.data)) {
+    const bool waits = !nameFree && !heldByRun && !(named && ownFile(u));
+    if (ownPasteFile(aside) && dataAsNoted(n, n.data)) {
       // The run never reached the data file: the earlier undo goes back,
       // only into a free name or over the run's own new undo file.
-      moved = ::rename(aside.constData(), undo.constData()) == 0;
-      err = moved ? 0 : errno;
-    } else if (n.hasCommit && nameFree && undoAsNoted(n, work) &&
-               dataAsNoted(n, DataMark{n.commit.dataSize, 0, n.commit.dataSize, n.commit.dataSum})) {
+      if (nameFree || heldByRun) {
+        moved = ::rename(aside.constData(), undo.constData()) == 0;
+        err = moved ? 0 : errno;
+      } else if (waits) {
+        moved = false;
+        err = nameErr;
+      }
+    } else if (n.hasCommit && undoAsNoted(n, work) &&
+               (n.committed || dataAsNoted(n, DataMark{n.commit.dataSize, 0, n.commit.dataSize, n.commit.dataSum}))) {
       // The run's new data file took the data file's place, but its undo
       // file had not yet taken its own: it does now.
-      moved = renameToFreeName(work, undo);
-      err = moved ? 0 : errno;
+      if (nameFree) {
+        moved = renameToFreeName(work, undo);
+        err = moved ? 0 : errno;
+      } else if (waits) {
+        moved = false;
+        err = nameErr;
+      }
     }
   }
   if (moved) {

@@ -13,7 +13,9 @@
 // aside copy back only when the data file is still as the note says and the
 // undo file's name is free or held by that run's own new file; and it puts
 // the run's new undo file in place only when the data file is as the new
-// one, the undo file as written, and the undo file's name free.
+// one (or the run noted that its paste committed), the undo file as
+// written, and the undo file's name free. While anything but this user's
+// own undo file of a later paste holds the name, the run's files wait.
 #include <sys/types.h>
 
 #include <QString>
@@ -83,8 +85,9 @@ class EarlierUndo {
   bool setAside(std::string_view dataPathLine, const DataMark& data, dev_t newDev, ino_t newIno,
                 const CommitMark* commit = nullptr);
   // The new paste committed: the aside copy goes, and the note with it once
-  // the new undo file is in place; otherwise the note stays, so that the
-  // next start can still put the new undo file in place.
+  // the new undo file is in place; otherwise the note stays, noting the
+  // commit, so that the next paste or start can still put the new undo
+  // file in place.
   void drop(bool undoPlaced = true);
   // The new paste did not commit: the earlier undo file takes its name
   // again, or the name is free again when there was none.
@@ -104,6 +107,10 @@ class EarlierUndo {
 // A file of this user's, as the program makes its own beside the undo file:
 // a plain file (no link followed) that no one else may write.
 bool ownPasteFile(const QByteArray& path);
+// Such a file opened to read (never a pipe or a device opened): -1 with
+// errno ENOENT when the name is free, EEXIST when anything else holds it,
+// else the failure's.
+int openOwnPasteFile(const QByteArray& path);
 
 // Renames from to to only while no file has that name. False with errno set.
 bool renameToFreeName(const QByteArray& from, const QByteArray& to);
@@ -122,8 +129,10 @@ void pasteStep();
 // file's name, or the run's new undo file takes that name, when that is sure
 // to be right, and the run's files go. Nothing is touched while the run
 // holds its note, nor when the note is no file of this user's as the program
-// makes it; when the rename fails, everything stays for a later start.
-// Returns 0 when nothing of the run stays, else why it stays (an errno).
+// makes it; when the rename fails, or the file that should take the name
+// finds it held by anything but this user's own undo file of a later paste,
+// everything stays for a later try. Returns 0 when nothing of the run
+// stays, else why it stays (an errno; EEXIST for a name held).
 int settleKilledPaste(const Program& p, long pid);
 
 }  // namespace vok

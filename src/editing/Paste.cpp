@@ -155,10 +155,26 @@ class UndoWriter {
 
 // ---- The one reader of the undo file ----
 
+// Only this user's own plain file, which no one else may write, is read:
+// its rows go back into the data file.
 UndoRead openUndo(const Program& p, PasteUndo& u) {
-  QFile f(pasteUndoPath(p));
-  if (!f.open(QIODevice::ReadOnly)) return UndoRead::Missing;
-  return u.parse(f.readAll().toStdString(), undoTarget(p));
+  const int fd = openOwnPasteFile(QFile::encodeName(pasteUndoPath(p)));
+  if (fd < 0) return errno == ENOENT ? UndoRead::Missing : errno == EEXIST ? UndoRead::NotOwn : UndoRead::Damaged;
+  struct stat st {};
+  std::string all;
+  const bool read = ::fstat(fd, &st) == 0 && readBytes(fd, 0, st.st_size, all);
+  ::close(fd);
+  if (!read) return UndoRead::Damaged;
+  return u.parse(std::move(all), undoTarget(p));
+}
+
+int settleLeftPastes(const Program& p);
+
+// Why the undo file of an earlier insertion cannot take its name
+// (settleKilledPaste's answer).
+QString keptUndoCause(int err) {
+  if (err == EEXIST) return QStringLiteral("取り消し用ﾌｧｲﾙの名前 VOKCLip.bak をほかのﾌｧｲﾙが使っています。");
+  return rewriteFailureCause(err);
 }
 
 // True when every row of the undo file holds what the paste wrote there, or
@@ -547,13 +563,13 @@ void paste(Program& p, PasteKind kind) {
     return;
   }
 
-  // An earlier paste of this process whose undo file could not take its
-  // name left it, with its note, under the names this paste is about to
-  // use: it is settled first, as the next start would settle it, and while
-  // it cannot be the paste waits rather than overwrite it.
-  if (const int err = settleKilledPaste(p, ::getpid())) {
+  // An earlier paste whose undo file could not take its name left it, with
+  // its note (this process's under the names this paste is about to use):
+  // it is settled first, as the next start would settle it, and while it
+  // cannot be the paste waits rather than overwrite it.
+  if (const int err = settleLeftPastes(p)) {
     beep();
-    p.msgOK(QStringLiteral("前の貼り付けの取り消し用ﾌｧｲﾙを置けないので、貼り付けできません。") + rewriteFailureCause(err) +
+    p.msgOK(QStringLiteral("前の貼り付けの取り消し用ﾌｧｲﾙを置けないので、貼り付けできません。") + keptUndoCause(err) +
                 QStringLiteral("ﾌｧｲﾙは変わっていません。"),
             QStringLiteral("書き込みエラー"));
     return;
@@ -595,10 +611,35 @@ bool workFileName(const std::string& name, const std::string& prefix, long& pid,
   return kind == "work" || kind == "old.work" || kind == "note.work" || kind == "note.new.work";
 }
 
+QByteArray pasteFolder(const Program& p) {
+  return QFile::encodeName(p.appDir.isEmpty() ? QStringLiteral("./") : p.appDir);
+}
+
+// This process's own run first: while it cannot be settled, for whatever
+// reason, the paste waits. Another's that is still running, or whose note
+// is not this user's, is its own affair.
+int settleLeftPastes(const Program& p) {
+  const long self = ::getpid();
+  if (const int err = settleKilledPaste(p, self)) return err;
+  std::set<long> noted;
+  if (DIR* d = ::opendir(pasteFolder(p).constData())) {
+    const std::string prefix = "VOKCLip.bak.";
+    while (const dirent* e = ::readdir(d)) {
+      long pid = 0;
+      std::string kind;
+      if (workFileName(e->d_name, prefix, pid, kind) && kind == "note.work" && pid != self) noted.insert(pid);
+    }
+    ::closedir(d);
+  }
+  for (const long pid : noted)
+    if (const int err = settleKilledPaste(p, pid); err != 0 && err != EBUSY) return err;
+  return 0;
+}
+
 }  // namespace
 
 void removeLeftoverPasteWork(const Program& p) {
-  const QByteArray folder = QFile::encodeName(p.appDir.isEmpty() ? QStringLiteral("./") : p.appDir);
+  const QByteArray folder = pasteFolder(p);
   const std::string prefix = "VOKCLip.bak.";
   DIR* d = ::opendir(folder.constData());
   if (!d) return;
@@ -653,11 +694,25 @@ void undoPaste(Program& p) {
   if (p.msgOKCAN(QStringLiteral("いちばん最近の貼り付け操作を取り消し,以前の状態に戻します"),
                  QStringLiteral(".張り付けの取り消し")) != 1)
     return;
-  PasteUndo u;
   const QString title = QStringLiteral("張付け操作");
+  // The undo file of an earlier insertion, should it still wait for its
+  // name, takes it first: once the name is free, that paste is undone.
+  if (const int err = settleLeftPastes(p)) {
+    beep();
+    p.msgOK(QStringLiteral("貼り付けの取り消し用ﾌｧｲﾙを置けないので、取り消しできません。") + keptUndoCause(err) +
+                QStringLiteral("ﾌｧｲﾙは変わっていません。"),
+            title);
+    return;
+  }
+  PasteUndo u;
   switch (openUndo(p, u)) {
     case UndoRead::Missing:
       p.msgOK(QStringLiteral("最近張り付け操作をした形跡はありません"), title);
+      return;
+    case UndoRead::NotOwn:
+      beep();
+      p.msgOK(QStringLiteral("貼り付け取り消し用のﾌｧｲﾙの名前 VOKCLip.bak をほかのﾌｧｲﾙが使っているので、取り消しできません。"),
+              title);
       return;
     case UndoRead::OtherFile:
       beep();

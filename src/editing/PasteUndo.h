@@ -16,7 +16,9 @@
 
 namespace vok {
 
-enum class UndoRead { Missing, Damaged, OtherFile, OtherLayout, Ok };
+// NotOwn: something under the name that is no undo file of this user's as
+// the program makes it (another user's file, a link, a pipe, a folder).
+enum class UndoRead { Missing, NotOwn, Damaged, OtherFile, OtherLayout, Ok };
 
 // What the open data file is: the undo file must name the same.
 struct UndoTarget {

@@ -25,6 +25,7 @@
 #include "platform/Clock.h"
 #include "platform/Codec.h"
 #include "platform/FdWrite.h"
+#include "platform/FileCause.h"
 #include "platform/PlainFile.h"
 #include "speech/ProgressPort.h"
 #include "store/RecFile.h"
@@ -51,11 +52,6 @@ std::function<QByteArray()>& workNameHook() {
   static std::function<QByteArray()> hook;
   return hook;
 }
-
-// The errno of a link under the name that another user made.
-constexpr int kForeignLink = 100002;
-// The errno of a run that found no free work name.
-constexpr int kNoWorkName = 100004;
 
 QByteArray native(const QString& path) { return path.toLocal8Bit(); }
 
@@ -118,52 +114,7 @@ int createWorkFile(const QByteArray& path, const char* kind, mode_t mode, QByteA
 }
 
 // What the user is told besides "not written".
-QString cause(int err) {
-  switch (err) {
-    case ENOSPC:
-    case EDQUOT:
-      return QStringLiteral("ディスクの空きが足りません。");
-    case EFBIG:
-      return QStringLiteral("ﾌｧｲﾙが大きくなりすぎました。");
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return QStringLiteral("書き込みが禁止されています。");
-    case kForeignLink:
-      return QStringLiteral("ほかのユーザーが作ったリンクです。");
-    case kNotPlainFile:
-    case ENXIO:
-    case ENODEV:
-      return QStringLiteral("普通のファイルではありません。");
-    case kNoWorkName:
-      return QStringLiteral("作業用のﾌｧｲﾙ名がほかのﾌｧｲﾙに使われています。");
-    case kFileTooLarge:
-      return QStringLiteral("ﾌｧｲﾙが大きすぎます。");
-    case EISDIR:
-      return QStringLiteral("ﾌｧｲﾙではなくﾌｫﾙﾀﾞです。");
-    case ENOENT:
-      return QStringLiteral("ﾌｧｲﾙかﾌｫﾙﾀﾞが見つかりません。");
-    case ENOTDIR:
-      return QStringLiteral("途中にﾌｫﾙﾀﾞでない名前があります。");
-    case ELOOP:
-      return QStringLiteral("ﾘﾝｸが多すぎるか、循環しています。");
-    case ENAMETOOLONG:
-      return QStringLiteral("名前が長すぎます。");
-    case EIO:
-      return QStringLiteral("ﾃﾞｨｽｸの読み書きでｴﾗｰが起きました。");
-    case EMFILE:
-    case ENFILE:
-      return QStringLiteral("開いているﾌｧｲﾙが多すぎます。");
-    case ENOMEM:
-      return QStringLiteral("ﾒﾓﾘが足りません。");
-    case EBUSY:
-    case ETXTBSY:
-      return QStringLiteral("ほかの作業が使っています。");
-    default:
-      // The system's own words may be English: the number is told instead.
-      return QStringLiteral("ｼｽﾃﾑｴﾗｰ ") + QString::number(err) + QStringLiteral(" です。");
-  }
-}
+QString cause(int err) { return fileCause(err); }
 
 // The first line of a note; a note without it (an earlier version's) is
 // never acted on. The mark follows it: '-' while the block is being
@@ -476,7 +427,7 @@ bool lookAtResultsFile(const QString& path, ResultsSeen& seen) {
   return true;
 }
 
-QString resultsFileCause(int err) { return cause(err); }
+QString resultsFileCause(int err) { return fileCause(err, FileUse::Reading); }
 
 QString resultsFilePath(const QString& folder) {
   QString f = folder;

@@ -95,7 +95,8 @@ bool readResultsFile(const QString& path, QByteArray& bytes, ResultsSeen* seen =
 // with errno set when the name cannot be followed.
 bool lookAtResultsFile(const QString& path, ResultsSeen& seen);
 // Why a results file could not be opened or read, as the user is told
-// (errno as left by a failure above).
+// (errno as left by a failure above): a reader's words, so that a file
+// this user may not read is said to be closed to reading.
 QString resultsFileCause(int err);
 
 class ResultsFile {

@@ -4,8 +4,12 @@
 // written, the record being typed, and a failed open.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
+#include <functional>
 #include <map>
+#include <optional>
 
 #include "datatools/Distribute.h"
 #include "store/Rewrite.h"
@@ -214,6 +218,87 @@ TEST(Distribute, TheRecordBeingTypedIsReadAndAFailedOpenIsReported) {
   ASSERT_EQ(d.messages.size(), 1u);
   EXPECT_EQ(d.messages[0].second, QStringLiteral("振り分けエラー"));
   EXPECT_FALSE(d.p.busy);
+}
+
+TEST(Distribute, AFailureNamesTheFileAndItsCauseInWords) {
+  // A read told from a write, and the cause as it is: a missing file, a
+  // folder under the name, a full disk, a file this user may not read.
+  struct Case {
+    const char* name;
+    // Sets the failure up; the file the message names.
+    std::function<QString(DistDoc&, DistributeRequest&)> set;
+    const char* what;
+    const char* cause;
+    bool asAnotherUser = false;
+  };
+  const char* const notWritten = "振り分けファイルに書き込めませんでした。";
+  const char* const layoutNotRead = "編集中のファイルの項目区切りファイルを読めませんでした。";
+  const char* const olderNotRead = "追加先の振り分けファイルを読めませんでした。";
+  const std::vector<Case> cases = {
+      {"the output folder missing",
+       [](DistDoc& d, DistributeRequest& r) {
+         r.folder = d.path(QStringLiteral("missing/"));
+         return r.folder + QStringLiteral("A.txt");
+       },
+       notWritten, "ﾌｧｲﾙかﾌｫﾙﾀﾞが見つかりません。"},
+      {"the disk full",
+       [](DistDoc& d, DistributeRequest&) {
+         setRewriteFaultHook([](RewriteStep s) { return s == RewriteStep::Create ? ENOSPC : 0; });
+         return d.out + QStringLiteral("/A.txt");
+       },
+       notWritten, "ディスクの空きが足りません。"},
+      {"the layout file missing",
+       [](DistDoc& d, DistributeRequest&) {
+         EXPECT_TRUE(QFile::remove(kFileName(d.data)));
+         return kFileName(d.data);
+       },
+       layoutNotRead, "ﾌｧｲﾙかﾌｫﾙﾀﾞが見つかりません。"},
+      {"a folder under the layout file's name",
+       [](DistDoc& d, DistributeRequest&) {
+         EXPECT_TRUE(QFile::remove(kFileName(d.data)));
+         EXPECT_TRUE(QDir().mkdir(kFileName(d.data)));
+         return kFileName(d.data);
+       },
+       layoutNotRead, "ﾌｧｲﾙではなくﾌｫﾙﾀﾞです。"},
+      {"a folder under the name added to",
+       [](DistDoc& d, DistributeRequest& r) {
+         r.append = true;
+         EXPECT_TRUE(QDir().mkdir(d.out + QStringLiteral("/A.txt")));
+         return d.out + QStringLiteral("/A.txt");
+       },
+       olderNotRead, "ﾌｧｲﾙではなくﾌｫﾙﾀﾞです。"},
+      // Run as root, by another user, who may write the output folder and
+      // pass through the document's.
+      {"a file this user may not read added to",
+       [](DistDoc& d, DistributeRequest& r) {
+         r.append = true;
+         const QString older = d.out + QStringLiteral("/A.txt");
+         writeBytes(older, d.recs({4}));
+         EXPECT_EQ(::chmod(QFile::encodeName(older).constData(), 0), 0);
+         EXPECT_EQ(::chmod(QFile::encodeName(d.out).constData(), 0777), 0);
+         EXPECT_EQ(::chmod(QFile::encodeName(d.dir.path()).constData(), 0711), 0);
+         EXPECT_EQ(::chmod(QFile::encodeName(kFileName(d.data)).constData(), 0644), 0);
+         return older;
+       },
+       olderNotRead, "読み込みが禁止されています。", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DistDoc d;
+    DistributeRequest r = d.request({{"abc", "A"}});
+    const QString named = c.set(d, r);
+    DistributeOutcome o;
+    {
+      std::optional<AsAnotherUser> other;
+      if (c.asAnotherUser) other.emplace();
+      o = distribute(d.p, r);
+    }
+    setRewriteFaultHook(nullptr);
+    EXPECT_EQ(o.kind, DistributeOutcome::Kind::Failed);
+    ASSERT_EQ(d.messages.size(), 1u);
+    EXPECT_EQ(d.messages[0].first, QString::fromUtf8(c.what) + named + QStringLiteral("：") + QString::fromUtf8(c.cause));
+    EXPECT_EQ(d.messages[0].second, QStringLiteral("振り分けエラー"));
+  }
 }
 
 TEST(Distribute, AFailedRunKeepsTheOlderFilesAndLeavesNothingBehind) {

@@ -10,10 +10,16 @@
 
 #include <QDir>
 
+#include <fcntl.h>
+
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <random>
+#include <thread>
 
 #include "ClipFixture.h"
 #include "editing/EarlierUndo.h"
@@ -375,13 +381,76 @@ TEST(Paste, AReadOnlyFileIsRefusedBeforeAnything) {
   }
 }
 
+// What may hold the undo file's name in a shared program folder and is no
+// undo file of this user's as the program makes it.
+enum class Holder { Folder, OtherUsersFile, LinkElsewhere, Pipe, OpenToOthers };
+
+// Puts h under the free undo file name. A file there, or the one a link
+// leads to, holds bytes: a whole undo file, so that one read as the undo
+// would undo something. False when it cannot be made.
+bool plantHolder(const Doc& d, Holder h, const std::string& bytes) {
+  const QString undo = pasteUndoPath(d.p);
+  const QByteArray name = QFile::encodeName(undo);
+  switch (h) {
+    case Holder::Folder:
+      return ::mkdir(name.constData(), 0755) == 0;
+    case Holder::OtherUsersFile:
+      test::writeBytes(undo, bytes);
+      return ::chmod(name.constData(), 0644) == 0 && ::chown(name.constData(), 65534, 65534) == 0;
+    case Holder::LinkElsewhere: {
+      const QString elsewhere = d.path(QStringLiteral("elsewhere"));
+      test::writeBytes(elsewhere, bytes);
+      return ::symlink(QFile::encodeName(elsewhere).constData(), name.constData()) == 0;
+    }
+    case Holder::Pipe:
+      return ::mkfifo(name.constData(), 0644) == 0;
+    case Holder::OpenToOthers:
+      test::writeBytes(undo, bytes);
+      return ::chmod(name.constData(), 0666) == 0;
+  }
+  return false;
+}
+
+// A pipe held open at both ends, so that opening it never waits but reading
+// it to its end does; once the tests' limit has passed, or when the hold
+// goes, it ends and a reader still waiting sees the end.
+class HeldPipe {
+ public:
+  explicit HeldPipe(const QString& path)
+      : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC)), watch_([this] {
+          std::unique_lock lk(m_);
+          cv_.wait_for(lk, std::chrono::milliseconds(test::kWaitMs), [this] { return done_; });
+          if (fd_ >= 0) ::close(fd_);
+        }) {}
+  ~HeldPipe() {
+    {
+      std::lock_guard lk(m_);
+      done_ = true;
+    }
+    cv_.notify_all();
+    watch_.join();
+  }
+
+ private:
+  int fd_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool done_ = false;
+  std::thread watch_;
+};
+
+bool isPipe(const QString& path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
 TEST(Undo, RefusedForAnotherFileALayoutChangeOrADamagedFile) {
   struct Case {
     const char* name;
     std::function<void(Small&)> after;  // what happens between paste and undo
     const char* message;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"another file",
        [](Small& d) {
          const QString other = d.path(QStringLiteral("other.txt"));
@@ -409,6 +478,21 @@ TEST(Undo, RefusedForAnotherFileALayoutChangeOrADamagedFile) {
        [](Small& d) { QFile::remove(pasteUndoPath(d.p)); },
        "最近張り付け操作をした形跡はありません"},
   };
+  // Under the name, the paste's own undo bytes in what is no undo file of
+  // this user's: never read, never waited on.
+  const auto heldBy = [](Holder h) {
+    return [h](Small& d) {
+      const std::string undo = test::readBytes(pasteUndoPath(d.p));
+      ASSERT_TRUE(QFile::remove(pasteUndoPath(d.p)));
+      ASSERT_TRUE(plantHolder(d, h, undo));
+    };
+  };
+  const char* notOwn = "貼り付け取り消し用のﾌｧｲﾙの名前 VOKCLip.bak をほかのﾌｧｲﾙが使っているので、取り消しできません。";
+  cases.push_back({"a link to an undo file elsewhere", heldBy(Holder::LinkElsewhere), notOwn});
+  cases.push_back({"a pipe", heldBy(Holder::Pipe), notOwn});
+  cases.push_back({"this user's file that others may write", heldBy(Holder::OpenToOthers), notOwn});
+  // Root alone can give a file to another user.
+  if (::geteuid() == 0) cases.push_back({"another user's file", heldBy(Holder::OtherUsersFile), notOwn});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Small d;
@@ -416,6 +500,8 @@ TEST(Undo, RefusedForAnotherFileALayoutChangeOrADamagedFile) {
     pasteOver(d.p);
     c.after(d);
     const std::string before = d.file();
+    std::optional<HeldPipe> pipe;
+    if (isPipe(pasteUndoPath(d.p))) pipe.emplace(pasteUndoPath(d.p));
     undoPaste(d.p);
     EXPECT_EQ(d.file(), before);
     ASSERT_EQ(d.messages.size(), 1u);
@@ -548,7 +634,11 @@ TEST(Paste, TheNextStartPutsTheEarlierUndoBackOnlyBesideTheOldData) {
     f[8 * 256] = 'X';
     test::writeBytes(d.data, f);
   };
-  const auto newerUndo = [](Doc& d, const QString&) { test::writeBytes(pasteUndoPath(d.p), "newer"); };
+  // This user's own, as the program makes its undo files.
+  const auto newerUndo = [](Doc& d, const QString&) {
+    test::writeBytes(pasteUndoPath(d.p), "newer");
+    ::chmod(QFile::encodeName(pasteUndoPath(d.p)).constData(), 0644);
+  };
   const auto asideOpenToAll = [](Doc&, const QString& run) {
     ::chmod(QFile::encodeName(run + QStringLiteral("old.work")).constData(), 0666);
   };
@@ -969,6 +1059,109 @@ TEST(Paste, AnUndoFileKeptForTheNextStartIsNotTakenByTheNextPaste) {
     undoPaste(d.p);
     EXPECT_TRUE(d.messages.empty());
     EXPECT_TRUE(d.file() == (c.next == Next::GoesIn ? pasted : undone));
+  }
+}
+
+TEST(PasteIns, AnUndoNameHeldByAnotherFileKeepsTheUndoUntilTheNameIsFree) {
+  // Something that is no undo file of this user's takes the undo file's
+  // name just before the insertion's new undo file would. The new undo file
+  // and its note stay: while the name is held, the next paste and the undo
+  // are refused in words, and after the next start the next paste too; once
+  // the name is free, the insertion undoes byte for byte, a record edited
+  // meanwhile kept as edited.
+  const std::vector<std::pair<Holder, const char*>> holders = {
+      {Holder::Folder, "a folder"},
+      {Holder::LinkElsewhere, "a link to an undo file elsewhere"},
+      {Holder::Pipe, "a pipe"},
+      {Holder::OpenToOthers, "this user's file that others may write"},
+      {Holder::OtherUsersFile, "another user's file"},
+  };
+  const std::string undone = undoneAfter(Kind::Insert, 10, 3);
+  const QString held = QStringLiteral("取り消し用ﾌｧｲﾙの名前 VOKCLip.bak をほかのﾌｧｲﾙが使っています。");
+  const std::vector<QString> refusals = {
+      QStringLiteral("前の貼り付けの取り消し用ﾌｧｲﾙを置けないので、貼り付けできません。") + held +
+          QStringLiteral("ﾌｧｲﾙは変わっていません。"),
+      QStringLiteral("貼り付けの取り消し用ﾌｧｲﾙを置けないので、取り消しできません。") + held +
+          QStringLiteral("ﾌｧｲﾙは変わっていません。")};
+  for (const auto& row : holders) {
+    const Holder holder = row.first;
+    SCOPED_TRACE(row.second);
+    if (holder == Holder::OtherUsersFile && ::geteuid() != 0) continue;  // only root can give a file away
+    Killable k(10, 3);
+    Doc& d = k.d;
+    const QString undoPath = pasteUndoPath(d.p), work = pasteWorkPath(d.p, QString()),
+                  note = pasteWorkPath(d.p, QStringLiteral("note"));
+    bool committed = false, planted = false;
+    setRewriteFaultHook([&](RewriteStep s) {
+      committed = committed || s == RewriteStep::Finish;
+      return 0;
+    });
+    setPasteStepHook([&] {
+      if (committed && !planted) planted = plantHolder(d, holder, k.earlierUndo);
+    });
+    pasteIns(d.p);
+    setPasteStepHook(nullptr);
+    setRewriteFaultHook(nullptr);
+    ASSERT_TRUE(planted);
+    EXPECT_TRUE(d.messages.empty());
+    struct stat plantedAs {};
+    ASSERT_EQ(::lstat(QFile::encodeName(undoPath).constData(), &plantedAs), 0);
+    const std::string keptUndo = test::readBytes(work), keptNote = test::readBytes(note);
+    ASSERT_FALSE(keptUndo.empty());
+    ASSERT_FALSE(keptNote.empty());
+    // A record the insertion did not touch.
+    setCursor(d.p, 1, 1);
+    storeItemBytes(d.p, d.p.store.curRow(), 1, "new");
+    saveREC(d.p);
+    const std::string edited = d.file();
+
+    // The program ends; its next start runs under another process id.
+    const auto ended = [] {
+      const pid_t gone = fork();
+      if (gone == 0) _exit(0);
+      waitpid(gone, nullptr, 0);
+      return gone;
+    };
+    const QString before = d.p.appDir + QStringLiteral("VOKCLip.bak.%1.").arg(::getpid()),
+                  after = d.p.appDir + QStringLiteral("VOKCLip.bak.%1.").arg(ended());
+    {
+      std::optional<HeldPipe> pipe;
+      if (holder == Holder::Pipe) pipe.emplace(undoPath);
+      setCursor(d.p, 2, 0);
+      pasteOver(d.p);
+      undoPaste(d.p);
+      for (const QString& kind : {QStringLiteral("work"), QStringLiteral("note.work")}) {
+        ASSERT_TRUE(QFile::rename(before + kind, after + kind));
+      }
+      removeLeftoverPasteWork(d.p);
+      pasteOver(d.p);
+    }
+    EXPECT_TRUE(d.file() == edited);
+    std::vector<QString> heard;
+    for (const auto& m : d.messages) heard.push_back(m.first);
+    EXPECT_EQ(heard, (std::vector<QString>{refusals[0], refusals[1], refusals[0]}));
+    EXPECT_EQ(test::readBytes(after + QStringLiteral("work")), keptUndo);
+    EXPECT_EQ(test::readBytes(after + QStringLiteral("note.work")), keptNote);
+    struct stat now {};
+    ASSERT_EQ(::lstat(QFile::encodeName(undoPath).constData(), &now), 0);
+    EXPECT_EQ(now.st_ino, plantedAs.st_ino);
+    EXPECT_EQ(now.st_mode, plantedAs.st_mode);
+    if (holder == Holder::LinkElsewhere) {
+      EXPECT_EQ(test::readBytes(d.path(QStringLiteral("elsewhere"))), k.earlierUndo);
+    }
+
+    // The name free again.
+    ASSERT_EQ(holder == Holder::Folder ? ::rmdir(QFile::encodeName(undoPath).constData())
+                                       : ::unlink(QFile::encodeName(undoPath).constData()),
+              0);
+    d.messages.clear();
+    undoPaste(d.p);
+    for (const auto& m : d.messages) ADD_FAILURE() << m.first.toStdString();
+    std::string want = undone;
+    const size_t recLen = static_cast<size_t>(d.p.store.recLen);
+    want.replace(0, recLen, edited, 0, recLen);
+    EXPECT_TRUE(d.file() == want);
+    EXPECT_TRUE(pasteWork(d).isEmpty()) << pasteWork(d).join(u' ').toStdString();
   }
 }
 

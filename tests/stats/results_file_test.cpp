@@ -876,7 +876,8 @@ enum class Plant {
   Huge,
   HugeThroughOwnLink,
   LinkLoop,
-  Missing
+  Missing,
+  Unreadable
 };
 
 const std::string kOwners = "the owner's own file\r\n";
@@ -959,8 +960,16 @@ void plant(TestProgram& tp, Plant what, Planted& at) {
       break;
     case Plant::Missing:
       break;
+    case Plant::Unreadable:
+      // Root reads any file: its reader runs as another user (AsAnotherUser),
+      // who may pass through the folder but not read the file.
+      writeBytes(at.path, kOwners);
+      ASSERT_EQ(::chmod(name.constData(), 0), 0);
+      ASSERT_EQ(::chmod(tp.dir.path().toLocal8Bit().constData(), 0711), 0);
+      break;
   }
 }
+
 
 // How a block goes to the results file's name: appended, a new file, or
 // the viewer's save of a text it read there before the name was planted.
@@ -1093,6 +1102,8 @@ void everyReaderRefuses(Plant what, const char* cause) {
     std::optional<QString> taken;
     {
       HangGuard guard([&] { at.release(); });
+      std::optional<AsAnotherUser> other;
+      if (what == Plant::Unreadable) other.emplace();
       taken = r.read(tp, at.path);
       EXPECT_FALSE(guard.fired) << "hung";
     }
@@ -1156,6 +1167,7 @@ TEST(ResultsFile, EveryReaderRefusesPlantedNamesInTheSameWords) {
       {"this user's own link to a sparse file of 64 GiB", Plant::HugeThroughOwnLink, kTooLarge},
       {"this user's links leading round in a loop", Plant::LinkLoop, "ﾘﾝｸが多すぎるか、循環しています。"},
       {"no file", Plant::Missing, "ﾌｧｲﾙかﾌｫﾙﾀﾞが見つかりません。"},
+      {"a file this user may not read", Plant::Unreadable, "読み込みが禁止されています。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
