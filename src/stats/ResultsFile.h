@@ -91,9 +91,10 @@ struct ResultsSeen {
 QByteArray resultsDigest(std::string_view bytes);
 
 // The most bytes of a results file a viewer shows: the newest blocks that
-// fit are shown of a larger one. Chosen from the time and the memory the
-// text viewers take (bench/results_view_bench).
-inline constexpr int64_t kMostShownResults = int64_t{32} << 20;
+// fit are shown of a larger one. The viewers take some 3 s and 300 MiB to
+// show 16 MiB of results (optimised build), twice that for twice as much,
+// and 17 s and 1 GiB for 64 MiB (bench/results_view_bench).
+inline constexpr int64_t kMostShownResults = int64_t{16} << 20;
 // While nonzero, taken in place of kMostShownResults. For tests; 0 removes
 // it.
 void setResultsShownBound(int64_t bytes);
