@@ -185,7 +185,8 @@ bool frmKEKKA::save() {
   if (wasRead && shown_->readFrom > 0 && expected.present && expected.size > 0) {
     // Only the newest blocks are shown: the text would replace the others.
     beep();
-    p_.msgOK(path + QStringLiteral(" に保存できません。表示していない前の結果が消えてしまいます。編集した内容はそのまま残っています。別の名前で保存してください。"),
+    p_.msgOK(path + QStringLiteral(" に保存できません。表示していない前の結果が消えてしまいます。") +
+                 QStringLiteral("編集した内容はそのまま残っています。別の名前で保存してください。"),
              QStringLiteral("ファイルエラー"));
     return false;
   }
