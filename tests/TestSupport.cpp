@@ -158,6 +158,16 @@ AsAnotherUser::~AsAnotherUser() {
 
 std::string sj(const char* utf8) { return textToSjis(QString::fromUtf8(utf8)); }
 
+std::string earlierResults(int64_t bytes) {
+  std::string block = sj("ﾃﾞｰﾀ頻度集計\r\nﾌｧｲﾙ名:/home/user/data.txt\r\n01-02-2026    03:04:05\r\n");
+  for (int i = 1; i <= 200; ++i) block += "  " + std::to_string(i) + "     12.345      67.89     0.125\r\n";
+  block += "9999\r\nRECORD 1  -  200 \r\n";
+  std::string out;
+  out.reserve(static_cast<size_t>(bytes) + block.size());
+  while (static_cast<int64_t>(out.size()) < bytes) out += block;
+  return out;
+}
+
 ItemLayout makeLayout(const std::vector<int>& widths, const std::vector<const char*>& marks) {
   ItemLayout L;
   L.itemCount = static_cast<int>(widths.size()) - 1;

@@ -266,6 +266,10 @@ struct AsAnotherUser {
 };
 // Shift-JIS bytes of a UTF-8 literal.
 std::string sj(const char* utf8);
+// Blocks of earlier runs as the program writes them into a results file (a
+// head, then lines of numbers), at least bytes long in all: what a results
+// file holds before the block a test reads back.
+std::string earlierResults(int64_t bytes);
 
 // A layout of the given widths and marks ("L" where none is given), its
 // items named item0, item1, ..., with the item starts computed.

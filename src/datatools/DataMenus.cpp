@@ -61,23 +61,19 @@ void mnuBROCK_Click(Program& p) {
     p.msgOK(QStringLiteral("Alt+↓↑で転記記録範囲を指定した上で、本ﾒﾆｭｰを選択して下さい"), QStringLiteral("記録ﾌﾞﾛｯｸの先指定"));
     return;
   }
-  waitSec(p.talkInterval);
-  // The output window reads the mode as it opens.
+  // The output window reads the mode as it opens; it says itself once the
+  // speech interval allows.
   p.opMode = OpMode::rtenki;
   p.files->showOutputFile(recordBlockRequest(p));
 }
 
 void mnuFIND_Click(Program& p) {
   const QString text = p.mainWindow->inputBoxText();
-  waitSec(p.talkInterval);
   // The input box's text becomes the text to look for.
   showForm2(p, text);
 }
 
-void mnuMFIND_Click(Program& p) {
-  waitSec(p.talkInterval);
-  showForm7(p);
-}
+void mnuMFIND_Click(Program& p) { showForm7(p); }
 
 void mnuMBROCK_Click(Program& p) {
   if (refuseWhenBusy(p)) return;
@@ -87,7 +83,6 @@ void mnuMBROCK_Click(Program& p) {
   }
   p.opMode = OpMode::BTYU;
   p.workText = blockHelpText();
-  waitSec(p.talkInterval);
   showFrmBROCK(p);
 }
 

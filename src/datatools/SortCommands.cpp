@@ -274,7 +274,6 @@ void mnuSORT_Click(Program& p) {
 
 void mnuSORTF_Click(Program& p) {
   p.opMode = OpMode::narabekaef;
-  waitSec(p.talkInterval);
   OutputFileRequest r;
   r.mode = OutputMode::SortToFile;
   r.runWrites = true;
@@ -375,7 +374,6 @@ void mnuMSORT_Click(Program& p) {
 
 void mnuMSORTF_Click(Program& p) {
   p.opMode = OpMode::MSORTF;
-  waitSec(p.talkInterval);
   showFrmMSORT(p);
 }
 

@@ -22,6 +22,9 @@ class DialogPort {
   // through the ordinary speech guard; no box. Every port speaks it for
   // real unless it says otherwise.
   virtual void announce(Program& p, const QString& kind);
+  // What a run did, said once the speech interval allows rather than
+  // dropped within it.
+  virtual void announceResult(Program& p, const QString& text);
 };
 
 // No window: nothing is shown, every question takes its default.

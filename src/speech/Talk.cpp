@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QObject>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -21,6 +22,7 @@
 #include "platform/Clock.h"
 #include "speech/AnnouncementCount.h"
 #include "speech/DialogPort.h"
+#include "speech/DueWords.h"
 #include "speech/frmAGENT.h"
 #include "store/TextHelpers.h"
 
@@ -189,6 +191,10 @@ std::optional<QString> describeControl(const Program& p, QWidget* focus, const Q
 }
 
 void DialogPort::announce(Program& p, const QString& kind) { talkActive(p, kind); }
+
+void DialogPort::announceResult(Program& p, const QString& text) {
+  sayWhenAllowed(p, p.life.get(), {}, [&p, text] { talkActive(p, text); });
+}
 
 void talkActive(Program& p, const QString& kind) {
   if (!talkGuard(p)) return;

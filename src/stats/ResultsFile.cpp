@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -52,6 +53,13 @@ std::function<QByteArray()>& workNameHook() {
   static std::function<QByteArray()> hook;
   return hook;
 }
+
+int64_t& shownBoundHook() {
+  static int64_t bound = 0;
+  return bound;
+}
+
+int64_t mostShown() { return shownBoundHook() > 0 ? shownBoundHook() : kMostShownResults; }
 
 QByteArray native(const QString& path) { return path.toLocal8Bit(); }
 
@@ -114,7 +122,10 @@ int createWorkFile(const QByteArray& path, const char* kind, mode_t mode, QByteA
 }
 
 // What the user is told besides "not written".
-QString cause(int err) { return fileCause(err); }
+// A file too large to read whole says how the user can go on.
+QString cause(int err, FileUse use = FileUse::Writing) {
+  return fileCause(err, use) + (err == kFileTooLarge ? resultsNewFileWords() : QString());
+}
 
 // The first line of a note; a note without it (an earlier version's) is
 // never acted on. The mark follows it: '-' while the block is being
@@ -380,17 +391,125 @@ void look(const QByteArray& name, ResultsSeen& seen) {
   seen.mtimeNsec = st.st_mtim.tv_nsec;
 }
 
-// How the open file st under name differs from what was seen. A file of no
-// length holds nothing that replacing it could lose: a file read and since
-// removed is made anew.
-ResultsChange changeFrom(const ResultsSeen& seen, const QByteArray& name, const struct stat& st) {
+// The digest of what the open file fd holds; false when it cannot be read.
+bool fileDigest(int fd, QByteArray& digest) {
+  QCryptographicHash h(QCryptographicHash::Sha256);
+  std::string buf(size_t{1} << 20, '\0');
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(fd, buf.data(), buf.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    h.addData(QByteArrayView(buf.data(), n));
+    at += n;
+  }
+  digest = h.result();
+  return true;
+}
+
+// How the open file fd (st) under name differs from what was seen. A file
+// of no length holds nothing that replacing it could lose: a file read and
+// since removed is made anew. A file whose text was read must hold that
+// text still, whatever its times and length say; one that cannot be read
+// now is taken as changed.
+ResultsChange changeFrom(const ResultsSeen& seen, const QByteArray& name, int fd, const struct stat& st) {
   if (st.st_size == 0) return ResultsChange::None;
   if (!seen.present) return ResultsChange::Appeared;
   if (name != seen.name || seen.dev != static_cast<uint64_t>(st.st_dev) || seen.ino != static_cast<uint64_t>(st.st_ino))
     return ResultsChange::Replaced;
   if (seen.size != st.st_size) return ResultsChange::Resized;
   if (seen.mtimeSec != st.st_mtim.tv_sec || seen.mtimeNsec != st.st_mtim.tv_nsec) return ResultsChange::Touched;
+  QByteArray now;
+  if (!seen.digest.isEmpty() && !(fileDigest(fd, now) && now == seen.digest)) return ResultsChange::Touched;
   return ResultsChange::None;
+}
+
+// Whether text starts with the head of a block the program writes: a
+// title, "ﾌｧｲﾙ名:" with the data file, and the date (mm-dd-yyyy) with the
+// time; or a rule of dashes and a title ending in the date and the time
+// (the analyses of variance, the U test).
+bool startsBlock(std::string_view text) {
+  std::string_view line[3];
+  for (std::string_view& l : line) {
+    const size_t lf = text.find('\n');
+    l = text.substr(0, lf);
+    if (l.ends_with('\r')) l.remove_suffix(1);
+    text = lf == std::string_view::npos ? std::string_view() : text.substr(lf + 1);
+  }
+  // '9' stands for a digit.
+  const auto fits = [](std::string_view s, std::string_view pattern) {
+    return s.size() >= pattern.size() && std::equal(pattern.begin(), pattern.end(), s.begin(), [](char p, char c) {
+             return p == '9' ? c >= '0' && c <= '9' : p == c;
+           });
+  };
+  static const Bytes kFileName = textToSjis(QStringLiteral("ﾌｧｲﾙ名:"));
+  if (line[1].starts_with(kFileName) && fits(line[2], "99-99-9999")) return true;
+  constexpr std::string_view kStamp = "99-99-9999 99:99:99";
+  return !line[0].empty() && line[0].find_first_not_of('-') == std::string_view::npos &&
+         line[1].size() >= kStamp.size() && fits(line[1].substr(line[1].size() - kStamp.size()), kStamp);
+}
+
+// Where the newest part of text that a viewer shows begins: the first head
+// of a block at the start of a line, else the first line's start; the
+// first byte counts as neither, since what lies before it is unknown. npos
+// when no line starts in it.
+size_t newestStart(std::string_view text) {
+  size_t firstLine = std::string_view::npos;
+  for (size_t lf = text.find('\n'); lf != std::string_view::npos && lf + 1 < text.size(); lf = text.find('\n', lf + 1)) {
+    if (firstLine == std::string_view::npos) firstLine = lf + 1;
+    if (startsBlock(text.substr(lf + 1))) return lf + 1;
+  }
+  return firstLine;
+}
+
+// The open file fd as a viewer shows it (see readResultsFile): from, where
+// the bytes begin. False with errno set.
+bool readNewest(int fd, int64_t bound, QByteArray& out, int64_t& from) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return false;
+  // One byte more than is shown tells whether the part shown starts a line.
+  const int64_t keep = bound + 1;
+  from = std::max<int64_t>(0, st.st_size - keep);
+  // A file still growing, or one that tells no length, is read no further
+  // than the bound past the length it told.
+  const int64_t end = std::max<int64_t>(st.st_size, 0) + bound;
+  constexpr qsizetype kPiece = qsizetype{1} << 20;
+  out.clear();
+  out.reserve(static_cast<qsizetype>(std::max<int64_t>(st.st_size, 0) - from) + kPiece);
+  for (int64_t at = from; at < end;) {
+    if (out.size() >= 2 * keep) {
+      const qsizetype drop = out.size() - static_cast<qsizetype>(keep);
+      out.remove(0, drop);
+      from += drop;
+    }
+    const qsizetype have = out.size();
+    const qsizetype want = static_cast<qsizetype>(std::min<int64_t>(kPiece, end - at));
+    out.resize(have + want);
+    const ssize_t n = ::pread(fd, out.data() + have, static_cast<size_t>(want), static_cast<off_t>(at));
+    if (n < 0 && errno == EINTR) {
+      out.resize(have);
+      continue;
+    }
+    if (n < 0) return false;
+    out.resize(have + n);
+    if (n == 0) break;
+    at += n;
+  }
+  if (out.size() > keep) {
+    const qsizetype drop = out.size() - static_cast<qsizetype>(keep);
+    out.remove(0, drop);
+    from += drop;
+  }
+  if (from == 0 && out.size() <= bound) return true;
+  const size_t start = newestStart(std::string_view(out.constData(), static_cast<size_t>(out.size())));
+  if (start == std::string_view::npos) {
+    out.clear();
+    errno = kFileTooLarge;
+    return false;
+  }
+  out.remove(0, static_cast<qsizetype>(start));
+  from += static_cast<int64_t>(start);
+  return true;
 }
 
 }  // namespace
@@ -401,6 +520,13 @@ void setResultsWriteFaultHook(std::function<int(size_t)> hook) { faultHook() = s
 
 void setResultsPieceHook(std::function<void()> hook) { pieceHook() = std::move(hook); }
 
+void setResultsShownBound(int64_t bytes) { shownBoundHook() = bytes; }
+
+QByteArray resultsDigest(std::string_view bytes) {
+  return QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                  QCryptographicHash::Sha256);
+}
+
 void repairResultsFile(const QString& path) {
   QByteArray target;
   if (!resolveName(native(path), target) || workFilesOf(target).empty()) return;
@@ -410,14 +536,34 @@ void repairResultsFile(const QString& path) {
   if (results >= 0) ::close(results);
 }
 
-bool readResultsFile(const QString& path, QByteArray& bytes, ResultsSeen* seen) {
-  bytes.clear();
+int openResultsToRead(const QString& path, ResultsSeen* seen) {
   // A block that a killed run left torn is no result to read.
   repairResultsFile(path);
   QByteArray name;
-  if (!resolveName(native(path), name)) return false;
+  if (!resolveName(native(path), name)) return -1;
   if (seen) look(name, *seen);
-  return readPlainFile(name, bytes, O_NOFOLLOW);
+  struct stat st {};
+  return openPlain(name, O_RDONLY, st);
+}
+
+bool readResultsFile(const QString& path, QByteArray& bytes, ResultsSeen* seen) {
+  bytes.clear();
+  ResultsSeen here;
+  ResultsSeen& s = seen ? *seen : here;
+  const int fd = openResultsToRead(path, &s);
+  if (fd < 0) return false;
+  int64_t from = 0;
+  const bool read = readNewest(fd, mostShown(), bytes, from);
+  const int err = errno;
+  ::close(fd);
+  if (!read) {
+    bytes = QByteArray();
+    errno = err;
+    return false;
+  }
+  s.readFrom = from;
+  if (from == 0) s.digest = resultsDigest(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  return true;
 }
 
 bool lookAtResultsFile(const QString& path, ResultsSeen& seen) {
@@ -427,7 +573,11 @@ bool lookAtResultsFile(const QString& path, ResultsSeen& seen) {
   return true;
 }
 
-QString resultsFileCause(int err) { return fileCause(err, FileUse::Reading); }
+QString resultsFileCause(int err) { return cause(err, FileUse::Reading); }
+
+QString resultsNewFileWords() {
+  return QStringLiteral("結果を新しいﾌｧｲﾙに書くには、このﾌｧｲﾙの名前を変えるか、別のﾌｫﾙﾀﾞに出力してください。");
+}
 
 QString resultsFilePath(const QString& folder) {
   QString f = folder;
@@ -529,7 +679,7 @@ bool ResultsFile::begin(const QString& path, bool fresh, const ResultsSeen* expe
     return refuse(err);
   }
   if (expected) {
-    change_ = changeFrom(*expected, name, st);
+    change_ = changeFrom(*expected, name, fd, st);
     if (change_ != ResultsChange::None) {
       leave();
       return false;

@@ -45,6 +45,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <string_view>
 
 #include "app/Program.h"
 
@@ -68,14 +69,35 @@ void setResultsPieceHook(std::function<void()> hook);
 void setResultsWorkNameHook(std::function<QByteArray()> hook);
 
 // What was seen under a results file name: where the name led and, when a
-// file was there, which file it was, its length and its modification time.
+// file was there, which file it was, its length and its modification time;
+// for a file read, what was read of it.
 struct ResultsSeen {
   QByteArray name;  // as the system takes it, this user's links followed
   bool present = false;
   uint64_t dev = 0, ino = 0;
   int64_t size = 0;  // 0 for anything but a plain file
   int64_t mtimeSec = 0, mtimeNsec = 0;
+  // Where the bytes read begin: 0 when the whole file was read, else the
+  // start of its newest blocks, read in its place (see readResultsFile).
+  int64_t readFrom = 0;
+  // resultsDigest of the whole file as it was read (or written); empty
+  // when it was not.
+  QByteArray digest;
 };
+
+// The checksum (SHA-256) that tells two texts of a results file apart,
+// where the times and the length of the file cannot: a rewrite of the same
+// length within the file system's time step, or with its time set back.
+QByteArray resultsDigest(std::string_view bytes);
+
+// The most bytes of a results file a viewer shows: the newest blocks that
+// fit are shown of a larger one. The viewers take some 3 s and 300 MiB to
+// show 16 MiB of results (optimised build), twice that for twice as much,
+// and 17 s and 1 GiB for 64 MiB (bench/results_view_bench).
+inline constexpr int64_t kMostShownResults = int64_t{16} << 20;
+// While nonzero, taken in place of kMostShownResults. For tests; 0 removes
+// it.
+void setResultsShownBound(int64_t bytes);
 
 // How the file under a name differs from what was seen of it.
 enum class ResultsChange { None, Replaced, Resized, Touched, Appeared };
@@ -84,12 +106,18 @@ enum class ResultsChange { None, Replaced, Resized, Touched, Appeared };
 // no longer writing beside the results file path. open() calls it.
 void repairResultsFile(const QString& path);
 
-// The results file's bytes for a reader, after the repair: only a plain
-// file is read, without waiting on it, through no other user's link, and
-// no more of it than a whole-file read takes (kMostWholeFile). False with
-// errno set when it cannot be read (see resultsFileCause). seen, when
-// given, is taken just before the bytes are read, so that any change after
-// the read shows as a difference from it.
+// The results file opened for a reader, after the repair: only a plain
+// file, opened without waiting on it, through no other user's link. seen,
+// when given, is taken just before the opening, so that any change after
+// it shows as a difference from it. -1 with errno set when it cannot be
+// opened (see resultsFileCause).
+int openResultsToRead(const QString& path, ResultsSeen* seen = nullptr);
+// The results file's bytes for a viewer, opened as openResultsToRead
+// opens it: the whole file when it is no longer than the shown bound
+// (kMostShownResults), else its newest blocks that fit, from the start of
+// a block's head (from the start of a line when no head fits), seen's
+// readFrom then telling where they begin. False with errno set when it
+// cannot be read, kFileTooLarge when not one line fits.
 bool readResultsFile(const QString& path, QByteArray& bytes, ResultsSeen* seen = nullptr);
 // What is under path now, the name followed as a writer follows it. False
 // with errno set when the name cannot be followed.
@@ -98,6 +126,9 @@ bool lookAtResultsFile(const QString& path, ResultsSeen& seen);
 // (errno as left by a failure above): a reader's words, so that a file
 // this user may not read is said to be closed to reading.
 QString resultsFileCause(int err);
+// How the user goes on with results when a results file has grown too
+// large to be shown whole: a new file beside it.
+QString resultsNewFileWords();
 
 class ResultsFile {
  public:

@@ -18,9 +18,17 @@ void sayResultsRefusal(Program& p, const QString& path, int err) {
 }
 
 bool readShownResults(Program& p, const QString& path, QByteArray& bytes, ResultsSeen* seen) {
-  if (readResultsFile(path, bytes, seen)) return true;
-  sayResultsRefusal(p, path, errno);
-  return false;
+  ResultsSeen here;
+  ResultsSeen& s = seen ? *seen : here;
+  if (!readResultsFile(path, bytes, &s)) {
+    sayResultsRefusal(p, path, errno);
+    return false;
+  }
+  if (s.readFrom > 0)
+    p.msgOK(path + QStringLiteral(" は大きいので、新しい結果だけを表示します。前の結果は表示していません。") +
+                resultsNewFileWords(),
+            QStringLiteral("結果ファイル"));
+  return true;
 }
 
 bool loadResults(Program& p, frmHelp& v, const QString& path) {

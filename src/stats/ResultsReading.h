@@ -1,8 +1,9 @@
 #pragma once
 // The results file read by the windows that show it or read a table back
 // from it: each reads it as readResultsFile does (the repair first, a plain
-// file only, through no other user's link, never more than the whole-file
-// bound) and says a refusal in the same words.
+// file only, through no other user's link; a viewer no more than the shown
+// bound, a reader of one block line by line) and says a refusal in the
+// same words.
 #include <QByteArray>
 #include <QString>
 
@@ -20,7 +21,8 @@ QString resultsRefusal(const QString& path, int err);
 void sayResultsRefusal(Program& p, const QString& path, int err);
 
 // The results file's bytes (seen as readResultsFile gives it); false once
-// the refusal has been said.
+// the refusal has been said. Of a file too large to be shown whole, its
+// newest blocks, once the user has been told so.
 bool readShownResults(Program& p, const QString& path, QByteArray& bytes, ResultsSeen* seen = nullptr);
 // The results file as the text of the viewer v; false (the refusal said,
 // v as it was) when it cannot be read.

@@ -182,6 +182,14 @@ bool frmKEKKA::save() {
   // A name that cannot be followed is refused by the writer.
   ResultsSeen expected;
   const bool wasRead = lookAtResultsFile(path, expected) && shown_ && shown_->name == expected.name;
+  if (wasRead && shown_->readFrom > 0 && expected.present && expected.size > 0) {
+    // Only the newest blocks are shown: the text would replace the others.
+    beep();
+    p_.msgOK(path + QStringLiteral(" に保存できません。表示していない前の結果が消えてしまいます。") +
+                 QStringLiteral("編集した内容はそのまま残っています。別の名前で保存してください。"),
+             QStringLiteral("ファイルエラー"));
+    return false;
+  }
   if (wasRead) {
     expected = *shown_;
   } else if (path != ownFile_ && expected.present && expected.size > 0 &&
@@ -202,10 +210,12 @@ bool frmKEKKA::save() {
     }
     return false;
   }
-  out.bytes(textToSjis(text()));
+  const Bytes saved = textToSjis(text());
+  out.bytes(saved);
   if (!out.close()) return false;
   // The text shown is now what the file holds.
   shown_ = out.leftFile();
+  shown_->digest = resultsDigest(saved);
   return true;
 }
 

@@ -5,9 +5,10 @@
 //
 // 保存 is a writer of the results file like a run (its lock, its links,
 // plain files only, a new file renamed into place) and never removes what
-// it did not show: the file it read is replaced only while it is as it was
-// read, and an existing file whose text was not shown here only when the
-// user says so. Whatever stops a save leaves the edits in the window.
+// it did not show: the file it read is replaced only while it holds the
+// text it was read with, never when only its newest blocks were shown, and
+// an existing file whose text was not shown here only when the user says
+// so. Whatever stops a save leaves the edits in the window.
 //
 // Other windows reuse it: frmKEKKA::instance(p), then openFile(path) to
 // show a file (false, after a message, when it cannot be read), or

@@ -120,7 +120,7 @@ bool insRECs(Program& p, int64_t& count) {
   p.refreshALL(0);
   p.views->gridLayout();
   if (o != Outcome::Done) return false;
-  p.dialogs->announce(p, numText(static_cast<long long>(count)) + QStringLiteral("業挿入されました。"));
+  p.dialogs->announceResult(p, numText(static_cast<long long>(count)) + QStringLiteral("業挿入されました。"));
   return true;
 }
 

@@ -179,7 +179,7 @@ void moveItems(Program& p, int& first, int& last, int dest) {
   if (done == RewriteEnd::Done) {
     restructure::adoptLayout(p, newL, s.recClass, true);
     reopenFile1(p);
-    p.dialogs->announce(p, numText(static_cast<long long>(hi - lo + 1)) + QStringLiteral("項目移動完了。"));
+    p.dialogs->announceResult(p, numText(static_cast<long long>(hi - lo + 1)) + QStringLiteral("項目移動完了。"));
     if (p.talkLevel != 0) waitSec(1.5);
   }
   // The common end, also after a stop or a failure.

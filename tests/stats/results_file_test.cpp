@@ -43,12 +43,15 @@
 #include "TestSupport.h"
 #include "files/ModalAnswers.h"
 #include "platform/Clock.h"
+#include "platform/Codec.h"
+#include "platform/PlainFile.h"
 #include "speech/ProgressPort.h"
 #include "speech/TextViewer.h"
 #include "speech/frmDOE.h"
 #include "stats/ResultsFile.h"
 #include "stats/ResultsReading.h"
 #include "stats/frmKEKKA.h"
+#include "stats/inference/UTest.h"
 #include "stats/multivariate/RsFactor.h"
 #include "stats/multivariate/frmFDSP.h"
 #include "store/RecFile.h"
@@ -884,7 +887,8 @@ const std::string kOwners = "the owner's own file\r\n";
 const char* const kForeign = "ほかのユーザーが作ったリンクです。";
 const char* const kNotPlain = "普通のファイルではありません。";
 const char* const kAFolder = "ﾌｧｲﾙではなくﾌｫﾙﾀﾞです。";
-const char* const kTooLarge = "ﾌｧｲﾙが大きすぎます。";
+const char* const kTooLarge =
+    "ﾌｧｲﾙが大きすぎます。結果を新しいﾌｧｲﾙに書くには、このﾌｧｲﾙの名前を変えるか、別のﾌｫﾙﾀﾞに出力してください。";
 
 // A name planted as KEKKA.TXT; a link leads to "owners-file.txt" beside it,
 // which holds kOwners unless it is the huge file.
@@ -1151,8 +1155,8 @@ TEST(ResultsFile, PlantedNamesAreRefused) {
 }
 
 // Each reader of the results file keeps the writer's rules and says a
-// refusal as the viewer does; a file too large to show is refused at once,
-// from its length, before a byte of it is read.
+// refusal as the viewer does; a file in which not one line fits is refused
+// without being read through.
 TEST(ResultsFile, EveryReaderRefusesPlantedNamesInTheSameWords) {
   struct Case {
     const char* name;
@@ -1172,6 +1176,131 @@ TEST(ResultsFile, EveryReaderRefusesPlantedNamesInTheSameWords) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     everyReaderRefuses(c.plant, c.cause);
+  }
+}
+
+// The shown bound set for a test, and taken back after it.
+struct ShownBound {
+  explicit ShownBound(int64_t bytes) { setResultsShownBound(bytes); }
+  ~ShownBound() { setResultsShownBound(0); }
+};
+
+// A results file longer than the shown bound is read for a viewer by its
+// newest whole blocks that fit, from a block's head (the usual head, or the
+// ruled one of the analyses of variance and the U test); where no head
+// fits, from the start of a line; where no line starts, not at all. A file
+// within the bound is read whole, and only then does the reading tell its
+// text's digest.
+TEST(ResultsFile, ALargeFileIsReadByItsNewestBlocks) {
+  constexpr int64_t kBound = 4096;
+  ShownBound bound(kBound);
+  enum class Starts { Whole, AtAHead, AtALine, Refused };
+  struct Case {
+    const char* name;
+    std::function<void(RF&, int)> block;  // block b of the file
+    int blocks;
+    Starts starts;
+  };
+  const auto lines = [](RF& out, int n) {
+    for (int i = 0; i < n; ++i) out.print({RF::num(i), RF::comma(), RF::num(i * 0.5)});
+  };
+  const QString data = QStringLiteral("/home/user/データ.txt");
+  const Case cases[] = {
+      {"within the bound", [&](RF& out, int b) {
+         out.head(QStringLiteral("集計%1").arg(b), data);
+         lines(out, 20);
+       },
+       3, Starts::Whole},
+      {"blocks with the usual head",
+       [&](RF& out, int b) {
+         out.head(QStringLiteral("集計%1").arg(b), data);
+         lines(out, 20 + b % 7);
+         out.trailer(1, 20);
+       },
+       30, Starts::AtAHead},
+      {"blocks with a ruled head",
+       [&](RF& out, int b) {
+         writeUTestBlock(out, UTestReport{}, QDateTime(QDate(2026, 1, 2), QTime(3, 4, b)));
+         lines(out, 20 + b % 7);
+       },
+       30, Starts::AtAHead},
+      {"a block longer than the bound",
+       [&](RF& out, int b) {
+         out.head(QStringLiteral("集計%1").arg(b), data);
+         lines(out, 400);
+       },
+       2, Starts::AtALine},
+      {"a line longer than the bound",
+       [&](RF& out, int b) {
+         out.head(QStringLiteral("集計%1").arg(b), data);
+         out.line(QString(static_cast<qsizetype>(kBound) + 10, u'x'));
+       },
+       2, Starts::Refused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProgram tp;
+    const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
+    std::vector<int64_t> heads;
+    for (int b = 0; b < c.blocks; ++b) {
+      heads.push_back(QFileInfo(path).size());
+      RF out(tp.p);
+      ASSERT_TRUE(out.open(path, false));
+      c.block(out, b);
+      ASSERT_TRUE(out.close());
+    }
+    const std::string file = readBytes(path);
+    const int64_t size = static_cast<int64_t>(file.size());
+    QByteArray bytes;
+    ResultsSeen seen;
+    errno = 0;
+    const bool read = readResultsFile(path, bytes, &seen);
+    if (c.starts == Starts::Refused) {
+      EXPECT_FALSE(read);
+      EXPECT_EQ(errno, kFileTooLarge);
+      continue;
+    }
+    ASSERT_TRUE(read) << std::strerror(errno);
+    int64_t from = 0;
+    if (c.starts == Starts::AtAHead) {
+      from = *std::find_if(heads.begin(), heads.end(), [&](int64_t h) { return h >= size - kBound; });
+    } else if (c.starts == Starts::AtALine) {
+      from = size - kBound;
+      while (file[static_cast<size_t>(from - 1)] != '\n') ++from;
+    }
+    EXPECT_EQ(seen.readFrom, from);
+    EXPECT_EQ(bytes.toStdString(), file.substr(static_cast<size_t>(from)));
+    EXPECT_EQ(seen.digest.isEmpty(), from != 0);
+  }
+}
+
+// A results file grown beyond what a whole-file read takes, made of the
+// program's blocks: the readers of one block read it through, the viewers
+// show its newest blocks and say so.
+TEST(ResultsFile, EveryReaderTakesAResultsFileGrownLarge) {
+  const std::string block = earlierResults(1);
+  constexpr int kShownBlocks = 4;
+  ShownBound bound(static_cast<int64_t>(block.size()) * kShownBlocks + static_cast<int64_t>(block.size()) / 2);
+  std::string shown;
+  for (int k = 0; k < kShownBlocks; ++k) shown += block;
+  const std::string file = earlierResults(kMostWholeFile + 1);
+  for (const Reader& r : kReaders) {
+    SCOPED_TRACE(r.name);
+    TestProgram tp;
+    const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
+    writeBytes(path, file);
+    const std::optional<QString> taken = r.read(tp, path);
+    ASSERT_TRUE(taken);
+    QStringList heard;
+    for (const auto& m : tp.messages) heard << m.first;
+    if (taken->isEmpty()) {
+      EXPECT_TRUE(heard.filter(QStringLiteral("を開けません")).isEmpty()) << heard.join(u'|').toStdString();
+    } else {
+      EXPECT_EQ(*taken, sjisToText(shown));
+      ASSERT_EQ(heard.size(), 1) << heard.join(u'|').toStdString();
+      EXPECT_TRUE(heard[0].contains(path) && heard[0].contains(QStringLiteral("新しい結果だけを表示します")))
+          << heard[0].toStdString();
+    }
   }
 }
 

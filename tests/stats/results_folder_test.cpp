@@ -203,7 +203,8 @@ TEST_F(ResultsFolder, AChosenFileThatCannotBeShownIsRefusedOutLoud) {
   chooseResultsFolder(p);
   QDir::setCurrent(kept);
   ASSERT_EQ(dialogs->messages.size(), 1u);
-  EXPECT_EQ(dialogs->messages[0].first, path + QStringLiteral(" を開けません。ﾌｧｲﾙが大きすぎます。"));
+  EXPECT_EQ(dialogs->messages[0].first,
+            path + QStringLiteral(" を開けません。ﾌｧｲﾙが大きすぎます。結果を新しいﾌｧｲﾙに書くには、このﾌｧｲﾙの名前を変えるか、別のﾌｫﾙﾀﾞに出力してください。"));
   EXPECT_EQ(dialogs->levels, std::vector<int>{1});
   EXPECT_TRUE(viewer->text().isEmpty());
   EXPECT_EQ(p.talkLevel, 1);

@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include "TestSupport.h"
+#include "platform/Codec.h"
 #include "stats/ResultsFile.h"
 #include "stats/frmKEKKA.h"
 #include "store/restructure_fixture.h"
@@ -162,6 +163,21 @@ TEST_F(Viewer, SaveNeverRemovesWhatItDidNotShow) {
          return ::utimensat(AT_FDCWD, path.toLocal8Bit().constData(), times, 0) == 0;
        },
        "更新されています"},
+      // What a file system of one-second times, or a copy that keeps the
+      // time (cp -p, touch -r), leaves: only the text tells.
+      {"rewritten in place, its length and its time kept",
+       [](const QString& path) {
+         const QByteArray name = path.toLocal8Bit();
+         struct stat st {};
+         if (::stat(name.constData(), &st) != 0) return false;
+         const std::string other = "another block\r\n";
+         const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+         const bool written = fd >= 0 && ::write(fd, other.data(), other.size()) == static_cast<ssize_t>(other.size());
+         if (fd >= 0) ::close(fd);
+         const struct timespec times[2] = {st.st_atim, st.st_mtim};
+         return written && ::utimensat(AT_FDCWD, name.constData(), times, 0) == 0 && readBytes(path).size() == 15u;
+       },
+       "更新されています"},
       {"removed", [](const QString& path) { return ::unlink(path.toLocal8Bit().constData()) == 0; }, nullptr},
   };
   const QString path = d.path(QStringLiteral("KEKKA.TXT"));
@@ -193,6 +209,53 @@ TEST_F(Viewer, SaveNeverRemovesWhatItDidNotShow) {
       EXPECT_EQ(readBytes(path), w->text().toStdString());
     }
   }
+}
+
+// A results file beyond the shown bound: its newest whole blocks are shown
+// and the user is told so, with the way to a new file. 保存 under its name
+// would cut the blocks not shown: refused in words, the file byte for byte
+// and the edits kept. Under another name the text shown is saved.
+TEST_F(Viewer, ALargeFileShowsItsNewestBlocksAndIsNotCutBySave) {
+  const std::string block = earlierResults(1);
+  constexpr int kShownBlocks = 3;
+  const int64_t bound = static_cast<int64_t>(block.size()) * kShownBlocks + static_cast<int64_t>(block.size()) / 2;
+  setResultsShownBound(bound);
+  struct Restore {
+    ~Restore() { setResultsShownBound(0); }
+  } restore;
+  const QString path = d.path(QStringLiteral("KEKKA.TXT"));
+  const std::string file = earlierResults(static_cast<int64_t>(block.size()) * 20);
+  writeBytes(path, file);
+  w->show();
+  ASSERT_TRUE(w->openFile(path));
+  ASSERT_EQ(d.messages.size(), 1u);
+  const QString told = d.messages[0].first;
+  EXPECT_TRUE(told.contains(path) && told.contains(QStringLiteral("新しい結果だけを表示します")) &&
+              told.contains(QStringLiteral("名前を変える")))
+      << told.toStdString();
+  std::string shown;
+  for (int k = 0; k < kShownBlocks; ++k) shown += block;
+  EXPECT_EQ(w->text(), sjisToText(shown));
+
+  QTest::keyClicks(w->RichTextBox1, "edit ");
+  const QString edited = w->text();
+  d.messages.clear();
+  QTest::mouseClick(w->Command2, Qt::LeftButton);
+  ASSERT_EQ(d.messages.size(), 1u);
+  EXPECT_TRUE(d.messages[0].first.contains(QStringLiteral("保存できません")) &&
+              d.messages[0].first.contains(QStringLiteral("表示していない前の結果")) &&
+              d.messages[0].first.contains(QStringLiteral("別の名前で保存")))
+      << d.messages[0].first.toStdString();
+  EXPECT_EQ(readBytes(path), file);
+  EXPECT_EQ(w->text(), edited);
+
+  const QString other = d.path(QStringLiteral("newest.txt"));
+  w->Text1->setText(other);
+  d.messages.clear();
+  QTest::mouseClick(w->Command2, Qt::LeftButton);
+  EXPECT_TRUE(d.messages.empty());
+  EXPECT_EQ(readBytes(other), textToSjis(edited));
+  EXPECT_EQ(readBytes(path), file);
 }
 
 // 保存 pressed while another copy appends a block: the save waits for the
@@ -324,7 +387,8 @@ TEST_F(Viewer, MenuEntrySaysARefusalOutLoud) {
   dialogs->okcanAnswers = {2};
   mnuKEKKA_Click(d.p);
   ASSERT_EQ(dialogs->messages.size(), 1u);
-  EXPECT_EQ(dialogs->messages[0].first, path + QStringLiteral(" を開けません。ﾌｧｲﾙが大きすぎます。"));
+  EXPECT_EQ(dialogs->messages[0].first,
+            path + QStringLiteral(" を開けません。ﾌｧｲﾙが大きすぎます。結果を新しいﾌｧｲﾙに書くには、このﾌｧｲﾙの名前を変えるか、別のﾌｫﾙﾀﾞに出力してください。"));
   EXPECT_EQ(dialogs->levels, std::vector<int>{2});
   EXPECT_EQ(dialogs->okcanAsked.size(), 1u);
   EXPECT_FALSE(w->isVisible());

@@ -2,12 +2,11 @@
 
 #include <QStringList>
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 
 #include "platform/Codec.h"
 #include "platform/PlainMessage.h"
-#include "stats/ResultsFile.h"
+#include "stats/ResultsLines.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -39,26 +38,35 @@ PlotTable readPlotTable(const QString& path, bool varimax, FacMat& m) {
     std::fill(row.begin() + 1, row.begin() + kMaxPlotFactors + 1, 0.0);
   }
   PlotTable t;
-  // Only a plain file, without a torn block that a killed run left.
-  QByteArray bytes;
-  if (!readResultsFile(path, bytes)) {
+  // Only a plain file, without a torn block that a killed run left, read
+  // up to the end of the table, whatever its length.
+  ResultsLines in(path);
+  const auto refused = [&] {
     t.end = PlotTable::End::Refused;
-    t.err = errno;
+    t.err = in.error();
     return t;
-  }
-  QStringList lines = sjisToText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))).split(u'\n');
-  for (QString& l : lines)
-    if (l.endsWith(u'\r')) l.chop(1);
+  };
   const QString marker =
       varimax ? QStringLiteral("Final Varimax criterion") : QStringLiteral("Non-iterated estimates of factor loadings");
-  qsizetype at = 0;
-  while (at < lines.size() && !lines[at].contains(marker)) ++at;
+  // Only a line that holds the marker's bytes can hold the marker.
+  const std::string markerBytes = marker.toStdString();
+  std::string_view raw;
+  for (bool found = false; !found;) {
+    if (!in.next(raw)) return in.error() != 0 ? refused() : t;
+    if (raw.find(markerBytes) == std::string_view::npos) continue;
+    t.title = sjisToText(raw);
+    found = t.title.contains(marker);
+  }
   // The heading, then the title, the factor heads and the dashes.
-  if (at + 4 >= lines.size()) return t;
-  t.title = lines[at];
-  for (qsizetype k = at + 4; k < lines.size(); ++k) {
-    const QString& line = lines[k];
-    if (k > at + 4 && line.trimmed().isEmpty()) break;
+  for (int k = 0; k < 4; ++k)
+    if (!in.next(raw)) {
+      const bool failed = in.error() != 0;
+      t = PlotTable{};
+      return failed ? refused() : t;
+    }
+  for (bool first = true;; first = false) {
+    const QString line = sjisToText(raw);
+    if (!first && line.trimmed().isEmpty()) break;
     const RowStatus s = getFcdata(line, t.n + 1, m);
     if (s == RowStatus::Unreadable) {
       t.end = PlotTable::End::Unreadable;
@@ -70,7 +78,9 @@ PlotTable readPlotTable(const QString& path, bool varimax, FacMat& m) {
     }
     ++t.n;
     t.rows += line + QStringLiteral("\r\n");
+    if (!in.next(raw)) break;
   }
+  if (in.error() != 0) return refused();
   t.end = PlotTable::End::Ok;
   return t;
 }

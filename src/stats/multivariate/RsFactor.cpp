@@ -1,13 +1,13 @@
 #include "stats/multivariate/RsFactor.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 
 #include "platform/Beep.h"
 #include "platform/Codec.h"
 #include "stats/ReportText.h"
 #include "stats/ResultsFile.h"
+#include "stats/ResultsLines.h"
 #include "stats/ResultsReading.h"
 #include "stats/multivariate/FactorAnalysis.h"
 #include "store/TextHelpers.h"
@@ -37,71 +37,84 @@ QString entryName(const QString& e) { return e.left(14); }
 
 }  // namespace
 
-RsBlock readRsBlock(std::string_view bytes) {
-  const QString text = sjisToText(bytes);
-  QStringList lines = text.split(u'\n');
-  for (QString& l : lines)
-    if (l.endsWith(u'\r')) l.chop(1);
-  qsizetype at = 0;
-  while (at < lines.size() && !lines[at].contains(kEntry)) ++at;
-  if (at == lines.size()) return failed(QStringLiteral("記録間の順位相関係数（/記録）がありません"));
+RsBlock readRsBlock(ResultsLines& in) {
+  // Only a line that holds these bytes can hold an entry: the others are
+  // passed over undecoded.
+  static const Bytes kEntryBytes = textToSjis(kEntry);
+  std::string_view raw;
+  QString line;
+  for (bool found = false; !found;) {
+    if (!in.next(raw)) return failed(QStringLiteral("記録間の順位相関係数（/記録）がありません"));
+    if (raw.find(kEntryBytes) == std::string_view::npos) continue;
+    line = sjisToText(raw);
+    if (const qsizetype at = line.indexOf(kEntry); at >= 0) {
+      line = line.mid(at);
+      found = true;
+    }
+  }
   // The entries of the block: the first line from its first "/記録" on, then
   // every line that starts with one; a line holds one entry or several.
+  // Each is checked as it comes, so that no more than a square of the most
+  // records is ever held.
   std::vector<Entry> entries;
-  for (qsizetype i = at; i < lines.size(); ++i) {
-    QString line = i == at ? lines[i].mid(lines[i].indexOf(kEntry)) : lines[i];
-    if (!line.startsWith(kEntry)) break;
+  std::vector<std::vector<size_t>> blocks;  // record blocks: the entries of one first record
+  for (;;) {
     for (qsizetype k = 0; k >= 0;) {
       const qsizetype next = line.indexOf(kEntry, k + 1);
       Entry e;
       e.text = line.mid(k, next < 0 ? -1 : next - k);
       e.record = e.text.mid(3, 5);
       e.partner = e.text.mid(9, 5);
-      entries.push_back(e);
       k = next;
+      const qsizetype v = e.text.indexOf(kValueMark);
+      if (v < 0 || !e.text.contains(kLabelMark))
+        return failed(entryName(e.text) + QStringLiteral("に順位相関係数がありません"));
+      bool overflow = false;
+      e.value = Val(e.text.mid(v + kValueMark.size(), 8), &overflow);
+      if (overflow || !(e.value >= -1 && e.value <= 1))
+        return failed(entryName(e.text) + QStringLiteral("の順位相関係数が-1～1の範囲外です"));
+      if (blocks.empty() || entries[blocks.back().front()].record != e.record) blocks.emplace_back();
+      blocks.back().push_back(entries.size());
+      entries.push_back(std::move(e));
+      if (blocks.size() > static_cast<size_t>(kMaxRsRecords) || blocks.back().size() > static_cast<size_t>(kMaxRsRecords))
+        return failed(QStringLiteral("記録数が") + QString::number(kMaxRsRecords) + QStringLiteral("を超えています"));
     }
-  }
-  // Record blocks: the entries of one first record.
-  std::vector<std::vector<Entry*>> blocks;
-  for (Entry& e : entries) {
-    const qsizetype v = e.text.indexOf(kValueMark);
-    if (v < 0 || !e.text.contains(kLabelMark))
-      return failed(entryName(e.text) + QStringLiteral("に順位相関係数がありません"));
-    bool overflow = false;
-    e.value = Val(e.text.mid(v + kValueMark.size(), 8), &overflow);
-    if (overflow || !(e.value >= -1 && e.value <= 1))
-      return failed(entryName(e.text) + QStringLiteral("の順位相関係数が-1～1の範囲外です"));
-    if (blocks.empty() || blocks.back().front()->record != e.record) blocks.emplace_back();
-    blocks.back().push_back(&e);
-    if (blocks.size() > static_cast<size_t>(kMaxRsRecords) || blocks.back().size() > static_cast<size_t>(kMaxRsRecords))
-      return failed(QStringLiteral("記録数が") + QString::number(kMaxRsRecords) + QStringLiteral("を超えています"));
+    if (!in.next(raw) || !raw.starts_with(kEntryBytes)) break;
+    line = sjisToText(raw);
   }
   // Square, every record with the records of the blocks in their order.
   const size_t n = blocks.size();
-  for (const auto& block : blocks) {
-    if (block.size() != n)
-      return failed(QStringLiteral("記録") + block.front()->record +
+  const auto at = [&](size_t block, size_t j) -> const Entry& { return entries[blocks[block][j]]; };
+  for (size_t i = 0; i < n; ++i) {
+    if (blocks[i].size() != n)
+      return failed(QStringLiteral("記録") + at(i, 0).record +
                     QStringLiteral("の組の数が記録数と違うため、相関マトリクスになりません"));
     for (size_t j = 0; j < n; ++j)
-      if (block[j]->partner != blocks[j].front()->record)
-        return failed(entryName(block[j]->text) + QStringLiteral("の相手が記録") + blocks[j].front()->record +
+      if (at(i, j).partner != at(j, 0).record)
+        return failed(entryName(at(i, j).text) + QStringLiteral("の相手が記録") + at(j, 0).record +
                       QStringLiteral("でないため、相関マトリクスになりません"));
   }
   RsBlock b;
   b.n = static_cast<int>(n);
   b.R = SquareMatrix(b.n);
   for (size_t i = 0; i < n; ++i)
-    for (size_t j = 0; j < n; ++j) b.R(static_cast<int>(i), static_cast<int>(j)) = blocks[i][j]->value;
+    for (size_t j = 0; j < n; ++j) b.R(static_cast<int>(i), static_cast<int>(j)) = at(i, j).value;
   // The values above the diagonal count; those below are their mirror.
   for (int r = 0; r < b.n; ++r)
     for (int c = r + 1; c < b.n; ++c) b.R(c, r) = b.R(r, c);
-  for (const Entry* e : blocks.front()) {
-    const qsizetype q = e->text.indexOf(kLabelMark);
-    b.labels.push_back(e->text.mid(std::max<qsizetype>(0, q - 9), std::min<qsizetype>(q, 9)).trimmed());
+  for (size_t j = 0; j < n; ++j) {
+    const QString& t = at(0, j).text;
+    const qsizetype q = t.indexOf(kLabelMark);
+    b.labels.push_back(t.mid(std::max<qsizetype>(0, q - 9), std::min<qsizetype>(q, 9)).trimmed());
   }
-  b.firstRecord = blocks.front().front()->record;
-  b.lastRecord = blocks.back().front()->record;
+  b.firstRecord = at(0, 0).record;
+  b.lastRecord = at(n - 1, 0).record;
   return b;
+}
+
+RsBlock readRsBlock(std::string_view bytes) {
+  ResultsLines in(bytes);
+  return readRsBlock(in);
 }
 
 QString cLetter(int width, const QString& text) {
@@ -159,10 +172,14 @@ RsFactorRun rsFactorAnalysis(Program& p, const QString& path, const AnalysisHook
     return run;
   };
   if (path.trimmed().isEmpty()) return refuse(QStringLiteral("「記録間Rs」計算結果の入っているKEKKA.TXTを指定してください"));
-  // Only a plain file, without a torn block that a killed run left.
-  QByteArray bytes;
-  if (!readResultsFile(path, bytes)) return refuse(resultsRefusal(path, errno));
-  run.block = readRsBlock(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  // Only a plain file, without a torn block that a killed run left, read
+  // up to the end of the block, whatever its length.
+  {
+    ResultsLines in(path);
+    RsBlock read = readRsBlock(in);
+    if (in.error() != 0) return refuse(resultsRefusal(path, in.error()));
+    run.block = std::move(read);
+  }
   if (!run.block.error.isEmpty()) return refuse(run.block.error);
   const RsBlock& b = run.block;
 

@@ -10,6 +10,7 @@
 
 #include "app/Program.h"
 #include "stats/Analysis.h"
+#include "stats/ResultsLines.h"
 #include "stats/multivariate/Matrix.h"
 
 namespace vok {
@@ -29,11 +30,13 @@ struct RsBlock {
 // Most records the block may hold.
 constexpr int kMaxRsRecords = 500;
 
-// Reads the first between-record block of a results file's bytes (CP932).
-// Every entry starting "/記録" counts, also several on one line; the block
-// ends at the first line after it that does not start with "/記録". The
-// block must be square: every record compared with the same records, in
-// the order of the record blocks.
+// Reads the first between-record block of a results file's lines (CP932),
+// reading no further than its end. Every entry starting "/記録" counts,
+// also several on one line; the block ends at the first line after it that
+// does not start with "/記録". The block must be square: every record
+// compared with the same records, in the order of the record blocks.
+RsBlock readRsBlock(ResultsLines& in);
+// The same of the bytes of a results file.
 RsBlock readRsBlock(std::string_view bytes);
 
 // text in exactly width bytes of CP932: cut after width bytes, or padded

@@ -17,6 +17,7 @@
 #include "mainwindow/MenuCommands.h"
 #include "platform/Codec.h"
 #include "platform/PictureBox.h"
+#include "platform/PlainFile.h"
 #include "platform/PlainMessage.h"
 #include "stats/StatsMenus.h"
 #include "stats/frmKEKKA.h"
@@ -101,6 +102,8 @@ TEST(FactorPlot, ReadTable) {
       {"unrotated", labelledReport(3), false, PlotTable::End::Ok, 3, ""},
       {"varimax", labelledReport(3), true, PlotTable::End::Ok, 3, ""},
       {"500 rows", labelledReport(500), false, PlotTable::End::Ok, 500, ""},
+      {"after more earlier results than a whole-file read takes", earlierResults(kMostWholeFile + 1) + labelledReport(3),
+       true, PlotTable::End::Ok, 3, ""},
       {"501 rows", labelledReport(501), false, PlotTable::End::Unreadable, 500, ""},
       {"the marked-item analysis", labelledReport(3, false), false, PlotTable::End::RowRefused, 0,
        "因子分析結果がありません"},

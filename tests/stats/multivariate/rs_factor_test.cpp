@@ -11,6 +11,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Codec.h"
+#include "platform/PlainFile.h"
 #include "stats/correlation/Spearman.h"
 #include "speech/TextViewer.h"
 #include "stats/multivariate/RsFactor.h"
@@ -184,44 +185,49 @@ TEST(RsBlock, MatrixSection) {
   }
 }
 
+// The block read back and the report appended, also after more earlier
+// results than a whole-file read takes.
 TEST(RsFactor, ReportAppended) {
-  Doc d({1}, {{"0"}});
-  const QString path = d.path("KEKKA.TXT");
-  const std::string before = kekka(false);
-  writeBytes(path, before);
-  d.p.opMode = QStringLiteral("X");
-  // One factor, SMC, non-iterated, varimax to 0.001 without its sweeps.
-  d.tinAnswers = {"1", "1", "1", "0.001"};
-  d.yncAnswers = {7};
-  QString shown;
-  AnalysisHooks h;
-  h.tell = [&](const QString& s, const QString&) { shown = s; };
-  fakeOutside(d.p).now = [] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); };
-  const RsFactorRun r = rsFactorAnalysis(d.p, path, h);
-  EXPECT_EQ(r.end, AnalysisEnd::Done);
-  const std::string file = readBytes(path);
-  ASSERT_EQ(file.substr(0, before.size()), before);
-  const std::string report = file.substr(before.size());
-  EXPECT_EQ(report.find(sj("因子分析（主因子法）\r\nﾌｧｲﾙ名:") + path.toStdString() + "\r\n"), 0u);
-  EXPECT_NE(report.find("03:04:05\r\n\r\n\r\n" + sj("  相関係数(上段)")), std::string::npos);
-  EXPECT_NE(report.find(sj("X(003)あいうえおかきくけ     0.500     0.400     1.000     0.250\r\n")), std::string::npos);
-  // Eigenvalues of the matrix (numpy: 2.166, .849, .608, .377; with SMC
-  // 1.519 first).
-  EXPECT_NE(report.find(" 2.166  .849  .608  .377\r\n"), std::string::npos);
-  EXPECT_NE(report.find(" 1.519  .008 -.107 -.209\r\n"), std::string::npos);
-  // The loadings (numpy: .763, .671, .596, .362 up to the sign) with the
-  // labels cut to 10 bytes and "|".
-  EXPECT_NE(report.find("  0001  I abc_______|   .7630 :    .5821\r\n"), std::string::npos);
-  EXPECT_NE(report.find(sj("  0003  I あいうえお|   .5959 :    .3550\r\n")), std::string::npos);
-  EXPECT_NE(report.find(sj("  0004  I aあいうえ_|   .3619 :    .1309\r\n")), std::string::npos);
-  EXPECT_NE(report.find("\r\nX(001)    1.000\r\n"), std::string::npos);
-  EXPECT_NE(report.find("Final Varimax criterion"), std::string::npos);
-  EXPECT_EQ(report.find("BASIC"), std::string::npos);
-  EXPECT_EQ(report.find("factor scores"), std::string::npos);
-  EXPECT_TRUE(d.dialogs->yncAsked.size() == 1u);  // no scores question
-  EXPECT_TRUE(shown.contains(QStringLiteral("因子数を指定して下さい")));
-  EXPECT_EQ(d.p.opMode, QStringLiteral("X"));
-  EXPECT_TRUE(d.p.store.outPath.isEmpty());
+  for (const int64_t earlier : {int64_t{0}, int64_t{kMostWholeFile} + 1}) {
+    SCOPED_TRACE(earlier);
+    Doc d({1}, {{"0"}});
+    const QString path = d.path("KEKKA.TXT");
+    const std::string before = (earlier > 0 ? earlierResults(earlier) : std::string()) + kekka(false);
+    writeBytes(path, before);
+    d.p.opMode = QStringLiteral("X");
+    // One factor, SMC, non-iterated, varimax to 0.001 without its sweeps.
+    d.tinAnswers = {"1", "1", "1", "0.001"};
+    d.yncAnswers = {7};
+    QString shown;
+    AnalysisHooks h;
+    h.tell = [&](const QString& s, const QString&) { shown = s; };
+    fakeOutside(d.p).now = [] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); };
+    const RsFactorRun r = rsFactorAnalysis(d.p, path, h);
+    EXPECT_EQ(r.end, AnalysisEnd::Done);
+    const std::string file = readBytes(path);
+    ASSERT_TRUE(std::string_view(file).starts_with(before));
+    const std::string report = file.substr(before.size());
+    EXPECT_EQ(report.find(sj("因子分析（主因子法）\r\nﾌｧｲﾙ名:") + path.toStdString() + "\r\n"), 0u);
+    EXPECT_NE(report.find("03:04:05\r\n\r\n\r\n" + sj("  相関係数(上段)")), std::string::npos);
+    EXPECT_NE(report.find(sj("X(003)あいうえおかきくけ     0.500     0.400     1.000     0.250\r\n")), std::string::npos);
+    // Eigenvalues of the matrix (numpy: 2.166, .849, .608, .377; with SMC
+    // 1.519 first).
+    EXPECT_NE(report.find(" 2.166  .849  .608  .377\r\n"), std::string::npos);
+    EXPECT_NE(report.find(" 1.519  .008 -.107 -.209\r\n"), std::string::npos);
+    // The loadings (numpy: .763, .671, .596, .362 up to the sign) with the
+    // labels cut to 10 bytes and "|".
+    EXPECT_NE(report.find("  0001  I abc_______|   .7630 :    .5821\r\n"), std::string::npos);
+    EXPECT_NE(report.find(sj("  0003  I あいうえお|   .5959 :    .3550\r\n")), std::string::npos);
+    EXPECT_NE(report.find(sj("  0004  I aあいうえ_|   .3619 :    .1309\r\n")), std::string::npos);
+    EXPECT_NE(report.find("\r\nX(001)    1.000\r\n"), std::string::npos);
+    EXPECT_NE(report.find("Final Varimax criterion"), std::string::npos);
+    EXPECT_EQ(report.find("BASIC"), std::string::npos);
+    EXPECT_EQ(report.find("factor scores"), std::string::npos);
+    EXPECT_TRUE(d.dialogs->yncAsked.size() == 1u);  // no scores question
+    EXPECT_TRUE(shown.contains(QStringLiteral("因子数を指定して下さい")));
+    EXPECT_EQ(d.p.opMode, QStringLiteral("X"));
+    EXPECT_TRUE(d.p.store.outPath.isEmpty());
+  }
 }
 
 // From the window: the record numbers shown, the progress kept in the
