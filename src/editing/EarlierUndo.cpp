@@ -197,9 +197,9 @@ void EarlierUndo::closeNote(bool remove) {
 }
 
 bool EarlierUndo::begin() {
-  // Made and locked under a name of its own first: a start that comes upon
-  // the note finds it locked from the first moment.
-  // Made anew, never a file already under the name that someone may hold.
+  // Made anew (never into a file already under the name, which someone may
+  // hold open) and locked under a name of its own first: a start that comes
+  // upon the note finds it locked from the first moment.
   const QByteArray fresh = QFile::encodeName(freshNote_);
   ::unlink(fresh.constData());
   noteFd_ = ::open(fresh.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
