@@ -18,6 +18,7 @@
 
 #include "editing/Paste.h"
 #include "platform/FdWrite.h"
+#include "platform/FileSharing.h"
 
 namespace vok {
 namespace {
@@ -203,10 +204,12 @@ void EarlierUndo::closeNote(bool remove) {
 }
 
 bool EarlierUndo::begin() {
-  // Made and locked under a name of its own first: a start that comes upon
-  // the note finds it locked from the first moment.
+  // Made anew (never into a file already under the name, which someone may
+  // hold open) and locked under a name of its own first: a start that comes
+  // upon the note finds it locked from the first moment.
   const QByteArray fresh = QFile::encodeName(freshNote_);
-  noteFd_ = ::open(fresh.constData(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  ::unlink(fresh.constData());
+  noteFd_ = ::open(fresh.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
   if (noteFd_ < 0) return false;
   pasteStep();
   if (::flock(noteFd_, LOCK_EX | LOCK_NB) == 0) {

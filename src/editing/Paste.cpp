@@ -22,6 +22,7 @@
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "platform/FdWrite.h"
+#include "platform/FileSharing.h"
 #include "speech/ProgressPort.h"
 #include "speech/Talk.h"
 #include "store/DataFile.h"
@@ -90,7 +91,11 @@ class UndoWriter {
   ~UndoWriter() { close(); }
   bool begin(const Program& p, int64_t first, const QString& file) {
     const QByteArray path = QFile::encodeName(file);
-    fd_ = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The rows are the user's text: the file is made anew for the user alone,
+    // never written into a file already under the name, which someone else
+    // may hold open.
+    ::unlink(path.constData());
+    fd_ = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
     struct stat st {};
     if (fd_ < 0 || ::fstat(fd_, &st) != 0) return fail();
     dev_ = st.st_dev;

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+#include <string_view>
 
 namespace vok {
 namespace {
@@ -11,6 +13,20 @@ bool skipFlushes = false;
 }
 
 bool syncFd(int fd) { return skipFlushes || ::fsync(fd) == 0; }
+
+bool syncFolderOf(const char* path) {
+  if (skipFlushes) return true;
+  const std::string_view name(path);
+  const size_t slash = name.rfind('/');
+  const std::string folder = slash == std::string_view::npos ? std::string(".")
+                             : slash == 0                    ? std::string("/")
+                                                             : std::string(name.substr(0, slash));
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = syncFd(fd) || errno == EINVAL;
+  ::close(fd);
+  return ok;
+}
 
 void startDiskWrite(int fd, long long off, size_t n) {
   if (!skipFlushes) ::sync_file_range(fd, static_cast<off_t>(off), static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);

@@ -11,6 +11,10 @@ bool writeAll(int fd, const char* data, size_t n);
 // Flushes a file (or a folder) to the disk: false on an error (errno tells
 // which). Every durable write of the program goes through here.
 bool syncFd(int fd);
+// Flushes the folder that holds path, so that a file made, renamed or
+// removed there keeps its name after a power cut: false on an error. A
+// file system that cannot flush a folder counts as done.
+bool syncFolderOf(const char* path);
 // Starts writing n bytes just written at off to the disk, without waiting
 // for it: the disk works while a long write goes on, and its flush then
 // finds little left to do. Nothing when the file system cannot.

@@ -2,11 +2,13 @@
 
 #include <cerrno>
 
+#include "platform/FileSharing.h"
 #include "platform/PlainFile.h"
 
 namespace vok {
 
 QString fileCause(int err, FileUse use) {
+  if (const QString sharing = sharingCause(err); !sharing.isEmpty()) return sharing;
   switch (err) {
     case ENOSPC:
     case EDQUOT:

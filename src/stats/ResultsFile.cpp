@@ -27,6 +27,7 @@
 #include "platform/Codec.h"
 #include "platform/FdWrite.h"
 #include "platform/FileCause.h"
+#include "platform/FileSharing.h"
 #include "platform/PlainFile.h"
 #include "speech/ProgressPort.h"
 #include "store/RecFile.h"
@@ -121,8 +122,8 @@ int createWorkFile(const QByteArray& path, const char* kind, mode_t mode, QByteA
   return -1;
 }
 
-// What the user is told besides "not written".
-// A file too large to read whole says how the user can go on.
+// What the user is told besides "not written"; a file too large to read
+// whole says how the user can go on.
 QString cause(int err, FileUse use = FileUse::Writing) {
   return fileCause(err, use) + (err == kFileTooLarge ? resultsNewFileWords() : QString());
 }
@@ -687,26 +688,35 @@ bool ResultsFile::begin(const QString& path, bool fresh, const ResultsSeen* expe
   }
   // What killed runs left goes before this block comes after it.
   repairBeside(name, fd, checkable ? Target::Open : Target::Busy);
-  if (::fstat(fd, &st) != 0) st.st_mode = 0644;
-  int err = 0;
+  const bool restated = ::fstat(fd, &st) == 0;
+  int err = restated ? 0 : errno;
+  target_ = name;
   if (fresh) {
     lock_ = fd;
-    target_ = name;
-    // Never the file itself emptied: a kill would lose the old results.
-    fd_ = createWorkFile(target_, ".new.work", 0644, work_);
-    err = errno;
-    if (fd_ >= 0) {
-      ::fchmod(fd_, st.st_mode & 07777);
-      guard_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    // Never the file itself emptied: a kill would lose the old results. The
+    // new file is this user's alone until written, and then lets in whom
+    // the old one did (FileSharing.h).
+    if (restated && !sharingOf(fd, st, sharing_)) err = kAclNotKept;
+    if (!err) {
+      fd_ = createWorkFile(target_, ".new.work", kOwnerOnly, work_);
+      err = fd_ < 0 ? errno : takeGroup(fd_, sharing_);
     }
+    if (fd_ >= 0 && err) {
+      ::close(fd_);
+      fd_ = -1;
+      ::unlink(work_.constData());
+      work_.clear();
+    }
+    if (fd_ >= 0) guard_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
   } else {
+    if (!restated) st.st_mode = 0644;
     fd_ = fd;
     guard_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     oldLength_ = st.st_size;
     // The note goes to the disk before the first byte of the block; a
     // folder that takes no note still gets the block, only without the
     // repair after a kill.
-    note_ = createWorkFile(name, ".work", 0600, journal_);
+    note_ = createWorkFile(name, ".work", kOwnerOnly, journal_);
     const std::string head = noteHead(oldLength_, st);
     if (note_ >= 0 && !(writeAll(note_, head.data(), head.size()) && syncFd(note_))) dropNote();
     if (note_ < 0) journal_.clear();
@@ -852,6 +862,8 @@ bool ResultsFile::close() {
 bool ResultsFile::finish() {
   flush();
   const bool durable = oldLength_ >= 0 || !work_.isEmpty();
+  if (ok_ && !work_.isEmpty())
+    if (const int e = takeAccess(fd_, sharing_)) fail(e);
   if (ok_ && durable && !syncFd(fd_)) fail(errno);
   // The last byte is on the disk: a kill from here on leaves the block. A
   // mark that does not get written only loses the block to the repair.
@@ -866,6 +878,8 @@ bool ResultsFile::finish() {
     // Still locked through the guard, so no repair takes it meanwhile.
     if (ok_ && ::rename(work_.constData(), target_.constData()) != 0) fail(errno);
     if (!ok_) ::unlink(work_.constData());
+    // The new name lasts through a power cut, as the block does.
+    if (ok_) syncFolderOf(target_.constData());
     if (ok_ && stated) {
       left_.name = target_;
       left_.present = true;
@@ -876,6 +890,9 @@ bool ResultsFile::finish() {
       left_.mtimeNsec = st.st_mtim.tv_nsec;
     }
     work_.clear();
+  } else if (ok_ && created_) {
+    // The file this append made keeps its name through a power cut.
+    syncFolderOf(target_.constData());
   }
   release();
   return ok_;

@@ -12,7 +12,11 @@
 // window, whose Esc gives up with nothing written; the kernel drops the
 // lock when the run dies, whatever its process id). A new file is written
 // beside the old one ("KEKKA.TXT.<pid>.<random>.new.work") and takes its
-// name when closed whole; the file is never emptied in place. An append
+// name when closed whole; the file is never emptied in place. The new file
+// is this user's alone while it is written, then lets in whom the old one
+// did: its owner (where root writes), group, access ACL and mode; where
+// the group or the ACL cannot be kept, the run is refused and the old file
+// stays (platform/FileSharing.h). An append
 // first makes a note beside the file ("KEKKA.TXT.<pid>.<random>.work", mode
 // 0600, never through a link): a head with a
 // mark, the file's length, device and inode, then the block itself, each
@@ -48,6 +52,7 @@
 #include <string_view>
 
 #include "app/Program.h"
+#include "platform/FileSharing.h"
 
 namespace vok {
 
@@ -225,6 +230,7 @@ class ResultsFile {
   int column_ = 0;  // bytes since the start of the line
   bool replacing_ = false;  // the viewer's save: said as a save
   ResultsChange change_ = ResultsChange::None;
+  Sharing sharing_;  // a new file's: of the file it replaces
   ResultsSeen left_;
   Bytes buf_;
 };

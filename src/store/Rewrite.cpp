@@ -12,11 +12,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <vector>
 
 #include "platform/Beep.h"
 #include "platform/FdWrite.h"
+#include "platform/FileSharing.h"
 #include "platform/Paths.h"
 #include "store/DataFile.h"
 
@@ -42,25 +44,17 @@ std::string nameOfStd(const std::string& path) {
   return k == std::string::npos ? path : path.substr(k + 1);
 }
 
-bool fsyncDir(const std::string& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = syncFd(fd) || errno == EINVAL;  // some file systems cannot sync a folder
-  ::close(fd);
-  return ok;
-}
-
 // A new file in folder whose name starts with prefix and the process id and
-// ends with suffix; the random middle makes it unique. It is made with the
-// usual mode under the user's umask, as any new file of the user's.
-int makeUnique(const std::string& folder, const char* prefix, const char* suffix, std::string& path) {
+// ends with suffix; the random middle makes it unique. It is made with mode
+// under the user's umask.
+int makeUnique(const std::string& folder, const char* prefix, const char* suffix, mode_t mode, std::string& path) {
   static std::mt19937_64 rng{std::random_device{}() ^ static_cast<uint64_t>(::getpid())};
   static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string mid;
     for (int k = 0; k < 6; ++k) mid += kChars[rng() % (sizeof kChars - 1)];
     std::string t = folder + prefix + std::to_string(::getpid()) + "-" + mid + suffix;
-    int fd = ::open(t.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int fd = ::open(t.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0) {
       path = t;
       return fd;
@@ -71,11 +65,31 @@ int makeUnique(const std::string& folder, const char* prefix, const char* suffix
   return -1;
 }
 
-// A replacement takes over the owner, group and mode of the file it
-// replaces, as far as the system lets this user give them.
-void takeOverOwnerAndMode(int fd, const struct stat& old) {
-  if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-  ::fchmod(fd, old.st_mode & 07777);
+// The work file for target: one that replaces a file is its writer's alone
+// until written, and the old file's group is its group from the start (see
+// FileSharing.h); a file new under its name is made as any new file of the
+// user's, as it stays. -1 with errno set.
+int makeWorkFile(const std::string& folder, const char* prefix, const std::string& target,
+                 std::optional<Sharing>& sharing, std::string& path) {
+  sharing.reset();
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) {
+    sharing.emplace();
+    if (!sharingOf(target.c_str(), *sharing)) {
+      errno = kAclNotKept;
+      return -1;
+    }
+  }
+  const int fd = makeUnique(folder, prefix, ".QQQ", sharing ? kOwnerOnly : 0666, path);
+  if (fd < 0 || !sharing) return fd;
+  if (const int e = takeGroup(fd, *sharing)) {
+    ::close(fd);
+    ::unlink(path.c_str());
+    path.clear();
+    errno = e;
+    return -1;
+  }
+  return fd;
 }
 
 ino_t inodeOf(const std::string& path, bool& exists) {
@@ -159,16 +173,14 @@ bool FileRewrite::begin() {
     guardFd_ = ::open(dataTarget_.c_str(), O_RDONLY | O_CLOEXEC);
     if (guardFd_ >= 0 && ::flock(guardFd_, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) return fail(EBUSY);
   }
-  dataFd_ = makeUnique(folder_, ".WORK-", ".QQQ", dataWork_);
+  dataFd_ = makeWorkFile(folder_, ".WORK-", dataTarget_, dataSharing_, dataWork_);
   if (dataFd_ < 0) return fail(errno);
   begun_ = true;
   // The replaced file's lock moves to the new one before it takes the name.
   carryLock_ = exists && RecFile::lockedHere(st.st_dev, st.st_ino);
-  if (exists) takeOverOwnerAndMode(dataFd_, st);
   if (!layoutTarget_.empty()) {
-    layoutFd_ = makeUnique(folder_, ".KWORK-", ".QQQ", layoutWork_);
+    layoutFd_ = makeWorkFile(folder_, ".KWORK-", layoutTarget_, layoutSharing_, layoutWork_);
     if (layoutFd_ < 0) return fail(errno);
-    if (::stat(layoutTarget_.c_str(), &st) == 0) takeOverOwnerAndMode(layoutFd_, st);
   }
   buf_.reserve(kWriteBlock + 65536);
   return true;
@@ -220,6 +232,12 @@ bool FileRewrite::commit() {
   if (!flushBuffer()) return false;
   const bool pair = !layoutTarget_.empty();
   if (pair && !writeAll(layoutFd_, layout_.data(), layout_.size())) return fail(errno);
+  // Written: each new file lets in whom the old one did, before the flush,
+  // so that a rewrite a later open completes has them as well.
+  if (dataSharing_)
+    if (const int e = takeAccess(dataFd_, *dataSharing_)) return fail(e);
+  if (pair && layoutSharing_)
+    if (const int e = takeAccess(layoutFd_, *layoutSharing_)) return fail(e);
   if (int e = faultAt(RewriteStep::Flush)) return fail(e);
   if (!syncFd(dataFd_)) return fail(errno);
   if (pair && !syncFd(layoutFd_)) return fail(errno);
@@ -251,7 +269,9 @@ bool FileRewrite::commit() {
     // and recoverRewrite() finishes the renames after a kill.
     if (int e = faultAt(RewriteStep::Journal)) return fail(e);
     std::string tmp;
-    int jfd = makeUnique(folder_, ".KWORK-", ".jnl", tmp);
+    // The record holds names only, and a copy of another user completing the
+    // rewrite has to read it: it is made as any new file.
+    int jfd = makeUnique(folder_, ".KWORK-", ".jnl", 0666, tmp);
     if (jfd < 0) return fail(errno);
     std::string text = std::string(kJournalTag) + "\n" + dataWork_ + "\n" + dataTarget_ + "\n" +
                        std::to_string(static_cast<unsigned long long>(dataIno)) + "\n" + layoutWork_ + "\n" +
@@ -264,7 +284,7 @@ bool FileRewrite::commit() {
       ::unlink(tmp.c_str());
       return fail(e);
     }
-    fsyncDir(folder_);
+    syncFolderOf(dataTarget_.c_str());
   }
 
   bool dataHadOld = false, layoutHadOld = false;
@@ -288,14 +308,14 @@ bool FileRewrite::commit() {
         return false;
       }
       if (dataHadOld) ::rename(dataOld.c_str(), dataTarget_.c_str());
-      fsyncDir(folder_);
+      syncFolderOf(dataTarget_.c_str());
       ::unlink(journal_.c_str());
-      fsyncDir(folder_);
+      syncFolderOf(dataTarget_.c_str());
       ::unlink(dataOld.c_str());
       return fail(e);
     }
   }
-  fsyncDir(folder_);
+  syncFolderOf(dataTarget_.c_str());
   committed_ = true;
   begun_ = false;
   RecFile::handOver(lockedFd);
@@ -307,7 +327,7 @@ bool FileRewrite::commit() {
   if (dataHadOld) ::unlink(dataOld.c_str());
   if (layoutHadOld) ::unlink(layoutOld.c_str());
   if (pair) ::unlink(journal_.c_str());
-  fsyncDir(folder_);
+  syncFolderOf(dataTarget_.c_str());
   return true;
 }
 
@@ -355,12 +375,12 @@ void recoverRewrite(const QString& dataPath) {
           ok = false;
         }
       }
-      fsyncDir(folder);
+      syncFolderOf(target.c_str());
       if (ok) {
         ::unlink((at(lines[1]) + ".old").c_str());
         ::unlink((at(lines[4]) + ".old").c_str());
         ::unlink(journal.c_str());
-        fsyncDir(folder);
+        syncFolderOf(target.c_str());
       }
     } else {
       // Not complete (it was never put in place by a finished write), or not
@@ -445,7 +465,7 @@ QString rewriteFailureCause(int err) {
   if (err == EFBIG) return QStringLiteral("ﾌｧｲﾙが大きくなりすぎました。");
   if (err == EBUSY) return QStringLiteral("他のvokｶﾙｸで開かれているﾌｧｲﾙです。");
   if (err == EACCES || err == EPERM || err == EROFS) return QStringLiteral("ﾌｫﾙﾀﾞに書き込みができません。");
-  return QString();
+  return sharingCause(err);
 }
 
 void reportRewriteFailure(Program& p, int err) {

@@ -8,7 +8,9 @@
 // before the first rename, so that a process killed between the two renames
 // leaves a pair that recoverRewrite() completes. A stop, an error or a kill
 // at any moment thus leaves either the old pair or the new pair, whole and
-// matching.
+// matching. A new file lets in exactly whom the file it replaces let in,
+// and no one while it is written (platform/FileSharing.h); where that
+// cannot be, the rewrite is refused.
 #include <QString>
 #include <algorithm>
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include <string_view>
 
 #include "app/Program.h"
+#include "platform/FileSharing.h"
 #include "speech/ProgressPort.h"
 
 namespace vok {
@@ -74,6 +77,8 @@ class FileRewrite {
   int guardFd_ = -1;         // a shared lock on a target no copy of ours writes
   bool carryLock_ = false;   // the target is the locked data file of this process
   std::string buf_, layout_;
+  // Who may use the files replaced; none for a file new under its name.
+  std::optional<Sharing> dataSharing_, layoutSharing_;
   int64_t written_ = 0;
   int err_ = 0;
   bool begun_ = false, committed_ = false;

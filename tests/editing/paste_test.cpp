@@ -1,5 +1,6 @@
 // Pastes of the clip file over and between records, and their undo: every
 // record's bytes checked after each.
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -1273,6 +1274,45 @@ TEST(Undo, LeftoverWorkFilesGoButAnotherRunningCopysStay) {
   removeLeftoverPasteWork(d.p);
   EXPECT_EQ(present(), sorted(kept));
   EXPECT_EQ(test::readBytes(dir + QStringLiteral("VOKCLip.bak")), "x");
+}
+
+// The undo file holds the user's records: while a paste writes it, and
+// after, it is the user's alone, and it is made anew, never written into a
+// file already under its work name, which a neighbour may hold open.
+TEST(Paste, TheUndoFileIsTheUsersAlone) {
+  const mode_t umaskWas = ::umask(022);
+  for (const Kind kind : {Kind::Over, Kind::Insert}) {
+    SCOPED_TRACE(kind == Kind::Over ? "over" : "insert");
+    Small d;
+    d.clip(1, 1, {"z"});
+    const QByteArray work = QFile::encodeName(pasteWorkPath(d.p, QString()));
+    test::writeBytes(QString::fromLocal8Bit(work), "planted\r\n");
+    ASSERT_EQ(::chmod(work.constData(), 0644), 0);
+    const int held = ::open(work.constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    struct stat planted {};
+    ASSERT_EQ(::fstat(held, &planted), 0);
+    QStringList open;  // the paste's files, other than the planted one, that others could open
+    setPasteStepHook([&] {
+      for (const QString& f : pasteWork(d)) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(d.p.appDir + f).constData(), &st) == 0 && st.st_ino != planted.st_ino &&
+            (st.st_mode & 077) != 0)
+          open << f + QStringLiteral(" mode ") + QString::number(st.st_mode & 07777, 8);
+      }
+    });
+    run(d.p, kind);
+    setPasteStepHook(nullptr);
+    EXPECT_TRUE(d.messages.empty()) << d.messages[0].first.toStdString();
+    EXPECT_TRUE(open.isEmpty()) << open.join(u' ').toStdString();
+    struct stat undo {};
+    ASSERT_EQ(::stat(QFile::encodeName(pasteUndoPath(d.p)).constData(), &undo), 0);
+    EXPECT_EQ(undo.st_mode & 077, 0u);
+    char buf[64] = {};
+    EXPECT_EQ(std::string(buf, static_cast<size_t>(::pread(held, buf, sizeof buf, 0))), "planted\r\n");
+    ::close(held);
+  }
+  ::umask(umaskWas);
 }
 
 TEST(Paste, AQuoteInsideACellSurvivesACopyAndAPaste) {

@@ -45,6 +45,7 @@
 #include "platform/Clock.h"
 #include "platform/Codec.h"
 #include "platform/PlainFile.h"
+#include "platform/sharing_fixture.h"
 #include "speech/ProgressPort.h"
 #include "speech/TextViewer.h"
 #include "speech/frmDOE.h"
@@ -1431,6 +1432,119 @@ TEST(ResultsFile, AFileThisUserMayNotWriteIsNotReplaced) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(readBytes(path), old);
   EXPECT_TRUE(workFiles(tp).isEmpty()) << workFiles(tp).join(u' ').toStdString();
+}
+
+// "result" written to the results file as how says: appended, as a new
+// file, or saved from the viewer over the text it read there. True when
+// written.
+bool writeResult(TestProgram& tp, const QString& path, Write how) {
+  if (how == Write::Save) {
+    frmKEKKA viewer(tp.p);
+    if (!viewer.openFile(path)) return false;
+    viewer.RichTextBox1->setPlainText(QStringLiteral("result\n"));
+    return viewer.save();
+  }
+  RF out(tp.p);
+  if (!out.open(path, how == Write::Fresh)) return false;
+  out.line(QStringLiteral("result"));
+  return out.close();
+}
+
+// While a block goes in, every work file beside the results file is the
+// user's alone, whoever the results file lets in: a neighbour who opened
+// one then would read the block, or the whole text of a new file. The file
+// under the name lets in whom it did before.
+TEST(ResultsFile, WorkFilesAreTheUsersAloneWhileWritten) {
+  const mode_t umaskWas = ::umask(022);
+  for (const auto& [how, name] : {std::pair{Write::Append, "appended to"}, std::pair{Write::Fresh, "a new file"},
+                                   std::pair{Write::Save, "saved from the viewer"}}) {
+    SCOPED_TRACE(name);
+    TestProgram tp;
+    const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
+    writeBytes(path, "earlier block\r\n");
+    ASSERT_EQ(::chmod(path.toLocal8Bit().constData(), 0644), 0);
+    QStringList seen, open;  // the work files seen while the block went in; those others could open
+    setResultsPieceHook([&] {
+      for (const QString& f : workFiles(tp)) {
+        struct stat st {};
+        if (::stat(tp.path(f).toLocal8Bit().constData(), &st) != 0) continue;
+        seen << f;
+        if ((st.st_mode & 077) != 0) open << f + QStringLiteral(" mode ") + QString::number(st.st_mode & 07777, 8);
+      }
+    });
+    const bool written = writeResult(tp, path, how);
+    setResultsPieceHook(nullptr);
+    EXPECT_TRUE(written);
+    EXPECT_FALSE(seen.isEmpty());
+    EXPECT_TRUE(open.isEmpty()) << open.join(u' ').toStdString();
+    EXPECT_EQ(accessOf(path).mode, 0644u);
+  }
+  ::umask(umaskWas);
+}
+
+// A new file and the viewer's save let in whom the file they replace let
+// in: its owner (root writes here), its group and its ACL. A folder's
+// default ACL, which the old file did not have, is not given to the new one.
+TEST(ResultsFile, ANewFileLetsInWhomTheOldOneDid) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the file another owner and group";
+  enum What { Group, Acl, FolderDefault };
+  struct Case {
+    const char* name;
+    What what;
+    Write how;
+  };
+  const Case cases[] = {
+      {"a group's file, a new file", Group, Write::Fresh},
+      {"a group's file, saved from the viewer", Group, Write::Save},
+      {"a file with an ACL, a new file", Acl, Write::Fresh},
+      {"a file with an ACL, saved from the viewer", Acl, Write::Save},
+      {"a file without the folder's default ACL, a new file", FolderDefault, Write::Fresh},
+      {"a file without the folder's default ACL, saved from the viewer", FolderDefault, Write::Save},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProgram tp;
+    const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
+    writeBytes(path, "earlier block\r\n");
+    ASSERT_EQ(::chown(path.toLocal8Bit().constData(), kNobody, usersGroup()), 0);
+    ASSERT_NO_FATAL_FAILURE(giveAccess(path, usersGroup(), 0640));
+    if (c.what == Acl && !setAcl(path, aclLettingRead(kNobody))) GTEST_SKIP() << "the file system keeps no ACLs";
+    if (c.what == FolderDefault && !setDefaultAcl(tp.dir.path(), aclLettingRead(kNobody)))
+      GTEST_SKIP() << "the file system keeps no ACLs";
+    const FileAccess before = accessOf(path);
+    ASSERT_TRUE(writeResult(tp, path, c.how));
+    EXPECT_EQ(readBytes(path), "result\r\n");
+    EXPECT_EQ(accessOf(path), before);
+    EXPECT_TRUE(tp.messages.empty());
+  }
+}
+
+// A user who may write a group's results file but is not of the group
+// cannot give a new file that group: the new file and the save are refused
+// in words, and the file stays byte for byte and as shared as it was.
+TEST(ResultsFile, AGroupThatCannotBeKeptRefusesTheNewFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a copy as another user";
+  for (const auto& [how, name] : {std::pair{Write::Fresh, "a new file"}, std::pair{Write::Save, "saved from the viewer"}}) {
+    SCOPED_TRACE(name);
+    TestProgram tp;
+    ASSERT_EQ(::chmod(tp.dir.path().toLocal8Bit().constData(), 0777), 0);
+    const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
+    const std::string old = "earlier block\r\n";
+    writeBytes(path, old);
+    ASSERT_NO_FATAL_FAILURE(giveAccess(path, usersGroup(), 0666));
+    const FileAccess before = accessOf(path);
+    const bool refusedInWords = asNobody([&, how = how] {
+      if (writeResult(tp, path, how)) return false;
+      const QString heard = tp.messages.size() == 1 ? tp.messages[0].first : QStringLiteral("(not one message)");
+      if (heard.contains(path) && heard.contains(QStringLiteral("ｸﾞﾙｰﾌﾟを新しいﾌｧｲﾙに付けられません"))) return true;
+      std::fprintf(stderr, "heard: %s\n", heard.toUtf8().constData());
+      return false;
+    });
+    EXPECT_TRUE(refusedInWords);
+    EXPECT_EQ(readBytes(path), old);
+    EXPECT_EQ(accessOf(path), before);
+    EXPECT_TRUE(workFiles(tp).isEmpty()) << workFiles(tp).join(u' ').toStdString();
+  }
 }
 
 }  // namespace
