@@ -16,7 +16,9 @@
 #include "editing/EditingPort.h"
 #include "files/FilesPort.h"
 #include "mainwindow/MainWindowPort.h"
+#include "platform/Clock.h"
 #include "platform/Codec.h"
+#include "speech/DueWords.h"
 #include "store/DataFile.h"
 #include "store/LayoutFile.h"
 #include "views/ViewsPort.h"
@@ -314,10 +316,16 @@ void settle() {
   QCoreApplication::instance()->installEventFilter(&count);
   QDeadlineTimer limit(kWaitMs);
   bool rest = false;
+  double clock = clockSeconds();
   while (!rest && !limit.hasExpired()) {
     count.n = 0;
-    QCoreApplication::processEvents();
-    rest = count.n == 0;
+    // Words due come at their timer's turn once allowed; a clock the test
+    // steps as it is read moves on meanwhile, one standing still does not.
+    const double now = clockSeconds();
+    const bool due = dueWordsReady() || (dueWordsPending() && now != clock);
+    clock = now;
+    QCoreApplication::processEvents(due ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+    rest = count.n == 0 && !due;
   }
   QCoreApplication::instance()->removeEventFilter(&count);
   if (!rest) FAIL() << "the program's deferred work was still running after " << kWaitMs << " ms";

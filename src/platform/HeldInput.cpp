@@ -157,8 +157,13 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
     }
     if ((t == QEvent::WindowBlocked || t == QEvent::WindowUnblocked) && o->isWindowType()) {
       o->setProperty(kBlocked, t == QEvent::WindowBlocked);
-      if (t == QEvent::WindowBlocked) coverPending(static_cast<QWindow*>(o));
-      else sendCovered();
+      if (t == QEvent::WindowBlocked) {
+        coverPending(static_cast<QWindow*>(o));
+      } else {
+        sendCovered();
+        // What a wait held for the window waited for the box to go.
+        due();
+      }
       return false;
     }
     if (t == QEvent::Hide && o->isWindowType() && o == xfocus_) handOver(static_cast<QWindow*>(o));
@@ -387,16 +392,6 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
     if (QWindow* box = QGuiApplication::modalWindow(); usable(box)) next = box;
     for (auto it = recent_.rbegin(); !next && it != recent_.rend(); ++it)
       if (usable(*it) && !blocked(*it)) next = *it;
-    if (qEnvironmentVariableIsSet("VOK_DEBUG_KEYS"))
-    {
-      QString r;
-      for (auto& w : recent_) r += (w ? w->title() + "/" + QString::number(w->isVisible()) : QString("null")) + " | ";
-      QString all;
-      for (QWindow* w : QGuiApplication::topLevelWindows()) if (w->isVisible()) all += w->title() + QString("(%1) ").arg(w->type(), 0, 16);
-      qWarning("handOver from %s to %s modal=%s tp=%s recent=%s visible=%s", qPrintable(gone->title()), next ? qPrintable(next->title()) : "-",
-               QGuiApplication::modalWindow() ? qPrintable(QGuiApplication::modalWindow()->title()) : "-",
-               gone->transientParent() ? qPrintable(gone->transientParent()->title()) : "-", qPrintable(r), qPrintable(all));
-    }
     if (!next) return;
     xcb_set_input_focus(x11_, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(next->winId()), XCB_CURRENT_TIME);
     xcb_flush(x11_);

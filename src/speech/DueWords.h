@@ -25,7 +25,15 @@ double intervalLeft(const Program& p);
 // due (a record reached by a second move before the first was said).
 class DueWords : public QObject {
  public:
-  DueWords(Program& p, QObject* owner);
+  enum class Kind {
+    // What a window or a run says of itself.
+    Own,
+    // The return to a window after another went: it comes after the own
+    // words still due, which do not cut it short (see dueWordsSaid).
+    Return,
+  };
+  DueWords(Program& p, QObject* owner, Kind kind = Kind::Own);
+  ~DueWords() override;
 
   // `say` runs once the interval allows, if `still` then holds; nothing
   // once the owner is gone or speech is off. say speaks through the guard
@@ -33,15 +41,29 @@ class DueWords : public QObject {
   void sayWhenAllowed(std::function<bool()> still, std::function<void()> say);
   void cancel();
   bool pending() const { return static_cast<bool>(say_); }
+  // Due and allowed now: said at the timer's next turn.
+  bool ready() const;
 
  private:
   void due();
+  void setPending(bool pending);
   Program& p_;
+  Kind kind_;
+  bool counted_ = false;
   QTimer timer_;
   std::function<bool()> still_;
   std::function<void()> say_;
   unsigned long generation_ = 0;
 };
+
+// How many announcements own words said when due have made: a return that
+// waited for them counts them as its own way back, not as words since.
+unsigned long dueWordsSaid();
+
+// Whether any words are due, and whether any of them are allowed now,
+// only waiting for their timer's turn.
+bool dueWordsPending();
+bool dueWordsReady();
 
 // The same for words said once of an owner (each call its own).
 void sayWhenAllowed(Program& p, QObject* owner, std::function<bool()> still, std::function<void()> say);

@@ -382,6 +382,7 @@ InputWatch* inputWatch() {
 struct Departure {
   bool pending = false;
   unsigned long mark = 0;
+  unsigned long dueSaid = 0;  // of them, said by words that were due
   unsigned long openings = 0;  // windows that had come up by then
 };
 Departure departure;
@@ -596,40 +597,42 @@ void SpeakingWindow::sayWhenAllowed(std::function<void()> say, std::function<boo
 }
 
 void SpeakingWindow::sayReturn(Since since) {
-  // The words of the return leave the speech interval as it was: what the
-  // user does next (a key typed at once) is heard too.
-  const double last = p_.lastTalkTime;
   // What the window that went said as it closed (its result) is heard
-  // out: within the user's interval the return comes once the rest of it
-  // has passed, rather than being dropped or cutting those words. The
-  // user's keys are not held meanwhile: each acts and is heard as it is
-  // typed, and what it says leaves the return unsaid.
-  if (!returnDue_) returnDue_ = new DueWords(p_, this);
+  // out: the return comes once the interval allows, after the words still
+  // due, rather than being dropped or cutting those words. The user's keys
+  // are not held meanwhile: each acts and is heard as it is typed, and what
+  // it says leaves the return unsaid.
+  if (!returnDue_) returnDue_ = new DueWords(p_, this, DueWords::Kind::Return);
   // From the next turn: the focus comes back to the window after its
   // activation.
-  QTimer::singleShot(0, returnDue_, [this, since, last] {
-  returnDue_->sayWhenAllowed(
-      [this, since] {
-        // Still due: the keyboard in this window, nothing said since, no
-        // window come up to open and none left.
-        const QWidget* c = QApplication::focusWidget();
-        const InputWatch* watch = inputWatch();
-        return holds(c) && window_->isVisible() && announcementCount() == since.said && openings == since.opened &&
-               departures == since.left && (!since.chosen || !watch || watch->entriesChosen() == *since.chosen);
-      },
-      [this, since, last] {
-        QWidget* c = QApplication::focusWidget();
-        // Not the window's focus handling: that may set the control up anew
-        // (a count box filled again), which a return must not.
-        if (returned) returned(c);
-        if (announcementCount() == since.said && talkGuard(p_)) talkMain(p_, plainDescription(p_, c));
-        p_.lastTalkTime = last;
-      });
+  QTimer::singleShot(0, returnDue_, [this, since] {
+    returnDue_->sayWhenAllowed(
+        [this, since] {
+          // Still due: the keyboard in this window, nothing said since but
+          // the words that were due, no window come up to open and none left.
+          const QWidget* c = QApplication::focusWidget();
+          const InputWatch* watch = inputWatch();
+          return holds(c) && window_->isVisible() && announcementCount() - since.said == dueWordsSaid() - since.dueSaid &&
+                 openings == since.opened && departures == since.left &&
+                 (!since.chosen || !watch || watch->entriesChosen() == *since.chosen);
+        },
+        [this] {
+          QWidget* c = QApplication::focusWidget();
+          // The words of the return leave the speech interval as it was:
+          // what the user does next (a key typed at once) is heard too.
+          const double last = p_.lastTalkTime;
+          const unsigned long before = announcementCount();
+          // Not the window's focus handling: that may set the control up
+          // anew (a count box filled again), which a return must not.
+          if (returned) returned(c);
+          if (announcementCount() == before && talkGuard(p_)) talkMain(p_, plainDescription(p_, c));
+          p_.lastTalkTime = last;
+        });
   });
 }
 
 void SpeakingWindow::leave() {
-  departure = {true, announcementCount(), openings};
+  departure = {true, announcementCount(), dueWordsSaid(), openings};
   ++departures;
 }
 
@@ -655,7 +658,7 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       ++hides_;
       if (activated_ || leaving_) {
         if (closing) closing();
-        departure = {true, announcementCount(), openings};
+        departure = {true, announcementCount(), dueWordsSaid(), openings};
         ++departures;
       }
       leaving_ = false;
@@ -673,7 +676,7 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
         // is said unless something has been since (what that window's work
         // ended with, or this window's own words for the focus).
         departure.pending = false;
-        sayReturn({departure.mark, departure.openings, departures, std::nullopt});
+        sayReturn({departure.mark, departure.dueSaid, departure.openings, departures, std::nullopt});
         return false;
       }
       // A window that opens speaks its own opening.
@@ -692,7 +695,7 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
         if (pendingFocus_ && pendingFocus_ == window_->focusWidget() && focused && !openingNamesFocus &&
             !due().pending()) {
           const QPointer<QWidget> f = pendingFocus_;
-          sayWhenAllowed([this, f] { focused(f); }, [f] { return f && f->hasFocus(); });
+          sayWhenAllowed([this, f] { focused(f); }, [this, f] { return f && f == window_->focusWidget(); });
         }
         pendingFocus_ = nullptr;
         // A focus that arrives only after the activation is the opening one too.
@@ -759,7 +762,7 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       // entry's command speaks for itself).
       if (static_cast<QFocusEvent*>(e)->reason() == Qt::MenuBarFocusReason && activated_ && w != window_) {
         const InputWatch* watch = inputWatch();
-        sayReturn({watch ? watch->countAtFocus(w) : announcementCount(), openings, departures,
+        sayReturn({watch ? watch->countAtFocus(w) : announcementCount(), dueWordsSaid(), openings, departures,
                    watch ? std::optional<unsigned long>(watch->choicesBefore(w->window())) : std::nullopt});
       }
       // A control's focus is announced once when it gets it, not again

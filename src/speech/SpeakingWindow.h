@@ -124,6 +124,7 @@ class SpeakingWindow : public QObject {
   // keyboard (an entry chosen in it speaks for itself).
   struct Since {
     unsigned long said = 0;
+    unsigned long dueSaid = 0;
     unsigned long opened = 0;
     unsigned long left = 0;
     std::optional<unsigned long> chosen;

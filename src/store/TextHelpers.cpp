@@ -276,6 +276,8 @@ void waitSec(double seconds) {
   QTimer wake;
   wake.setSingleShot(true);
   wake.setTimerType(Qt::PreciseTimer);
+  // The event loop turns at least once, however short the wait.
+  if (QCoreApplication::instance()) QCoreApplication::processEvents();
   for (;;) {
     const double left = seconds - (clockSeconds() - start);
     // The negated test also ends a wait of NaN seconds.

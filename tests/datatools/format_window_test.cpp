@@ -123,6 +123,7 @@ TEST_F(FormatWindow, TypingAPatternUpdatesTheExampleAndAnInvalidOneIsSpokenAfter
   spokenAt.clear();
   typeIn(w()->Text1, QStringLiteral("x"));  // a letter in a number pattern
   EXPECT_EQ(w()->Label3->text(), QStringLiteral("invalid!!"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return spoken.size() >= 2; }, test::kWaitMs));
   ASSERT_EQ(spoken.size(), 2);
   EXPECT_EQ(spoken[0], QStringLiteral("00000.00x ､。ﾌｫｰﾏｯﾄ文字列を入れてください。ﾃｷｽﾄﾎﾞｯｸｽ"));
   EXPECT_EQ(spoken[1], QStringLiteral("フォーマット文字列が不適当です！！"));

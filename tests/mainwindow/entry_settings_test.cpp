@@ -96,6 +96,11 @@ TEST_F(EntrySettings, WindowShowsTheItemOfTheCurrentRecordAndCtrlAClosesIt) {
   EXPECT_EQ(window()->Label1->text(), QStringLiteral("tanaka"));
   EXPECT_EQ(frmSPITEM::reading(p), QStringLiteral("tanaka。項目 1:") + QString(15, u'氏'));
   EXPECT_TRUE(box()->hasFocus());
+  // The offscreen platform activates a window shown without taking the
+  // keyboard; a window manager leaves the keyboard in the main window.
+  test::settle();
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f, test::kWaitMs));
 
   // The label follows the cursor; a blank value shows nothing.
   for (int k = 0; k < 3; ++k) key(Qt::Key_Return);

@@ -6,6 +6,7 @@
 
 #include "form1_fixture_test.h"
 #include "platform/Outside.h"
+#include "mainwindow/JumpCommands.h"
 #include "speech/MessageBoxes.h"
 
 namespace vok::test {
@@ -193,6 +194,38 @@ TEST_F(FocusSpeech, AKeyTypedWhileTheReturnWaitsActsAsItIsTyped) {
   settle();
   EXPECT_EQ(typedThen, QStringLiteral("7"));
   EXPECT_EQ(spoken, QStringList{QStringLiteral("7､データ入力ﾃｷｽﾄﾎﾞｯｸｽ")});
+}
+
+// Under a speech interval, a record number typed into the jump box before
+// the box could be heard moves to that record, and the cell reached is what
+// is heard once the interval allows: not the box that went, and not a bare
+// return to the input box after the cell.
+TEST_F(FocusSpeech, AJumpAnsweredBeforeItsBoxIsHeardSaysTheCellReached) {
+  installDialogWindows(p);
+  p.talkInterval = 1;
+  fakeOutside(p).clock = [this] { return now; };
+  p.lastTalkTime = now;  // something was said just now
+  QTimer::singleShot(0, [this] {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(QApplication::activeModalWidget()); }, test::kWaitMs));
+    QWidget* b = QApplication::activeModalWidget();
+    QObject::connect(b->windowHandle(), &QWindow::visibleChanged, f, [this](bool shown) {
+      if (!shown) f->activateWindow();
+    });
+    QTest::keyClick(b->focusWidget(), Qt::Key_2);
+    QTest::keyClick(b->focusWidget(), Qt::Key_Return);
+  });
+  spoken.clear();
+  recordJump(p);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f, test::kWaitMs));
+  settle();
+  EXPECT_EQ(p.store.curREC, 2);
+  EXPECT_TRUE(spoken.isEmpty()) << "heard within the interval: " << spoken.join(u'|').toStdString();
+  now += 1.1;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !spoken.isEmpty(); }, test::kWaitMs));
+  QTest::qWait(50);
+  settle();
+  ASSERT_EQ(spoken.size(), 1) << spoken.join(u'|').toStdString();
+  EXPECT_TRUE(spoken[0].startsWith(QStringLiteral("2 "))) << spoken[0].toStdString();
 }
 
 }  // namespace

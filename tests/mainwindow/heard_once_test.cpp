@@ -103,7 +103,8 @@ TEST_F(HeardOnce, TheRangeStatusAsShiftWithAnArrowMarks) {
       QTest::keyClick(box(), c.key, Qt::ShiftModifier);
       QTest::keyRelease(box(), Qt::Key_Shift);
       ASSERT_TRUE(QTest::qWaitFor([&] { return rangeWindow() != nullptr; }, kWaitMs));
-      drain();
+      // Within an interval the status comes once the interval has passed.
+      settle();
     }
     ASSERT_TRUE(rangeWindow());
     EXPECT_EQ(heard(marking), 1) << spoken.join(u'|').toStdString();

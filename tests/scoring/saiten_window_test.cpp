@@ -338,13 +338,15 @@ TEST_F(SaitenWindow, SpeechOnFocusAndDescription) {
   p.talkInterval = 2;  // waited on the test clock
   menu("mnuSAITEN");
   spoken.clear();
+  // Each box's words come once the interval allows.
   w()->Text3->setFocus();
-  ASSERT_FALSE(spoken.isEmpty());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !spoken.isEmpty(); }, test::kWaitMs));
   EXPECT_EQ(spoken.back(), QStringLiteral("標準得点z記入項目番号を記入して下さい､テキストボックス"));
   EXPECT_EQ(w()->Label7->text(), QStringLiteral("標準得点z記入項目番号を記入して下さい"));
   w()->setCell(1, 1, QStringLiteral("2"));
   w()->Text1->setFocus();
-  EXPECT_EQ(spoken.back(), QStringLiteral("2､。採点対象となる項目番号を記入して下さい､ｸﾞﾘｯﾄﾞ入力ﾃｷｽﾄﾎﾞｯｸｽ"));
+  const QString editor = QStringLiteral("2､。採点対象となる項目番号を記入して下さい､ｸﾞﾘｯﾄﾞ入力ﾃｷｽﾄﾎﾞｯｸｽ");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return spoken.back() == editor; }, test::kWaitMs)) << spoken.back().toStdString();
   p.talkInterval = 0;
   key(Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier, w()->Text1);
   ASSERT_GE(spoken.size(), 3);

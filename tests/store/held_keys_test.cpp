@@ -120,21 +120,35 @@ TEST_F(HeldKeys, KeysKeepTheirOrderAndAShortcutRunsOnceAfterTheWait) {
   EXPECT_EQ(a.text(), QStringLiteral("12"));
 }
 
-// A box the program puts up over A after the wait keeps A's key back until
-// it has gone: the key neither acts behind the box nor is lost.
-TEST_F(HeldKeys, AKeyWaitsForTheBoxOverItsWindow) {
-  waitWith([&] { type(Qt::Key_7); });
-  QDialog box;
-  box.setModal(true);
-  box.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&box, kWaitMs));
-  settle();
-  EXPECT_EQ(a.text(), QString()) << "the key acted behind the box";
-  box.hide();
-  a.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&a, kWaitMs));
-  settle();
-  EXPECT_EQ(a.text(), QStringLiteral("7"));
+// A box the program puts up over A after the wait keeps what was held for
+// A back until it has gone: a key, and the window manager's close, neither
+// act behind the box nor are lost.
+TEST_F(HeldKeys, WhatWasHeldForAWindowWaitsForTheBoxOverIt) {
+  struct Case {
+    const char* what;
+    std::function<void()> held;
+    std::function<bool()> acted;
+  };
+  const Case cases[] = {
+      {"a key", [] { type(Qt::Key_7); }, [this] { return a.text() == QStringLiteral("7"); }},
+      {"a close from outside", [this] { closeFromOutside(&a); }, [this] { return !a.isVisible(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    activate(&a);
+    a.clear();
+    waitWith(c.held);
+    QDialog box;
+    box.setModal(true);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box, kWaitMs));
+    settle();
+    EXPECT_FALSE(c.acted()) << "it acted behind the box";
+    EXPECT_TRUE(a.isVisible());
+    box.hide();
+    a.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor(c.acted, kWaitMs)) << "it was lost";
+  }
 }
 
 // A window deleted on close that the window manager closes while a handler

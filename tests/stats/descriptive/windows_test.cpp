@@ -105,39 +105,39 @@ TEST_F(Windows, DistributionAnnouncementsStayForTheReader) {
       if (text.contains(words)) return t;
     return -1.0;
   };
-  const double making = at(QStringLiteral("ﾉﾌﾞﾝﾌﾟﾋｮｳｻｸｾｲﾁｭｳ")), made = at(QStringLiteral("ﾌﾞﾝﾌﾟﾋｮｳｻｸｾｲ完了"));
+  const QString madeWords = QStringLiteral("ﾌﾞﾝﾌﾟﾋｮｳｻｸｾｲ完了");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return at(madeWords) > 0; }, test::kWaitMs)) << "the end was never heard";
+  const double making = at(QStringLiteral("ﾉﾌﾞﾝﾌﾟﾋｮｳｻｸｾｲﾁｭｳ")), made = at(madeWords);
   ASSERT_GT(making, 0);
-  ASSERT_GT(made, 0);
   EXPECT_GE(made - making, d->p.talkInterval);
 }
 
-// The window manager closes the window while its opening waits out the
-// speech interval (the window deletes itself on close): the opening ends on
-// the window it began on, and the window goes after it.
-TEST_F(Windows, DistributionClosedFromOutsideWhileItsOpeningWaits) {
+// The window manager closes the window while its words wait for the
+// speech interval (the window deletes itself on close): the window goes,
+// and nothing of it is heard after the close.
+TEST_F(Windows, DistributionClosedFromOutsideBeforeItsWordsAreHeard) {
   open({{"1", "1", ""}, {"2", "2", ""}, {"3", "9", ""}});
   d->p.talkLevel = 1;
   d->p.talkInterval = 0.5;
   double now = 1000;
-  bool sent = false;
-  fakeOutside(d->p).clock = [&] {
-    // Once the window is up, the close comes through the event loop, as the
-    // window manager's does.
-    frmDIST* up = frmDIST::existing(d->p);
-    if (!sent && up && up->isVisible()) {
-      sent = true;
-      QTimer::singleShot(0, up, [up] {
-        QCloseEvent e;
-        QCoreApplication::sendEvent(up->windowHandle(), &e);
-      });
-    }
-    return now += 0.01;
-  };
+  fakeOutside(d->p).clock = [&now] { return now += 0.01; };
+  QStringList heard;
+  QObject guard;
+  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &guard, [&] {
+    const QString t = QGuiApplication::clipboard()->text();
+    if (!t.isEmpty()) heard << t;
+  });
   QPointer<frmDIST> w = frmDIST::open(d->p);
-  ASSERT_TRUE(sent);
-  ASSERT_TRUE(w) << "the window went inside its opening";
+  ASSERT_TRUE(w);
+  // As the window manager's close comes: through the event loop.
+  QTimer::singleShot(0, w, [&w] {
+    QCloseEvent e;
+    QCoreApplication::sendEvent(w->windowHandle(), &e);
+  });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w; }, test::kWaitMs)) << "the close was lost";
+  QTest::qWait(50);
   settle();
-  EXPECT_FALSE(w) << "the close was lost";
+  EXPECT_EQ(heard.filter(QStringLiteral("ﾌﾞﾝﾌﾟﾋｮｳｻｸｾｲ完了")).size(), 0) << heard.join(u'|').toStdString();
 }
 
 TEST_F(Windows, EqualValuesAskForTheRange) {
