@@ -19,8 +19,11 @@ class PrintPort {
   // Lines of plain text (LF between them) in a 10-point fixed font, each
   // broken where it would run past the right edge, as one document; a
   // missing printer or a failed line is reported (refused with a beep
-  // without the printing subsystem).
-  virtual void printText(const QString&) { beep(); }
+  // without the printing subsystem). True once printed whole.
+  virtual bool printText(const QString&) {
+    beep();
+    return false;
+  }
 };
 
 class NoPrinting : public PrintPort {

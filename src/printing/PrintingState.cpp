@@ -45,8 +45,10 @@ void reportPrinterError(Program& p) {
   p.msgOK(QStringLiteral("プリンターエラーです"), QStringLiteral("プリンタエラー"));
 }
 
-void endPrintDoc(Program& p) {
-  if (!printerOf(p).endDoc()) reportPrinterError(p);
+bool endPrintDoc(Program& p) {
+  if (printerOf(p).endDoc()) return true;
+  reportPrinterError(p);
+  return false;
 }
 
 namespace {
@@ -71,8 +73,8 @@ QStringList fitLines(Printer& pr, const QString& line) {
 }
 }  // namespace
 
-void printPlainText(Program& p, const QString& text) {
-  if (!checkPrinter(p)) return;
+bool printPlainText(Program& p, const QString& text) {
+  if (!checkPrinter(p)) return false;
   Printer& pr = printerOf(p);
   pr.setFontName(QStringLiteral("ＭＳ ゴシック"));
   pr.setFontSize(10);
@@ -80,11 +82,11 @@ void printPlainText(Program& p, const QString& text) {
     for (const QString& piece : fitLines(pr, line)) {
       if (!pr.print(piece)) {
         reportPrinterError(p);
-        return;
+        return false;
       }
     }
   }
-  endPrintDoc(p);
+  return endPrintDoc(p);
 }
 
 namespace {
@@ -92,7 +94,7 @@ class PrintDocument : public PrintPort {
  public:
   explicit PrintDocument(Program& p) : p_(p) {}
   void endDoc() override { endPrintDoc(p_); }
-  void printText(const QString& text) override { printPlainText(p_, text); }
+  bool printText(const QString& text) override { return printPlainText(p_, text); }
   void printCard(int64_t firstREC, int64_t lastREC, double nameWidth, double valueWidth) override {
     if (refuseWhilePrinting(p_)) return;
     PrintRunScope run(p_);

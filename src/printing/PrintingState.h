@@ -61,11 +61,12 @@ bool checkPrinter(Program& p);
 // user: "プリンターエラーです".
 void reportPrinterError(Program& p);
 // Ends the open document, if any (the progress window's stop in the
-// printing modes, the eject command). A failure is reported.
-void endPrintDoc(Program& p);
+// printing modes, the eject command). A failure is reported, and false.
+bool endPrintDoc(Program& p);
 // Lines of plain text (LF between them) in a 10-point fixed font, each
-// broken where it would run past the right edge; failures reported.
-void printPlainText(Program& p, const QString& text);
+// broken where it would run past the right edge; failures reported. True
+// once printed whole.
+bool printPlainText(Program& p, const QString& text);
 
 // The printing port: the progress window's stop ends the open document.
 void installPrinting(Program& p);

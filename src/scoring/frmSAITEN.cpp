@@ -446,6 +446,10 @@ void frmSAITEN::editorEnter() {
 void frmSAITEN::editorFocused() {
   Command1->setEnabled(true);
   loadCell();
+  sayCell();
+}
+
+void frmSAITEN::sayCell() {
   speaking_->sayWhenAllowed(
       [this] { talkS(QStringLiteral("。") + Label7->text() + p_.talkTouten + QStringLiteral("ｸﾞﾘｯﾄﾞ入力") + kTextBoxWord); },
       [this] { return Text1->hasFocus(); });
@@ -538,10 +542,12 @@ bool frmSAITEN::editorKey(QKeyEvent* e) {
   }
   if (e->key() == Qt::Key_Insert && m == Qt::ControlModifier) {
     insertRow();
+    sayCell();
     return true;
   }
   if (e->key() == Qt::Key_Delete && m == Qt::ControlModifier) {
     deleteRow();
+    sayCell();
     return true;
   }
   return false;
@@ -614,6 +620,11 @@ bool frmSAITEN::keyPress(QWidget* w, QKeyEvent* e) {
     return true;
   }
   if (w == Text1) return editorKey(e);
+  // On the grid itself the row keys act as in its editor: the grid's own
+  // Ctrl+Insert would put its current cell on the clipboard, where the
+  // reader takes it for an announcement (an empty one on a blank cell).
+  if (w == Grid1 && m == Qt::ControlModifier && (e->key() == Qt::Key_Insert || e->key() == Qt::Key_Delete))
+    return editorKey(e);
   for (auto [b, code] : {std::pair{Text2, 98}, std::pair{Text3, 97}, std::pair{Text4, 96}, std::pair{Text5, 95}}) {
     if (w != b) continue;
     if (isEnter(e) && m == Qt::NoModifier) {

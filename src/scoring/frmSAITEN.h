@@ -102,6 +102,8 @@ class frmSAITEN : public QWidget {
   void editorEnter();
   bool editorKey(QKeyEvent* e);
   void editorFocused();
+  // What the current cell asks for, said once the speech interval allows.
+  void sayCell();
   void moveTo(int row, int col);
   void insertRow();
   void deleteRow();

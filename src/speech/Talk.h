@@ -44,6 +44,8 @@ inline const QString kTextBoxWord = QStringLiteral("ﾃｷｽﾄﾎﾞｯｸｽ"
 inline const QString kButtonWord = QStringLiteral("ｺﾏﾝﾄﾞﾎﾞﾀﾝ");
 inline const QString kCheckBoxWord = QStringLiteral("ﾁｪｯｸﾎﾞｯｸｽ");
 inline const QString kOptionWord = QStringLiteral("ｵﾌﾟｼｮﾝﾎﾞﾀﾝ");
+// A print run's end, as the user hears it.
+inline const QString kPrintedWords = QStringLiteral("印刷終了しました");
 
 // A caption as the user sees it: the access-key markers taken out ("印刷(&P)"
 // is "印刷(P)", "&&" one "&").

@@ -19,6 +19,7 @@
 #include "platform/PlainFile.h"
 #include "platform/Twips.h"
 #include "printing/PrintPort.h"
+#include "speech/DialogPort.h"
 #include "speech/SpeakingDialog.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
@@ -193,7 +194,8 @@ void printSelectionOf(Program& p_, const QPlainTextEdit& box) {
   t.replace(QChar::ParagraphSeparator, u'\n');
   t.replace(QChar::LineSeparator, u'\n');
   if (t.endsWith(u'\n')) t.chop(1);
-  p_.printing->printText(t);
+  // Heard once it is printed, as a print run's end is; a failure was said.
+  if (p_.printing->printText(t)) p_.dialogs->announceResult(p_, p_.talkKuten + kPrintedWords);
 }
 
 void frmHelp::cancel() {

@@ -117,6 +117,31 @@ TEST_F(SaitenWindow, AnOpenBoardKeepsItsLayoutForTheOtherMenu) {
   EXPECT_FALSE(w()->Command3->isEnabled());
 }
 
+// Ctrl+Insert and Ctrl+Delete add and drop a question row wherever the
+// keyboard is on the board, the grid or its editor, and leave the user's
+// clipboard as it was: what the cell now asks for is heard, never an empty
+// announcement.
+TEST_F(SaitenWindow, RowKeysOnTheGridAndTheEditorAreHeard) {
+  p.talkLevel = 1;
+  menu("mnuSAITEN");
+  const QString asks = QStringLiteral("。採点対象となる項目番号を記入して下さい､ｸﾞﾘｯﾄﾞ入力ﾃｷｽﾄﾎﾞｯｸｽ");
+  for (QWidget* at : {static_cast<QWidget*>(w()->Grid1), static_cast<QWidget*>(w()->Text1)}) {
+    SCOPED_TRACE(at->objectName().toStdString());
+    at->setFocus();
+    test::settle();
+    const int rows = w()->rows();
+    spoken.clear();
+    key(Qt::Key_Insert, Qt::ControlModifier, at);
+    EXPECT_EQ(w()->rows(), rows + 1);
+    key(Qt::Key_Delete, Qt::ControlModifier, at);
+    EXPECT_EQ(w()->rows(), rows);
+    test::settle();
+    EXPECT_FALSE(spoken.contains(QString())) << "an empty announcement";
+    EXPECT_FALSE(QGuiApplication::clipboard()->text().isEmpty()) << "the clipboard was emptied";
+    if (at == w()->Text1) EXPECT_EQ(spoken.value(spoken.size() - 1), asks) << spoken.join(u'|').toStdString();
+  }
+}
+
 TEST_F(SaitenWindow, CellEditorKeys) {
   menu("mnuSAITEN");
   QLineEdit* ed = w()->Text1;

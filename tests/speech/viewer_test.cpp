@@ -165,9 +165,13 @@ TEST_F(ViewerTest, PrintsTheSelectionOrTheWholeText) {
   QTextCursor c = v->RichTextBox1->textCursor();
   c.clearSelection();
   v->RichTextBox1->setTextCursor(c);
+  engine->spoken.clear();
   QTest::keyClick(v->Command2, Qt::Key_Return);
   EXPECT_EQ(pdfLines(pdf, 1, false), (QStringList{"first line", "second line", "third line"}));
   EXPECT_TRUE(tp.messages.empty());
+  // Its end is heard.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return engine->spoken.contains(QStringLiteral("印刷終了しました")); }, test::kWaitMs))
+      << engine->spoken.join(u'|').toStdString();
 }
 
 TEST_F(ViewerTest, CancelAndReturnButtons) {

@@ -16,6 +16,7 @@
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"
 #include "printing/WindowPrint.h"
+#include "speech/DialogPort.h"
 #include "speech/MenuSpeech.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
@@ -358,6 +359,7 @@ void frmMDIST::printGraph() {
     return;
   }
   Picture1->clearPicture();
+  p_.dialogs->announceResult(p_, p_.talkKuten + kPrintedWords);
 }
 
 void frmMDIST::showResults() {

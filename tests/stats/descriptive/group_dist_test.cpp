@@ -663,8 +663,13 @@ TEST_F(GroupDistWindows, PrintAndItsFailure) {
   auto rec = std::make_shared<RecordingPrintBackend>();
   setPrintBackend(*p, rec);
   frmMDIST* w = win(1);
+  p->talkLevel = 1;
+  listen();
   w->mnuP->trigger();
   ASSERT_EQ(rec->printed().size(), 1u);
+  // The end of the print is heard.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return spoken.contains(QStringLiteral("印刷終了しました")); }, test::kWaitMs))
+      << spoken.join(u'|').toStdString();
   EXPECT_EQ(rec->printed()[0]->pages, 1);
   ASSERT_EQ(rec->printed()[0]->items.size(), 1u);
   EXPECT_EQ(rec->printed()[0]->items[0].kind, RecordingPrintBackend::Item::Kind::Image);
@@ -673,6 +678,7 @@ TEST_F(GroupDistWindows, PrintAndItsFailure) {
 
   rec->failAtCall = rec->calls + 1;
   d->beeps = 0;
+  spoken.clear();
   w->mnuP->trigger();
   EXPECT_EQ(rec->printed().size(), 1u);
   ASSERT_EQ(d->messages.size(), 1u);
@@ -680,6 +686,8 @@ TEST_F(GroupDistWindows, PrintAndItsFailure) {
                                            QStringLiteral("プリンタエラー")));
   EXPECT_EQ(d->beeps, 1);
   EXPECT_FALSE(w->Picture1->picture().isNull());  // the copy stays behind
+  test::settle();
+  EXPECT_FALSE(spoken.contains(QStringLiteral("印刷終了しました"))) << "a failed print was heard as ended";
 }
 
 TEST_F(GroupDistWindows, ResultsFileAndFinish) {
