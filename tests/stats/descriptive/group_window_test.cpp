@@ -213,6 +213,25 @@ TEST_F(GroupWindow, WorkTakesTheFocusStraightToCancel) {
   w->workEnd();
 }
 
+// The repeat window comes up just after the run said its words: it holds
+// the keyboard, so it is heard once the speech interval allows, not dropped
+// by it.
+TEST_F(GroupWindow, TheRepeatWindowIsHeardOnceTheIntervalAllows) {
+  p->talkLevel = 1;
+  p->talkInterval = 1;
+  p->lastTalkTime = now;  // «計算中．．．» just now
+  p->dlgResult = QStringLiteral("ｸﾞﾙｰﾌﾟ 1のデータ数は、 2");
+  FrmRepeat w(*p);
+  spoken.clear();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w, test::kWaitMs));
+  settle();
+  EXPECT_TRUE(spoken.isEmpty()) << spoken.join(u'|').toStdString();
+  now += 1.1;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !spoken.isEmpty(); }, test::kWaitMs)) << "the window was never heard";
+  EXPECT_TRUE(spoken.value(0).contains(QStringLiteral("再読み上げ(CR)"))) << spoken.join(u'|').toStdString();
+}
+
 TEST_F(GroupWindow, RepeatWindowInterval) {
   p->talkLevel = 1;
   p->talkInterval = 5;
