@@ -467,22 +467,22 @@ void SpeakingWindow::sayOpening(std::function<QString(QWidget*)> words, std::fun
       // activation that reaches a window already hidden again opens
       // nothing).
       sayWhenAllowed([this, words, lead] {
-                             // A window of the program came over it (a chooser it opened
-                             // with): it says itself when the user comes to it, not over
-                             // that one.
-                             if (!window_->isActiveWindow() && QApplication::activeWindow()) {
-                               activated_ = false;
-                               return;
-                             }
-                             QString said = lead ? lead() : window_->windowTitle();
-                             if (QWidget* f = window_->focusWidget()) {
-                               QString control = words ? words(f) : QString();
-                               if (control.isEmpty()) control = plainDescription(p_, f);
-                               if (control.startsWith(p_.talkTouten)) control.remove(0, p_.talkTouten.size());
-                               if (!control.isEmpty()) said += p_.talkTouten + control;
-                             }
-                             lastFocus_ = window_->focusWidget();
-                             if (talkGuard(p_)) talkMain(p_, p_.talkKuten + said);
+        // A window of the program came over it (a chooser it opened
+        // with): it says itself when the user comes to it, not over
+        // that one.
+        if (!window_->isActiveWindow() && QApplication::activeWindow()) {
+          activated_ = false;
+          return;
+        }
+        QString said = lead ? lead() : window_->windowTitle();
+        if (QWidget* f = window_->focusWidget()) {
+          QString control = words ? words(f) : QString();
+          if (control.isEmpty()) control = plainDescription(p_, f);
+          if (control.startsWith(p_.talkTouten)) control.remove(0, p_.talkTouten.size());
+          if (!control.isEmpty()) said += p_.talkTouten + control;
+        }
+        lastFocus_ = window_->focusWidget();
+        if (talkGuard(p_)) talkMain(p_, p_.talkKuten + said);
       });
     });
   };
