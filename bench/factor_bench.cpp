@@ -15,6 +15,7 @@
 #include <random>
 #include <sstream>
 
+#include "factor_answers.h"
 #include "restructure_bench_common.h"
 #include "speech/DialogPort.h"
 #include "stats/multivariate/FactorAnalysis.h"
@@ -37,24 +38,6 @@ bool generate(const std::string& path, int64_t records) {
     }
   });
 }
-
-// The questions of the run answered in their order.
-struct Answers : vok::DialogPort {
-  std::deque<QString> tin{"3", "1", "2", "25", "0.0001", "0.00001"};
-  std::deque<int> ync{7, 7, 6};  // no cycles, no sweeps, the scores
-  void msgOK(const QString& text, const QString&) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-  int msgOKCAN(const QString&, const QString&) override { return 1; }
-  int msgYNC(const QString&, bool, bool) override {
-    const int a = ync.empty() ? 2 : ync.front();
-    if (!ync.empty()) ync.pop_front();
-    return a;
-  }
-  QString inputTin(const QString&, const QString&, const QString&) override {
-    const QString a = tin.empty() ? QString() : tin.front();
-    if (!tin.empty()) tin.pop_front();
-    return a;
-  }
-};
 
 // The loadings table under the iterated heading of the report.
 std::vector<std::vector<double>> iteratedLoadings(const std::string& path) {
@@ -91,7 +74,7 @@ int main(int argc, char** argv) {
   std::vector<double> ours;
   vok::AnalysisRun run;
   for (int r = 0; r < runs; ++r) {
-    p.dialogs.install(std::make_unique<Answers>());
+    p.dialogs.install(std::make_unique<bench::FactorAnswers>());
     auto t0 = std::chrono::steady_clock::now();
     run = vok::factorAnalysis(p, marks, QString::fromStdString(dir), true, {});
     ours.push_back(bench::secondsSince(t0));

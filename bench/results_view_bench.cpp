@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "factor_answers.h"
 #include "restructure_bench_common.h"
 #include "speech/DialogPort.h"
 #include "speech/TextViewer.h"
@@ -33,25 +34,6 @@
 namespace {
 
 constexpr int kItems = 10, kWidth = 8, kFirst = 9, kRecLen = 128;
-
-// The questions of the factor analysis answered in their order: 3 factors,
-// SMC, iterated, 25 cycles, the scores.
-struct Answers : vok::DialogPort {
-  std::deque<QString> tin{"3", "1", "2", "25", "0.0001", "0.00001"};
-  std::deque<int> ync{7, 7, 6};
-  void msgOK(const QString&, const QString&) override {}
-  int msgOKCAN(const QString&, const QString&) override { return 1; }
-  int msgYNC(const QString&, bool, bool) override {
-    const int a = ync.empty() ? 2 : ync.front();
-    if (!ync.empty()) ync.pop_front();
-    return a;
-  }
-  QString inputTin(const QString&, const QString&, const QString&) override {
-    const QString a = tin.empty() ? QString() : tin.front();
-    if (!tin.empty()) tin.pop_front();
-    return a;
-  }
-};
 
 // One report block of the program's: a factor analysis of 2,000 records.
 std::string oneBlock(const std::string& dir) {
@@ -70,7 +52,7 @@ std::string oneBlock(const std::string& dir) {
   vok::Program p;
   p.appDir = QString::fromStdString(dir) + "/";
   if (!bench::openDocument(p, data)) return {};
-  p.dialogs.install(std::make_unique<Answers>());
+  p.dialogs.install(std::make_unique<bench::FactorAnswers>());
   std::vector<int> marks(kItems + 1, 1);
   marks[0] = 0;
   const vok::AnalysisRun run = vok::factorAnalysis(p, marks, QString::fromStdString(dir), true, {});
