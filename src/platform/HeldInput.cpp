@@ -224,7 +224,12 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
       // As the toolkit follows the keyboard: a focus that is only the
       // pointer's says nothing of it.
       const auto* f = static_cast<const xcb_focus_in_event_t*>(message);
-      if (f->detail != XCB_NOTIFY_DETAIL_POINTER) xfocus_ = rt == XCB_FOCUS_IN ? windowWithId(f->event) : nullptr;
+      if (f->detail == XCB_NOTIFY_DETAIL_POINTER) return false;
+      xfocus_ = rt == XCB_FOCUS_IN ? windowWithId(f->event) : nullptr;
+      // The keys taken meanwhile go on to the window the server gives the
+      // keyboard now: the toolkit may count it as active already, and so
+      // tell of no change. Sent from here, they come after this event.
+      if (rt == XCB_FOCUS_IN) sendCovered();
       return false;
     }
     if (rt != XCB_KEY_PRESS && rt != XCB_KEY_RELEASE) return false;
@@ -550,13 +555,19 @@ class Keeper : public QObject, public QAbstractNativeEventFilter {
     focusWatch_ = connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, again);
   }
 
+  // The window the toolkit hands the server's next key to: the one the
+  // server gave the keyboard last, as the toolkit follows it (its own focus
+  // window may be ahead of the server's, or behind); with none, the one the
+  // key names.
+  QWindow* keyWindow() const { return xfocus_ ? xfocus_.data() : QGuiApplication::focusWindow(); }
+
   // Sends the keys taken from the toolkit back through the X server once
   // the window they go to has the keyboard and takes keys, in the order
   // they came. They come back as the server's own keys do.
   void sendCovered() {
     bool sent = false;
     while (!covered_.empty()) {
-      QWindow* f = QGuiApplication::focusWindow();
+      QWindow* f = keyWindow();
       if (!f || !takesKeys(f)) break;
       Covered& c = covered_.front();
       QWindow* own = c.key.window;
