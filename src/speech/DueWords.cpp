@@ -80,6 +80,8 @@ void DueWords::cancel() {
   still_ = nullptr;
   say_ = nullptr;
   setPending(false);
+  // Words said once are done, whether said or dropped.
+  if (once_) deleteLater();
 }
 
 void DueWords::due() {
@@ -120,12 +122,8 @@ void DueWords::due() {
 
 void sayWhenAllowed(Program& p, QObject* owner, std::function<bool()> still, std::function<void()> say) {
   auto* once = new DueWords(p, owner);
-  once->sayWhenAllowed(std::move(still), [once, say = std::move(say)] {
-    once->deleteLater();
-    say();
-  });
-  // Said at once, or dropped: nothing is left to wait for.
-  if (!once->pending()) once->deleteLater();
+  once->once_ = true;
+  once->sayWhenAllowed(std::move(still), std::move(say));
 }
 
 }  // namespace vok

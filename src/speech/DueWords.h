@@ -54,6 +54,9 @@ class DueWords : public QObject {
   std::function<bool()> still_;
   std::function<void()> say_;
   unsigned long generation_ = 0;
+  // Made for one saying (the free sayWhenAllowed): gone once it is over.
+  bool once_ = false;
+  friend void sayWhenAllowed(Program&, QObject*, std::function<bool()>, std::function<void()>);
 };
 
 // How many announcements own words said when due have made: a return that

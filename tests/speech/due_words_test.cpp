@@ -86,6 +86,22 @@ TEST_F(DueWordsTest, NothingOnceTheyNoLongerHold) {
   }
 }
 
+// Words said once leave nothing behind on their owner, said or dropped.
+TEST_F(DueWordsTest, WordsSaidOnceLeaveNothingBehind) {
+  p.talkInterval = 1;
+  announce();
+  now += 5;
+  sayWhenAllowed(p, &owner, {}, say());
+  bool holds = true;
+  announce();
+  sayWhenAllowed(p, &owner, [&holds] { return holds; }, say());
+  holds = false;
+  now += 2;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return owner.findChildren<DueWords*>().isEmpty(); }, kWaitMs))
+      << owner.findChildren<DueWords*>().size() << " left";
+  EXPECT_EQ(said, 1);
+}
+
 TEST_F(DueWordsTest, NewerWordsOfTheSameKindReplaceTheEarlier) {
   p.talkInterval = 1;
   DueWords due(p, &owner);
