@@ -234,7 +234,9 @@ bool EarlierUndo::setAside(std::string_view dataPathLine, const DataMark& data, 
                 static_cast<long long>(data.from), static_cast<long long>(data.to),
                 static_cast<unsigned long long>(data.sum), static_cast<unsigned long long>(newDev),
                 static_cast<unsigned long long>(newIno));
-  std::string text = std::string(kNoteTag) + "\n" + std::string(dataPathLine) + "\n" + marks;
+  // Appended piece by piece: g++ 12 warns, wrongly, of a chain of + here.
+  std::string text(kNoteTag);
+  text.append("\n").append(dataPathLine).append("\n").append(marks);
   if (commit) {
     std::snprintf(marks, sizeof marks, "%lld %016llx %lld %016llx\n", static_cast<long long>(commit->dataSize),
                   static_cast<unsigned long long>(commit->dataSum), static_cast<long long>(commit->undoSize),
