@@ -1,6 +1,7 @@
 // Fuzz target for the results viewer: any bytes opened as a results file
-// without a crash; the text holds CR LF line ends only, reads the same when
-// set again, and the caret line is a piece of it. Read again under a shown
+// without a crash, and saved without an edit they stay byte for byte; the
+// text holds CR LF line ends only, reads the same when set again, and the
+// caret line is a piece of it. Read again under a shown
 // bound of half its length, the file gives its newest part: the bytes after
 // an LF to the end, no longer than the bound, or nothing when no line
 // starts in that.
@@ -24,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = fuzz::scratch() + "KEKKA.TXT";
   fuzz::writeFile(path, std::string_view(reinterpret_cast<const char*>(data), size));
   if (!viewer->openFile(QString::fromStdString(path))) fuzz::fail(kName, "a readable file did not open");
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  if (!viewer->save() || fuzz::readFile(path) != input) fuzz::fail(kName, "a save without an edit changed the file");
   const QString t = viewer->text();
   if (!fuzz::crlfOnly(t)) fuzz::fail(kName, "a line end other than CR LF");
   viewer->setText(t);

@@ -262,10 +262,13 @@ void chooseResultsFolder(Program& p) {
         viewer->Text1->clear();
         break;
       }
-      SpeechOff quiet(p);
-      p.noChangeTalk = 1;
-      viewer->showFile(dir.filePath(entry), bytes, seen);
-      p.noChangeTalk = 0;
+      {
+        SpeechOff quiet(p);
+        p.noChangeTalk = 1;
+        viewer->showFile(dir.filePath(entry), bytes, seen);
+        p.noChangeTalk = 0;
+      }
+      viewer->sayUnshownLines();
       break;
     }
 }

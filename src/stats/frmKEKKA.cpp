@@ -138,17 +138,33 @@ bool frmKEKKA::openFile(const QString& path) {
   ResultsSeen seen;
   if (!readShownResults(p_, path, bytes, &seen)) return false;
   showFile(path, bytes, seen);
+  sayUnshownLines();
   return true;
 }
 
 void frmKEKKA::showFile(const QString& path, const QByteArray& bytes, const ResultsSeen& seen) {
   Text1->setText(path);
-  setText(sjisToText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
+  ViewerLines lines = splitViewerLines(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  setText(lines.shown.join(u'\n'));
+  // What a save compares with is the text as the box holds it.
+  takeShownLines(lines, RichTextBox1->toPlainText().split(u'\n'));
+  lines_ = std::move(lines);
   shown_ = seen;
+}
+
+void frmKEKKA::sayUnshownLines() {
+  if (!shown_ || lines_.unshown.empty()) return;
+  const auto count = lines_.unshown.size();
+  p_.msgOK(Text1->text() + QStringLiteral(" の") + QString::number(lines_.unshown.front() + 1) + QStringLiteral("行目") +
+               (count > 1 ? QStringLiteral("ほか") + QString::number(count - 1) + QStringLiteral("行") : QString()) +
+               QStringLiteral("には、この画面で表示できない文字があります。変えなければそのまま保存します。") +
+               QStringLiteral("変えたときは元に戻せないので、別の名前で保存してください。"),
+           QStringLiteral("結果ファイル"));
 }
 
 void frmKEKKA::setText(const QString& crlfText) {
   shown_.reset();
+  lines_ = {};
   ownFile_.clear();
   QString t = crlfText;
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -190,6 +206,16 @@ bool frmKEKKA::save() {
              QStringLiteral("ファイルエラー"));
     return false;
   }
+  ViewerSave toSave = viewerSave(lines_, RichTextBox1->toPlainText().split(u'\n'));
+  if (wasRead && toSave.lostLine >= 0) {
+    // A line whose bytes the text shown does not hold was changed.
+    beep();
+    p_.msgOK(path + QStringLiteral(" に保存できません。ファイルの") + QString::number(toSave.lostLine + 1) +
+                 QStringLiteral("行目にはこの画面で表示できない文字があり、その行を変えたり消したりすると元に戻せません。") +
+                 QStringLiteral("編集した内容はそのまま残っています。別の名前で保存してください。"),
+             QStringLiteral("ファイルエラー"));
+    return false;
+  }
   if (wasRead) {
     expected = *shown_;
   } else if (path != ownFile_ && expected.present && expected.size > 0 &&
@@ -210,12 +236,12 @@ bool frmKEKKA::save() {
     }
     return false;
   }
-  const Bytes saved = textToSjis(text());
-  out.bytes(saved);
+  out.bytes(toSave.bytes);
   if (!out.close()) return false;
   // The text shown is now what the file holds.
   shown_ = out.leftFile();
-  shown_->digest = resultsDigest(saved);
+  shown_->digest = resultsDigest(toSave.bytes);
+  lines_ = std::move(toSave.left);
   return true;
 }
 
@@ -305,18 +331,21 @@ void mnuKEKKA_Click(Program& p) {
   QByteArray bytes;
   ResultsSeen seen;
   const bool opened = !found.isEmpty() && readShownResults(p, found, bytes, &seen);
-  {
-    // Filling the viewer is the program's own doing: not announced.
-    SpeechOff quiet(p);
-    p.noChangeTalk = 1;
-    if (opened) w->showFile(found, bytes, seen);
-    p.noChangeTalk = 0;
-    if (opened) {
-      w->show();
-      w->raise();
-      w->RichTextBox1->setFocus();
-      return;
+  if (opened) {
+    {
+      // Filling the viewer is the program's own doing: not announced.
+      SpeechOff quiet(p);
+      p.noChangeTalk = 1;
+      w->showFile(found, bytes, seen);
+      p.noChangeTalk = 0;
     }
+    // What the user needs to know of the text is said as every box is.
+    w->sayUnshownLines();
+    SpeechOff quiet(p);
+    w->show();
+    w->raise();
+    w->RichTextBox1->setFocus();
+    return;
   }
   // The question and the folder chooser are operated by the user: they
   // speak as every box does.

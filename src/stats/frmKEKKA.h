@@ -1,7 +1,12 @@
 #pragma once
 // The results viewer "KEKKA表示・編集": any text file (a results file, by
-// default) shown editable, saved under the name in its name box (CP932,
-// CR LF), printed (the selection, or the whole text), closed by 終了(esc).
+// default) shown editable, saved under the name in its name box, printed
+// (the selection, or the whole text), closed by 終了(esc). A save keeps
+// the bytes and line ends of the lines of the file shown that the user
+// left as they were; what the user changed or added is written in CP932
+// with CR LF (stats/ViewerLines.h). Lines the viewer cannot show as their
+// bytes are named as the file is shown, and the file read is not saved
+// over once one of them has changed: its bytes would be gone for good.
 //
 // 保存 is a writer of the results file like a run (its lock, its links,
 // plain files only, a new file renamed into place) and never removes what
@@ -23,6 +28,7 @@
 
 #include "app/Program.h"
 #include "stats/ResultsFile.h"
+#include "stats/ViewerLines.h"
 
 class QLabel;
 class QLineEdit;
@@ -45,8 +51,12 @@ class frmKEKKA : public QWidget {
   // reported and the text left as it was.
   bool openFile(const QString& path);
   // Text1 = path and the bytes read from it shown; seen is the file as it
-  // was read, which 保存 may replace only while it is still so.
+  // was read, which 保存 may replace only while it is still so. Fills the
+  // window without a word: the caller then calls sayUnshownLines.
   void showFile(const QString& path, const QByteArray& bytes, const ResultsSeen& seen);
+  // The lines of the file shown that the viewer cannot show as their bytes,
+  // in words (msgOK), when there are any.
+  void sayUnshownLines();
   // Another text: the file last read no longer stands behind it.
   void setText(const QString& crlfText);
   // Text1 = path: a file of the program's own (the clipboard's), which
@@ -85,6 +95,8 @@ class frmKEKKA : public QWidget {
   SpeakingWindow* speaking_ = nullptr;
   // The file the text was read from, as it was then.
   std::optional<ResultsSeen> shown_;
+  // Its lines as read and as shown (none for a text of another window's).
+  ViewerLines lines_;
   QString ownFile_;
 };
 

@@ -211,6 +211,120 @@ TEST_F(Viewer, SaveNeverRemovesWhatItDidNotShow) {
   }
 }
 
+// 保存 after the first line was edited: every other line keeps its bytes
+// and its line end, whatever they are, and the edited line its own end.
+// The lines the viewer cannot show as their bytes are named as the file is
+// opened.
+TEST_F(Viewer, SaveKeepsTheBytesOfTheLinesNotEdited) {
+  struct Case {
+    const char* name;
+    std::string line;  // the second line of the file, with its end
+    bool unshown;
+  };
+  const std::string kanji = sj("漢");
+  const Case cases[] = {
+      {"CR LF", "crlf line\r\n", false},
+      {"LF only", "lf line\n", false},
+      {"a lone CR", "cr line\r", false},
+      {"a byte 0xFF", "ff \xff byte\r\n", true},
+      {"a double-byte character cut at the line end", "cut " + kanji.substr(0, 1) + "\r\n", true},
+      {"UTF-8", "utf-8 \xe6\xbc\xa2\xe5\xad\x97\r\n", true},
+      {"an empty line", "\r\n", false},
+      {"Shift-JIS", sj("ｼﾌﾄJIS 漢字\r\n"), false},
+      {"the last line, without a line end", "no end", false},
+  };
+  const QString path = d.path(QStringLiteral("KEKKA.TXT"));
+  w->show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool ended = c.line.back() == '\n' || c.line.back() == '\r';
+    const std::string file = "edit me\n" + c.line + (ended ? "tail\r\n" : "");
+    writeBytes(path, file);
+    d.messages.clear();
+    ASSERT_TRUE(w->openFile(path));
+    if (c.unshown) {
+      ASSERT_EQ(d.messages.size(), 1u);
+      const QString told = d.messages[0].first;
+      EXPECT_TRUE(told.contains(path) && told.contains(QStringLiteral(" の2行目には")) &&
+                  told.contains(QStringLiteral("表示できない文字")) && told.contains(QStringLiteral("別の名前で保存")))
+          << told.toStdString();
+    } else {
+      EXPECT_TRUE(d.messages.empty()) << d.messages[0].first.toStdString();
+    }
+    d.messages.clear();
+    caretAt(0);
+    QTest::keyClicks(w->RichTextBox1, "edited ");
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    EXPECT_TRUE(d.messages.empty()) << d.messages[0].first.toStdString();
+    EXPECT_EQ(readBytes(path), "edited " + file);
+  }
+}
+
+// A line the viewer cannot show, changed or removed: the file read is not
+// saved over, for that line's bytes would be gone; said in words, the file
+// byte for byte and the edits kept. Under another name the text is saved,
+// every line left as it was byte for byte.
+TEST_F(Viewer, ASaveThatWouldChangeALineNotShownIsRefused) {
+  struct Case {
+    const char* name;
+    std::string line;  // the second line, the one the viewer cannot show
+    std::function<void(QWidget* box)> change;
+    std::string other;  // what the other name holds
+  };
+  const std::string kanji = sj("漢");
+  const Case cases[] = {
+      {"0xFF, typed before", "ff \xff\r\n", [](QWidget* box) { QTest::keyClicks(box, "x"); },
+       "first\n" "xff ?\r\n" "last\r\n"},
+      {"a cut character, typed after", "cut " + kanji.substr(0, 1) + "\r\n",
+       [](QWidget* box) {
+         QTest::keyClick(box, Qt::Key_End);
+         QTest::keyClicks(box, "x");
+       },
+       "first\n" "cut ?x\r\n" "last\r\n"},
+      {"UTF-8, removed", "utf-8 \xe6\xbc\xa2\xe5\xad\x97\r\n",
+       [](QWidget* box) {
+         QTest::keyClick(box, Qt::Key_Down, Qt::ShiftModifier);
+         QTest::keyClick(box, Qt::Key_Delete);
+       },
+       "first\n" "last\r\n"},
+      {"0xFF, joined to the next line", "ff \xff\r\n",
+       [](QWidget* box) {
+         QTest::keyClick(box, Qt::Key_End);
+         QTest::keyClick(box, Qt::Key_Delete);
+       },
+       "first\n" "ff ?last\r\n"},
+  };
+  const QString path = d.path(QStringLiteral("KEKKA.TXT"));
+  const QString other = d.path(QStringLiteral("other.txt"));
+  w->show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = "first\n" + c.line + "last\r\n";
+    writeBytes(path, file);
+    QFile::remove(other);
+    ASSERT_TRUE(w->openFile(path));
+    d.messages.clear();
+    caretAt(6);
+    c.change(w->RichTextBox1);
+    const QString edited = w->text();
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    ASSERT_EQ(d.messages.size(), 1u);
+    const QString said = d.messages[0].first;
+    EXPECT_TRUE(said.contains(path) && said.contains(QStringLiteral("保存できません")) &&
+                said.contains(QStringLiteral("2行目")) && said.contains(QStringLiteral("別の名前で保存")))
+        << said.toStdString();
+    EXPECT_EQ(readBytes(path), file);
+    EXPECT_EQ(w->text(), edited);
+
+    d.messages.clear();
+    w->Text1->setText(other);
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    EXPECT_TRUE(d.messages.empty()) << d.messages[0].first.toStdString();
+    EXPECT_EQ(readBytes(other), c.other);
+    EXPECT_EQ(readBytes(path), file);
+  }
+}
+
 // A results file beyond the shown bound: its newest whole blocks are shown
 // and the user is told so, with the way to a new file. 保存 under its name
 // would cut the blocks not shown: refused in words, the file byte for byte
@@ -392,6 +506,25 @@ TEST_F(Viewer, MenuEntrySaysARefusalOutLoud) {
   EXPECT_EQ(dialogs->levels, std::vector<int>{2});
   EXPECT_EQ(dialogs->okcanAsked.size(), 1u);
   EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(d.p.talkLevel, 2);
+  EXPECT_EQ(d.p.noChangeTalk, 0);
+}
+
+// The lines the viewer cannot show, named at the user's speech level as
+// the menu entry shows the results file (only the filling is silent).
+TEST_F(Viewer, MenuEntrySaysTheLinesNotShownOutLoud) {
+  LevelNotingDialogs* dialogs = install(d.p.dialogs, std::make_unique<LevelNotingDialogs>(d.p));
+  d.p.appDir = d.dir.path() + "/";
+  d.p.talkLevel = 2;
+  const QString path = d.path(QStringLiteral("KEKKA.TXT"));
+  writeBytes(path, "one\r\ntwo\r\n\xff\r\n");
+  mnuKEKKA_Click(d.p);
+  ASSERT_EQ(dialogs->messages.size(), 1u);
+  EXPECT_EQ(dialogs->messages[0].first,
+            path + QStringLiteral(" の3行目には、この画面で表示できない文字があります。変えなければそのまま保存します。"
+                                  "変えたときは元に戻せないので、別の名前で保存してください。"));
+  EXPECT_EQ(dialogs->levels, std::vector<int>{2});
+  EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(d.p.talkLevel, 2);
   EXPECT_EQ(d.p.noChangeTalk, 0);
 }
