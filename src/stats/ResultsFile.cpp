@@ -604,8 +604,12 @@ bool ResultsFile::openToReplace(const QString& path, const ResultsSeen& seen) {
 void ResultsFile::sayRefused(int err) {
   if (replacing_) {
     beep();
-    p_.msgOK(path_ + QStringLiteral(" に保存できません。") + fileCause(err) + QStringLiteral("編集した内容はそのまま残っています。") +
-                 (err == kOwnerNotKept ? QStringLiteral("別の名前で保存してください。") : QString()),
+    // Another user's file: the save goes on under another name, of this
+    // user's.
+    const bool othersFile = err == kOwnerNotKept;
+    p_.msgOK(path_ + QStringLiteral(" に保存できません。") + (othersFile ? fileCause(err) : cause(err)) +
+                 QStringLiteral("編集した内容はそのまま残っています。") +
+                 (othersFile ? QStringLiteral("別の名前で保存してください。") : QString()),
              QStringLiteral("ファイルエラー"));
   } else {
     p_.msgOK(path_ + QStringLiteral(" を開けません。") + cause(err) + QStringLiteral("結果は書き込まれません。"), kTitle);

@@ -1343,11 +1343,12 @@ TEST(Undo, LeftoverWorkFilesGoButAnotherRunningCopysStay) {
   ASSERT_EQ(::flock(lock, LOCK_EX), 0);
   removeLeftoverPasteWork(d.p);
   EXPECT_EQ(present(), sorted(kept + ofHeld));
-  // Once its lock is free the run is gone; its note proves nothing, so its
-  // files go and the undo file stays as it is.
+  // Once its lock is free the run is gone; but its note cannot be read, so
+  // nothing tells which of its files is the only undo there is: they all
+  // stay, and so does the undo file.
   ::close(lock);
   removeLeftoverPasteWork(d.p);
-  EXPECT_EQ(present(), sorted(kept));
+  EXPECT_EQ(present(), sorted(kept + ofHeld));
   EXPECT_EQ(test::readBytes(dir + QStringLiteral("VOKCLip.bak")), "x");
 }
 

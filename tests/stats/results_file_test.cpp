@@ -1609,9 +1609,9 @@ TEST(ResultsFile, AFolderThatDoesNotReachTheDiskFailsTheRun) {
     const char* said;
   };
   const Case cases[] = {
-      {"a new file", Write::Fresh, true, "に結果を書き込みましたが、"},
-      {"saved from the viewer", Write::Save, true, "に保存しましたが、"},
-      {"appended to a file it made", Write::Append, false, "に結果を書き込みましたが、"},
+      {"a new file", Write::Fresh, true, " に結果を書き込みましたが、"},
+      {"saved from the viewer", Write::Save, true, " に保存しましたが、"},
+      {"appended to a file it made", Write::Append, false, " に結果を書き込みましたが、"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
