@@ -25,6 +25,7 @@
 
 #include "ClipFixture.h"
 #include "editing/EarlierUndo.h"
+#include "platform/FdWrite.h"
 #include "platform/SpeechEngine.h"
 #include "platform/sharing_fixture.h"
 #include "speech/ProgressPort.h"
@@ -1206,6 +1207,32 @@ TEST(PasteIns, AnUndoNameHeldByAnotherFileKeepsTheUndoUntilTheNameIsFree) {
     want.replace(0, recLen, edited, 0, recLen);
     EXPECT_TRUE(d.file() == want);
     EXPECT_TRUE(pasteWork(d).isEmpty()) << pasteWork(d).join(u' ').toStdString();
+  }
+}
+
+TEST(Paste, AnUndoNameThatDoesNotReachTheDiskFailsThePasteAndKeepsTheEarlierUndo) {
+  // The folder does not reach the disk after the earlier undo file goes
+  // aside: the paste fails and says so, nothing changed, and the earlier
+  // undo file, back under its name, undoes the earlier paste.
+  for (const Kind kind : {Kind::Over, Kind::Insert}) {
+    SCOPED_TRACE(kind == Kind::Over ? "an overwrite" : "an insertion");
+    Killable k(10, 3);
+    Doc& d = k.d;
+    const QByteArray undo = QFile::encodeName(pasteUndoPath(d.p));
+    setFolderSyncFaultHook([&](const char* path) { return undo == path ? EIO : 0; });
+    run(d.p, kind);
+    setFolderSyncFaultHook(nullptr);
+    ASSERT_EQ(d.messages.size(), 1u);
+    EXPECT_EQ(d.messages[0].first, QStringLiteral("ﾌｧｲﾙの書き換えができませんでした。ﾃﾞｨｽｸの読み書きでｴﾗｰが起きました。"
+                                                  "元のﾌｧｲﾙはそのままです。"));
+    EXPECT_TRUE(d.file() == k.afterEarlier);
+    EXPECT_TRUE(test::readBytes(pasteUndoPath(d.p)) == k.earlierUndo);
+    removeLeftoverPasteWork(d.p);
+    EXPECT_TRUE(pasteWork(d).isEmpty()) << pasteWork(d).join(u' ').toStdString();
+    d.messages.clear();
+    undoPaste(d.p);
+    EXPECT_TRUE(d.messages.empty());
+    EXPECT_TRUE(d.file() == k.original);
   }
 }
 
