@@ -1236,6 +1236,31 @@ TEST(Paste, AnUndoNameThatDoesNotReachTheDiskFailsThePasteAndKeepsTheEarlierUndo
   }
 }
 
+TEST(PasteIns, AnUndoPlacedWhoseNameDoesNotReachTheDiskKeepsItsNote) {
+  // The insertion stands and its undo file has its name, but the folder did
+  // not reach the disk: the note stays, marked committed, so that a power
+  // cut that takes the name back leaves the undo to the next start. Once
+  // settled, the undo takes the insertion off.
+  Killable k(10, 3);
+  Doc& d = k.d;
+  const std::string undone = undoneAfter(Kind::Insert, 10, 3);
+  const QByteArray undo = QFile::encodeName(pasteUndoPath(d.p));
+  int syncs = 0;  // the first is the earlier undo file's move aside
+  setFolderSyncFaultHook([&](const char* path) { return undo == path && ++syncs == 2 ? EIO : 0; });
+  pasteIns(d.p);
+  setFolderSyncFaultHook(nullptr);
+  EXPECT_EQ(syncs, 2);
+  EXPECT_TRUE(d.messages.empty());
+  EXPECT_TRUE(d.file() != k.afterEarlier);
+  const std::string note = test::readBytes(pasteWorkPath(d.p, QStringLiteral("note")));
+  EXPECT_TRUE(note.ends_with("\ncommitted\n")) << note;
+  removeLeftoverPasteWork(d.p);
+  EXPECT_TRUE(pasteWork(d).isEmpty()) << pasteWork(d).join(u' ').toStdString();
+  undoPaste(d.p);
+  EXPECT_TRUE(d.messages.empty());
+  EXPECT_TRUE(d.file() == undone);
+}
+
 TEST(Paste, AnotherUsersUndoFileInASharedFolderIsNamedAsTheCause) {
   // The program folder open to all, with the sticky bit of a shared
   // folder: another user's VOKCLip.bak cannot be moved aside. The paste is
