@@ -214,7 +214,13 @@ bool EarlierUndo::begin() {
   pasteStep();
   if (::flock(noteFd_, LOCK_EX | LOCK_NB) == 0) {
     pasteStep();
-    if (::rename(fresh.constData(), QFile::encodeName(note_).constData()) == 0) return true;
+    if (::rename(fresh.constData(), QFile::encodeName(note_).constData()) == 0) {
+      if (syncFolderOf(fresh.constData())) return true;
+      const int e = errno;
+      closeNote(true);
+      errno = e;
+      return false;
+    }
   }
   const int e = errno;
   ::unlink(fresh.constData());
@@ -244,32 +250,42 @@ bool EarlierUndo::setAside(std::string_view dataPathLine, const DataMark& data, 
     text += marks;
   }
   pasteStep();
-  if (!writeAll(noteFd_, text.data(), text.size())) return false;
+  // On the disk before anything moves: a note that a power cut empties
+  // then speaks of nothing moved.
+  if (!writeAll(noteFd_, text.data(), text.size()) || !syncFd(noteFd_)) return false;
   noted_ = true;
   newDev_ = newDev;
   newIno_ = newIno;
   pasteStep();
-  if (::rename(QFile::encodeName(undo_).constData(), QFile::encodeName(aside_).constData()) == 0)
+  const QByteArray undo = QFile::encodeName(undo_);
+  if (::rename(undo.constData(), QFile::encodeName(aside_).constData()) == 0) {
     had_ = true;
-  else if (errno != ENOENT)
-    return false;
-  return true;
+    return syncFolderOf(undo.constData());
+  }
+  if (errno == ENOENT) return true;
+  // Another user's file under the name, in a folder that keeps it there:
+  // the name is taken, whatever the folder allows.
+  const int e = errno;
+  struct stat st {};
+  errno = ::lstat(undo.constData(), &st) == 0 && !ownPasteFile(undo) ? EEXIST : e;
+  return false;
 }
 
 void EarlierUndo::drop(bool undoPlaced) {
+  // The new undo file waits for its name, and the data file may change
+  // meanwhile: the note says that the paste is in it, on the disk before
+  // the aside copy goes. Without the line (a failed write) the data file's
+  // sum still tells.
+  if (!undoPlaced && noted_ && noteFd_ >= 0) {
+    const std::string line = std::string(kCommittedTag) + "\n";
+    pasteStep();
+    if (writeAll(noteFd_, line.data(), line.size())) (void)syncFd(noteFd_);
+  }
   if (had_) {
     pasteStep();
     QFile::remove(aside_);
   }
   had_ = false;
-  // The new undo file waits for its name, and the data file may change
-  // meanwhile: the note says that the paste is in it. Without the line (a
-  // failed write) the data file's sum still tells.
-  if (!undoPlaced && noted_ && noteFd_ >= 0) {
-    const std::string line = std::string(kCommittedTag) + "\n";
-    pasteStep();
-    (void)writeAll(noteFd_, line.data(), line.size());
-  }
   closeNote(undoPlaced);
 }
 
@@ -280,6 +296,11 @@ void EarlierUndo::putBack() {
     pasteStep();
     if (::rename(QFile::encodeName(aside_).constData(), undo.constData()) != 0) return;
     had_ = false;
+    // The note goes only once the name is back on the disk.
+    if (!syncFolderOf(undo.constData())) {
+      closeNote(false);
+      return;
+    }
   } else if (noted_) {
     struct stat st {};
     if (::lstat(undo.constData(), &st) == 0 && st.st_dev == newDev_ && st.st_ino == newIno_) {
@@ -359,12 +380,21 @@ int settleKilledPaste(const Program& p, long pid) {
   const QByteArray aside = QFile::encodeName(base + QStringLiteral("old.work"));
   const QByteArray work = QFile::encodeName(base + QStringLiteral("work"));
   const QByteArray undo = QFile::encodeName(pasteUndoPath(p));
+  // A note that cannot be read says nothing of the files beside it, and
+  // either may be the only undo there is: all stay. An empty one, with no
+  // aside copy, is a run that ended before its marks, which go to the disk
+  // before anything moves: it set nothing aside and never reached the
+  // data file.
+  if (!noted && (ownPasteFile(aside) || (st.st_size > 0 && ownPasteFile(work)))) {
+    ::close(fd);
+    return kPasteNoteUnreadable;
+  }
   // A rename that fails leaves everything, note and all, for a later start:
   // the file it would have put in place may be the only copy of an undo.
   // So does a name held by anything but this user's own undo file of a
   // later paste (a folder, another user's file, a link, a pipe): the undo
   // waits for its name.
-  bool moved = true;
+  bool moved = true, renamed = false;
   int err = 0;
   if (noted) {
     struct stat u {};
@@ -378,7 +408,7 @@ int settleKilledPaste(const Program& p, long pid) {
       // The run never reached the data file: the earlier undo goes back,
       // only into a free name or over the run's own new undo file.
       if (nameFree || heldByRun) {
-        moved = ::rename(aside.constData(), undo.constData()) == 0;
+        moved = renamed = ::rename(aside.constData(), undo.constData()) == 0;
         err = moved ? 0 : errno;
       } else if (waits) {
         moved = false;
@@ -389,13 +419,18 @@ int settleKilledPaste(const Program& p, long pid) {
       // The run's new data file took the data file's place, but its undo
       // file had not yet taken its own: it does now.
       if (nameFree) {
-        moved = renameToFreeName(work, undo);
+        moved = renamed = renameToFreeName(work, undo);
         err = moved ? 0 : errno;
       } else if (waits) {
         moved = false;
         err = nameErr;
       }
     }
+  }
+  // The run's files go only once the name they gave is on the disk.
+  if (renamed && !syncFolderOf(undo.constData())) {
+    moved = false;
+    err = errno;
   }
   if (moved) {
     for (const QByteArray& f : {aside, work})

@@ -79,7 +79,8 @@ class EarlierUndo {
   bool begin();
   // Writes the note (the data file by its undo-file path line, what may
   // change of it, the new undo file's device and inode) and moves the
-  // earlier undo file aside. False with errno set; nothing moved then.
+  // earlier undo file aside. False with errno set (EEXIST when the name is
+  // held by a file not this user's own); then putBack.
   // commit: what the data file and the undo file hold once the paste has
   // committed, when the new undo file is put in place only after that.
   bool setAside(std::string_view dataPathLine, const DataMark& data, dev_t newDev, ino_t newIno,
@@ -124,6 +125,9 @@ void setFreeNameRenameFaultHook(std::function<int()> hook);
 void setPasteStepHook(std::function<void()> hook);
 void pasteStep();
 
+// Why a killed run's files stay: its note cannot be read.
+inline constexpr int kPasteNoteUnreadable = 100041;
+
 // What the run of process pid left beside the undo file, once its note
 // shows that it no longer runs: the aside copy goes back under the undo
 // file's name, or the run's new undo file takes that name, when that is sure
@@ -131,8 +135,10 @@ void pasteStep();
 // holds its note, nor when the note is no file of this user's as the program
 // makes it; when the rename fails, or the file that should take the name
 // finds it held by anything but this user's own undo file of a later paste,
-// everything stays for a later try. Returns 0 when nothing of the run
-// stays, else why it stays (an errno; EEXIST for a name held).
+// everything stays for a later try; so it does while the note cannot be
+// read and an aside copy or a new undo file is there. Returns 0 when
+// nothing of the run stays, else why it stays (an errno; EEXIST for a name
+// held, kPasteNoteUnreadable).
 int settleKilledPaste(const Program& p, long pid);
 
 }  // namespace vok

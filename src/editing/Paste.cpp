@@ -176,9 +176,11 @@ UndoRead openUndo(const Program& p, PasteUndo& u) {
 int settleLeftPastes(const Program& p);
 
 // Why the undo file of an earlier insertion cannot take its name
-// (settleKilledPaste's answer).
+// (settleKilledPaste's answer), or why a paste failed: the undo file's
+// name taken is said as such, whatever the system's error was.
 QString keptUndoCause(int err) {
   if (err == EEXIST) return QStringLiteral("取り消し用ﾌｧｲﾙの名前 VOKCLip.bak をほかのﾌｧｲﾙが使っています。");
+  if (err == kPasteNoteUnreadable) return QStringLiteral("前の貼り付けの記録が途中までしかないか壊れています。");
   return rewriteFailureCause(err);
 }
 
@@ -403,11 +405,16 @@ void insertRows(Program& p, const ClipBlock& clip) {
   }
   if (ok && !rw.commit()) ok = failed(rw.error());
   // The paste stands even when its undo file cannot follow it; the undo file
-  // then stays, with the note, for the next start to put in place.
+  // then stays, with the note, for the next start to put in place. So it
+  // does while its new name may not be on the disk.
   bool placed = false;
+  int unplaced = 0;  // why the undo file waits for its name
   if (ok) {
     pasteStep();
-    placed = renameToFreeName(QFile::encodeName(undoWork), QFile::encodeName(undoPath));
+    const QByteArray undoName = QFile::encodeName(undoPath);
+    placed = renameToFreeName(QFile::encodeName(undoWork), undoName);
+    if (!placed) unplaced = errno ? errno : EIO;
+    placed = placed && syncFolderOf(undoName.constData());
   }
   undo.close();
   if (!ok) QFile::remove(undoWork);
@@ -418,10 +425,14 @@ void insertRows(Program& p, const ClipBlock& clip) {
   if (!ok) rw.abandon();
   closeProgress(p);
   if (ok) reopenFile1(p);
-  if (end == End::Failed) reportRewriteFailure(p, err);
+  if (end == End::Failed) reportRewriteFailure(p, keptUndoCause(err));
   finish(p);
   p.views->gridLayout();
-  if (ok) talkActive(p, numText(static_cast<long long>(clip.rows)) + QStringLiteral("業挿入されました。"));
+  if (ok)
+    talkActive(p, numText(static_cast<long long>(clip.rows)) + QStringLiteral("業挿入されました。") +
+                      (unplaced ? keptUndoCause(unplaced) +
+                                      QStringLiteral("取り消し用ﾌｧｲﾙは、名前 VOKCLip.bak に置けるようになるまで待っています。")
+                                : QString()));
 }
 
 // The overwriting paste, record by record in place. Each row's undo line is
@@ -466,7 +477,9 @@ void overwriteRows(Program& p, const ClipBlock& clip) {
       return false;
     }
     pasteStep();
-    if (::rename(QFile::encodeName(undoWork).constData(), QFile::encodeName(pasteUndoPath(p)).constData()) != 0) {
+    const QByteArray undoName = QFile::encodeName(pasteUndoPath(p));
+    if (::rename(QFile::encodeName(undoWork).constData(), undoName.constData()) != 0 ||
+        !syncFolderOf(undoName.constData())) {
       err = errno;
       return false;
     }
@@ -476,7 +489,7 @@ void overwriteRows(Program& p, const ClipBlock& clip) {
     undo.close();
     QFile::remove(undoWork);
     earlier.putBack();
-    reportRewriteFailure(p, err ? err : EIO);
+    reportRewriteFailure(p, keptUndoCause(err ? err : EIO));
     finish(p);
     return;
   }

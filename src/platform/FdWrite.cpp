@@ -6,15 +6,28 @@
 #include <cerrno>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vok {
 namespace {
 bool skipFlushes = false;
+
+std::function<int(const char*)>& folderSyncFault() {
+  static std::function<int(const char*)> hook;
+  return hook;
 }
+}  // namespace
+
+void setFolderSyncFaultHook(std::function<int(const char* path)> hook) { folderSyncFault() = std::move(hook); }
 
 bool syncFd(int fd) { return skipFlushes || ::fsync(fd) == 0; }
 
 bool syncFolderOf(const char* path) {
+  if (const auto& hook = folderSyncFault())
+    if (const int e = hook(path)) {
+      errno = e;
+      return false;
+    }
   if (skipFlushes) return true;
   const std::string_view name(path);
   const size_t slash = name.rfind('/');

@@ -2,6 +2,7 @@
 // Writing a whole buffer to a file descriptor: write() may take part of it
 // or be interrupted by a signal.
 #include <cstddef>
+#include <functional>
 
 namespace vok {
 
@@ -15,6 +16,9 @@ bool syncFd(int fd);
 // removed there keeps its name after a power cut: false on an error. A
 // file system that cannot flush a folder counts as done.
 bool syncFolderOf(const char* path);
+// While set, asked by each syncFolderOf with its path; a nonzero answer is
+// taken as the errno of a failed flush. For tests; nullptr removes it.
+void setFolderSyncFaultHook(std::function<int(const char* path)> hook);
 // Starts writing n bytes just written at off to the disk, without waiting
 // for it: the disk works while a long write goes on, and its flush then
 // finds little left to do. Nothing when the file system cannot.

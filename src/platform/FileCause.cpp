@@ -48,6 +48,8 @@ QString fileCause(int err, FileUse use) {
       return QStringLiteral("開いているﾌｧｲﾙが多すぎます。");
     case ENOMEM:
       return QStringLiteral("ﾒﾓﾘが足りません。");
+    case ENOTSUP:
+      return QStringLiteral("ﾌｧｲﾙｼｽﾃﾑがその操作に対応していません。");
     case EBUSY:
     case ETXTBSY:
       return QStringLiteral("ほかの作業が使っています。");

@@ -1,10 +1,14 @@
 #include "platform/FileSharing.h"
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
+
+#include "platform/FileCause.h"
 
 namespace vok {
 namespace {
@@ -38,47 +42,77 @@ bool readAcl(Get get, std::string& acl) {
   return false;
 }
 
-void take(const struct stat& st, Sharing& s) {
+// The sharing of st, read only where the new file can keep its owner:
+// every new file is its writer's, and only root gives one away.
+bool take(const struct stat& st, Sharing& s) {
   s.uid = st.st_uid;
   s.gid = st.st_gid;
   s.mode = st.st_mode & 07777;
+  if (st.st_uid == ::geteuid() || ::geteuid() == 0) return true;
+  errno = kOwnerNotKept;
+  return false;
+}
+
+// The system errors the codes of a failed group or ACL carry.
+constexpr int kGroupFailed = 110000, kAclFailed = 120000, kCarried = 10000;
+
+int carry(int base, int err) { return base + (err > 0 && err < kCarried ? err : EIO); }
+
+bool inGroup(gid_t gid) {
+  if (::getegid() == gid) return true;
+  const int n = ::getgroups(0, nullptr);
+  if (n <= 0) return false;
+  std::vector<gid_t> groups(static_cast<size_t>(n));
+  const int got = ::getgroups(n, groups.data());
+  for (int k = 0; k < got; ++k)
+    if (groups[static_cast<size_t>(k)] == gid) return true;
+  return false;
 }
 
 }  // namespace
 
+int groupFailure(int err) { return carry(kGroupFailed, err); }
+int aclFailure(int err) { return carry(kAclFailed, err); }
+
 bool sharingOf(int fd, const struct stat& st, Sharing& s) {
-  take(st, s);
-  return readAcl([fd](char* to, size_t n) { return ::fgetxattr(fd, kAccessAcl, to, n); }, s.acl);
+  if (!take(st, s)) return false;
+  if (readAcl([fd](char* to, size_t n) { return ::fgetxattr(fd, kAccessAcl, to, n); }, s.acl)) return true;
+  errno = aclFailure(errno);
+  return false;
 }
 
 bool sharingOf(const char* path, Sharing& s) {
   struct stat st {};
   if (::stat(path, &st) != 0) return false;
-  take(st, s);
-  return readAcl([path](char* to, size_t n) { return ::getxattr(path, kAccessAcl, to, n); }, s.acl);
+  if (!take(st, s)) return false;
+  if (readAcl([path](char* to, size_t n) { return ::getxattr(path, kAccessAcl, to, n); }, s.acl)) return true;
+  errno = aclFailure(errno);
+  return false;
 }
 
 int takeGroup(int fd, const Sharing& s) {
   struct stat now {};
   if (::fstat(fd, &now) != 0) return errno;
   if (now.st_gid == s.gid) return 0;
-  // A member of the group may give it to a file of the member's.
-  return ::fchown(fd, static_cast<uid_t>(-1), s.gid) == 0 ? 0 : kGroupNotKept;
+  // A member of the group may give it to a file of the member's; a member
+  // refused all the same is told why.
+  if (::fchown(fd, static_cast<uid_t>(-1), s.gid) == 0) return 0;
+  return errno == EPERM && !inGroup(s.gid) ? kGroupNotKept : groupFailure(errno);
 }
 
 int takeAccess(int fd, const Sharing& s) {
-  // Only root gives a file away; a user keeps it, as every new file of the
-  // user's is the user's. Not before now: the repair after a kill takes
-  // only this user's work files.
+  // Root's new file goes to the old file's owner; anyone else's is that
+  // owner's already. Not before now: the repair after a kill takes only
+  // this user's work files.
   struct stat now {};
-  if (::geteuid() == 0 && ::fstat(fd, &now) == 0 && now.st_uid != s.uid)
-    (void)::fchown(fd, s.uid, static_cast<gid_t>(-1));
+  if (::fstat(fd, &now) != 0) return errno;
+  if (now.st_uid != s.uid && ::fchown(fd, s.uid, static_cast<gid_t>(-1)) != 0) return kOwnerNotKept;
   if (!s.acl.empty()) {
-    if (::fsetxattr(fd, kAccessAcl, s.acl.data(), s.acl.size(), 0) != 0) return kAclNotKept;
+    if (::fsetxattr(fd, kAccessAcl, s.acl.data(), s.acl.size(), 0) != 0) return aclFailure(errno);
   } else if (::fremovexattr(fd, kAccessAcl) != 0 && !noAcl(errno)) {
     // One the folder's default ACL gave it would let in whom the old file
     // did not.
-    return kAclNotKept;
+    return aclFailure(errno);
   }
   // After the owner, whose change drops the set-id bits, and the ACL; the
   // mode gives the same permission bits as the ACL.
@@ -86,9 +120,13 @@ int takeAccess(int fd, const Sharing& s) {
 }
 
 QString sharingCause(int err) {
-  if (err == kGroupNotKept)
-    return QStringLiteral("元のﾌｧｲﾙのｸﾞﾙｰﾌﾟを新しいﾌｧｲﾙに付けられません。そのｸﾞﾙｰﾌﾟに入っていないためです。");
-  if (err == kAclNotKept) return QStringLiteral("元のﾌｧｲﾙのｱｸｾｽ許可(ACL)を新しいﾌｧｲﾙに付けられません。");
+  const QString group = QStringLiteral("元のﾌｧｲﾙのｸﾞﾙｰﾌﾟを新しいﾌｧｲﾙに付けられません。");
+  if (err == kGroupNotKept) return group + QStringLiteral("そのｸﾞﾙｰﾌﾟに入っていないためです。");
+  if (err == kOwnerNotKept)
+    return QStringLiteral("ほかのユーザーのﾌｧｲﾙなので、置き換えると持ち主が変わってしまいます。");
+  if (err > kGroupFailed && err < kGroupFailed + kCarried) return group + fileCause(err - kGroupFailed);
+  if (err > kAclFailed && err < kAclFailed + kCarried)
+    return QStringLiteral("元のﾌｧｲﾙのｱｸｾｽ許可(ACL)を新しいﾌｧｲﾙに付けられません。") + fileCause(err - kAclFailed);
   return QString();
 }
 

@@ -123,9 +123,10 @@ int createWorkFile(const QByteArray& path, const char* kind, mode_t mode, QByteA
 }
 
 // What the user is told besides "not written"; a file too large to read
-// whole says how the user can go on.
+// whole, or another user's that a new file would take from its owner, says
+// how the user can go on.
 QString cause(int err, FileUse use = FileUse::Writing) {
-  return fileCause(err, use) + (err == kFileTooLarge ? resultsNewFileWords() : QString());
+  return fileCause(err, use) + (err == kFileTooLarge || err == kOwnerNotKept ? resultsNewFileWords() : QString());
 }
 
 // The first line of a note; a note without it (an earlier version's) is
@@ -603,7 +604,12 @@ bool ResultsFile::openToReplace(const QString& path, const ResultsSeen& seen) {
 void ResultsFile::sayRefused(int err) {
   if (replacing_) {
     beep();
-    p_.msgOK(path_ + QStringLiteral(" に保存できません。") + cause(err) + QStringLiteral("編集した内容はそのまま残っています。"),
+    // Another user's file: the save goes on under another name, of this
+    // user's.
+    const bool othersFile = err == kOwnerNotKept;
+    p_.msgOK(path_ + QStringLiteral(" に保存できません。") + (othersFile ? fileCause(err) : cause(err)) +
+                 QStringLiteral("編集した内容はそのまま残っています。") +
+                 (othersFile ? QStringLiteral("別の名前で保存してください。") : QString()),
              QStringLiteral("ファイルエラー"));
   } else {
     p_.msgOK(path_ + QStringLiteral(" を開けません。") + cause(err) + QStringLiteral("結果は書き込まれません。"), kTitle);
@@ -696,7 +702,9 @@ bool ResultsFile::begin(const QString& path, bool fresh, const ResultsSeen* expe
     // Never the file itself emptied: a kill would lose the old results. The
     // new file is this user's alone until written, and then lets in whom
     // the old one did (FileSharing.h).
-    if (restated && !sharingOf(fd, st, sharing_)) err = kAclNotKept;
+    // Asked before the new file is made: one that cannot keep the old
+    // file's owner is never made.
+    if (restated && !sharingOf(fd, st, sharing_)) err = errno;
     if (!err) {
       fd_ = createWorkFile(target_, ".new.work", kOwnerOnly, work_);
       err = fd_ < 0 ? errno : takeGroup(fd_, sharing_);
@@ -746,6 +754,24 @@ void ResultsFile::fail(int err) {
   p_.msgOK(path_ + QStringLiteral(" に書き込めません。") + cause(err ? err : EIO) +
                QStringLiteral("結果は書き込まれません。") +
                (kept ? QStringLiteral("元の結果ﾌｧｲﾙはそのままです。") : QString()),
+           kTitle);
+}
+
+// The block is under the name, but the folder did not reach the disk: a
+// power cut may yet take the name back. Said as the failure it is, with
+// nothing undone.
+void ResultsFile::unsynced(int err) {
+  ok_ = false;
+  const QString lost = QStringLiteral("ﾌｫﾙﾀﾞの記録をﾃﾞｨｽｸに書き込めませんでした。") + fileCause(err ? err : EIO);
+  if (replacing_) {
+    beep();
+    p_.msgOK(path_ + QStringLiteral(" に保存しましたが、") + lost +
+                 QStringLiteral("停電などで電源が切れると、保存する前のﾌｧｲﾙに戻ることがあります。編集した内容はそのまま残っています。"),
+             QStringLiteral("ファイルエラー"));
+    return;
+  }
+  p_.msgOK(path_ + QStringLiteral(" に結果を書き込みましたが、") + lost +
+               QStringLiteral("停電などで電源が切れると、この結果は失われることがあります。"),
            kTitle);
 }
 
@@ -879,7 +905,7 @@ bool ResultsFile::finish() {
     if (ok_ && ::rename(work_.constData(), target_.constData()) != 0) fail(errno);
     if (!ok_) ::unlink(work_.constData());
     // The new name lasts through a power cut, as the block does.
-    if (ok_) syncFolderOf(target_.constData());
+    if (ok_ && !syncFolderOf(target_.constData())) unsynced(errno);
     if (ok_ && stated) {
       left_.name = target_;
       left_.present = true;
@@ -892,7 +918,7 @@ bool ResultsFile::finish() {
     work_.clear();
   } else if (ok_ && created_) {
     // The file this append made keeps its name through a power cut.
-    syncFolderOf(target_.constData());
+    if (!syncFolderOf(target_.constData())) unsynced(errno);
   }
   release();
   return ok_;

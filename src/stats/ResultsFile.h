@@ -14,9 +14,11 @@
 // beside the old one ("KEKKA.TXT.<pid>.<random>.new.work") and takes its
 // name when closed whole; the file is never emptied in place. The new file
 // is this user's alone while it is written, then lets in whom the old one
-// did: its owner (where root writes), group, access ACL and mode; where
-// the group or the ACL cannot be kept, the run is refused and the old file
-// stays (platform/FileSharing.h). An append
+// did: its owner, group, access ACL and mode; where the owner (another
+// user's file, written by anyone but root), the group or the ACL cannot be
+// kept, the run is refused and the old file stays
+// (platform/FileSharing.h). A folder that does not reach the disk after
+// the new name is said as the run's failure. An append
 // first makes a note beside the file ("KEKKA.TXT.<pid>.<random>.work", mode
 // 0600, never through a link): a head with a
 // mark, the file's length, device and inode, then the block itself, each
@@ -205,6 +207,7 @@ class ResultsFile {
   void put(const Bytes& b);
   bool flush();
   void fail(int err);
+  void unsynced(int err);
   bool cutBlock();
   void dropNote();
   bool finish();

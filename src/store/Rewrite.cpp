@@ -18,6 +18,7 @@
 
 #include "platform/Beep.h"
 #include "platform/FdWrite.h"
+#include "platform/FileCause.h"
 #include "platform/FileSharing.h"
 #include "platform/Paths.h"
 #include "store/DataFile.h"
@@ -75,10 +76,7 @@ int makeWorkFile(const std::string& folder, const char* prefix, const std::strin
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) {
     sharing.emplace();
-    if (!sharingOf(target.c_str(), *sharing)) {
-      errno = kAclNotKept;
-      return -1;
-    }
+    if (!sharingOf(target.c_str(), *sharing)) return -1;
   }
   const int fd = makeUnique(folder, prefix, ".QQQ", sharing ? kOwnerOnly : 0666, path);
   if (fd < 0 || !sharing) return fd;
@@ -115,6 +113,17 @@ int replaceOne(const std::string& work, const std::string& target, const std::st
 }
 
 const char* kJournalTag = "vok-commit 1";
+
+// A data file that took its new name while its folder did not reach the
+// disk, and why: told when the file is opened again (reopenFile1).
+struct Unsynced {
+  std::string target;
+  int err = 0;
+};
+Unsynced& unsyncedRewrite() {
+  static Unsynced u;
+  return u;
+}
 
 std::string journalPathFor(const std::string& dataTarget) {
   return folderOfStd(dataTarget) + ".vokcommit-" + nameOfStd(dataTarget);
@@ -284,7 +293,12 @@ bool FileRewrite::commit() {
       ::unlink(tmp.c_str());
       return fail(e);
     }
-    syncFolderOf(dataTarget_.c_str());
+    // A record that may not outlast a power cut completes nothing.
+    if (!syncFolderOf(dataTarget_.c_str())) {
+      e = errno;
+      ::unlink(journal_.c_str());
+      return fail(e);
+    }
   }
 
   bool dataHadOld = false, layoutHadOld = false;
@@ -315,7 +329,13 @@ bool FileRewrite::commit() {
       return fail(e);
     }
   }
-  syncFolderOf(dataTarget_.c_str());
+  // The new pair stands, whether or not its names reach the disk; when
+  // they may not, the data file's reopening says so.
+  Unsynced& unsynced = unsyncedRewrite();
+  if (!syncFolderOf(dataTarget_.c_str()))
+    unsynced = {dataTarget_, errno ? errno : EIO};
+  else if (unsynced.target == dataTarget_)
+    unsynced = {};
   committed_ = true;
   begun_ = false;
   RecFile::handOver(lockedFd);
@@ -465,20 +485,34 @@ QString rewriteFailureCause(int err) {
   if (err == EFBIG) return QStringLiteral("ﾌｧｲﾙが大きくなりすぎました。");
   if (err == EBUSY) return QStringLiteral("他のvokｶﾙｸで開かれているﾌｧｲﾙです。");
   if (err == EACCES || err == EPERM || err == EROFS) return QStringLiteral("ﾌｫﾙﾀﾞに書き込みができません。");
-  return sharingCause(err);
+  if (err == kOwnerNotKept)
+    return fileCause(err) +
+           QStringLiteral("｢ﾌｧｲﾙ(F)｣-｢別の名前で保存｣で自分のﾌｧｲﾙにしてから、そのﾌｧｲﾙで行ってください。");
+  return err ? fileCause(err) : QString();
 }
 
-void reportRewriteFailure(Program& p, int err) {
+void reportRewriteFailure(Program& p, int err) { reportRewriteFailure(p, rewriteFailureCause(err)); }
+
+void reportRewriteFailure(Program& p, const QString& cause) {
   beep();
-  p.msgOK(QStringLiteral("ﾌｧｲﾙの書き換えができませんでした。") + rewriteFailureCause(err) +
-              QStringLiteral("元のﾌｧｲﾙはそのままです。"),
+  p.msgOK(QStringLiteral("ﾌｧｲﾙの書き換えができませんでした。") + cause + QStringLiteral("元のﾌｧｲﾙはそのままです。"),
           QStringLiteral("書き込みエラー"));
 }
 
 bool reopenFile1(Program& p) {
   RecordStore& s = p.store;
   s.recLen = 256 * s.recClass;
-  return s.file1.open(s.dataPath.toStdString(), RecFile::Lock::Exclusive);
+  const bool opened = s.file1.open(s.dataPath.toStdString(), RecFile::Lock::Exclusive);
+  Unsynced& u = unsyncedRewrite();
+  if (!u.target.empty() && u.target == resolvedTarget(s.dataPath)) {
+    const int err = u.err;
+    u = {};
+    beep();
+    p.msgOK(QStringLiteral("ﾌｧｲﾙは書き換えましたが、ﾌｫﾙﾀﾞの記録をﾃﾞｨｽｸに書き込めませんでした。") + fileCause(err) +
+                QStringLiteral("停電などで電源が切れると、書き換える前のﾌｧｲﾙに戻ることがあります。"),
+            QStringLiteral("書き込みエラー"));
+  }
+  return opened;
 }
 
 bool appendTail(FileRewrite& rw, const RecFile& f, int recLen) {

@@ -9,8 +9,9 @@
 // leaves a pair that recoverRewrite() completes. A stop, an error or a kill
 // at any moment thus leaves either the old pair or the new pair, whole and
 // matching. A new file lets in exactly whom the file it replaces let in,
-// and no one while it is written (platform/FileSharing.h); where that
-// cannot be, the rewrite is refused.
+// keeps its owner, and lets in no one while it is written
+// (platform/FileSharing.h); where that cannot be, the rewrite is refused
+// before a work file is made, or at the latest before the renames.
 #include <QString>
 #include <algorithm>
 #include <cstdint>
@@ -120,9 +121,13 @@ bool checkWritable(Program& p, bool replaces = true);
 void refuseReadOnly(Program& p);
 // Tells the user that a rewrite failed and the file stayed as it was.
 void reportRewriteFailure(Program& p, int err);
+// The same, naming cause (a writer's own words for what failed).
+void reportRewriteFailure(Program& p, const QString& cause);
 // The cause that report names for err ("" when it names none).
 QString rewriteFailureCause(int err);
-// Opens the data file again as file 1 after it was replaced.
+// Opens the data file again as file 1 after it was replaced. A
+// replacement whose new name may not outlast a power cut (its folder did
+// not reach the disk) is said here, as the failure it is.
 bool reopenFile1(Program& p);
 // Appends the bytes at the end of f that are no whole record of recLen
 // bytes, so that a rewrite never drops them.

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <fcntl.h>
 
@@ -24,6 +25,9 @@
 
 #include "ClipFixture.h"
 #include "editing/EarlierUndo.h"
+#include "platform/FdWrite.h"
+#include "platform/SpeechEngine.h"
+#include "platform/sharing_fixture.h"
 #include "speech/ProgressPort.h"
 #include "store/Rewrite.h"
 
@@ -628,8 +632,19 @@ TEST(Paste, TheNextStartPutsTheEarlierUndoBackOnlyBesideTheOldData) {
     UndoFile undoFile;
     Undone undone;
     QStringList left;  // the killed run's files after the next start
+    const char* refused = nullptr;  // the cause the undo is refused with
   };
   const auto nothing = [](Doc&, const QString&) {};
+  // What a power cut can leave of a note: nothing, or its start.
+  const auto noteEmptied = [](Doc&, const QString& run) {
+    ASSERT_EQ(::truncate(QFile::encodeName(run + QStringLiteral("note.work")).constData(), 0), 0);
+  };
+  const auto noteCut = [](Doc&, const QString& run) {
+    const QString note = run + QStringLiteral("note.work");
+    ASSERT_EQ(::truncate(QFile::encodeName(note).constData(), QFileInfo(note).size() / 2), 0);
+  };
+  const QStringList allStay = {QStringLiteral("note.work"), QStringLiteral("old.work"), QStringLiteral("work")};
+  const char* unreadable = "前の貼り付けの記録が途中までしかないか壊れています。";
   const auto dataChanged = [](Doc& d, const QString&) {
     std::string f = d.file();
     f[8 * 256] = 'X';
@@ -686,6 +701,19 @@ TEST(Paste, TheNextStartPutsTheEarlierUndoBackOnlyBesideTheOldData) {
        newUndoChanged, UndoFile::None, Undone::Unchanged, {}},
       {"insert killed after its data file, then a newer undo file", Kind::Insert, RewriteStep::Finish, 1, newerUndo,
        UndoFile::Newer, Undone::Unchanged, {}},
+      // A note that cannot be read tells nothing: the aside copy and the new
+      // undo file stay, and the undo is refused, whichever file holds the
+      // paste.
+      {"insert killed after setting the earlier undo aside, its note emptied", Kind::Insert, RewriteStep::Flush, 1,
+       noteEmptied, UndoFile::None, Undone::Unchanged, allStay, unreadable},
+      {"insert killed after its data file, its note emptied", Kind::Insert, RewriteStep::Finish, 1, noteEmptied,
+       UndoFile::None, Undone::Unchanged, allStay, unreadable},
+      {"insert killed after its data file, its note cut short", Kind::Insert, RewriteStep::Finish, 1, noteCut,
+       UndoFile::None, Undone::Unchanged, allStay, unreadable},
+      // Its note still empty: it set nothing aside and never reached the
+      // data file, so its new undo file goes.
+      {"insert killed before its note's marks", Kind::Insert, RewriteStep::Create, 1, nothing, UndoFile::Earlier,
+       Undone::Original, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -730,7 +758,13 @@ TEST(Paste, TheNextStartPutsTheEarlierUndoBackOnlyBesideTheOldData) {
     EXPECT_EQ(left, c.left);
     std::string inserted = afterEarlier;
     inserted.insert(4 * static_cast<size_t>(d.p.store.recLen), records(d, {{}, {}, {}}));
+    d.messages.clear();
     undoPaste(d.p);
+    if (c.refused) {
+      ASSERT_EQ(d.messages.size(), 1u);
+      EXPECT_EQ(d.messages[0].first, QStringLiteral("貼り付けの取り消し用ﾌｧｲﾙを置けないので、取り消しできません。") +
+                                         QString::fromUtf8(c.refused) + QStringLiteral("ﾌｧｲﾙは変わっていません。"));
+    }
     EXPECT_EQ(d.file(), c.undone == Undone::Original       ? original
                         : c.undone == Undone::AfterEarlier ? afterEarlier
                         : c.undone == Undone::Inserted     ? inserted
@@ -1100,11 +1134,21 @@ TEST(PasteIns, AnUndoNameHeldByAnotherFileKeepsTheUndoUntilTheNameIsFree) {
     setPasteStepHook([&] {
       if (committed && !planted) planted = plantHolder(d, holder, k.earlierUndo);
     });
+    d.p.talkLevel = 1;
+    d.p.talkOut = 1;
+    const auto speech = std::make_shared<RecordingSpeechEngine>();
+    d.p.speechEngine = speech;
     pasteIns(d.p);
     setPasteStepHook(nullptr);
     setRewriteFaultHook(nullptr);
     ASSERT_TRUE(planted);
     EXPECT_TRUE(d.messages.empty());
+    // Said at this paste: its undo waits for its name.
+    EXPECT_TRUE(speech->spoken.join(u' ').contains(
+        QStringLiteral("3業挿入されました。取り消し用ﾌｧｲﾙの名前 VOKCLip.bak をほかのﾌｧｲﾙが使っています。"
+                       "取り消し用ﾌｧｲﾙは、名前 VOKCLip.bak に置けるようになるまで待っています。")))
+        << speech->spoken.join(u'|').toStdString();
+    d.p.talkLevel = 0;
     struct stat plantedAs {};
     ASSERT_EQ(::lstat(QFile::encodeName(undoPath).constData(), &plantedAs), 0);
     const std::string keptUndo = test::readBytes(work), keptNote = test::readBytes(note);
@@ -1162,6 +1206,89 @@ TEST(PasteIns, AnUndoNameHeldByAnotherFileKeepsTheUndoUntilTheNameIsFree) {
     const size_t recLen = static_cast<size_t>(d.p.store.recLen);
     want.replace(0, recLen, edited, 0, recLen);
     EXPECT_TRUE(d.file() == want);
+    EXPECT_TRUE(pasteWork(d).isEmpty()) << pasteWork(d).join(u' ').toStdString();
+  }
+}
+
+TEST(Paste, AnUndoNameThatDoesNotReachTheDiskFailsThePasteAndKeepsTheEarlierUndo) {
+  // The folder does not reach the disk after the earlier undo file goes
+  // aside: the paste fails and says so, nothing changed, and the earlier
+  // undo file, back under its name, undoes the earlier paste.
+  for (const Kind kind : {Kind::Over, Kind::Insert}) {
+    SCOPED_TRACE(kind == Kind::Over ? "an overwrite" : "an insertion");
+    Killable k(10, 3);
+    Doc& d = k.d;
+    const QByteArray undo = QFile::encodeName(pasteUndoPath(d.p));
+    setFolderSyncFaultHook([&](const char* path) { return undo == path ? EIO : 0; });
+    run(d.p, kind);
+    setFolderSyncFaultHook(nullptr);
+    ASSERT_EQ(d.messages.size(), 1u);
+    EXPECT_EQ(d.messages[0].first, QStringLiteral("ﾌｧｲﾙの書き換えができませんでした。ﾃﾞｨｽｸの読み書きでｴﾗｰが起きました。"
+                                                  "元のﾌｧｲﾙはそのままです。"));
+    EXPECT_TRUE(d.file() == k.afterEarlier);
+    EXPECT_TRUE(test::readBytes(pasteUndoPath(d.p)) == k.earlierUndo);
+    removeLeftoverPasteWork(d.p);
+    EXPECT_TRUE(pasteWork(d).isEmpty()) << pasteWork(d).join(u' ').toStdString();
+    d.messages.clear();
+    undoPaste(d.p);
+    EXPECT_TRUE(d.messages.empty());
+    EXPECT_TRUE(d.file() == k.original);
+  }
+}
+
+TEST(PasteIns, AnUndoPlacedWhoseNameDoesNotReachTheDiskKeepsItsNote) {
+  // The insertion stands and its undo file has its name, but the folder did
+  // not reach the disk: the note stays, marked committed, so that a power
+  // cut that takes the name back leaves the undo to the next start. Once
+  // settled, the undo takes the insertion off.
+  Killable k(10, 3);
+  Doc& d = k.d;
+  const std::string undone = undoneAfter(Kind::Insert, 10, 3);
+  const QByteArray undo = QFile::encodeName(pasteUndoPath(d.p));
+  int syncs = 0;  // the first is the earlier undo file's move aside
+  setFolderSyncFaultHook([&](const char* path) { return undo == path && ++syncs == 2 ? EIO : 0; });
+  pasteIns(d.p);
+  setFolderSyncFaultHook(nullptr);
+  EXPECT_EQ(syncs, 2);
+  EXPECT_TRUE(d.messages.empty());
+  EXPECT_TRUE(d.file() != k.afterEarlier);
+  const std::string note = test::readBytes(pasteWorkPath(d.p, QStringLiteral("note")));
+  EXPECT_TRUE(note.ends_with("\ncommitted\n")) << note;
+  removeLeftoverPasteWork(d.p);
+  EXPECT_TRUE(pasteWork(d).isEmpty()) << pasteWork(d).join(u' ').toStdString();
+  undoPaste(d.p);
+  EXPECT_TRUE(d.messages.empty());
+  EXPECT_TRUE(d.file() == undone);
+}
+
+TEST(Paste, AnotherUsersUndoFileInASharedFolderIsNamedAsTheCause) {
+  // The program folder open to all, with the sticky bit of a shared
+  // folder: another user's VOKCLip.bak cannot be moved aside. The paste is
+  // refused by that cause, the data file and that file as they were.
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a copy as another user";
+  for (const Kind kind : {Kind::Over, Kind::Insert}) {
+    SCOPED_TRACE(kind == Kind::Over ? "an overwrite" : "an insertion");
+    Small d;
+    d.clip(2, 3, {"c11", "c12", "c13", "c21", "c22", "c23"});
+    ASSERT_EQ(::chmod(QFile::encodeName(d.dir.path()).constData(), 01777), 0);
+    for (const QString& f : {d.data, kFileName(d.data)})
+      ASSERT_EQ(::chown(QFile::encodeName(f).constData(), test::kNobody, test::kNobody), 0);
+    const QString undo = pasteUndoPath(d.p);
+    test::writeBytes(undo, "a colleague's undo");
+    ASSERT_EQ(::chmod(QFile::encodeName(undo).constData(), 0644), 0);
+    const std::string before = d.file();
+    const bool refusedInWords = test::asNobody([&] {
+      run(d.p, kind);
+      const QString want = QStringLiteral(
+          "ﾌｧｲﾙの書き換えができませんでした。取り消し用ﾌｧｲﾙの名前 VOKCLip.bak をほかのﾌｧｲﾙが使っています。"
+          "元のﾌｧｲﾙはそのままです。");
+      if (d.messages.size() == 1 && d.messages[0].first == want) return true;
+      for (const auto& m : d.messages) std::fprintf(stderr, "heard: %s\n", m.first.toUtf8().constData());
+      return false;
+    });
+    EXPECT_TRUE(refusedInWords);
+    EXPECT_TRUE(d.file() == before);
+    EXPECT_EQ(test::readBytes(undo), "a colleague's undo");
     EXPECT_TRUE(pasteWork(d).isEmpty()) << pasteWork(d).join(u' ').toStdString();
   }
 }
@@ -1268,11 +1395,12 @@ TEST(Undo, LeftoverWorkFilesGoButAnotherRunningCopysStay) {
   ASSERT_EQ(::flock(lock, LOCK_EX), 0);
   removeLeftoverPasteWork(d.p);
   EXPECT_EQ(present(), sorted(kept + ofHeld));
-  // Once its lock is free the run is gone; its note proves nothing, so its
-  // files go and the undo file stays as it is.
+  // Once its lock is free the run is gone; but its note cannot be read, so
+  // nothing tells which of its files is the only undo there is: they all
+  // stay, and so does the undo file.
   ::close(lock);
   removeLeftoverPasteWork(d.p);
-  EXPECT_EQ(present(), sorted(kept));
+  EXPECT_EQ(present(), sorted(kept + ofHeld));
   EXPECT_EQ(test::readBytes(dir + QStringLiteral("VOKCLip.bak")), "x");
 }
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -25,6 +26,9 @@ namespace vok::test {
 
 // A user of the machine who is no member of any group of the test's files.
 inline constexpr uid_t kNobody = 65534;
+
+// The owner of a colleague's file: a user who is neither nobody nor root.
+inline constexpr uid_t kColleague = 1000;
 
 // A group that the test's files are given: Debian's "users".
 inline gid_t usersGroup() {
@@ -102,15 +106,16 @@ inline void giveAccess(const QString& path, gid_t gid, mode_t mode) {
   ASSERT_EQ(::chmod(name.constData(), mode), 0);
 }
 
-// act run as kNobody (in no group besides nobody's own) in a child process:
-// its answer, or false when the child could not become that user or ended
-// otherwise. Root only.
-inline bool asNobody(const std::function<bool()>& act) {
+// act run as kNobody in a child process, a member of group besides
+// nobody's own group when one is given: its answer, or false when the
+// child could not become that user or ended otherwise. Root only.
+inline bool asNobody(const std::function<bool()>& act, std::optional<gid_t> group = std::nullopt) {
   std::fflush(nullptr);
   const pid_t child = ::fork();
   if (child < 0) return false;
   if (child == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+    const gid_t groups[1] = {group.value_or(kNobody)};
+    if (::setgroups(group ? 1 : 0, groups) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
     const bool ok = act();
     std::fflush(nullptr);
     ::_exit(ok ? 0 : 1);

@@ -44,6 +44,7 @@
 #include "files/ModalAnswers.h"
 #include "platform/Clock.h"
 #include "platform/Codec.h"
+#include "platform/FdWrite.h"
 #include "platform/PlainFile.h"
 #include "platform/sharing_fixture.h"
 #include "speech/ProgressPort.h"
@@ -1531,6 +1532,8 @@ TEST(ResultsFile, AGroupThatCannotBeKeptRefusesTheNewFile) {
     const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
     const std::string old = "earlier block\r\n";
     writeBytes(path, old);
+    // The writer's own file, so that the group alone stands in the way.
+    ASSERT_EQ(::chown(path.toLocal8Bit().constData(), kNobody, static_cast<gid_t>(-1)), 0);
     ASSERT_NO_FATAL_FAILURE(giveAccess(path, usersGroup(), 0666));
     const FileAccess before = accessOf(path);
     const bool refusedInWords = asNobody([&, how = how] {
@@ -1543,6 +1546,90 @@ TEST(ResultsFile, AGroupThatCannotBeKeptRefusesTheNewFile) {
     EXPECT_TRUE(refusedInWords);
     EXPECT_EQ(readBytes(path), old);
     EXPECT_EQ(accessOf(path), before);
+    EXPECT_TRUE(workFiles(tp).isEmpty()) << workFiles(tp).join(u' ').toStdString();
+  }
+}
+
+// A colleague's results file in the folder the group shares, written by
+// a member of the group: a new file or a save would give the file to the
+// writer, so they are refused in words that say why and how to go on, the
+// file byte for byte and as shared as it was. The append writes into the
+// file itself, which keeps its owner.
+TEST(ResultsFile, AColleaguesFileIsNeverTakenFromItsOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a copy as another user";
+  struct Case {
+    const char* name;
+    Write how;
+    const char* goOn;  // how the refusal says to go on; nullptr: written
+  };
+  const Case cases[] = {
+      {"a new file", Write::Fresh, "別のﾌｫﾙﾀﾞに出力してください。"},
+      {"saved from the viewer", Write::Save, "別の名前で保存してください。"},
+      {"appended to", Write::Append, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProgram tp;
+    ASSERT_EQ(::chown(tp.dir.path().toLocal8Bit().constData(), 0, usersGroup()), 0);
+    ASSERT_EQ(::chmod(tp.dir.path().toLocal8Bit().constData(), 02775), 0);
+    const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
+    const std::string old = "earlier block\r\n";
+    writeBytes(path, old);
+    ASSERT_EQ(::chown(path.toLocal8Bit().constData(), kColleague, usersGroup()), 0);
+    ASSERT_EQ(::chmod(path.toLocal8Bit().constData(), 0660), 0);
+    const FileAccess before = accessOf(path);
+    const bool asWanted = asNobody(
+        [&] {
+          const bool written = writeResult(tp, path, c.how);
+          const QString heard = tp.messages.size() == 1 ? tp.messages[0].first : QString();
+          if (!c.goOn) return written && tp.messages.empty();
+          if (!written && heard.contains(path) &&
+              heard.contains(QStringLiteral("ほかのユーザーのﾌｧｲﾙなので、置き換えると持ち主が変わってしまいます。")) &&
+              heard.contains(QString::fromUtf8(c.goOn)))
+            return true;
+          std::fprintf(stderr, "written %d, heard: %s\n", written, heard.toUtf8().constData());
+          return false;
+        },
+        usersGroup());
+    EXPECT_TRUE(asWanted);
+    EXPECT_EQ(readBytes(path), c.goOn ? old : old + "result\r\n");
+    EXPECT_EQ(accessOf(path), before);
+    EXPECT_TRUE(workFiles(tp).isEmpty()) << workFiles(tp).join(u' ').toStdString();
+  }
+}
+
+// A new name whose folder does not reach the disk may not outlast a power
+// cut: the run fails in words that say what the file holds now (the new
+// text, which the rename put there) and what a power cut may do.
+TEST(ResultsFile, AFolderThatDoesNotReachTheDiskFailsTheRun) {
+  struct Case {
+    const char* name;
+    Write how;
+    bool existed;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a new file", Write::Fresh, true, " に結果を書き込みましたが、"},
+      {"saved from the viewer", Write::Save, true, " に保存しましたが、"},
+      {"appended to a file it made", Write::Append, false, " に結果を書き込みましたが、"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProgram tp;
+    const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
+    if (c.existed) writeBytes(path, "earlier block\r\n");
+    const QByteArray name = path.toLocal8Bit();
+    setFolderSyncFaultHook([&](const char* synced) { return name == synced ? EIO : 0; });
+    const bool written = writeResult(tp, path, c.how);
+    setFolderSyncFaultHook(nullptr);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readBytes(path), "result\r\n");
+    ASSERT_EQ(tp.messages.size(), 1u);
+    const QString heard = tp.messages[0].first;
+    EXPECT_TRUE(heard.startsWith(path + QString::fromUtf8(c.said)) &&
+                heard.contains(QStringLiteral("ﾌｫﾙﾀﾞの記録をﾃﾞｨｽｸに書き込めませんでした。ﾃﾞｨｽｸの読み書きでｴﾗｰが起きました。")) &&
+                heard.contains(QStringLiteral("停電などで電源が切れると")))
+        << heard.toStdString();
     EXPECT_TRUE(workFiles(tp).isEmpty()) << workFiles(tp).join(u' ').toStdString();
   }
 }

@@ -3,6 +3,7 @@
 // under its name as any new file of the user's; and a user who cannot keep
 // a file's group refused, with both files as they were.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,8 +103,11 @@ TEST(RewriteSharing, AGroupThatCannotBeKeptRefusesTheRewrite) {
   Pair t;
   ASSERT_EQ(::chmod(t.dir.path().toLocal8Bit().constData(), 0777), 0);
   t.write();
-  ASSERT_NO_FATAL_FAILURE(giveAccess(t.data, usersGroup(), 0666));
-  ASSERT_NO_FATAL_FAILURE(giveAccess(t.layout, usersGroup(), 0666));
+  // The writer's own pair, so that the group alone stands in the way.
+  for (const QString& f : {t.data, t.layout}) {
+    ASSERT_EQ(::chown(f.toLocal8Bit().constData(), kNobody, static_cast<gid_t>(-1)), 0);
+    ASSERT_NO_FATAL_FAILURE(giveAccess(f, usersGroup(), 0666));
+  }
   const FileAccess data = accessOf(t.data), layout = accessOf(t.layout);
   const bool refusedInWords = asNobody([&] {
     int err = 0;
@@ -119,6 +123,93 @@ TEST(RewriteSharing, AGroupThatCannotBeKeptRefusesTheRewrite) {
   EXPECT_EQ(accessOf(t.data), data);
   EXPECT_EQ(accessOf(t.layout), layout);
   EXPECT_TRUE(t.workFiles().isEmpty()) << t.workFiles().join(u' ').toStdString();
+}
+
+// A colleague's pair in the folder the group shares, rewritten by a member
+// of the group (a sort, a design change): the new pair would be the
+// writer's, so the rewrite is refused before a work file is made, in words
+// that say why and how to go on, both files byte for byte and as shared as
+// they were.
+TEST(RewriteSharing, AColleaguesPairIsNeverTakenFromItsOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a copy as another user";
+  Pair t;
+  ASSERT_EQ(::chown(t.dir.path().toLocal8Bit().constData(), 0, usersGroup()), 0);
+  ASSERT_EQ(::chmod(t.dir.path().toLocal8Bit().constData(), 02775), 0);
+  t.write();
+  for (const QString& f : {t.data, t.layout}) {
+    ASSERT_EQ(::chown(f.toLocal8Bit().constData(), kColleague, usersGroup()), 0);
+    ASSERT_EQ(::chmod(f.toLocal8Bit().constData(), 0660), 0);
+  }
+  const FileAccess data = accessOf(t.data), layout = accessOf(t.layout);
+  int workFilesMade = 0;
+  const bool refusedInWords = asNobody(
+      [&] {
+        setRewriteFaultHook([&](RewriteStep s) {
+          workFilesMade += s == RewriteStep::Write;
+          return 0;
+        });
+        int err = 0;
+        const bool done = t.rewrite(err);
+        setRewriteFaultHook(nullptr);
+        const QString said = rewriteFailureCause(err);
+        if (!done && workFilesMade == 0 &&
+            said.startsWith(QStringLiteral("ほかのユーザーのﾌｧｲﾙなので、置き換えると持ち主が変わってしまいます。")) &&
+            said.contains(QStringLiteral("別の名前で保存")))
+          return true;
+        std::fprintf(stderr, "error %d said: %s\n", err, said.toUtf8().constData());
+        return false;
+      },
+      usersGroup());
+  EXPECT_TRUE(refusedInWords);
+  EXPECT_EQ(readBytes(t.data), "old records\r\n");
+  EXPECT_EQ(readBytes(t.layout), "old layout\r\n");
+  EXPECT_EQ(accessOf(t.data), data);
+  EXPECT_EQ(accessOf(t.layout), layout);
+  EXPECT_TRUE(t.workFiles().isEmpty()) << t.workFiles().join(u' ').toStdString();
+}
+
+// A group or an ACL that the new file cannot take is told by its cause:
+// "not in the group" only of a user who is not in it.
+TEST(RewriteSharing, AGroupOrAnAclNotTakenIsToldByItsCause) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a copy as another user";
+  struct Case {
+    const char* name;
+    bool member;  // the user is of the group
+    bool acl;     // the ACL is given, not the group
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a user not of the group", false, false, "元のﾌｧｲﾙのｸﾞﾙｰﾌﾟを新しいﾌｧｲﾙに付けられません。そのｸﾞﾙｰﾌﾟに入っていないためです。"},
+      // The system refuses a member too, for a file not the member's.
+      {"a member refused by the system", true, false, "元のﾌｧｲﾙのｸﾞﾙｰﾌﾟを新しいﾌｧｲﾙに付けられません。書き込みが禁止されています。"},
+      // Given by root, whom nothing else stops: the cause is the ACL's own.
+      {"an ACL the system refuses", true, true, "元のﾌｧｲﾙのｱｸｾｽ許可(ACL)を新しいﾌｧｲﾙに付けられません。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProgram tp;
+    ASSERT_EQ(::chmod(tp.dir.path().toLocal8Bit().constData(), 0755), 0);
+    const QString path = tp.path(QStringLiteral("file"));
+    writeBytes(path, "bytes");
+    ASSERT_EQ(::chmod(path.toLocal8Bit().constData(), 0644), 0);
+    const auto act = [&] {
+          const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+          if (fd < 0) return false;
+          Sharing s;
+          s.uid = 0;
+          s.gid = usersGroup();
+          s.mode = 0644;
+          s.acl = "not an ACL";
+          const int err = c.acl ? takeAccess(fd, s) : takeGroup(fd, s);
+          ::close(fd);
+          const QString said = rewriteFailureCause(err), want = QString::fromUtf8(c.said);
+          // An ACL's cause is the system's, whichever it gives.
+          if (c.acl ? said.startsWith(want) && said.size() > want.size() : said == want) return true;
+          std::fprintf(stderr, "error %d said: %s\n", err, said.toUtf8().constData());
+          return false;
+        };
+    EXPECT_TRUE(c.acl ? act() : asNobody(act, c.member ? std::optional<gid_t>(usersGroup()) : std::nullopt));
+  }
 }
 
 }  // namespace

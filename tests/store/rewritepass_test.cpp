@@ -6,6 +6,8 @@
 #include <cerrno>
 
 #include "restructure_fixture.h"
+#include "platform/FdWrite.h"
+#include "store/Rewrite.h"
 #include "store/RewritePass.h"
 
 using namespace vok;
@@ -133,6 +135,45 @@ TEST_P(RewriteLoopFailure, LeavesTheOldPairAndIsToldOnce) {
   EXPECT_EQ(d.layoutFile(), layout);
   EXPECT_TRUE(d.leftovers().isEmpty()) << d.leftovers().join(",").toStdString();
   EXPECT_EQ(d.progress->closed, static_cast<int>(d.progress->shown.size()));
+}
+
+// The folder synced after a rename: one that fails after the commit
+// record's fails the rewrite before anything is renamed, the old pair
+// kept; one that fails after the renames leaves the new pair, and the
+// reopening says so, with what a power cut may do.
+TEST(RewriteLoop, AFolderThatDoesNotReachTheDiskIsTheRewritesFailure) {
+  struct Case {
+    const char* name;
+    int nth;  // the folder sync that fails
+    RewriteEnd end;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"after the commit record", 1, RewriteEnd::Failed,
+       "ﾌｧｲﾙの書き換えができませんでした。ﾃﾞｨｽｸの読み書きでｴﾗｰが起きました。元のﾌｧｲﾙはそのままです。"},
+      {"after the renames", 2, RewriteEnd::Done,
+       "ﾌｧｲﾙは書き換えましたが、ﾌｫﾙﾀﾞの記録をﾃﾞｨｽｸに書き込めませんでした。ﾃﾞｨｽｸの読み書きでｴﾗｰが起きました。"
+       "停電などで電源が切れると、書き換える前のﾌｧｲﾙに戻ることがあります。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Doc d({4, 4, 4}, grid(3));
+    const std::string data = d.file();
+    int n = 0;
+    setFolderSyncFaultHook([&](const char*) { return ++n == c.nth ? EIO : 0; });
+    ItemLayout newL = d.p.store.layout;
+    RewriteSpec spec;
+    spec.layout = &newL;
+    const RewriteEnd end = rewriteFile1(d.p, spec, upperFirst);
+    if (end == RewriteEnd::Done) reopenFile1(d.p);
+    setFolderSyncFaultHook(nullptr);
+    EXPECT_EQ(end, c.end);
+    EXPECT_EQ(failuresTold(d), 1);
+    ASSERT_FALSE(d.messages.empty());
+    EXPECT_EQ(d.messages.back().first, QString::fromUtf8(c.said));
+    EXPECT_EQ(d.file() == data, c.end == RewriteEnd::Failed);
+    EXPECT_TRUE(d.leftovers().isEmpty()) << d.leftovers().join(",").toStdString();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, RewriteLoopFailure,
