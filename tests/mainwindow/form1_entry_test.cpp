@@ -291,6 +291,8 @@ const Overflow kOverflows[] = {
     {"WithAPreedit", {4, 6, 4}, 0, "", "東京都庁", "ちよ", {"東京", "", ""}, 1, 1, "都庁", 0, "都庁 ざん2バイト", true},
 };
 
+void PrintTo(const Overflow& c, std::ostream* os) { *os << c.name; }
+
 class CommitOverflow : public MainWindowTest, public ::testing::WithParamInterface<std::tuple<Overflow, bool>> {
  protected:
   void start(const Overflow& c) {
