@@ -9,14 +9,18 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QProxyStyle>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QWidget>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "app/WindowOf.h"
 #include "design/DesignPort.h"
@@ -680,6 +684,7 @@ bool Form1::eventFilter(QObject* obj, QEvent* ev) {
   }
   if (obj == txtinputbox) {
     if (t == QEvent::KeyPress) return inputKeyDown(static_cast<QKeyEvent*>(ev));
+    if (t == QEvent::InputMethod) return inputMethodCommit(static_cast<QInputMethodEvent*>(ev));
     if (t == QEvent::KeyRelease) inputBoxKeyUp(*this, p_, static_cast<QKeyEvent*>(ev));
     if (t == QEvent::FocusIn) inputGotFocus(focusBack(ev));
     return false;
@@ -757,15 +762,27 @@ void Form1::inputChanged(const QString& text) {
     const bool limitReached = s.inputLimit != 0 && sjisLen(trimHalfBlanks(boxText)) >= s.inputLimit;
     if (len >= width || limitReached) {
       autoCommitting_ = true;
+      QString rest;
+      bool leftShort = false;
       if (len > width) {
-        // A double-byte character crossing the item's end, or several
-        // characters at once running past it: only what fits is kept.
-        beep();
-        boxText = fitToWidth(boxText, width);
+        // Only what fits is kept, whole characters only. A double-byte
+        // character crossing the item's end is refused; an input method's
+        // commit sends what runs past on into the next items.
+        const QString kept = fitToWidth(boxText, width);
+        rest = boxText.mid(kept.size());
+        leftShort = sjisLen(kept) < width;
+        // A character wider than the whole item is dropped, as when typed:
+        // sent on, it could go round the records for ever.
+        if (kept.isEmpty()) rest.remove(0, rest.at(0).isHighSurrogate() && rest.size() > 1 ? 2 : 1);
+        boxText = kept;
+        // Filling the item is not spoken, as when it is typed full.
+        std::optional<SpeechOff> quiet;
+        if (committing_) quiet.emplace(p_);
         txtinputbox->setText(boxText);
       }
       setItemFromEdit(p_, boxText);
       const int64_t before = s.curREC;
+      const int beforeItem = s.curItem;
       if (s.inputLimit != 0) {
         txtinputbox->setText(QString());
         nextItem(p_);
@@ -779,6 +796,11 @@ void Form1::inputChanged(const QString& text) {
         // is announced, as after Enter.
         if (s.curREC != before) announceCell(true);
       }
+      const bool flows = committing_ && !rest.isEmpty() && (s.curREC != before || s.curItem != beforeItem);
+      if (flows) commitRest_ = rest;
+      // The bell tells of what was dropped, or of an item left short by a
+      // character that did not fit.
+      if ((!rest.isEmpty() && !flows) || leftShort) beep();
       autoCommitting_ = false;
       committed = true;
     }
@@ -811,6 +833,25 @@ void Form1::inputChanged(const QString& text) {
   }
   inputPrev = current;
   inputPrevLen = static_cast<int>(current.size());
+}
+
+// An input method's commit goes in as typed text does: what runs past the
+// item goes on into the next items, in order, each part committed as the
+// full item is; a preedit that came with it follows in the box where the
+// typing goes on.
+bool Form1::inputMethodCommit(QInputMethodEvent* e) {
+  if (e->commitString().isEmpty()) return false;
+  QObject* box = txtinputbox;
+  {
+    QScopedValueRollback<bool> on(committing_, true);
+    QInputMethodEvent commit;
+    commit.setCommitString(e->commitString(), e->replacementStart(), e->replacementLength());
+    box->event(&commit);
+    while (!commitRest_.isEmpty()) txtinputbox->insert(std::exchange(commitRest_, QString()));
+  }
+  QInputMethodEvent preedit(e->preeditString(), e->attributes());
+  box->event(&preedit);
+  return true;
 }
 
 void Form1::inputEnter() {

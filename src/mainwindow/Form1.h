@@ -18,6 +18,7 @@
 
 class QAction;
 class QMenu;
+class QInputMethodEvent;
 
 namespace vok {
 
@@ -160,6 +161,7 @@ class Form1 : public QMainWindow, public MenuCommands {
   void inputEnter();
   void inputGotFocus(bool back);
   bool inputKeyDown(QKeyEvent* e);
+  bool inputMethodCommit(QInputMethodEvent* e);
   void echoIntoSheet(const QString& text);
   void sizeInputBox();
 
@@ -188,6 +190,8 @@ class Form1 : public QMainWindow, public MenuCommands {
   QSet<QKeyCombination> shortcutKeys_;
   bool firstActivation_ = false;
   bool autoCommitting_ = false;  // a commit at the item width is under way
+  bool committing_ = false;      // an input method's commit goes into the box
+  QString commitRest_;           // what of it runs past the item just filled
   bool quietItemField_ = false;  // the item field changes without its announcement
   bool ending_ = false;
   bool unloaded_ = false;

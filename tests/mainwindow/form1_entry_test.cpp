@@ -8,6 +8,8 @@
 #include "speech/DialogPort.h"
 #include "speech/Readings.h"
 #include "speech/TypingSpeech.h"
+#include "store/DataFile.h"
+#include "store/TextHelpers.h"
 
 using namespace vok;
 using vok::test::MainWindowTest;
@@ -63,10 +65,11 @@ TEST_F(CellEntry, DoubleByteCharacterCrossingTheWidthIsRefused) {
   EXPECT_TRUE(box()->text().isEmpty());
 }
 
-TEST_F(CellEntry, SeveralCharactersAtOnceFillTheItemAndMoveOnce) {
+TEST_F(CellEntry, PasteFillsTheItemAndMovesOnce) {
   open({4, 6, 3}, {"", ""});
-  // An input method's conversion arrives as one event.
-  typeChar(QStringLiteral("漢字かな"));
+  // What runs past the item is dropped: a paste is no typing to go on with.
+  QGuiApplication::clipboard()->setText(QStringLiteral("漢字かな"));
+  box()->paste();
   EXPECT_EQ(beeps, 1);
   EXPECT_EQ(getItemC(p, 0), QStringLiteral("漢字"));
   EXPECT_EQ(p.store.curItem, 1);
@@ -250,3 +253,107 @@ TEST_F(CellEntry, FractionsInTheNumberFieldsAreRounded) {
   QTest::keyClick(f->txtItemnum, Qt::Key_Return);
   EXPECT_EQ(p.store.curItem, 2);
 }
+
+namespace {
+
+// An input method's commit that runs past the item, and the same text typed
+// key by key where a keyboard can give it that way.
+struct Overflow {
+  const char* name;
+  std::vector<int> widths;
+  int startItem;
+  const char* typedFirst;  // in the box before the commit
+  const char* commit;
+  const char* preedit;
+  std::vector<const char*> cells;  // record 1 afterwards, trimmed
+  int64_t rec;
+  int item;
+  const char* box;
+  int beeps;
+  const char* lastSaid;  // after the commit; "" for nothing said, null not looked at
+  bool typedAlike;       // typing the text gives the same cells, cursor, box and bells
+};
+
+const Overflow kOverflows[] = {
+    {"FitsExactly", {10, 6, 4}, 0, "", "東京都千代", "", {"東京都千代", "", ""}, 1, 1, "", 0, "", true},
+    {"RestGoesToTheNextItem", {10, 6, 4}, 0, "", "東京都千代田区", "", {"東京都千代", "", ""}, 1, 1, "田区", 0,
+     "田区 ざん2バイト", true},
+    // Typed, the crossing character is refused; a commit sends it on whole.
+    {"OneByteOverAtADoubleByteCharacter", {9, 6, 4}, 0, "", "東京都千代田", "", {"東京都千", "", ""}, 1, 1, "代田", 1,
+     "代田 ざん2バイト", false},
+    {"OverTwoItems", {4, 6, 4}, 0, "", "abcdefghijklm", "", {"abcd", "efghij", ""}, 1, 2, "klm", 0, "klm ざん1バイト",
+     true},
+    {"PastTheLastItemIntoTheNextRecord", {4, 4, 4}, 1, "", "abcdefghij", "", {"", "abcd", "efgh"}, 2, 0, "ij", 0,
+     "ij ざん2バイト", true},
+    // Sent on, a character no item takes would go round the records.
+    {"WiderThanAnyItem", {1, 1}, 0, "", "東a", "", {"", "a"}, 2, 0, "", 1, nullptr, true},
+    {"AfterTypedText", {6, 6, 4}, 0, "ab", "東京都", "", {"ab東京", "", ""}, 1, 1, "都", 0, nullptr, true},
+    {"WithAPreedit", {4, 6, 4}, 0, "", "東京都庁", "ちよ", {"東京", "", ""}, 1, 1, "都庁", 0, "都庁 ざん2バイト", true},
+};
+
+void PrintTo(const Overflow& c, std::ostream* os) { *os << c.name; }
+
+class CommitOverflow : public MainWindowTest, public ::testing::WithParamInterface<std::tuple<Overflow, bool>> {
+ protected:
+  void start(const Overflow& c) {
+    open(c.widths, {""});
+    p.talkLevel = 1;
+    p.store.curItem = c.startItem;
+    f->dispItemInfo(p.store.curREC, c.startItem, QString());
+    type(QString::fromUtf8(c.typedFirst));
+    spoken.clear();
+  }
+  void expectOutcome(const Overflow& c) {
+    EXPECT_EQ(box()->text(), QString::fromUtf8(c.box));
+    EXPECT_EQ(p.store.curREC, c.rec);
+    EXPECT_EQ(p.store.curItem, c.item);
+    EXPECT_EQ(beeps, c.beeps);
+    saveREC(p);
+    for (size_t i = 0; i < c.cells.size(); ++i)
+      EXPECT_EQ(trimHalfBlanks(getItemR(p, 1, static_cast<int>(i))), QString::fromUtf8(c.cells[i])) << "item " << i;
+  }
+};
+
+}  // namespace
+
+TEST_P(CommitOverflow, WhatFitsStaysAndTheRestGoesOnInOrder) {
+  const auto& [c, typed] = GetParam();
+  start(c);
+  if (typed) {
+    type(QString::fromUtf8(c.commit));
+    expectOutcome(c);
+    return;
+  }
+  QInputMethodEvent e(QString::fromUtf8(c.preedit), {});
+  e.setCommitString(QString::fromUtf8(c.commit));
+  QApplication::sendEvent(box(), &e);
+  expectOutcome(c);
+  // Filling an item is not spoken; the words describe what the box holds.
+  for (const char* cell : c.cells)
+    for (const QString& s : spoken)
+      if (*cell) EXPECT_FALSE(s.contains(QString::fromUtf8(cell))) << s.toStdString();
+  if (c.lastSaid && *c.lastSaid == 0) EXPECT_TRUE(spoken.isEmpty()) << spoken.join(u'|').toStdString();
+  if (c.lastSaid && *c.lastSaid != 0) {
+    ASSERT_FALSE(spoken.isEmpty());
+    EXPECT_EQ(spoken.last(), QString::fromUtf8(c.lastSaid));
+  }
+  // A preedit stands where the typing goes on: placed again, it stays put.
+  const QRect caret = box()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  QInputMethodEvent again(QString::fromUtf8(c.preedit), {});
+  QApplication::sendEvent(box(), &again);
+  EXPECT_EQ(box()->inputMethodQuery(Qt::ImCursorRectangle).toRect(), caret);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommitOverflow,
+    ::testing::ValuesIn([] {
+      std::vector<std::tuple<Overflow, bool>> runs;
+      for (const Overflow& c : kOverflows) {
+        runs.emplace_back(c, false);
+        if (c.typedAlike) runs.emplace_back(c, true);
+      }
+      return runs;
+    }()),
+    [](const ::testing::TestParamInfo<std::tuple<Overflow, bool>>& i) {
+      return std::string(std::get<0>(i.param).name) + (std::get<1>(i.param) ? "_Typed" : "_Committed");
+    });
