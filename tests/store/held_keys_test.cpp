@@ -20,7 +20,7 @@
 
 #include "TestSupport.h"
 #include "platform/Clock.h"
-#include "platform/HeldInput.h"
+#include "platform/InputHold.h"
 #include "store/TextHelpers.h"
 
 namespace vok::test {
