@@ -11,6 +11,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -49,6 +50,19 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     }
   }
 
+  bool keyboardElsewhere() const {
+    if (!x11_) return false;
+    xcb_get_input_focus_reply_t* f = xcb_get_input_focus_reply(x11_, xcb_get_input_focus(x11_), nullptr);
+    if (!f) return false;
+    const xcb_window_t at = f->focus;
+    free(f);
+    if (at == XCB_NONE || at == XCB_INPUT_FOCUS_POINTER_ROOT) return false;
+    const xcb_setup_t* setup = xcb_get_setup(x11_);
+    for (auto it = xcb_setup_roots_iterator(setup); it.rem; xcb_screen_next(&it))
+      if (it.data->root == at) return false;
+    return !windowWithId(at);
+  }
+
  protected:
   // Sees each event before the wait's hold may take it, and takes none.
   bool eventFilter(QObject* o, QEvent* e) override {
@@ -76,6 +90,10 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       case QEvent::KeyPress:
       case QEvent::KeyRelease:
       case QEvent::ShortcutOverride:
+        // The toolkit hands a key still in its queue to the window it was
+        // typed into, though that window has gone meanwhile (closed by the
+        // key before it): it goes on to where the keyboard goes instead.
+        if (!w->isVisible()) return takeBack(static_cast<QKeyEvent*>(e));
         arrived(static_cast<QKeyEvent*>(e));
         break;
       default:
@@ -117,9 +135,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       forgetPendingLater();
       return false;
     }
-    const Goes goes = !takesKeys(to) && to->isVisible() ? (typedAheadForBox(k->time) ? Goes::ToBox : Goes::ToOwn)
-                                                        : Goes::OnToKeyboard;
-    take(n, goes);
+    take(n);
     return true;
   }
 
@@ -221,7 +237,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
         still.push_back(n);
         continue;
       }
-      take(n, typedAheadForBox(n.key()->time) ? Goes::ToBox : Goes::ToOwn);
+      take(n);
     }
     pending_.swap(still);
   }
@@ -262,13 +278,35 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   QWindow* keyWindow() const { return xfocus_ ? xfocus_.data() : QGuiApplication::focusWindow(); }
 
   // Keeps a key taken from the toolkit until it can be sent on; what is
-  // kept has a bound, and a key beyond it is beeped rather than kept.
-  void take(const Native& n, Goes goes) {
+  // kept has a bound, and a key beyond it is beeped rather than kept. A key
+  // for a window a box covers goes to the box when the input that brought
+  // the box up came before it, else to its window once the box has gone; a
+  // key for a window that has gone, or typed behind keys still waiting, to
+  // the window that has the keyboard next.
+  void take(const Native& n) {
     if (covered_.size() >= kMostKept) {
       beep();
       return;
     }
+    const QWindow* to = n.window;
+    const Goes goes = to && to->isVisible() && !takesKeys(to)
+                          ? (typedAheadForBox(n.key()->time) ? Goes::ToBox : Goes::ToOwn)
+                          : Goes::OnToKeyboard;
     covered_.push_back({n, goes});
+  }
+
+  // A key the toolkit hands to a window that has gone: one it had from the
+  // server is taken back (with its shortcut override, the press after it),
+  // and the toolkit's delivery goes nowhere.
+  bool takeBack(const QKeyEvent* e) {
+    if (std::any_of(covered_.begin(), covered_.end(), [e](const Covered& c) { return same(c.key, e); })) return true;
+    auto it = std::find_if(pending_.begin(), pending_.end(), [e](const Native& n) { return same(n, e); });
+    if (it == pending_.end()) return false;
+    const Native n = *it;
+    pending_.erase(pending_.begin(), it + 1);
+    take(n);
+    sendCovered();
+    return true;
   }
 
   // Sends the keys taken from the toolkit back through the X server once
@@ -308,15 +346,25 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   xcb_connection_t* x11_ = nullptr;
 };
 
+QPointer<Route>& route() {
+  static QPointer<Route> r;
+  return r;
+}
+
 }  // namespace
 
 void routeKeys() {
-  static QPointer<Route> r;
+  QPointer<Route>& r = route();
   if (!r && qGuiApp) {
     r = new Route(qGuiApp);
     // Installed after the wait's hold: it sees each event first.
     qGuiApp->installEventFilter(r);
   }
+}
+
+bool keyboardElsewhere() {
+  Route* r = route();
+  return r && r->keyboardElsewhere();
 }
 
 bool coveredByBox(const QWindow* w) { return w && w->property(kBlocked).toBool(); }

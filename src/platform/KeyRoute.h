@@ -19,6 +19,12 @@ namespace vok {
 // that it sees every key before the hold may take one.
 void routeKeys();
 
+// Whether the keyboard is with another program's window: neither with one
+// of the program's own nor nowhere for a moment, as it goes between them.
+// The program then never takes it back itself (asked of the X server; false
+// elsewhere).
+bool keyboardElsewhere();
+
 // Whether a modal box keeps w from its input, by the toolkit's own notices
 // (a popup, a box's own windows and its transient children are not kept).
 bool coveredByBox(const QWindow* w);
