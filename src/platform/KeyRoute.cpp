@@ -20,6 +20,15 @@
 #include "platform/Beep.h"
 #include "platform/InputHold.h"
 
+// How many of the platform's events (keys among them) wait for the toolkit
+// to hand them out. Exported by the toolkit's library.
+QT_BEGIN_NAMESPACE
+class QWindowSystemInterface {
+ public:
+  Q_GUI_EXPORT static int windowSystemEventsQueued();
+};
+QT_END_NAMESPACE
+
 namespace vok {
 
 namespace {
@@ -129,7 +138,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     Native n;
     std::memcpy(n.raw.data(), message, sizeof(xcb_key_press_event_t));
     n.window = to;
-    if (takesKeys(to) && !goingOn()) {
+    if (takesKeys(to) && !goingOn(to)) {
       // On its way to the window: the toolkit gives it out in its turn.
       pending_.push_back(n);
       forgetPendingLater();
@@ -183,25 +192,31 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   }
 
   // Keys on their way to a window wait to be sent on behind those taken
-  // before them that go to the window with the keyboard.
-  bool goingOn() const {
-    return std::any_of(covered_.begin(), covered_.end(), [](const Covered& c) { return c.goes != Goes::ToOwn; });
+  // before them that go to the window with the keyboard, or to that window.
+  bool goingOn(const QWindow* to) const {
+    return std::any_of(covered_.begin(), covered_.end(),
+                       [to](const Covered& c) { return c.goes != Goes::ToOwn || c.key.window == to; });
   }
 
-  // The toolkit has had its turn with the keys it was given by the time
-  // the event loop comes round again: one it did not deliver went another
-  // way (an input method took it), and is never sent again.
+  // The toolkit has had its turn with the keys it was given once it holds
+  // none of the platform's events any more: one it did not deliver went
+  // another way (an input method took it), and is never sent again. A box's
+  // own event loop, begun by the key before, may come round before the
+  // toolkit has handed out the keys behind that key.
   void forgetPendingLater() {
     if (pending_.size() > kMostKept) pending_.erase(pending_.begin());
     if (forgetDue_) return;
     forgetDue_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          forgetDue_ = false;
-          pending_.clear();
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { forgetPending(); }, Qt::QueuedConnection);
+  }
+
+  void forgetPending() {
+    if (QWindowSystemInterface::windowSystemEventsQueued() > 0) {
+      QMetaObject::invokeMethod(this, [this] { forgetPending(); }, Qt::QueuedConnection);
+      return;
+    }
+    forgetDue_ = false;
+    pending_.clear();
   }
 
   // The toolkit gave a key out: it and any before it left the queue. A
