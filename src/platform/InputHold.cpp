@@ -262,10 +262,11 @@ class Keeper : public QObject {
           lost = true;
           continue;
         }
-        // The keyboard goes to the next window as the toolkit hears of it,
-        // after the window went: the key waits for it.
-        QWindow* next = QGuiApplication::focusWindow();
-        if (!next || !next->isVisible()) {
+        // It goes to the window the keyboard comes back to, by the hand-over's
+        // own choice, whichever window the window manager gives the keyboard
+        // first (another of the program's, for a moment).
+        QWindow* next = windowComingBack(h.window);
+        if (!next) {
           keep(now, i);
           break;
         }

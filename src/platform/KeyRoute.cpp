@@ -59,6 +59,15 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     }
   }
 
+  QWindow* comingBack(const QWindow* gone) const {
+    auto usable = [gone](const QWindow* w) { return w && w != gone && w->isVisible() && !isPopup(w); };
+    if (QWindow* box = QGuiApplication::modalWindow(); usable(box)) return box;
+    for (auto it = recent_.rbegin(); it != recent_.rend(); ++it)
+      if (usable(*it) && !coveredByBox(*it)) return *it;
+    return nullptr;
+  }
+
+
   bool keyboardElsewhere() const {
     if (!x11_) return false;
     xcb_get_input_focus_reply_t* f = xcb_get_input_focus_reply(x11_, xcb_get_input_focus(x11_), nullptr);
@@ -275,11 +284,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   void handOver(const QWindow* gone) {
     const unsigned long at = inputUnderWay();
     if (!x11_ || isPopup(gone) || at == 0) return;
-    QWindow* next = nullptr;
-    auto usable = [gone](const QWindow* w) { return w && w != gone && w->isVisible() && !isPopup(w); };
-    if (QWindow* box = QGuiApplication::modalWindow(); usable(box)) next = box;
-    for (auto it = recent_.rbegin(); !next && it != recent_.rend(); ++it)
-      if (usable(*it) && !coveredByBox(*it)) next = *it;
+    QWindow* next = comingBack(gone);
     if (!next) return;
     xcb_set_input_focus(x11_, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(next->winId()),
                         static_cast<xcb_timestamp_t>(at));
@@ -375,6 +380,11 @@ void routeKeys() {
     // Installed after the wait's hold: it sees each event first.
     qGuiApp->installEventFilter(r);
   }
+}
+
+QWindow* windowComingBack(const QWindow* gone) {
+  Route* r = route();
+  return r ? r->comingBack(gone) : nullptr;
 }
 
 bool keyboardElsewhere() {

@@ -19,6 +19,11 @@ namespace vok {
 // that it sees every key before the hold may take one.
 void routeKeys();
 
+// The window the keyboard comes back to when `gone` goes: the box over the
+// windows, else the latest window the user went to that is shown and that
+// no box covers (none: nullptr).
+QWindow* windowComingBack(const QWindow* gone);
+
 // Whether the keyboard is with another program's window: neither with one
 // of the program's own nor nowhere for a moment, as it goes between them.
 // The program then never takes it back itself (asked of the X server; false
