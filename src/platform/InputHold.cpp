@@ -373,6 +373,8 @@ unsigned long inputUnderWay() {
   return k ? k->underWay() : 0;
 }
 
+unsigned long shownUnderInput(const QWindow* w) { return shownAfter(w); }
+
 // A box the program puts up on its own is no place for a key typed before
 // it.
 bool typedAheadForBox(unsigned long time) {

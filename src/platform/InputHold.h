@@ -10,6 +10,8 @@
 // were typed ahead for the box. A key for a window the user closed from
 // outside acts nowhere (a beep). Keys the toolkit would drop before any wait
 // sees them are the keyboard's route's (KeyRoute.h).
+class QWindow;
+
 namespace vok {
 
 // Starts following the user's input (which input's handling is under way,
@@ -20,6 +22,10 @@ void followUserInput();
 // The X time of the innermost of the user's inputs whose handling is under
 // way (0: none, or none with a time).
 unsigned long inputUnderWay();
+
+// The X time of the user's input under whose handling w came up (0: none,
+// the program put it up on its own).
+unsigned long shownUnderInput(const QWindow* w);
 
 // Whether a key typed at `time` was typed ahead for the box that now covers
 // the windows: the box came up as the result of an input typed no later.

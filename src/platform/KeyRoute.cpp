@@ -140,6 +140,20 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       if (rt == XCB_FOCUS_IN) sendCovered();
       return false;
     }
+    if (rt == XCB_MAP_NOTIFY) {
+      // A box that comes up under the user's input gets the keyboard with
+      // that input's time: a hand-over made under the same input a moment
+      // before (the box it follows went) would make the server refuse the
+      // window manager's own, older-stamped one.
+      const auto* m = static_cast<const xcb_map_notify_event_t*>(message);
+      QWindow* w = windowWithId(m->window);
+      const unsigned long at = shownUnderInput(w);
+      if (w && at != 0 && w == QGuiApplication::modalWindow()) {
+        xcb_set_input_focus(x11_, XCB_INPUT_FOCUS_PARENT, m->window, static_cast<xcb_timestamp_t>(at));
+        xcb_flush(x11_);
+      }
+      return false;
+    }
     if (rt != XCB_KEY_PRESS && rt != XCB_KEY_RELEASE) return false;
     const auto* k = static_cast<const xcb_key_press_event_t*>(message);
     QWindow* to = xfocus_ ? xfocus_.data() : windowWithId(k->event);
