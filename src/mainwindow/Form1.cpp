@@ -38,6 +38,7 @@
 #include "platform/Beep.h"
 #include "platform/Clock.h"
 #include "platform/KeyRepeat.h"
+#include "platform/KeyRoute.h"
 #include "platform/ProgramStart.h"
 #include "platform/Twips.h"
 #include "speech/Readings.h"
@@ -634,7 +635,8 @@ void Form1::typeIntoInputBox(const QString& text) { txtinputbox->setText(text); 
 
 void Form1::focusInputBox() {
   if (!isVisible()) return;
-  if (!isActiveWindow()) activateWindow();
+  // The keyboard the user took to another program meanwhile stays there.
+  if (!isActiveWindow() && !keyboardElsewhere()) activateWindow();
   txtinputbox->setFocus(Qt::OtherFocusReason);
 }
 

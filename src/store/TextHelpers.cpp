@@ -18,7 +18,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Codec.h"
-#include "platform/HeldInput.h"
+#include "platform/InputHold.h"
 
 namespace vok {
 

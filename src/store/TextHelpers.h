@@ -43,7 +43,7 @@ void swapV(T& a, T& b) {
 // A wait on the monotonic clock: the event loop runs meanwhile (it sleeps
 // until an event or the end of the wait), and the user's keys and clicks
 // are held for the windows they were typed into until no wait runs
-// (platform/HeldInput.h).
+// (platform/InputHold.h).
 void waitSec(double seconds);
 // True while a waitSec runs: the handler that waits has not finished its
 // step, though the event loop runs other work meanwhile.

@@ -20,7 +20,7 @@
 
 #include "TestSupport.h"
 #include "platform/Clock.h"
-#include "platform/HeldInput.h"
+#include "platform/InputHold.h"
 #include "store/TextHelpers.h"
 
 namespace vok::test {
@@ -185,17 +185,22 @@ TEST_F(HeldKeys, AWindowClosedFromOutsideGoesAfterTheWait) {
 // that window, in their place before the close. A key typed for it after
 // the close acts nowhere (the main window's box is never its place), and is
 // heard as lost; a window closed by a key of its own leaves the next key to
-// where the keyboard goes.
+// the window the keyboard comes back to (A, the one the user was in before),
+// though the window manager gives the keyboard to another window first.
 TEST_F(HeldKeys, KeysThenACloseFromOutside) {
   const struct {
     const char* what;
     bool outside;
+    bool bFirst;
     QString inA;
     int beeps;
-  } cases[] = {{"closed from outside", true, QString(), 1}, {"closed by its own Esc", false, QStringLiteral("8"), 0}};
+  } cases[] = {{"closed from outside", true, false, QString(), 1},
+               {"closed by its own Esc", false, false, QStringLiteral("8"), 0},
+               {"closed by its own Esc, B given the keyboard first", false, true, QStringLiteral("8"), 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     a.clear();
+    b.clear();
     activate(&a);
     auto* w = new QLineEdit;
     w->setAttribute(Qt::WA_DeleteOnClose);
@@ -216,13 +221,19 @@ TEST_F(HeldKeys, KeysThenACloseFromOutside) {
       type(Qt::Key_8);
     });
     settle();
-    // The window manager gives the keyboard to the window beneath.
+    // The window manager gives the keyboard to the window beneath (after
+    // another, for a moment).
+    if (c.bFirst) {
+      activate(&b);
+      settle();
+    }
     activate(&a);
     settle();
     fakeOutside(port).onBeep = nullptr;
     EXPECT_EQ(typedInW, QStringLiteral("7"));
     EXPECT_FALSE(kept) << "the window stayed";
     EXPECT_EQ(a.text(), c.inA);
+    EXPECT_EQ(b.text(), QString());
     EXPECT_EQ(beeps, c.beeps);
     delete kept;
   }

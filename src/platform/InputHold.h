@@ -1,0 +1,43 @@
+#pragma once
+// The wait's hold: the user's input while a handler waits (an announcement's
+// interval): keys, clicks, the window manager's close, input-method text and
+// the rest of what the toolkit counts as the user's. The handler's step is
+// not interrupted by them, and each is kept for the window it came to. Once
+// no wait runs they are given, in the order they came, to those windows,
+// though another window may have taken the keyboard meanwhile. A window that
+// a modal box now covers gets them once the box has gone, except keys typed
+// while the user's input that brought the box up was being handled: those
+// were typed ahead for the box. A key for a window the user closed from
+// outside acts nowhere (a beep). Keys the toolkit would drop before any wait
+// sees them are the keyboard's route's (KeyRoute.h).
+class QWindow;
+
+namespace vok {
+
+// Starts following the user's input (which input's handling is under way,
+// which box came up under it) and the keyboard's route; called once the
+// application exists.
+void followUserInput();
+
+// The X time of the innermost of the user's inputs whose handling is under
+// way (0: none, or none with a time).
+unsigned long inputUnderWay();
+
+// The X time of the user's input under whose handling w came up (0: none,
+// the program put it up on its own).
+unsigned long shownUnderInput(const QWindow* w);
+
+// Whether a key typed at `time` was typed ahead for the box that now covers
+// the windows: the box came up as the result of an input typed no later.
+bool typedAheadForBox(unsigned long time);
+
+// Holds the user's input for as long as it lives; holds nest.
+class InputHold {
+ public:
+  InputHold();
+  ~InputHold();
+  InputHold(const InputHold&) = delete;
+  InputHold& operator=(const InputHold&) = delete;
+};
+
+}  // namespace vok
