@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <functional>
@@ -274,6 +275,9 @@ TEST(Distribute, AFailureNamesTheFileAndItsCauseInWords) {
          r.append = true;
          const QString older = d.out + QStringLiteral("/A.txt");
          writeBytes(older, d.recs({4}));
+         // The user's own file: another user's is refused before it is
+         // read, as one a new file may not take from its owner.
+         EXPECT_EQ(::chown(QFile::encodeName(older).constData(), 65534, static_cast<gid_t>(-1)), 0);
          EXPECT_EQ(::chmod(QFile::encodeName(older).constData(), 0), 0);
          EXPECT_EQ(::chmod(QFile::encodeName(d.out).constData(), 0777), 0);
          EXPECT_EQ(::chmod(QFile::encodeName(d.dir.path()).constData(), 0711), 0);
