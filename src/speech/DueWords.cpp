@@ -57,7 +57,9 @@ class Due : public QObject {
     otherAt_ = place_ || awaitsFocus_ ? std::min(otherAt_, from) : from;
     place_ = true;
     awaitsFocus_ = false;
-    soon();
+    // Told at once when allowed: a step's words follow what it did.
+    if (!waiting() && intervalLeft(p_) == 0) turn();
+    else soon();
   }
   bool pending() const { return place_ || !results_.empty(); }
   bool ready() const { return pending() && !waiting() && p_.talkLevel != 0 && intervalLeft(p_) == 0; }

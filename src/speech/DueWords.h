@@ -41,8 +41,8 @@ void sayResult(Program& p, QObject* owner, std::function<void()> say, std::funct
 using PlaceTeller = bool (*)(Program& p, bool quiet);
 void setPlaceTeller(PlaceTeller tell);
 
-// Where the keyboard is has changed: told from the next turn of the event
-// loop once the interval allows. `since` counts what else is said from an
+// Where the keyboard is has changed: told once the interval allows (at
+// once when it does), as soon as the keyboard is somewhere. `since` counts what else is said from an
 // earlier moment (otherWordsSaid then) than now.
 void placeDue(Program& p, std::optional<unsigned long> since = {});
 

@@ -405,8 +405,9 @@ void notComingUp(const QWidget* w) {
 bool tellWhereTheKeyboardIs(Program&, bool quiet) {
   QWidget* f = QApplication::focusWidget();
   QWidget* top = f ? f->window() : QApplication::activeWindow();
-  // A window hidden and none given the keyboard yet: nowhere.
-  if (!top || !top->isVisible()) return false;
+  // A window hidden and none given the keyboard yet, or a window whose
+  // control is about to get it (its activation is going on): nowhere yet.
+  if (!top || !top->isVisible() || (!f && top->focusWidget())) return false;
   if (!f) f = top;
   const unsigned long before = announcementCount();
   for (QWidget* a = f; a && announcementCount() == before; a = a->parentWidget()) {
@@ -635,7 +636,11 @@ void SpeakingWindow::sayReturn(unsigned long since, unsigned long opened, std::o
   returning_ = true;
   returnOpenings_ = opened;
   returnChosen_ = chosen;
-  placeDue(p_, since);
+  // From the next turn: the focus comes back to the window after its
+  // activation, and an entry chosen in the menu bar runs first.
+  QTimer::singleShot(0, this, [this, since] {
+    if (returning_) placeDue(p_, since);
+  });
 }
 
 void SpeakingWindow::tellPlace(QWidget* f, bool quiet) {
@@ -731,8 +736,12 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
         sayReturn(departure.other, departure.openings, std::nullopt);
         return false;
       }
-      // Words due in the window wait for the keyboard to come to it.
-      if (placeWords_ || returning_) placeDue(p_);
+      // Words due in the window wait for the keyboard to come to it: once
+      // the control's own focus words have been said.
+      if (placeWords_ || returning_)
+        QTimer::singleShot(0, this, [this] {
+          if (placeWords_ || returning_) placeDue(p_);
+        });
       // A window that opens speaks its own opening.
       departure.pending = false;
       if (!activated_) {
@@ -808,6 +817,12 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
     }
     case QEvent::FocusIn:
       if (!window_->isVisible()) return false;
+      // Words due in the window wait for the keyboard to come to it: once
+      // the control's own focus words have been said.
+      if (placeWords_ || returning_)
+        QTimer::singleShot(0, this, [this] {
+          if (placeWords_ || returning_) placeDue(p_);
+        });
       if (tabToChosenOption(w, static_cast<QFocusEvent*>(e)->reason())) return false;
       // The menu bar gives the keyboard back to the control it took it from
       // (Esc or Alt out of it, an entry chosen): where it is now is said,

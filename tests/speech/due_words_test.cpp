@@ -173,6 +173,7 @@ class PlaceTest : public DueWordsTest {
       s->returned = [this](QWidget* w) { talkMain(p, QStringLiteral("back ") + w->objectName()); };
       s->watchAll();
     }
+    questionSpeaks->openingNamesFocus = true;
     questionSpeaks->firstActivation = [this] {
       questionSpeaks->sayPlace([this] {
         if (talkGuard(p)) talkMain(p, QStringLiteral("question"));
@@ -180,6 +181,7 @@ class PlaceTest : public DueWordsTest {
     };
     p.talkInterval = 1;
     a->setFocus();
+    answer->setFocus();
     open(&main);
     later();
     heard.clear();
@@ -237,26 +239,25 @@ TEST_F(PlaceTest, ATabWalkFasterThanTheIntervalSaysWhereItStopped) {
 TEST_F(PlaceTest, WordsOfAPlaceAreSaidOnlyWhileTheKeyboardIsThere) {
   struct Case {
     const char* what;
-    std::function<void(PlaceTest&)> due;  // while the box is up, within the interval
-    QStringList heard;                    // after the box's question, once the box has gone
+    std::function<void()> due;  // while the box is up, within the interval
+    QStringList heard;          // after the box's question, once the box has gone
   };
+  const auto cell = [this] { talkMain(p, QStringLiteral("cell 9")); };
   const Case cases[] = {
       // The cell reached is the return's words: told once, the return not.
-      {"the window's words for its control",
-       [](PlaceTest& t) { t.mainSpeaks->sayControl([&t] { talkMain(t.p, QStringLiteral("cell 9")); }); },
-       {"cell 9"}},
-      // The control it was made for has lost the focus: the return tells
-      // where the keyboard is.
+      {"the window's words for its control", [&] { mainSpeaks->sayControl(cell); }, {"cell 9"}},
+      // The control they were made for has lost the focus: the control
+      // the keyboard comes to is told, once.
       {"words of a control the focus has left",
-       [](PlaceTest& t) {
-         t.mainSpeaks->sayControl([&t] { talkMain(t.p, QStringLiteral("cell 9")); });
-         t.b->setFocus();
+       [&] {
+         mainSpeaks->sayControl(cell);
+         b->setFocus();
        },
-       {"back b"}},
+       {"b"}},
       {"the window's opening words",
-       [](PlaceTest& t) { t.mainSpeaks->sayPlace([&t] { talkMain(t.p, QStringLiteral("opened")); }); },
+       [this] { mainSpeaks->sayPlace([this] { talkMain(p, QStringLiteral("opened")); }); },
        {"opened"}},
-      {"nothing of its own", [](PlaceTest&) {}, {"back a"}},
+      {"nothing of its own", [] {}, {"back a"}},
   };
   for (const Case& w : cases) {
     SCOPED_TRACE(w.what);
@@ -265,7 +266,7 @@ TEST_F(PlaceTest, WordsOfAPlaceAreSaidOnlyWhileTheKeyboardIsThere) {
     heard.clear();
     questionSpeaks->reset();
     open(&question);
-    w.due(*this);
+    w.due();
     now += 0.5;
     settle();
     later();
