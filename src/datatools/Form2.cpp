@@ -120,7 +120,7 @@ Form2::Form2(Program& p) : QWidget(nullptr), p_(p) {
   speaking_ = new SpeakingWindow(p, this);
   speaking_->describeWindow = [this] { talkActive(p_, windowTitle() + p_.talkKuten + kDescription); };
   speaking_->firstActivation = [this] {
-    speaking_->sayWhenAllowed(
+    speaking_->sayPlace(
         [this] { talkActive(p_, QStringLiteral("検索文字列を含む記録の抽出フォームが開かれました。")); });
   };
   speaking_->focused = [this](QWidget* w) {

@@ -138,7 +138,7 @@ void FrmBROCK::open() {
     Text1->setFocus(Qt::OtherFocusReason);
   }
   if (fresh)
-    speaking_->sayWhenAllowed([this] {
+    speaking_->sayPlace([this] {
       if (talkGuard(p_)) talkMain(p_, kLoadSpeech + kExamples + p_.talkKuten);
     });
   if (!modal) return;

@@ -201,8 +201,8 @@ void frmFMT::patternChanged() {
   if (loading_) return;
   talkS(p_.talkKuten + kAskPattern + kTextBoxWord);
   if (computeExample()) return;
-  speaking_->sayWhenAllowed([this] { talkS(p_.talkKuten + QStringLiteral("フォーマット文字列が不適当です！！")); },
-                            [this] { return !computeExample(); });
+  speaking_->sayResult([this] { talkS(p_.talkKuten + QStringLiteral("フォーマット文字列が不適当です！！")); },
+                       [this] { return !computeExample(); });
 }
 
 void frmFMT::exampleChosen(int index) {

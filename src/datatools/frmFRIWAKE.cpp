@@ -294,7 +294,7 @@ QString frmFRIWAKE::describe(QWidget* w) const {
 }
 
 void frmFRIWAKE::onActivated() {
-  speaking_->sayWhenAllowed([this] {
+  speaking_->sayPlace([this] {
     QWidget* f = focusWidget();
     QString s = windowTitle() + QStringLiteral("フォームが開かれました。");
     if (auto* e = qobject_cast<QLineEdit*>(f)) s += e->text() + p_.talkTouten + describe(e);

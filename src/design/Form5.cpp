@@ -73,8 +73,13 @@ Form5::Form5(Program& p) : SpeakingDialog(p) {
   connect(Command1, &QPushButton::clicked, this, [this] { ok(); });
   connect(Command2, &QPushButton::clicked, this, [this] { cancel(); });
   connect(Grid1, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
+    // The row reached, said where the keyboard is then: nothing once the
+    // window has gone (closed during the wait after a mark).
     if (gridReady == 1 && p_.talkLevel != 0 && row >= 0)
-      talkMain(p_, p_.talkMark[2] + rowText(row) + QStringLiteral(" Yｷｰで指定、ｽﾍﾟｰｽｷｰで解除") + kGridWord);
+      speaking_->sayControl([this] {
+        if (const int at = Grid1->currentRow(); at >= 0)
+          talkMain(p_, p_.talkMark[2] + rowText(at) + QStringLiteral(" Yｷｰで指定、ｽﾍﾟｰｽｷｰで解除") + kGridWord);
+      });
     Grid1->clearSelection();
     if (row >= 0 && col >= 1) Grid1->setRangeSelected(QTableWidgetSelectionRange(row, col, row, col), true);
   });

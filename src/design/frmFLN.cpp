@@ -223,7 +223,7 @@ QString frmFLN::activationText() const {
 }
 
 void frmFLN::onActivated() {
-  speaking_->sayWhenAllowed([this] {
+  speaking_->sayPlace([this] {
     if (talkGuard(p_)) talkMain(p_, activationText());
   });
 }

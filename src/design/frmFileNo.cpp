@@ -279,12 +279,10 @@ void frmFileNo::focused(QWidget* w) {
       File1->setFocus();
       return;
     }
-    speaking_->sayWhenAllowed(
-        [this] {
-          talkTimed(p_, QStringLiteral("､指定終了ｺﾏﾝﾄﾞﾎﾞﾀﾝ。") + itemEntry() +
-                            QStringLiteral("が選択されています。crを叩くと次のﾌﾟﾛｸﾞﾗﾑが実行されます"));
-        },
-        [this] { return Command3->hasFocus(); });
+    speaking_->sayControl([this] {
+      talkTimed(p_, QStringLiteral("､指定終了ｺﾏﾝﾄﾞﾎﾞﾀﾝ。") + itemEntry() +
+                        QStringLiteral("が選択されています。crを叩くと次のﾌﾟﾛｸﾞﾗﾑが実行されます"));
+    });
   } else if (w == Command2) {
     talkS(p_, this, kButtonWord);
   }

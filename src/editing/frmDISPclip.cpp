@@ -35,7 +35,7 @@ frmDISPclip::frmDISPclip(Program& p) : QWidget(nullptr, Qt::Window), p_(p) {
 
   speaking_ = new SpeakingWindow(p, this);
   speaking_->describeWindow = [this] { talkActive(p_, windowTitle()); };
-  speaking_->firstActivation = [this] { speaking_->sayWhenAllowed([this] { talkActive(p_, windowTitle()); }); };
+  speaking_->firstActivation = [this] { speaking_->sayPlace([this] { talkActive(p_, windowTitle()); }); };
   speaking_->watchAll();
 }
 

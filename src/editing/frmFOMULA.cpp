@@ -159,7 +159,7 @@ frmFOMULA::frmFOMULA(Program& p) : QWidget(nullptr), p_(p) {
     talkActive(p_, t);
   };
   speaking_->firstActivation = [this] {
-    speaking_->sayWhenAllowed([this] { talkS(p_, this, windowTitle() + QStringLiteral("。") + boxDescription()); });
+    speaking_->sayPlace([this] { talkS(p_, this, windowTitle() + QStringLiteral("。") + boxDescription()); });
   };
   speaking_->openingNamesFocus = true;
   speaking_->focused = [this](QWidget* w) {

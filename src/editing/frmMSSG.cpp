@@ -63,7 +63,7 @@ frmMSSG::frmMSSG(Program& p) : QWidget(nullptr), p_(p) {
   speaking_->describeWindow = [this] {
     talkTimed(p_, p_.talkMark[3] + windowTitle() + p_.talkKuten + Label1->text());
   };
-  speaking_->firstActivation = [this] { speaking_->sayWhenAllowed([this] { talkActive(p_, Label1->text()); }); };
+  speaking_->firstActivation = [this] { speaking_->sayPlace([this] { talkActive(p_, Label1->text()); }); };
   // The opening's instruction is what the user hears on opening.
   speaking_->openingNamesFocus = true;
   speaking_->focused = [this](QWidget* w) {

@@ -147,7 +147,7 @@ void frmCSV::showProgress(int64_t r, int64_t) { Label2->setText(blankLed(r)); }
 void frmCSV::announceEnd() {
   // The run's result, heard once the speech interval allows, after the
   // window has gone.
-  sayWhenAllowed(p_, p_.life.get(), {}, [&p = p_] { talkActive(p, p.talkKuten + QStringLiteral("作業終了しました")); });
+  sayResult(p_, p_.life.get(), [&p = p_] { talkActive(p, p.talkKuten + QStringLiteral("作業終了しました")); });
 }
 
 // ---------------------------------------------------------------------------
@@ -226,7 +226,7 @@ Bytes frmWPC::line(std::string_view record) const {
 void frmWPC::showProgress(int64_t r, int64_t last) { Label2->setText(blankLed(r) + u'/' + blankLed(last)); }
 
 void frmWPC::announceEnd() {
-  sayWhenAllowed(p_, p_.life.get(), {}, [&p = p_] { talkActive(p, p.talkKuten + QStringLiteral("作業終了")); });
+  sayResult(p_, p_.life.get(), [&p = p_] { talkActive(p, p.talkKuten + QStringLiteral("作業終了")); });
 }
 
 // ---------------------------------------------------------------------------

@@ -25,7 +25,6 @@
 #include "speech/Talk.h"
 #include "speech/TextViewer.h"
 #include "store/TextHelpers.h"
-#include "speech/DueWords.h"
 
 namespace vok {
 namespace {
@@ -267,9 +266,8 @@ void FrmLunch::buttonFocus(QPushButton* b, bool in) {
     if (bubble) bubble->hide();
     return;
   }
-  sayWhenAllowed(
-      p_, b, [b] { return b->hasFocus(); },
-      [this, b] { talkActive(p_, p_.talkTouten + shownCaption(b->text()) + QStringLiteral("ｺﾏﾝﾄﾞぼたん")); });
+  if (auto* s = findChild<SpeakingWindow*>(QString(), Qt::FindDirectChildrenOnly))
+    s->sayControl([this, b] { talkActive(p_, p_.talkTouten + shownCaption(b->text()) + QStringLiteral("ｺﾏﾝﾄﾞぼたん")); });
   if (bubble) bubble->show();
 }
 

@@ -276,7 +276,7 @@ void formHOZON::changeEvent(QEvent* e) {
 
 void formHOZON::activated() {
   RichTextBox1->end(false);
-  speaking_->sayWhenAllowed(
+  speaking_->sayPlace(
       [this] { talkActive(p_, p_.talkMark[3] + windowTitle() + p_.talkKuten + QString::fromUtf8(kOpening)); });
   setFlist();
 }

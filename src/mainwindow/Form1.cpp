@@ -34,7 +34,6 @@
 #include "mainwindow/SpeechSettingsFile.h"
 #include "mainwindow/Status.h"
 #include "mainwindow/StatusFields.h"
-#include "speech/DueWords.h"
 #include "platform/Beep.h"
 #include "platform/Clock.h"
 #include "platform/KeyRepeat.h"
@@ -110,7 +109,7 @@ Form1::Form1(Program& p, QWidget* parent) : QMainWindow(parent), p_(p) {
   keepWindow(p, this);
   buildControls();
   statusFields_ = new StatusFields(p, *this);
-  auto* speaking = new SpeakingWindow(p, this);
+  auto* speaking = speaking_ = new SpeakingWindow(p, this);
   speaking->describeWindow = [this] { describeWindow(); };
   speaking->returned = [this](QWidget* w) { speakFocus(w); };
   speaking->watchAll();
@@ -906,14 +905,10 @@ void Form1::endOnEscape() {
 
 void Form1::announceCell(bool fromRecordField) {
   // The cell the cursor came to is said once the speech interval allows
-  // (after what the command that moved it said), while the cursor is still
-  // there.
+  // (after what the command that moved it said), where the cursor is then,
+  // while the keyboard is still in the box.
   if (p_.talkLevel != 0) {
-    const int64_t rec = p_.store.curREC;
-    const int item = p_.store.curItem;
-    if (!cellWords_) cellWords_ = new DueWords(p_, this);
-    cellWords_->sayWhenAllowed([this, rec, item] { return p_.store.curREC == rec && p_.store.curItem == item; },
-                               [this, fromRecordField] { sayCell(fromRecordField); });
+    speaking_->sayControl([this, fromRecordField] { sayCell(fromRecordField); });
   }
   if (!fromRecordField) p_.noChangeTalk = 0;
 }

@@ -22,8 +22,8 @@ class QInputMethodEvent;
 
 namespace vok {
 
+class SpeakingWindow;
 class StatusFields;
-class DueWords;
 
 // A label that also acts as a button.
 class ClickLabel : public QLabel {
@@ -142,8 +142,8 @@ class Form1 : public QMainWindow, public MenuCommands {
   void keyReleaseEvent(QKeyEvent* e) override;
 
  private:
-  // The cell the cursor came to, said once the speech interval allows.
-  DueWords* cellWords_ = nullptr;
+  // Its words of where the keyboard is (the cell reached).
+  SpeakingWindow* speaking_ = nullptr;
   void buildControls();
   void buildMenus();
   void releaseClashingAccessKeys();

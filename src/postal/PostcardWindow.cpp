@@ -220,8 +220,7 @@ void PostcardWindow::speakFocus(QWidget* w) {
   // that has had its interval, or the guard would drop it and the user
   // would hear a bare number for the window.
   if (std::exchange(opening_, false) && p_.talkLevel != 0 && p_.talkInterval > 0) {
-    speaking_->sayWhenAllowed([this, c = QPointer<QWidget>(w)] { speakFocus(c); },
-                              [c = QPointer<QWidget>(w)] { return c && c->hasFocus(); });
+    speaking_->sayControl([this, c = QPointer<QWidget>(w)] { speakFocus(c); });
     return;
   }
   if (qobject_cast<QLineEdit*>(w)) {

@@ -450,9 +450,8 @@ void frmSAITEN::editorFocused() {
 }
 
 void frmSAITEN::sayCell() {
-  speaking_->sayWhenAllowed(
-      [this] { talkS(QStringLiteral("。") + Label7->text() + p_.talkTouten + QStringLiteral("ｸﾞﾘｯﾄﾞ入力") + kTextBoxWord); },
-      [this] { return Text1->hasFocus(); });
+  speaking_->sayControl(
+      [this] { talkS(QStringLiteral("。") + Label7->text() + p_.talkTouten + QStringLiteral("ｸﾞﾘｯﾄﾞ入力") + kTextBoxWord); });
 }
 
 void frmSAITEN::moveTo(int r, int c) {
@@ -584,8 +583,7 @@ void frmSAITEN::focused(QWidget* w) {
   for (const BoxHint& h : hints) {
     if (w != h.box) continue;
     Label7->setText(QString::fromUtf8(h.hint));
-    speaking_->sayWhenAllowed([this] { talkS(QStringLiteral("。") + Label7->text() + p_.talkTouten + kTextBoxSpoken); },
-                              [box = h.box] { return box->hasFocus(); });
+    speaking_->sayControl([this] { talkS(QStringLiteral("。") + Label7->text() + p_.talkTouten + kTextBoxSpoken); });
     return;
   }
   if (w == Text1) {

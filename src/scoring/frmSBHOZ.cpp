@@ -117,13 +117,12 @@ QString frmSBHOZ::describeText() const {
 void frmSBHOZ::onFocus(QWidget* w) {
   if (w == Command1) {
     if (selfChange == 1 || listFocus != 0 || p_.talkLevel == 0) return;
-    speaking_->sayWhenAllowed(
+    speaking_->sayControl(
         [this] {
           speak(QStringLiteral("､保存こまんどぼたん。") + Label2->text() + trimHalfBlanks(Text1->text()) +
                 QStringLiteral("。もし､目的の採点ﾌｧｲﾙでないばあいは、タブキーでフォーカスを移動して、ﾌｧｲﾙを指定する操作を行った上で"
                                "、「保存」ﾎﾞﾀﾝを押してください。この場合上書きされます。"));
-        },
-        [this] { return Command1->hasFocus(); });
+        });
   } else if (w == Command3) {
     talkS(p_, this, QStringLiteral("フォルダ作成コマンドボタン(F)"));
   } else if (w != Command2) {

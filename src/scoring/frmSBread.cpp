@@ -172,14 +172,13 @@ void frmSBread::onFocus(QWidget* w) {
     talkS(p_, this, QStringLiteral("ﾌｧｲﾙﾒｲ") + kTextBoxWord);
   } else if (w == Command1) {
     if (selfChange == 1 || listFocus != 0) return;
-    speaking_->sayWhenAllowed(
+    speaking_->sayControl(
         [this] {
           speak(QStringLiteral("､読み込みこまんどぼたん。") + trimHalfBlanks(Text2->text()) +
                 trimHalfBlanks(Text1->text()) +
                 QStringLiteral("。が採点盤ﾌｧｲﾙとしてﾌｧｲﾙ入力ﾎﾞｯｸｽにｾｯﾄされています。もしこれでよければ、いま、ﾌｫｰｶｽのある「読み込み」ﾎﾞﾀﾝを押してください｡") +
                 kAdvice);
-        },
-        [this] { return Command1->hasFocus(); });
+        });
   } else if (w == Command2) {
     talkS(p_, this, kButtonWord);
   } else {

@@ -1,10 +1,12 @@
 #include "speech/DueWords.h"
 
-#include <QPointer>
+#include <QApplication>
 #include <algorithm>
+#include <QPointer>
+#include <QTimer>
 #include <chrono>
 #include <cmath>
-#include <vector>
+#include <deque>
 
 #include "platform/Clock.h"
 #include "speech/AnnouncementCount.h"
@@ -13,14 +15,132 @@
 namespace vok {
 
 namespace {
-// Words of the own kind still due, and how many announcements such words
-// have made.
-int ownPending = 0;
-unsigned long ownSaid = 0;
-// Returns that wait for the own words still due.
-std::vector<QPointer<DueWords>> behind;
-// Every one with words still due.
-std::vector<DueWords*> pendingWords;
+
+PlaceTeller teller = nullptr;
+// Announcements made by due words.
+unsigned long dueSaid = 0;
+
+struct Result {
+  QPointer<QObject> owner;
+  std::function<bool()> still;
+  std::function<void()> say;
+};
+
+// The words due for one program: its runs' words in order, then where the
+// keyboard is.
+class Due : public QObject {
+ public:
+  Due(Program& p, QObject* life) : QObject(life), p_(p) {
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, [this] { turn(); });
+    // The keyboard's place, unknown when it was due, is known once the
+    // focus comes somewhere.
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+      connect(app, &QApplication::focusChanged, this, [this] {
+        if (!awaitsFocus_) return;
+        awaitsFocus_ = false;
+        place_ = true;
+        soon();
+      });
+  }
+  Program& program() const { return p_; }
+  void result(QObject* owner, std::function<void()> say, std::function<bool()> still) {
+    results_.push_back({owner, std::move(still), std::move(say)});
+    // Said at once when allowed: the step's words follow what it did.
+    if (results_.size() == 1 && !waiting() && intervalLeft(p_) == 0) turn();
+    else soon();
+  }
+  void place(std::optional<unsigned long> since) {
+    // What else is said counts from the earliest moment a place was due.
+    const unsigned long from = since.value_or(otherWordsSaid());
+    otherAt_ = place_ || awaitsFocus_ ? std::min(otherAt_, from) : from;
+    place_ = true;
+    awaitsFocus_ = false;
+    // Told at once when allowed: a step's words follow what it did.
+    if (!waiting() && intervalLeft(p_) == 0) turn();
+    else soon();
+  }
+  bool pending() const { return place_ || !results_.empty(); }
+  bool ready() const { return pending() && !waiting() && p_.talkLevel != 0 && intervalLeft(p_) == 0; }
+
+ private:
+  // A turn of the event loop from now, once.
+  void soon() {
+    if (soon_) return;
+    soon_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          soon_ = false;
+          turn();
+        },
+        Qt::QueuedConnection);
+  }
+  void turn() {
+    if (p_.talkLevel == 0) {
+      results_.clear();
+      place_ = awaitsFocus_ = false;
+      return;
+    }
+    // A wait paces the words of the step that waits: these come after it.
+    if (waiting()) {
+      if (!afterWait_) {
+        afterWait_ = true;
+        whenNotWaiting(this, [this] {
+          afterWait_ = false;
+          turn();
+        });
+      }
+      return;
+    }
+    while (!results_.empty()) {
+      Result& r = results_.front();
+      if (!r.owner || (r.still && !r.still())) {
+        results_.pop_front();
+        continue;
+      }
+      if (later()) return;
+      const std::function<void()> say = std::move(r.say);
+      results_.pop_front();
+      const unsigned long before = announcementCount();
+      say();
+      dueSaid += announcementCount() - before;
+    }
+    if (!place_ || later()) return;
+    place_ = false;
+    const unsigned long before = announcementCount();
+    const bool known = !teller || teller(p_, otherWordsSaid() == otherAt_);
+    dueSaid += announcementCount() - before;
+    if (!known) awaitsFocus_ = true;
+  }
+  // True when the interval still runs: the turn comes by a timer of the
+  // time that remains.
+  bool later() {
+    const double left = intervalLeft(p_);
+    if (left <= 0) return false;
+    // The guard asks for strictly more than the interval: a moment past it.
+    const double real = realSecondsFor(left);
+    timer_.start(std::chrono::milliseconds(static_cast<long long>(std::ceil(real * 1000)) + 1));
+    return true;
+  }
+  Program& p_;
+  QTimer timer_;
+  std::deque<Result> results_;
+  bool place_ = false;
+  bool awaitsFocus_ = false;
+  unsigned long otherAt_ = 0;
+  bool soon_ = false;
+  bool afterWait_ = false;
+};
+
+QPointer<Due> current;
+
+Due* dueOf(Program& p) {
+  if (!current || &current->program() != &p) current = new Due(p, p.life.get());
+  return current;
+}
+
 }  // namespace
 
 double intervalLeft(const Program& p) {
@@ -30,100 +150,22 @@ double intervalLeft(const Program& p) {
   return since > p.talkInterval ? 0 : p.talkInterval - since;
 }
 
-unsigned long dueWordsSaid() { return ownSaid; }
+unsigned long otherWordsSaid() { return announcementCount() - dueSaid; }
 
-DueWords::DueWords(Program& p, QObject* owner, Kind kind) : QObject(owner), p_(p), kind_(kind) {
-  timer_.setSingleShot(true);
-  timer_.setTimerType(Qt::PreciseTimer);
-  connect(&timer_, &QTimer::timeout, this, [this] { due(); });
+void sayResult(Program& p, QObject* owner, std::function<void()> say, std::function<bool()> still) {
+  if (p.talkLevel == 0 || !owner) return;
+  dueOf(p)->result(owner, std::move(say), std::move(still));
 }
 
-DueWords::~DueWords() { setPending(false); }
+void setPlaceTeller(PlaceTeller tell) { teller = tell; }
 
-bool dueWordsPending() { return !pendingWords.empty(); }
-
-bool dueWordsReady() {
-  return !waiting() && std::any_of(pendingWords.begin(), pendingWords.end(), [](const DueWords* d) { return d->ready(); });
+void placeDue(Program& p, std::optional<unsigned long> since) {
+  if (p.talkLevel == 0) return;
+  dueOf(p)->place(since);
 }
 
-bool DueWords::ready() const {
-  return p_.talkLevel != 0 && intervalLeft(p_) == 0 && (kind_ != Kind::Return || ownPending == 0);
-}
+bool dueWordsPending() { return current && current->pending(); }
 
-void DueWords::setPending(bool pending) {
-  if (pending == counted_) return;
-  counted_ = pending;
-  if (pending) pendingWords.push_back(this);
-  else std::erase(pendingWords, this);
-  if (kind_ != Kind::Own) return;
-  ownPending += pending ? 1 : -1;
-  if (ownPending > 0) return;
-  // The returns that waited come now, after those words.
-  auto waiting = std::move(behind);
-  behind.clear();
-  for (const QPointer<DueWords>& r : waiting)
-    if (r) QMetaObject::invokeMethod(r, [r] { r->due(); }, Qt::QueuedConnection);
-}
-
-void DueWords::sayWhenAllowed(std::function<bool()> still, std::function<void()> say) {
-  timer_.stop();
-  ++generation_;
-  still_ = std::move(still);
-  say_ = std::move(say);
-  setPending(true);
-  due();
-}
-
-void DueWords::cancel() {
-  timer_.stop();
-  ++generation_;
-  still_ = nullptr;
-  say_ = nullptr;
-  setPending(false);
-  // Words said once are done, whether said or dropped.
-  if (once_) deleteLater();
-}
-
-void DueWords::due() {
-  if (!say_) return;
-  if (p_.talkLevel == 0) {
-    cancel();
-    return;
-  }
-  // A wait paces the words of the step that waits: these come after it.
-  if (waiting()) {
-    whenNotWaiting(this, [this, g = generation_] {
-      if (g == generation_) due();
-    });
-    return;
-  }
-  // A return comes after the words still due (what a run did, a window's
-  // opening), not before them.
-  if (kind_ == Kind::Return && ownPending > 0) {
-    if (std::find(behind.begin(), behind.end(), this) == behind.end()) behind.emplace_back(this);
-    return;
-  }
-  if (const double left = intervalLeft(p_); left > 0) {
-    // The guard asks for strictly more than the interval: a moment past it.
-    const double real = realSecondsFor(left);
-    timer_.start(std::chrono::milliseconds(static_cast<long long>(std::ceil(real * 1000)) + 1));
-    return;
-  }
-  // What holds is asked only now: the words may be put off before their
-  // window is shown.
-  const std::function<void()> say = std::move(say_);
-  const std::function<bool()> still = std::move(still_);
-  const unsigned long before = announcementCount();
-  if (!still || still()) say();
-  if (kind_ == Kind::Own) ownSaid += announcementCount() - before;
-  // Done only now: a return waiting for these words comes after them.
-  if (!say_) cancel();
-}
-
-void sayWhenAllowed(Program& p, QObject* owner, std::function<bool()> still, std::function<void()> say) {
-  auto* once = new DueWords(p, owner);
-  once->once_ = true;
-  once->sayWhenAllowed(std::move(still), std::move(say));
-}
+bool dueWordsReady() { return current && current->ready(); }
 
 }  // namespace vok

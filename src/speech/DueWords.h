@@ -1,17 +1,24 @@
 #pragma once
-// Words that tell the user where the keyboard is or what a run did (a
-// window's or a box's opening, the return to a window, a run's result) are
-// said once the speech interval allows: at once when it does, else by a
-// timer of the time that remains, and then only if they still hold. The
-// user's keys are not held meanwhile: each acts as it is typed.
+// Words said once the speech interval allows, of two kinds.
 //
-// The interval allows words when more than talkInterval seconds have gone
-// since the last guarded announcement (the guard's own test), and no wait
-// is running (a wait paces the words of the step that waits).
+// Where the keyboard is (a window's or a box's opening, the return to a
+// window, the cell or the control reached): one slot for the whole
+// program. Nothing is kept of what it will say: once the interval allows,
+// the window that has the keyboard then tells where it is, so a place the
+// keyboard has left is never told, and a place told once at one arrival is
+// not told again (SpeakingWindow.h).
+//
+// What a run did (its progress, its result, a refusal): said in order, each
+// in its turn, none put aside for the words of another; where the keyboard
+// is comes after them.
+//
+// The user's keys are not held meanwhile: each acts as it is typed. The
+// interval allows words when more than talkInterval seconds have gone since
+// the last guarded announcement, and no wait is running (a wait paces the
+// words of the step that waits).
 #include <QObject>
-#include <QPointer>
-#include <QTimer>
 #include <functional>
+#include <optional>
 
 #include "app/Program.h"
 
@@ -21,54 +28,30 @@ namespace vok {
 // it does now).
 double intervalLeft(const Program& p);
 
-// One kind of words of one owner: saying it again replaces what was still
-// due (a record reached by a second move before the first was said).
-class DueWords : public QObject {
- public:
-  enum class Kind {
-    // What a window or a run says of itself.
-    Own,
-    // The return to a window after another went: it comes after the own
-    // words still due, which do not cut it short (see dueWordsSaid).
-    Return,
-  };
-  DueWords(Program& p, QObject* owner, Kind kind = Kind::Own);
-  ~DueWords() override;
+// A run's words: `say` speaks through the guard (talkGuard, talkS,
+// talkActive). Said at once when nothing is before them and the interval
+// allows; nothing once the owner is gone, speech is off, or `still` (when
+// given) no longer holds.
+void sayResult(Program& p, QObject* owner, std::function<void()> say, std::function<bool()> still = {});
 
-  // `say` runs once the interval allows, if `still` then holds; nothing
-  // once the owner is gone or speech is off. say speaks through the guard
-  // (talkGuard, talkS, talkActive), which the interval then passes.
-  void sayWhenAllowed(std::function<bool()> still, std::function<void()> say);
-  void cancel();
-  bool pending() const { return static_cast<bool>(say_); }
-  // Due and allowed now: said at the timer's next turn.
-  bool ready() const;
+// Tells where the keyboard is now; quiet: nothing but due words has been
+// said since it was due (a key's own words tell where it acted). False
+// while the keyboard is nowhere yet (a window gone and the next not yet
+// given the keyboard): asked again once the focus moves.
+using PlaceTeller = bool (*)(Program& p, bool quiet);
+void setPlaceTeller(PlaceTeller tell);
 
- private:
-  void due();
-  void setPending(bool pending);
-  Program& p_;
-  Kind kind_;
-  bool counted_ = false;
-  QTimer timer_;
-  std::function<bool()> still_;
-  std::function<void()> say_;
-  unsigned long generation_ = 0;
-  // Made for one saying (the free sayWhenAllowed): gone once it is over.
-  bool once_ = false;
-  friend void sayWhenAllowed(Program&, QObject*, std::function<bool()>, std::function<void()>);
-};
+// Where the keyboard is has changed: told once the interval allows (at
+// once when it does), as soon as the keyboard is somewhere. `since` counts what else is said from an
+// earlier moment (otherWordsSaid then) than now.
+void placeDue(Program& p, std::optional<unsigned long> since = {});
 
-// How many announcements own words said when due have made: a return that
-// waited for them counts them as its own way back, not as words since.
-unsigned long dueWordsSaid();
+// Announcements made other than by due words.
+unsigned long otherWordsSaid();
 
 // Whether any words are due, and whether any of them are allowed now,
-// only waiting for their timer's turn.
+// only waiting for their turn.
 bool dueWordsPending();
 bool dueWordsReady();
-
-// The same for words said once of an owner (each call its own).
-void sayWhenAllowed(Program& p, QObject* owner, std::function<bool()> still, std::function<void()> say);
 
 }  // namespace vok

@@ -100,7 +100,7 @@ void speakFileDialog(Program& p, QDialog* dialog) {
   const QString heading = dialog->windowTitle();
   s->firstActivation = [&p, dialog, heading, s] {
     // What the command that opened the dialog said is heard out first.
-    s->sayWhenAllowed([&p, dialog, heading] {
+    s->sayPlace([&p, dialog, heading] {
       if (talkGuard(p)) talkMain(p, p.talkKuten + heading + controlWords(p, dialog->focusWidget()));
     });
   };

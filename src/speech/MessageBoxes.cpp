@@ -94,7 +94,7 @@ FrmOK::FrmOK(Program& p, const QString& text, const QString& title) : SpeakingDi
 void FrmOK::onActivated() {
   // Once the interval allows; a box answered meanwhile says nothing of
   // itself.
-  speaking_->sayWhenAllowed([this] {
+  speaking_->sayPlace([this] {
     if (talkGuard(p_))
       talkMain(p_, p_.talkKuten + Label1->text() + QStringLiteral("。OKならCRを叩いてください。"));
   });
@@ -149,7 +149,7 @@ void frmOKCAN::answer(int code) {
 void frmOKCAN::reject() { answer(2); }
 
 void frmOKCAN::onActivated() {
-  speaking_->sayWhenAllowed([this] {
+  speaking_->sayPlace([this] {
     if (talkGuard(p_))
       talkMain(p_, p_.talkKuten + message_ + QStringLiteral("。OKならCRを､キャンセルならESCを叩いてください。") +
                        (focusWidget() == Command2 ? QStringLiteral("キャンセルコマンドボタン")
@@ -238,7 +238,7 @@ void frmCMSG::onActivated() {
   if (!cmdYES->hasFocus()) cmdYES->setFocus();
   opening_ = false;
   // One announcement: the question, its keys and the focused button.
-  speaking_->sayWhenAllowed([this] {
+  speaking_->sayPlace([this] {
     if (talkGuard(p_))
       talkMain(p_, kCmsgCaption + message_ +
                        QStringLiteral("。はい､はＹ、いいえ、はＮ、ｷｬﾝｾﾙ　わ　esc　を　叩きます") + p_.talkTouten +
@@ -263,12 +263,9 @@ bool frmCMSG::onKeyPress(QWidget* w, QKeyEvent* e) {
 void frmCMSG::onFocus(QWidget* w) {
   if (opening_) return;
   if (w == cmdYES) {
-    speaking_->sayWhenAllowed(
-        [this] {
-          talkS(p_, this, p_.talkKuten + message_ + QStringLiteral("?[はい](Y)") + p_.talkTouten +
-                              QStringLiteral("ｺﾏﾝﾄﾞぼたん"));
-        },
-        [this] { return cmdYES->hasFocus(); });
+    speaking_->sayControl([this] {
+      talkS(p_, this, p_.talkKuten + message_ + QStringLiteral("?[はい](Y)") + p_.talkTouten + QStringLiteral("ｺﾏﾝﾄﾞぼたん"));
+    });
   } else if (w == cmdNO || w == Command1) {
     talkS(p_, this, kButtonWord);
   }
@@ -455,7 +452,7 @@ void speakPlainBox(Program& p, QDialog* box) {
       if (!b && m->buttons().size() == 1) b = m->buttons().first();
       if (b) b->setFocus(Qt::ActiveWindowFocusReason);
     }
-    s->sayWhenAllowed([&p, box] {
+    s->sayPlace([&p, box] {
       if (talkGuard(p)) talkMain(p, p.talkKuten + plainBoxHeading(p, box) + plainBoxControl(p, box->focusWidget()));
     });
   };

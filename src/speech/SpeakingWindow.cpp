@@ -145,6 +145,10 @@ void letGridsLeaveByTab(QWidget* window) {
   for (QAbstractItemView* v : window->findChildren<QAbstractItemView*>()) v->setTabKeyNavigation(false);
 }
 
+// The control whose place was last told, while the keyboard stays there:
+// an arrival is told once.
+QPointer<QWidget> toldAt;
+
 // Seen for the whole program before any window or control sees them: keys
 // and the focus.
 //
@@ -205,6 +209,7 @@ class InputWatch : public QObject {
     }
     if (t == QEvent::FocusIn && o->isWidgetType()) {
       focusTo_ = static_cast<QWidget*>(o);
+      if (toldAt != focusTo_) toldAt = nullptr;
       focusMark_ = announcementCount();
       if (auto* bar = qobject_cast<QMenuBar*>(o)) {
         watchChoices(bar);
@@ -377,23 +382,40 @@ InputWatch* inputWatch() {
 }
 
 // A window of the program the user had been in went (the program hid it),
-// and how many announcements had been made then, its farewell included:
-// the window the user comes back to says where the focus is.
+// and how many announcements other than due words had been made then, its
+// farewell included: the window the user comes back to says where the
+// focus is, unless something is said after.
 struct Departure {
   bool pending = false;
-  unsigned long mark = 0;
-  unsigned long dueSaid = 0;  // of them, said by words that were due
-  unsigned long openings = 0;  // windows that had come up by then
+  unsigned long other = 0;
+  unsigned long openings = 0;  // windows that had come up to open by then
 };
 Departure departure;
-// How many times the user has left a window: it went, or a command of it
-// gave the keyboard to another (the return to a window is due only while
-// the user is still there).
-unsigned long departures = 0;
-// How many speaking windows have come up to open (each says its opening
-// as it gets the keyboard). One that comes up after a window went is where
-// the user is going: the window under it keeps quiet on the way back.
+// Windows shown to open and not yet given the keyboard, each with the
+// count of openings it made: one that came up after a window went is where
+// the user is going, and the window under it keeps quiet on the way back.
 unsigned long openings = 0;
+QList<std::pair<QPointer<QWidget>, unsigned long>> comingUp;
+void notComingUp(const QWidget* w) {
+  comingUp.removeIf([w](const auto& c) { return !c.first || c.first == w; });
+}
+
+// Where the keyboard is, told by the windows around the focus, the
+// innermost first.
+bool tellWhereTheKeyboardIs(Program&, bool quiet) {
+  QWidget* f = QApplication::focusWidget();
+  QWidget* top = f ? f->window() : QApplication::activeWindow();
+  // A window hidden and none given the keyboard yet, or a window whose
+  // control is about to get it (its activation is going on): nowhere yet.
+  if (!top || !top->isVisible() || (!f && top->focusWidget())) return false;
+  if (!f) f = top;
+  const unsigned long before = announcementCount();
+  for (QWidget* a = f; a && announcementCount() == before; a = a->parentWidget()) {
+    if (auto* s = a->findChild<SpeakingWindow*>(QString(), Qt::FindDirectChildrenOnly)) s->tellPlace(f, quiet);
+    if (a->isWindow()) break;
+  }
+  return true;
+}
 
 // The options that stand for one choice with r: its button group, or its
 // auto-exclusive siblings; those that can take the focus, in reading order.
@@ -430,6 +452,7 @@ bool isWindowDescribeKey(const QKeyEvent* e) {
 SpeakingWindow::SpeakingWindow(Program& p, QWidget* window) : QObject(window), p_(p), window_(window) {
   window->installEventFilter(this);
   inputWatch();
+  setPlaceTeller(tellWhereTheKeyboardIs);
 }
 
 void SpeakingWindow::watch(QWidget* control) {
@@ -462,18 +485,10 @@ void SpeakingWindow::sayOpening(std::function<QString(QWidget*)> words, std::fun
       pendingFocus_ = nullptr;
       lastFocus_ = window_->focusWidget();
       // Said once the interval allows (what the command that opened the
-      // window said is heard out first), naming the control that has the
-      // focus then; nothing when the window has gone meanwhile (an
-      // activation that reaches a window already hidden again opens
-      // nothing).
-      sayWhenAllowed([this, words, lead] {
-        // A window of the program came over it (a chooser it opened
-        // with): it says itself when the user comes to it, not over
-        // that one.
-        if (!window_->isActiveWindow() && QApplication::activeWindow()) {
-          activated_ = false;
-          return;
-        }
+      // window said is heard out first) and the keyboard is in the
+      // window (a chooser it opened with is heard first), naming the
+      // control that has the focus then.
+      sayPlace([this, words, lead] {
         QString said = lead ? lead() : window_->windowTitle();
         if (QWidget* f = window_->focusWidget()) {
           QString control = words ? words(f) : QString();
@@ -575,65 +590,101 @@ bool SpeakingWindow::arrowThroughOptions(QWidget* w, const QKeyEvent* k) {
 }
 
 void SpeakingWindow::sayIfSilent(unsigned long before, QPointer<QWidget> c) {
-  QTimer::singleShot(0, this, [this, before, c] {
+  const bool keptBack = intervalLeft(p_) > 0;
+  QTimer::singleShot(0, this, [this, before, c, keptBack] {
     // A handler that waits before it speaks has not spoken yet.
-    whenNotWaiting(this, [this, before, c] {
-      if (!c || !c->hasFocus() || !window_->isVisible() || announcementCount() != before || !talkGuard(p_)) return;
-      talkMain(p_, plainDescription(p_, c));
+    whenNotWaiting(this, [this, before, c, keptBack] {
+      if (!c || !c->hasFocus() || !window_->isVisible() || announcementCount() != before) return;
+      // Told once the interval allows, if the keyboard stays: a Tab walk
+      // faster than the interval says where it stopped, in the window's
+      // words when the interval kept them back.
+      stopDue_ = c;
+      stopKeptBack_ = keptBack;
+      placeDue(p_);
     });
   });
 }
 
-DueWords& SpeakingWindow::due() {
-  if (!due_) due_ = new DueWords(p_, this);
-  return *due_;
+void SpeakingWindow::setPlace(std::function<void()> words, QWidget* at) {
+  // Words of a window that is not shown are of no place.
+  if (!window_->isVisible()) return;
+  placeWords_ = std::move(words);
+  placeAt_ = at;
+  placeAnywhere_ = !at;
+  placeDue(p_);
 }
 
-void SpeakingWindow::sayWhenAllowed(std::function<void()> say, std::function<bool()> still) {
-  // Words put off before the window is shown are said once it is; none once
-  // it has gone.
-  due().sayWhenAllowed([this, hides = hides_, still = std::move(still)] { return hides_ == hides && (!still || still()); },
-                       std::move(say));
+void SpeakingWindow::sayPlace(std::function<void()> words) { setPlace(std::move(words), nullptr); }
+
+void SpeakingWindow::sayControl(std::function<void()> words) {
+  if (QWidget* f = window_->focusWidget()) setPlace(std::move(words), f);
 }
 
-void SpeakingWindow::sayReturn(Since since) {
-  // What the window that went said as it closed (its result) is heard
-  // out: the return comes once the interval allows, after the words still
-  // due, rather than being dropped or cutting those words. The user's keys
-  // are not held meanwhile: each acts and is heard as it is typed, and what
-  // it says leaves the return unsaid.
-  if (!returnDue_) returnDue_ = new DueWords(p_, this, DueWords::Kind::Return);
-  // From the next turn: the focus comes back to the window after its
-  // activation.
-  QTimer::singleShot(0, returnDue_, [this, since] {
-    returnDue_->sayWhenAllowed(
-        [this, since] {
-          // Still due: the keyboard in this window, nothing said since but
-          // the words that were due, no window come up to open and none left.
-          const QWidget* c = QApplication::focusWidget();
-          const InputWatch* watch = inputWatch();
-          return holds(c) && window_->isVisible() && announcementCount() - since.said == dueWordsSaid() - since.dueSaid &&
-                 openings == since.opened && departures == since.left &&
-                 (!since.chosen || !watch || watch->entriesChosen() == *since.chosen);
-        },
-        [this] {
-          QWidget* c = QApplication::focusWidget();
-          // The words of the return leave the speech interval as it was:
-          // what the user does next (a key typed at once) is heard too.
-          const double last = p_.lastTalkTime;
-          const unsigned long before = announcementCount();
-          // Not the window's focus handling: that may set the control up
-          // anew (a count box filled again), which a return must not.
-          if (returned) returned(c);
-          if (announcementCount() == before && talkGuard(p_)) talkMain(p_, plainDescription(p_, c));
-          p_.lastTalkTime = last;
-        });
+void SpeakingWindow::sayResult(std::function<void()> say, std::function<bool()> still) {
+  // Put off before the window is shown, said once it is; none once it has
+  // gone.
+  vok::sayResult(p_, this, std::move(say), [this, hides = hides_, still = std::move(still)] {
+    return hides_ == hides && (!still || still());
   });
 }
 
+void SpeakingWindow::sayReturn(unsigned long since, unsigned long opened, std::optional<unsigned long> chosen) {
+  // What the window that went said as it closed (its result) is heard
+  // out: the return comes once the interval allows, after the run's words
+  // still due. The user's keys are not held meanwhile: each acts and is
+  // heard as it is typed, and what it says leaves the return unsaid.
+  returning_ = true;
+  returnOpenings_ = opened;
+  returnChosen_ = chosen;
+  // From the next turn: the focus comes back to the window after its
+  // activation, and an entry chosen in the menu bar runs first.
+  QTimer::singleShot(0, this, [this, since] {
+    if (returning_) placeDue(p_, since);
+  });
+}
+
+void SpeakingWindow::tellPlace(QWidget* f, bool quiet) {
+  const std::function<void()> words = std::exchange(placeWords_, nullptr);
+  const bool forHere = placeAnywhere_ || (placeAt_ && placeAt_ == f);
+  placeAt_ = nullptr;
+  placeAnywhere_ = false;
+  const bool back = std::exchange(returning_, false);
+  const std::optional<unsigned long> chosen = std::exchange(returnChosen_, std::nullopt);
+  const bool stop = stopDue_ && stopDue_ == f;
+  stopDue_ = nullptr;
+  if (!holds(f)) return;
+  const unsigned long before = announcementCount();
+  if (words && forHere) {
+    // The window's own words: what changed at the place (the cell moved,
+    // the window opened) is told even where it was told before.
+    words();
+  } else if (toldAt == f || !quiet) {
+    return;
+  } else if (back) {
+    const InputWatch* watch = inputWatch();
+    if (chosen && watch && watch->entriesChosen() != *chosen) return;
+    notComingUp(nullptr);
+    if (std::any_of(comingUp.begin(), comingUp.end(), [this](const auto& c) {
+          return c.first != window_ && c.first->isVisible() && c.second > returnOpenings_;
+        }))
+      return;
+    // The words of the return leave the speech interval as it was: what
+    // the user does next (a key typed at once) is heard too.
+    const double last = p_.lastTalkTime;
+    // Not the window's focus handling: that may set the control up anew
+    // (a count box filled again), which a return must not.
+    if (returned) returned(f);
+    if (announcementCount() == before && talkGuard(p_)) talkMain(p_, plainDescription(p_, f));
+    p_.lastTalkTime = last;
+  } else if (stop) {
+    if (focused && stopKeptBack_) focused(f);
+    if (announcementCount() == before && talkGuard(p_)) talkMain(p_, plainDescription(p_, f));
+  }
+  if (announcementCount() != before) toldAt = f;
+}
+
 void SpeakingWindow::leave() {
-  departure = {true, announcementCount(), dueWordsSaid(), openings};
-  ++departures;
+  departure = {true, otherWordsSaid(), openings};
 }
 
 bool SpeakingWindow::holds(const QWidget* f) const {
@@ -649,17 +700,22 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
         leaving_ = false;
         letGridsLeaveByTab(window_);
         if (!activated_ && window_->isWindow() && !window_->testAttribute(Qt::WA_ShowWithoutActivating) &&
-            !(window_->windowFlags() & Qt::WindowDoesNotAcceptFocus))
-          ++openings;
+            !(window_->windowFlags() & Qt::WindowDoesNotAcceptFocus)) {
+          notComingUp(window_);
+          comingUp.append({window_, ++openings});
+        }
       }
       return false;
     case QEvent::Hide:
       if (w != window_ || e->spontaneous()) return false;
       ++hides_;
+      notComingUp(window_);
+      placeWords_ = nullptr;
+      returning_ = false;
+      stopDue_ = nullptr;
       if (activated_ || leaving_) {
         if (closing) closing();
-        departure = {true, announcementCount(), dueWordsSaid(), openings};
-        ++departures;
+        departure = {true, otherWordsSaid(), openings};
       }
       leaving_ = false;
       return false;
@@ -667,6 +723,7 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       // A window the program has hidden is not where the user is, though
       // the window manager may still hand it the keyboard as it goes.
       if (w != window_ || !window_->isVisible()) return false;
+      notComingUp(window_);
       if (departure.pending && activated_) {
         // A window inside a parent (a graph among graphs) is returned to
         // when the parent's focus is in it; the others beside it leave the
@@ -676,9 +733,15 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
         // is said unless something has been since (what that window's work
         // ended with, or this window's own words for the focus).
         departure.pending = false;
-        sayReturn({departure.mark, departure.dueSaid, departure.openings, departures, std::nullopt});
+        sayReturn(departure.other, departure.openings, std::nullopt);
         return false;
       }
+      // Words due in the window wait for the keyboard to come to it: once
+      // the control's own focus words have been said.
+      if (placeWords_ || returning_)
+        QTimer::singleShot(0, this, [this] {
+          if (placeWords_ || returning_) placeDue(p_);
+        });
       // A window that opens speaks its own opening.
       departure.pending = false;
       if (!activated_) {
@@ -692,10 +755,9 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
         opening_ = false;
         // The focus the window opens with is its opening: said once the
         // interval allows (after words of its own still due).
-        if (pendingFocus_ && pendingFocus_ == window_->focusWidget() && focused && !openingNamesFocus &&
-            !due().pending()) {
+        if (pendingFocus_ && pendingFocus_ == window_->focusWidget() && focused && !openingNamesFocus && !placeWords_) {
           const QPointer<QWidget> f = pendingFocus_;
-          sayWhenAllowed([this, f] { focused(f); }, [this, f] { return f && f == window_->focusWidget(); });
+          setPlace([this, f] { focused(f); }, f);
         }
         pendingFocus_ = nullptr;
         // A focus that arrives only after the activation is the opening one too.
@@ -755,6 +817,12 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
     }
     case QEvent::FocusIn:
       if (!window_->isVisible()) return false;
+      // Words due in the window wait for the keyboard to come to it: once
+      // the control's own focus words have been said.
+      if (placeWords_ || returning_)
+        QTimer::singleShot(0, this, [this] {
+          if (placeWords_ || returning_) placeDue(p_);
+        });
       if (tabToChosenOption(w, static_cast<QFocusEvent*>(e)->reason())) return false;
       // The menu bar gives the keyboard back to the control it took it from
       // (Esc or Alt out of it, an entry chosen): where it is now is said,
@@ -762,8 +830,9 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       // entry's command speaks for itself).
       if (static_cast<QFocusEvent*>(e)->reason() == Qt::MenuBarFocusReason && activated_ && w != window_) {
         const InputWatch* watch = inputWatch();
-        sayReturn({watch ? watch->countAtFocus(w) : announcementCount(), dueWordsSaid(), openings, departures,
-                   watch ? std::optional<unsigned long>(watch->choicesBefore(w->window())) : std::nullopt});
+        const unsigned long since = watch ? announcementCount() - watch->countAtFocus(w) : 0;
+        sayReturn(otherWordsSaid() - since, openings,
+                  watch ? std::optional<unsigned long>(watch->choicesBefore(w->window())) : std::nullopt);
       }
       // A control's focus is announced once when it gets it, not again
       // when the window comes back, and only after the window's opening.
@@ -775,6 +844,7 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
         const InputWatch* watch = inputWatch();
         const unsigned long before = watch ? watch->countAtFocus(w) : announcementCount();
         if (focused) focused(w);
+        if (announcementCount() != before) toldAt = w;
         // A Tab stop is never silent: what the window did not say (here or
         // in its own handlers of this focus, before or after this one, at
         // once or after a wait), the control's kind and content say. A

@@ -20,8 +20,6 @@ class QWidget;
 
 namespace vok {
 
-class DueWords;
-
 // True for Shift+PageDown and Shift+Ctrl+S.
 bool isDescribeKey(const QKeyEvent* e);
 // True for Shift+Ctrl+A.
@@ -76,11 +74,24 @@ class SpeakingWindow : public QObject {
   // caption (a window whose opening sentence says more than its name).
   void sayOpening(std::function<QString(QWidget*)> words = {}, std::function<QString()> lead = {});
 
-  // Words that tell where the keyboard is in the window or what it did (its
-  // opening, a box's question, a result): said once the speech interval
-  // allows, while the window is shown and `still` (when given) holds
-  // (DueWords.h). A new one replaces what was still due.
-  void sayWhenAllowed(std::function<void()> say, std::function<bool()> still = {});
+  // Words of where the keyboard is in the window (its opening, what it
+  // says as it takes the keyboard): said once the speech interval allows
+  // and while the keyboard is in the window, made then, in place of the
+  // window's return or a control's own words (DueWords.h). Newer words
+  // replace what was still due.
+  void sayPlace(std::function<void()> words);
+  // The same for the control that has the window's focus now (the cell or
+  // the control reached): nothing once the focus has left it.
+  void sayControl(std::function<void()> words);
+  // A run's words (its progress, a result, a refusal): said in order with
+  // every other run's, none dropped for another; nothing once the window
+  // has gone, or `still` (when given) no longer holds.
+  void sayResult(std::function<void()> say, std::function<bool()> still = {});
+
+  // Tells where the keyboard is, at f in the window: the words due for it,
+  // else (when quiet: nothing else said since they were due) the return or
+  // the Tab stop still untold, once for each arrival.
+  void tellPlace(QWidget* f, bool quiet);
 
   // Esc, alone, anywhere in the window runs close (a window without a
   // cancel button that Esc would press). Sets keyPress.
@@ -115,24 +126,16 @@ class SpeakingWindow : public QObject {
   // An arrow on an option chooses the one before or after it; true when
   // taken.
   bool arrowThroughOptions(QWidget* w, const QKeyEvent* k);
-  // Once the handlers of this step and their waits are done: the control
-  // is described when nothing was said since count stood at before.
+  // Once the handlers of this step and their waits are done: where the
+  // keyboard is is told when nothing was said since count stood at before.
   void sayIfSilent(unsigned long before, QPointer<QWidget> c);
-  // Where things stood when a return came due: the announcements made,
-  // the windows come up to open and the windows left by then; for a return
-  // from the menu bar also the entries chosen before the bar took the
-  // keyboard (an entry chosen in it speaks for itself).
-  struct Since {
-    unsigned long said = 0;
-    unsigned long dueSaid = 0;
-    unsigned long opened = 0;
-    unsigned long left = 0;
-    std::optional<unsigned long> chosen;
-  };
-  // The same for the window's return: its own words first, once the
-  // interval allows; nothing when anything of since has changed.
-  void sayReturn(Since since);
-  DueWords& due();
+  // The window is back: where the keyboard is in it is due, unless
+  // anything else is said after since (announcements other than due
+  // words), or a window came up to open after opened and is still on its
+  // way; for a return from the menu bar also unless an entry was chosen
+  // after chosen (an entry speaks for itself).
+  void sayReturn(unsigned long since, unsigned long opened, std::optional<unsigned long> chosen);
+  void setPlace(std::function<void()> words, QWidget* at);
   // Whether the control is this window or inside it.
   bool holds(const QWidget* f) const;
   Program& p_;
@@ -143,8 +146,16 @@ class SpeakingWindow : public QObject {
   bool sayingOpening_ = false;  // the opening is said once the activation is over
   QPointer<QWidget> lastFocus_;
   QPointer<QWidget> pendingFocus_;
-  DueWords* due_ = nullptr;
-  DueWords* returnDue_ = nullptr;
+  // Where the keyboard is, due in the window: the window's own words (for
+  // the window or for one control), a return, a Tab stop not yet told.
+  std::function<void()> placeWords_;
+  QPointer<QWidget> placeAt_;
+  bool placeAnywhere_ = false;
+  bool returning_ = false;
+  unsigned long returnOpenings_ = 0;
+  std::optional<unsigned long> returnChosen_;
+  QPointer<QWidget> stopDue_;
+  bool stopKeptBack_ = false;  // the interval kept the stop's own words back
   // How often the program has hidden the window.
   unsigned long hides_ = 0;
 };

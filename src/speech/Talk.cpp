@@ -193,7 +193,7 @@ std::optional<QString> describeControl(const Program& p, QWidget* focus, const Q
 void DialogPort::announce(Program& p, const QString& kind) { talkActive(p, kind); }
 
 void DialogPort::announceResult(Program& p, const QString& text) {
-  sayWhenAllowed(p, p.life.get(), {}, [&p, text] { talkActive(p, text); });
+  sayResult(p, p.life.get(), [&p, text] { talkActive(p, text); });
 }
 
 void talkActive(Program& p, const QString& kind) {

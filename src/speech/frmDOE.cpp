@@ -9,6 +9,7 @@
 #include "platform/Twips.h"
 #include "printing/PrintPort.h"
 #include "speech/SpeakingDialog.h"
+#include "speech/DueWords.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 
@@ -91,11 +92,18 @@ void frmDOE::showForOperation() {
   show();
   if (QGuiApplication::platformName() != QStringLiteral("offscreen")) raise();
   activateWindow();
-  if (p_.talkLevel == 1)
+  if (p_.talkLevel == 1) {
     talkMain(p_, Label1->text() + Label2->text());
-  else if (!Command1->isEnabled())
-    talkMain(p_, Label1->text());  // a disabled button takes no focus to announce it
-  Command1->setFocus();  // its focus announcement speaks the message
+  } else {
+    // What the run does is said in its turn with the other runs' words,
+    // though the window never gets the keyboard (a run that ends before
+    // the window manager gives it).
+    focusAnnounced_ = true;
+    sayResult(p_, p_.life.get(), [&p = p_, text = Label1->text()] {
+      if (talkGuard(p)) talkMain(p, text);
+    });
+  }
+  Command1->setFocus();
 }
 
 void frmDOE::closeWindow() {

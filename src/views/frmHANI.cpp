@@ -112,17 +112,14 @@ frmHANI::frmHANI(Program& p) : QWidget(nullptr), p_(p) {
   // the window came up in another one (or before this one had the
   // keyboard) and reads nothing here.
   speaking_->firstActivation = [this] {
-    const unsigned readsBefore = reads_;
     // Once the activation is over, and once the speech interval allows:
     // within it the status waits for the rest of it rather than being
     // dropped, and a key read meanwhile has said where the range is.
-    QTimer::singleShot(0, this, [this, readsBefore] {
-      speaking_->sayWhenAllowed(
-          [this] {
-            yomiMode = 0;
-            RangeYOMi();
-          },
-          [this, readsBefore] { return loaded_ && isActiveWindow() && reads_ == readsBefore; });
+    QTimer::singleShot(0, this, [this] {
+      speaking_->sayPlace([this] {
+        yomiMode = 0;
+        RangeYOMi();
+      });
     });
   };
   speaking_->watchAll();
@@ -240,7 +237,6 @@ void frmHANI::RangeYOMi() {
 }
 
 void frmHANI::followAndRead(int readMode) {
-  ++reads_;
   rangeFollow(p_);
   showBounds();
   yomiMode = readMode;

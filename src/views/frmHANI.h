@@ -72,7 +72,6 @@ class frmHANI : public QWidget {
   Program& p_;
   SpeakingWindow* speaking_ = nullptr;
   bool loaded_ = false;
-  unsigned reads_ = 0;  // readings of the entry box's keys so far
 };
 
 }  // namespace vok

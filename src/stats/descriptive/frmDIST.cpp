@@ -185,15 +185,14 @@ void frmDIST::load() {
   }
   const int item = s.curItem;
   // Each announcement comes once the speech interval allows, so that the
-  // reader has taken the one before it off the clipboard; the end, when
-  // it comes before the start could be said, in its place. Nothing once
-  // the window has gone.
-  speaking_->sayWhenAllowed([this, item] {
+  // reader has taken the one before it off the clipboard, in order.
+  // Nothing once the window has gone.
+  speaking_->sayResult([this, item] {
     talkActive(p_, p_.talkKuten + QStringLiteral("ｺｳﾓｸ") + numText(static_cast<long long>(item)) +
                        QStringLiteral("ﾉﾌﾞﾝﾌﾟﾋｮｳｻｸｾｲﾁｭｳ"));
   });
   calcDistribution(item);
-  speaking_->sayWhenAllowed([this, item] {
+  speaking_->sayResult([this, item] {
     talkActive(p_, p_.talkKuten + numText(static_cast<long long>(item)) +
                        QStringLiteral("ﾌﾞﾝﾌﾟﾋｮｳｻｸｾｲ完了｡ｷｬﾗｸﾀｷｰｦ ｵｽﾄ ﾅｲﾖｳｶﾞ ﾖﾐｱｹﾞﾗﾚﾏｽ｡"));
   });
