@@ -677,7 +677,13 @@ void SpeakingWindow::tellPlace(QWidget* f, bool quiet) {
     if (announcementCount() == before && talkGuard(p_)) talkMain(p_, plainDescription(p_, f));
     p_.lastTalkTime = last;
   } else if (stop) {
-    if (focused && stopKeptBack_) focused(f);
+    // The window's own words for the stop, as the focus would have had
+    // them; a window that speaks its controls only in its return words
+    // (they only speak) says them.
+    if (stopKeptBack_) {
+      if (focused) focused(f);
+      else if (returned) returned(f);
+    }
     if (announcementCount() == before && talkGuard(p_)) talkMain(p_, plainDescription(p_, f));
   }
   if (announcementCount() != before) toldAt = f;
