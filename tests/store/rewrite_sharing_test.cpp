@@ -36,6 +36,16 @@ struct Pair : TestProgram {
   }
 };
 
+// A refused rewrite leaves both files byte for byte, as shared as they were,
+// and no work file behind.
+void expectUntouched(Pair& t, const FileAccess& data, const FileAccess& layout) {
+  EXPECT_EQ(readBytes(t.data), "old records\r\n");
+  EXPECT_EQ(readBytes(t.layout), "old layout\r\n");
+  EXPECT_EQ(accessOf(t.data), data);
+  EXPECT_EQ(accessOf(t.layout), layout);
+  EXPECT_TRUE(t.workFiles().isEmpty()) << t.workFiles().join(u' ').toStdString();
+}
+
 // Every work file the user alone may open while the pair is written;
 // after, each file lets in whom it did, and one new under its name is made
 // with the usual mode under the user's umask.
@@ -118,11 +128,7 @@ TEST(RewriteSharing, AGroupThatCannotBeKeptRefusesTheRewrite) {
     return false;
   });
   EXPECT_TRUE(refusedInWords);
-  EXPECT_EQ(readBytes(t.data), "old records\r\n");
-  EXPECT_EQ(readBytes(t.layout), "old layout\r\n");
-  EXPECT_EQ(accessOf(t.data), data);
-  EXPECT_EQ(accessOf(t.layout), layout);
-  EXPECT_TRUE(t.workFiles().isEmpty()) << t.workFiles().join(u' ').toStdString();
+  expectUntouched(t, data, layout);
 }
 
 // A colleague's pair in the folder the group shares, rewritten by a member
@@ -161,11 +167,7 @@ TEST(RewriteSharing, AColleaguesPairIsNeverTakenFromItsOwner) {
       },
       usersGroup());
   EXPECT_TRUE(refusedInWords);
-  EXPECT_EQ(readBytes(t.data), "old records\r\n");
-  EXPECT_EQ(readBytes(t.layout), "old layout\r\n");
-  EXPECT_EQ(accessOf(t.data), data);
-  EXPECT_EQ(accessOf(t.layout), layout);
-  EXPECT_TRUE(t.workFiles().isEmpty()) << t.workFiles().join(u' ').toStdString();
+  expectUntouched(t, data, layout);
 }
 
 // A group or an ACL that the new file cannot take is told by its cause:
