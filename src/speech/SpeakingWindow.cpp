@@ -843,10 +843,17 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       // A control's focus is announced once when it gets it, not again
       // when the window comes back, and only after the window's opening.
       if (w == window_ || w == lastFocus_) return false;
-      lastFocus_ = w;
       if (!activated_ || opening_ || sayingOpening_) {
+        lastFocus_ = w;
         pendingFocus_ = w;
+      } else if (!lastFocus_ && focused && !placeWords_) {
+        // The focus the window opens with, come only after its activation:
+        // its opening, said once the interval allows, as one that came first.
+        lastFocus_ = w;
+        const QPointer<QWidget> f = w;
+        setPlace([this, f] { focused(f); }, w);
       } else {
+        lastFocus_ = w;
         const InputWatch* watch = inputWatch();
         const unsigned long before = watch ? watch->countAtFocus(w) : announcementCount();
         if (focused) focused(w);

@@ -279,6 +279,32 @@ TEST_F(PlaceTest, WordsOfAPlaceAreSaidOnlyWhileTheKeyboardIsThere) {
   }
 }
 
+// A window whose focus comes only after its activation (the window manager
+// activates it after the program set its focus): that focus is its
+// opening, said once the interval allows, not dropped for the interval.
+TEST_F(PlaceTest, AnOpeningFocusThatComesAfterTheActivationWaitsForTheInterval) {
+  QWidget plain;
+  QLineEdit* first = box(&plain, "first");
+  box(&plain, "second");
+  auto* speaks = new SpeakingWindow(p, &plain);
+  speaks->focused = [this](QWidget* w) {
+    if (talkGuard(p)) talkMain(p, w->objectName());
+  };
+  speaks->watchAll();
+  announce();
+  heard.clear();
+  plain.show();
+  plain.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&plain, kWaitMs));
+  first->setFocus(Qt::ActiveWindowFocusReason);
+  now += 0.5;
+  settle();
+  EXPECT_TRUE(heard.isEmpty()) << "within the interval: " << joined().toStdString();
+  later();
+  later();
+  EXPECT_EQ(heard, QStringList{QStringLiteral("first")}) << joined().toStdString();
+}
+
 // At no interval: the words of the return made when they are said are the
 // last words heard, whatever the window said of the place on the way.
 TEST_F(PlaceTest, TheLastWordHeardIsWhereTheKeyboardIs) {
