@@ -36,6 +36,8 @@ namespace {
 // What the toolkit itself holds of a window, read off its own notices
 // (WindowBlocked and WindowUnblocked), never worked out anew.
 constexpr const char* kBlocked = "vokBlockedByBox";
+// Whether the route follows a window's going.
+constexpr const char* kFollowed = "vokGoingFollowed";
 
 // Whether the toolkit gives a key it routes to w to w's controls: w is shown
 // and no box keeps it from its input (an open popup takes the keys of the
@@ -62,8 +64,10 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   QWindow* comingBack(const QWindow* gone) const {
     auto usable = [gone](const QWindow* w) { return w && w != gone && w->isVisible() && !isPopup(w); };
     if (QWindow* box = QGuiApplication::modalWindow(); usable(box)) return box;
+    // A box that starts to go still covers the windows under it.
+    const bool boxGoes = gone && gone == QGuiApplication::modalWindow();
     for (auto it = recent_.rbegin(); it != recent_.rend(); ++it)
-      if (usable(*it) && !coveredByBox(*it)) return *it;
+      if (usable(*it) && (boxGoes || !coveredByBox(*it))) return *it;
     return nullptr;
   }
 
@@ -93,6 +97,16 @@ class Route : public QObject, public QAbstractNativeEventFilter {
         // to, though the window manager has not handed it the keyboard yet.
         if (!(w->flags() & Qt::WindowDoesNotAcceptFocus) && !w->property("_q_showWithoutActivating").toBool())
           noteActive(w);
+        // The keyboard is handed over as the window starts to go, before
+        // the server unmaps it: once unmapped, the server gives the keyboard
+        // to the window manager's frame, and keys typed before the
+        // hand-over are lost there.
+        if (!w->property(kFollowed).toBool()) {
+          w->setProperty(kFollowed, true);
+          connect(w, &QWindow::visibleChanged, this, [this, w](bool shown) {
+            if (!shown && w == xfocus_) handOver(w);
+          });
+        }
         break;
       case QEvent::WindowBlocked:
         w->setProperty(kBlocked, true);
@@ -101,9 +115,6 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       case QEvent::WindowUnblocked:
         w->setProperty(kBlocked, false);
         sendCovered();
-        break;
-      case QEvent::Hide:
-        if (w == xfocus_) handOver(w);
         break;
       case QEvent::KeyPress:
       case QEvent::KeyRelease:
@@ -156,8 +167,9 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     }
     if (rt != XCB_KEY_PRESS && rt != XCB_KEY_RELEASE) return false;
     const auto* k = static_cast<const xcb_key_press_event_t*>(message);
+    // None: typed into a window that is gone for good (a box deleted once
+    // answered), which the toolkit would drop; it goes on to the keyboard.
     QWindow* to = xfocus_ ? xfocus_.data() : windowWithId(k->event);
-    if (!to) return false;
     Native n;
     std::memcpy(n.raw.data(), message, sizeof(xcb_key_press_event_t));
     n.window = to;
