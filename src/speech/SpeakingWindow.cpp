@@ -821,7 +821,7 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       if (keyRelease) keyRelease(w, k);
       return false;
     }
-    case QEvent::FocusIn:
+    case QEvent::FocusIn: {
       if (!window_->isVisible()) return false;
       // Words due in the window wait for the keyboard to come to it: once
       // the control's own focus words have been said.
@@ -843,29 +843,27 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       // A control's focus is announced once when it gets it, not again
       // when the window comes back, and only after the window's opening.
       if (w == window_ || w == lastFocus_) return false;
+      const bool opens = !lastFocus_;
+      lastFocus_ = w;
       if (!activated_ || opening_ || sayingOpening_) {
-        lastFocus_ = w;
         pendingFocus_ = w;
-      } else if (!lastFocus_ && focused && !placeWords_) {
-        // The focus the window opens with, come only after its activation:
-        // its opening, said once the interval allows, as one that came first.
-        lastFocus_ = w;
-        const QPointer<QWidget> f = w;
-        setPlace([this, f] { focused(f); }, w);
       } else {
-        lastFocus_ = w;
         const InputWatch* watch = inputWatch();
         const unsigned long before = watch ? watch->countAtFocus(w) : announcementCount();
         if (focused) focused(w);
         if (announcementCount() != before) toldAt = w;
         // A Tab stop is never silent: what the window did not say (here or
         // in its own handlers of this focus, before or after this one, at
-        // once or after a wait), the control's kind and content say. A
-        // focus the window moves itself is left as the window speaks it.
+        // once or after a wait), the control's kind and content say. Nor is
+        // the focus the window opens with, come only after its activation,
+        // lost to the speech interval. A focus the window moves itself is
+        // left as the window speaks it.
         const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
-        if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason) sayIfSilent(before, w);
+        if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || (opens && intervalLeft(p_) > 0))
+          sayIfSilent(before, w);
       }
       return false;
+    }
     default:
       return false;
   }
