@@ -52,9 +52,11 @@ class Due : public QObject {
     else soon();
   }
   void place(std::optional<unsigned long> since) {
-    // What else is said counts from the earliest moment a place was due.
-    const unsigned long from = since.value_or(otherWordsSaid());
-    otherAt_ = place_ || awaitsFocus_ ? std::min(otherAt_, from) : from;
+    // What else is said counts from the moment the place was reached: a
+    // place told again (a return) from the earliest moment it was due; a
+    // new arrival from now, for what was said of a place the keyboard has
+    // left tells nothing of this one.
+    otherAt_ = !since ? otherWordsSaid() : place_ || awaitsFocus_ ? std::min(otherAt_, *since) : *since;
     place_ = true;
     awaitsFocus_ = false;
     // Told at once when allowed: a step's words follow what it did.

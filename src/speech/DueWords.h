@@ -42,8 +42,9 @@ using PlaceTeller = bool (*)(Program& p, bool quiet);
 void setPlaceTeller(PlaceTeller tell);
 
 // Where the keyboard is has changed: told once the interval allows (at
-// once when it does), as soon as the keyboard is somewhere. `since` counts what else is said from an
-// earlier moment (otherWordsSaid then) than now.
+// once when it does), as soon as the keyboard is somewhere. What else is
+// said meanwhile counts from now, or, for a place told again (a return),
+// from `since` (otherWordsSaid at an earlier moment).
 void placeDue(Program& p, std::optional<unsigned long> since = {});
 
 // Announcements made other than by due words.

@@ -634,13 +634,19 @@ void SpeakingWindow::sayReturn(unsigned long since, unsigned long opened, std::o
   // still due. The user's keys are not held meanwhile: each acts and is
   // heard as it is typed, and what it says leaves the return unsaid.
   returning_ = true;
+  returnSince_ = since;
   returnOpenings_ = opened;
   returnChosen_ = chosen;
   // From the next turn: the focus comes back to the window after its
   // activation, and an entry chosen in the menu bar runs first.
-  QTimer::singleShot(0, this, [this, since] {
-    if (returning_) placeDue(p_, since);
-  });
+  QTimer::singleShot(0, this, [this] { dueAgain(); });
+}
+
+void SpeakingWindow::dueAgain() {
+  // A return counts what else is said from the window's departure; the
+  // window's own words are not kept back by what was said.
+  if (returning_) placeDue(p_, returnSince_);
+  else if (placeWords_) placeDue(p_);
 }
 
 void SpeakingWindow::tellPlace(QWidget* f, bool quiet) {
@@ -744,10 +750,7 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       }
       // Words due in the window wait for the keyboard to come to it: once
       // the control's own focus words have been said.
-      if (placeWords_ || returning_)
-        QTimer::singleShot(0, this, [this] {
-          if (placeWords_ || returning_) placeDue(p_);
-        });
+      if (placeWords_ || returning_) QTimer::singleShot(0, this, [this] { dueAgain(); });
       // A window that opens speaks its own opening.
       departure.pending = false;
       if (!activated_) {
@@ -825,10 +828,7 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       if (!window_->isVisible()) return false;
       // Words due in the window wait for the keyboard to come to it: once
       // the control's own focus words have been said.
-      if (placeWords_ || returning_)
-        QTimer::singleShot(0, this, [this] {
-          if (placeWords_ || returning_) placeDue(p_);
-        });
+      if (placeWords_ || returning_) QTimer::singleShot(0, this, [this] { dueAgain(); });
       if (tabToChosenOption(w, static_cast<QFocusEvent*>(e)->reason())) return false;
       // The menu bar gives the keyboard back to the control it took it from
       // (Esc or Alt out of it, an entry chosen): where it is now is said,

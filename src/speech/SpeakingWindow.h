@@ -138,6 +138,9 @@ class SpeakingWindow : public QObject {
   void setPlace(std::function<void()> words, QWidget* at);
   // Whether the control is this window or inside it.
   bool holds(const QWidget* f) const;
+  // Where the keyboard is in the window is due (again, once the keyboard
+  // has come to it).
+  void dueAgain();
   Program& p_;
   QWidget* window_;
   bool activated_ = false;
@@ -152,6 +155,7 @@ class SpeakingWindow : public QObject {
   QPointer<QWidget> placeAt_;
   bool placeAnywhere_ = false;
   bool returning_ = false;
+  unsigned long returnSince_ = 0;  // what else is said counts from here
   unsigned long returnOpenings_ = 0;
   std::optional<unsigned long> returnChosen_;
   QPointer<QWidget> stopDue_;

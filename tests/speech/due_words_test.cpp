@@ -281,28 +281,44 @@ TEST_F(PlaceTest, WordsOfAPlaceAreSaidOnlyWhileTheKeyboardIsThere) {
 
 // A window whose focus comes only after its activation (the window manager
 // activates it after the program set its focus): that focus is its
-// opening, said once the interval allows, not dropped for the interval.
+// opening, said once the interval allows, not dropped for the interval;
+// nor for what a key said of the place the keyboard left for it (the
+// main window's return, due as the window opened).
 TEST_F(PlaceTest, AnOpeningFocusThatComesAfterTheActivationWaitsForTheInterval) {
-  QWidget plain;
-  QLineEdit* first = box(&plain, "first");
-  box(&plain, "second");
-  auto* speaks = new SpeakingWindow(p, &plain);
-  speaks->focused = [this](QWidget* w) {
-    if (talkGuard(p)) talkMain(p, w->objectName());
-  };
-  speaks->watchAll();
-  announce();
-  heard.clear();
-  plain.show();
-  plain.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&plain, kWaitMs));
-  first->setFocus(Qt::ActiveWindowFocusReason);
-  now += 0.5;
-  settle();
-  EXPECT_TRUE(heard.isEmpty()) << "within the interval: " << joined().toStdString();
-  later();
-  later();
-  EXPECT_EQ(heard, QStringList{QStringLiteral("first")}) << joined().toStdString();
+  for (const bool returnDue : {false, true}) {
+    SCOPED_TRACE(returnDue ? "a key's words after a return due" : "nothing due before");
+    QWidget plain;
+    QLineEdit* first = box(&plain, "first");
+    box(&plain, "second");
+    auto* speaks = new SpeakingWindow(p, &plain);
+    speaks->focused = [this](QWidget* w) {
+      if (talkGuard(p)) talkMain(p, w->objectName());
+    };
+    speaks->watchAll();
+    if (returnDue) {
+      open(&question);
+      later();
+      announce();
+      close(&question);
+      talkMain(p, QStringLiteral("7 typed"));
+    }
+    announce();
+    heard.clear();
+    plain.show();
+    plain.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&plain, kWaitMs));
+    first->setFocus(Qt::ActiveWindowFocusReason);
+    now += 0.5;
+    settle();
+    EXPECT_TRUE(heard.isEmpty()) << "within the interval: " << joined().toStdString();
+    later();
+    later();
+    EXPECT_EQ(heard, QStringList{QStringLiteral("first")}) << joined().toStdString();
+    plain.hide();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main, kWaitMs));
+    later();
+  }
 }
 
 // At no interval: the words of the return made when they are said are the
