@@ -173,6 +173,20 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     Native n;
     std::memcpy(n.raw.data(), message, sizeof(xcb_key_press_event_t));
     n.window = to;
+    if (cameBack(n)) {
+      // A key sent on is back through the server, behind none typed after
+      // it: it goes its way (else first in line), and those typed after it
+      // go on once none is on its way back.
+      const bool goesItsWay = takesKeys(to);
+      if (goesItsWay) {
+        pending_.push_back(n);
+        forgetPendingLater();
+      } else {
+        covered_.insert(covered_.begin(), {n, Goes::OnToKeyboard});
+      }
+      if (sent_.empty()) sendCovered();
+      return !goesItsWay;
+    }
     if (takesKeys(to) && !goingOn(to)) {
       // On its way to the window: the toolkit gives it out in its turn.
       pending_.push_back(n);
@@ -227,10 +241,28 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   }
 
   // Keys on their way to a window wait to be sent on behind those taken
-  // before them that go to the window with the keyboard, or to that window.
-  bool goingOn(const QWindow* to) const {
-    return std::any_of(covered_.begin(), covered_.end(),
-                       [to](const Covered& c) { return c.goes != Goes::ToOwn || c.key.window == to; });
+  // before them that go to the window with the keyboard, or to that window,
+  // and behind those sent on and not yet back through the server (the
+  // server hands out the keys it has queued first).
+  bool goingOn(const QWindow* to) {
+    // A key sent on to a window gone for good never comes back.
+    std::erase_if(sent_, [](const Native& n) { return !n.window; });
+    return !sent_.empty() || std::any_of(covered_.begin(), covered_.end(), [to](const Covered& c) {
+      return c.goes != Goes::ToOwn || c.key.window == to;
+    });
+  }
+
+  // Whether n is a key sent on, come back: it and any sent before it are
+  // no longer on their way.
+  bool cameBack(const Native& n) {
+    if (!(n.key()->response_type & 0x80)) return false;
+    auto it = std::find_if(sent_.begin(), sent_.end(), [&n](const Native& s) {
+      return (s.key()->response_type & 0x7f) == (n.key()->response_type & 0x7f) && s.key()->detail == n.key()->detail &&
+             s.key()->time == n.key()->time && s.key()->state == n.key()->state;
+    });
+    if (it == sent_.end()) return false;
+    sent_.erase(sent_.begin(), it + 1);
+    return true;
   }
 
   // The toolkit has had its turn with the keys it was given once it holds
@@ -373,6 +405,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       auto* k = reinterpret_cast<xcb_key_press_event_t*>(it->key.raw.data());
       k->event = static_cast<xcb_window_t>(f->winId());
       xcb_send_event(x11_, 0, k->event, XCB_EVENT_MASK_NO_EVENT, it->key.raw.data());
+      sent_.push_back({it->key.raw, f});
       it = covered_.erase(it);
       sent = true;
     }
@@ -381,6 +414,9 @@ class Route : public QObject, public QAbstractNativeEventFilter {
 
   std::vector<Covered> covered_;
   std::vector<Native> pending_;
+  // Keys sent on through the server, not yet back: keys typed after them
+  // wait behind them.
+  std::vector<Native> sent_;
   // The windows that had the keyboard, the latest last.
   std::vector<QPointer<QWindow>> recent_;
   // The window the toolkit routes the server's keys to, as it follows the

@@ -4,7 +4,8 @@
 // its input, and hands one to a window that has just gone. Such keys are
 // taken here and sent on to the window that has the keyboard once it takes
 // keys: to the box that the input before them brought up, else to their
-// own window once the box over it has gone. What is kept has a bound; a key
+// own window once the box over it has gone; keys typed after one sent on
+// wait until it is back through the server. What is kept has a bound; a key
 // beyond it is beeped. When the window with the keyboard goes under the
 // user's input, the keyboard goes with that input's time to the window the
 // user comes back to; the server refuses it once the keyboard has moved
