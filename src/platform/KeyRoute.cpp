@@ -173,6 +173,8 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     Native n;
     std::memcpy(n.raw.data(), message, sizeof(xcb_key_press_event_t));
     n.window = to;
+    // A key sent on to a window gone for good never comes back.
+    std::erase_if(sent_, [](const Native& s) { return !s.window; });
     if (cameBack(n)) {
       // A key sent on is back through the server, behind none typed after
       // it: it goes its way (else first in line), and those typed after it
@@ -244,9 +246,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   // before them that go to the window with the keyboard, or to that window,
   // and behind those sent on and not yet back through the server (the
   // server hands out the keys it has queued first).
-  bool goingOn(const QWindow* to) {
-    // A key sent on to a window gone for good never comes back.
-    std::erase_if(sent_, [](const Native& n) { return !n.window; });
+  bool goingOn(const QWindow* to) const {
     return !sent_.empty() || std::any_of(covered_.begin(), covered_.end(), [to](const Covered& c) {
       return c.goes != Goes::ToOwn || c.key.window == to;
     });
