@@ -12,22 +12,41 @@ namespace vok {
 namespace {
 bool skipFlushes = false;
 
-std::function<int(const char*)>& folderSyncFault() {
-  static std::function<int(const char*)> hook;
+std::function<int(Flush, const char*)>& flushFault() {
+  static std::function<int(Flush, const char*)> hook;
   return hook;
+}
+
+// The hook's answer for a flush (0: go on).
+int faultOf(Flush what, const char* path) {
+  const auto& hook = flushFault();
+  return hook ? hook(what, path) : 0;
+}
+
+std::string pathOfFd(int fd) {
+  char buf[4096];
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = ::readlink(link.c_str(), buf, sizeof buf);
+  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
 }
 }  // namespace
 
-void setFolderSyncFaultHook(std::function<int(const char* path)> hook) { folderSyncFault() = std::move(hook); }
+void setFlushFaultHook(std::function<int(Flush what, const char* path)> hook) { flushFault() = std::move(hook); }
 
-bool syncFd(int fd) { return skipFlushes || ::fsync(fd) == 0; }
-
-bool syncFolderOf(const char* path) {
-  if (const auto& hook = folderSyncFault())
-    if (const int e = hook(path)) {
+bool syncFd(int fd) {
+  if (flushFault())
+    if (const int e = faultOf(Flush::File, pathOfFd(fd).c_str())) {
       errno = e;
       return false;
     }
+  return skipFlushes || ::fsync(fd) == 0;
+}
+
+bool syncFolderOf(const char* path) {
+  if (const int e = faultOf(Flush::Folder, path)) {
+    errno = e;
+    return false;
+  }
   if (skipFlushes) return true;
   const std::string_view name(path);
   const size_t slash = name.rfind('/');
@@ -35,8 +54,10 @@ bool syncFolderOf(const char* path) {
                              : slash == 0                    ? std::string("/")
                                                              : std::string(name.substr(0, slash));
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = syncFd(fd) || errno == EINVAL;
+  // A folder that may not be read cannot be flushed by anyone but root:
+  // what was written there is done, as on a file system without flushes.
+  if (fd < 0) return errno == EACCES;
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
   ::close(fd);
   return ok;
 }

@@ -14,11 +14,17 @@ bool writeAll(int fd, const char* data, size_t n);
 bool syncFd(int fd);
 // Flushes the folder that holds path, so that a file made, renamed or
 // removed there keeps its name after a power cut: false on an error. A
-// file system that cannot flush a folder counts as done.
+// file system that cannot flush a folder counts as done, and so does a
+// folder the user may write in but not read (a drop folder): it cannot be
+// opened to be flushed.
 bool syncFolderOf(const char* path);
-// While set, asked by each syncFolderOf with its path; a nonzero answer is
-// taken as the errno of a failed flush. For tests; nullptr removes it.
-void setFolderSyncFaultHook(std::function<int(const char* path)> hook);
+// What a flush is asked for: a file's own bytes, or the folder that holds it.
+enum class Flush { File, Folder };
+// While set, asked before each flush with what is flushed and the file's
+// path (for a file, the path its descriptor has now); a nonzero answer is
+// taken as the errno of a failed flush. Tests fail a flush, or follow the
+// order of flushes, through it; nullptr removes it.
+void setFlushFaultHook(std::function<int(Flush what, const char* path)> hook);
 // Starts writing n bytes just written at off to the disk, without waiting
 // for it: the disk works while a long write goes on, and its flush then
 // finds little left to do. Nothing when the file system cannot.

@@ -1219,9 +1219,10 @@ TEST(Paste, AnUndoNameThatDoesNotReachTheDiskFailsThePasteAndKeepsTheEarlierUndo
     Killable k(10, 3);
     Doc& d = k.d;
     const QByteArray undo = QFile::encodeName(pasteUndoPath(d.p));
-    setFolderSyncFaultHook([&](const char* path) { return undo == path ? EIO : 0; });
+    setFlushFaultHook(
+        [&](Flush what, const char* path) { return what == Flush::Folder && undo == path ? EIO : 0; });
     run(d.p, kind);
-    setFolderSyncFaultHook(nullptr);
+    setFlushFaultHook(nullptr);
     ASSERT_EQ(d.messages.size(), 1u);
     EXPECT_EQ(d.messages[0].first, QStringLiteral("ﾌｧｲﾙの書き換えができませんでした。ﾃﾞｨｽｸの読み書きでｴﾗｰが起きました。"
                                                   "元のﾌｧｲﾙはそのままです。"));
@@ -1246,9 +1247,10 @@ TEST(PasteIns, AnUndoPlacedWhoseNameDoesNotReachTheDiskKeepsItsNote) {
   const std::string undone = undoneAfter(Kind::Insert, 10, 3);
   const QByteArray undo = QFile::encodeName(pasteUndoPath(d.p));
   int syncs = 0;  // the first is the earlier undo file's move aside
-  setFolderSyncFaultHook([&](const char* path) { return undo == path && ++syncs == 2 ? EIO : 0; });
+  setFlushFaultHook(
+      [&](Flush what, const char* path) { return what == Flush::Folder && undo == path && ++syncs == 2 ? EIO : 0; });
   pasteIns(d.p);
-  setFolderSyncFaultHook(nullptr);
+  setFlushFaultHook(nullptr);
   EXPECT_EQ(syncs, 2);
   EXPECT_TRUE(d.messages.empty());
   EXPECT_TRUE(d.file() != k.afterEarlier);

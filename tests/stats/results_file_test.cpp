@@ -1619,9 +1619,10 @@ TEST(ResultsFile, AFolderThatDoesNotReachTheDiskFailsTheRun) {
     const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
     if (c.existed) writeBytes(path, "earlier block\r\n");
     const QByteArray name = path.toLocal8Bit();
-    setFolderSyncFaultHook([&](const char* synced) { return name == synced ? EIO : 0; });
+    setFlushFaultHook(
+        [&](Flush what, const char* synced) { return what == Flush::Folder && name == synced ? EIO : 0; });
     const bool written = writeResult(tp, path, c.how);
-    setFolderSyncFaultHook(nullptr);
+    setFlushFaultHook(nullptr);
     EXPECT_FALSE(written);
     EXPECT_EQ(readBytes(path), "result\r\n");
     ASSERT_EQ(tp.messages.size(), 1u);

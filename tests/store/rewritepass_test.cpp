@@ -160,13 +160,13 @@ TEST(RewriteLoop, AFolderThatDoesNotReachTheDiskIsTheRewritesFailure) {
     Doc d({4, 4, 4}, grid(3));
     const std::string data = d.file();
     int n = 0;
-    setFolderSyncFaultHook([&](const char*) { return ++n == c.nth ? EIO : 0; });
+    setFlushFaultHook([&](Flush what, const char*) { return what == Flush::Folder && ++n == c.nth ? EIO : 0; });
     ItemLayout newL = d.p.store.layout;
     RewriteSpec spec;
     spec.layout = &newL;
     const RewriteEnd end = rewriteFile1(d.p, spec, upperFirst);
     if (end == RewriteEnd::Done) reopenFile1(d.p);
-    setFolderSyncFaultHook(nullptr);
+    setFlushFaultHook(nullptr);
     EXPECT_EQ(end, c.end);
     EXPECT_EQ(failuresTold(d), 1);
     ASSERT_FALSE(d.messages.empty());
