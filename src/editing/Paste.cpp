@@ -683,6 +683,9 @@ int settleLeftPastes(const Program& p) {
 void removeLeftoverPasteWork(const Program& p) {
   const QByteArray folder = pasteFolder(p);
   const std::string prefix = "VOKCLip.bak.";
+  // A folder that may not be listed (a drop folder) names no leftovers: a
+  // run that ended there keeps its files, each still the user's, until a
+  // paste of the same process id comes upon them by name.
   DIR* d = ::opendir(folder.constData());
   if (!d) return;
   struct Work {
