@@ -940,12 +940,15 @@ TEST_P(PasteKill, RealKillsAtRandomMomentsOfALongPaste) {
   // The moments are spread over the time one paste takes. Many rows, each
   // an undo line and a record of its own; for the insertion a data file
   // larger than one piece of its rewrite (4 MiB), so that a kill may fall
-  // between two pieces. The overwrite writes only its rows: the size of the
-  // file around them plays no part. An insertion's run costs several times
-  // an overwrite's and most of its moments fall into the copying of the
-  // records, so fewer of them.
+  // between two pieces. The overwrite writes only its rows, by batches of
+  // up to 1024 that go in once their undo lines are on the disk: more rows
+  // than one batch, so that a kill may fall into the second while the first
+  // is in; the size of the file around them plays no part. An insertion's
+  // run costs several times an overwrite's and most of its moments fall
+  // into the copying of the records, so fewer of them.
   const Kind kind = GetParam();
-  const int records = kind == Kind::Insert ? 17000 : 400, rows = 300, runs = kind == Kind::Insert ? 12 : 20;
+  const int records = kind == Kind::Insert ? 17000 : 1400, rows = kind == Kind::Insert ? 300 : 1300,
+            runs = kind == Kind::Insert ? 12 : 20;
   std::mt19937 random(std::random_device{}());
   const std::string undone = undoneAfter(kind, records, rows);
   const auto forkPaste = [&](Killable& k) {
