@@ -50,28 +50,27 @@ bool eachPiece(int fd, int64_t from, int64_t to, const std::function<void(std::s
 }
 
 const char kNoteTag[] = "vok-paste-note 1";
-// The last line of the note of a paste that committed while its new undo
-// file could not take its name.
-const char kCommittedTag[] = "committed";
+// The note from the moment it takes its name until its marks are written
+// over it: no full note is ever read as this, however it is cut.
+const char kBegunNote[] = "vok-paste-note 1\nbegun\n";
 
 struct Note {
   std::string pathLine;
   DataMark data;
   unsigned long long dev = 0, ino = 0;
-  bool hasCommit = false;
-  CommitMark commit;
-  bool committed = false;  // the paste is known to be in the data file
+  bool hasUndo = false;
+  UndoMark undo;
 };
 
-// The note's lines: its tag, the data file's path line, the marks of the
-// data file as found and of the new undo file, and for a paste that replaces
-// the data file, what it holds once committed, and then whether it did.
-// Each line ends with '\n'.
+// The note's lines: its tag, the data file's path line (a percent-encoded
+// absolute path, never "begun"), the marks of the data file as found and of
+// the new undo file, and for a paste that replaces the data file, what its
+// undo file holds. Each line ends with '\n'.
 bool parseNote(const std::string& text, Note& n) {
   std::vector<std::string> lines;
   size_t at = 0;
   for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) lines.push_back(text.substr(at, end - at));
-  if (at != text.size() || lines.size() < 3 || lines.size() > 5 || lines[0] != kNoteTag) return false;
+  if (at != text.size() || lines.size() < 3 || lines.size() > 4 || lines[0] != kNoteTag) return false;
   n.pathLine = lines[1];
   long long size = 0, from = 0, to = 0;
   unsigned long long sum = 0;
@@ -83,16 +82,14 @@ bool parseNote(const std::string& text, Note& n) {
   if (n.pathLine.empty() || size < 0 || from < 0 || from > to || to > size) return false;
   n.data = DataMark{size, from, to, sum};
   if (lines.size() == 3) return true;
-  long long dataSize = 0, undoSize = 0;
-  unsigned long long dataSum = 0, undoSum = 0;
+  long long undoSize = 0;
+  unsigned long long undoSum = 0;
   used = -1;
-  if (std::sscanf(lines[3].c_str(), "%lld %16llx %lld %16llx%n", &dataSize, &dataSum, &undoSize, &undoSum, &used) != 4 ||
-      static_cast<size_t>(used) != lines[3].size() || dataSize < 0 || undoSize < 0)
+  if (std::sscanf(lines[3].c_str(), "%lld %16llx%n", &undoSize, &undoSum, &used) != 2 ||
+      static_cast<size_t>(used) != lines[3].size() || undoSize < 0)
     return false;
-  n.hasCommit = true;
-  n.commit = CommitMark{dataSize, dataSum, undoSize, undoSum};
-  if (lines.size() == 5 && lines[4] != kCommittedTag) return false;
-  n.committed = lines.size() == 5;
+  n.hasUndo = true;
+  n.undo = UndoMark{undoSize, undoSum};
   return true;
 }
 
@@ -122,10 +119,17 @@ bool undoAsNoted(const Note& n, const QByteArray& path) {
   struct stat st {};
   ByteSum sum;
   const bool same = ::fstat(fd, &st) == 0 && ownFile(st) && static_cast<unsigned long long>(st.st_dev) == n.dev &&
-                    static_cast<unsigned long long>(st.st_ino) == n.ino && st.st_size == n.commit.undoSize &&
-                    sumBytes(fd, 0, st.st_size, sum) && sum.value() == n.commit.undoSum;
+                    static_cast<unsigned long long>(st.st_ino) == n.ino && st.st_size == n.undo.size &&
+                    sumBytes(fd, 0, st.st_size, sum) && sum.value() == n.undo.sum;
   ::close(fd);
   return same;
+}
+
+// err, unless what holds path now is no file of this user's as the program
+// makes it: then held.
+int heldOr(const QByteArray& path, int err, int held) {
+  struct stat st {};
+  return ::lstat(path.constData(), &st) == 0 && !ownFile(st) ? held : err;
 }
 
 std::function<void()>& stepHook() {
@@ -205,22 +209,24 @@ void EarlierUndo::closeNote(bool remove) {
 
 bool EarlierUndo::begin() {
   // Made anew (never into a file already under the name, which someone may
-  // hold open) and locked under a name of its own first: a start that comes
-  // upon the note finds it locked from the first moment.
-  const QByteArray fresh = QFile::encodeName(freshNote_);
-  ::unlink(fresh.constData());
-  noteFd_ = ::open(fresh.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
+  // hold open), locked and saying "begun" on the disk under a name of its
+  // own first: a start that comes upon the note finds it locked from the
+  // first moment, and a note under its name is never empty but for a fault.
+  const QByteArray fresh = QFile::encodeName(freshNote_), note = QFile::encodeName(note_);
+  noteFd_ = makePasteFile(fresh, O_RDWR, kFreshNoteNameHeld);
   if (noteFd_ < 0) return false;
   pasteStep();
-  if (::flock(noteFd_, LOCK_EX | LOCK_NB) == 0) {
+  if (::flock(noteFd_, LOCK_EX | LOCK_NB) == 0 && writeAll(noteFd_, kBegunNote, sizeof kBegunNote - 1) &&
+      syncFd(noteFd_)) {
     pasteStep();
-    if (::rename(fresh.constData(), QFile::encodeName(note_).constData()) == 0) {
+    if (::rename(fresh.constData(), note.constData()) == 0) {
       if (syncFolderOf(fresh.constData())) return true;
       const int e = errno;
       closeNote(true);
       errno = e;
       return false;
     }
+    errno = heldOr(note, errno, kNoteNameHeld);
   }
   const int e = errno;
   ::unlink(fresh.constData());
@@ -230,7 +236,7 @@ bool EarlierUndo::begin() {
 }
 
 bool EarlierUndo::setAside(std::string_view dataPathLine, const DataMark& data, dev_t newDev, ino_t newIno,
-                           const CommitMark* commit) {
+                           const UndoMark* undo) {
   if (noteFd_ < 0) {
     errno = EBADF;
     return false;
@@ -243,50 +249,42 @@ bool EarlierUndo::setAside(std::string_view dataPathLine, const DataMark& data, 
   // Appended piece by piece: g++ 12 warns, wrongly, of a chain of + here.
   std::string text(kNoteTag);
   text.append("\n").append(dataPathLine).append("\n").append(marks);
-  if (commit) {
-    std::snprintf(marks, sizeof marks, "%lld %016llx %lld %016llx\n", static_cast<long long>(commit->dataSize),
-                  static_cast<unsigned long long>(commit->dataSum), static_cast<long long>(commit->undoSize),
-                  static_cast<unsigned long long>(commit->undoSum));
+  if (undo) {
+    std::snprintf(marks, sizeof marks, "%lld %016llx\n", static_cast<long long>(undo->size),
+                  static_cast<unsigned long long>(undo->sum));
     text += marks;
   }
   pasteStep();
-  // On the disk before anything moves: a note that a power cut empties
-  // then speaks of nothing moved.
-  if (!writeAll(noteFd_, text.data(), text.size()) || !syncFd(noteFd_)) return false;
+  // Over "begun", which is shorter than any note, and on the disk before
+  // anything moves.
+  if (::lseek(noteFd_, 0, SEEK_SET) != 0 || !writeAll(noteFd_, text.data(), text.size()) || !syncFd(noteFd_))
+    return false;
   noted_ = true;
   newDev_ = newDev;
   newIno_ = newIno;
   pasteStep();
-  const QByteArray undo = QFile::encodeName(undo_);
-  if (::rename(undo.constData(), QFile::encodeName(aside_).constData()) == 0) {
+  const QByteArray undoName = QFile::encodeName(undo_), aside = QFile::encodeName(aside_);
+  if (::rename(undoName.constData(), aside.constData()) == 0) {
     had_ = true;
-    return syncFolderOf(undo.constData());
+    return syncFolderOf(undoName.constData());
   }
   if (errno == ENOENT) return true;
-  // Another user's file under the name, in a folder that keeps it there:
+  // Another user's file under either name, in a folder that keeps it there:
   // the name is taken, whatever the folder allows.
-  const int e = errno;
-  struct stat st {};
-  errno = ::lstat(undo.constData(), &st) == 0 && !ownPasteFile(undo) ? EEXIST : e;
+  errno = heldOr(undoName, heldOr(aside, errno, kAsideNameHeld), EEXIST);
   return false;
 }
 
-void EarlierUndo::drop(bool undoPlaced) {
-  // The new undo file waits for its name, and the data file may change
-  // meanwhile: the note says that the paste is in it, on the disk before
-  // the aside copy goes. Without the line (a failed write) the data file's
-  // sum still tells.
-  if (!undoPlaced && noted_ && noteFd_ >= 0) {
-    const std::string line = std::string(kCommittedTag) + "\n";
-    pasteStep();
-    if (writeAll(noteFd_, line.data(), line.size())) (void)syncFd(noteFd_);
-  }
-  if (had_) {
+void EarlierUndo::drop(bool undoPlaced, bool dataNamed) {
+  // The data file's new name may yet be lost to a power cut, and with it
+  // the paste: the earlier undo file is kept until the next settling finds
+  // which data file stands.
+  if (had_ && dataNamed) {
     pasteStep();
     QFile::remove(aside_);
+    had_ = false;
   }
-  had_ = false;
-  closeNote(undoPlaced);
+  closeNote(undoPlaced && !had_);
 }
 
 void EarlierUndo::putBack() {
@@ -314,6 +312,32 @@ void EarlierUndo::putBack() {
 bool ownPasteFile(const QByteArray& path) {
   struct stat st {};
   return ::lstat(path.constData(), &st) == 0 && ownFile(st);
+}
+
+bool heldWorkName(int err, QString& kind) {
+  switch (err) {
+    case kNoteNameHeld:
+      kind = QStringLiteral("note");
+      return true;
+    case kFreshNoteNameHeld:
+      kind = QStringLiteral("note.new");
+      return true;
+    case kAsideNameHeld:
+      kind = QStringLiteral("old");
+      return true;
+    case kWorkNameHeld:
+      kind = QString();
+      return true;
+    default:
+      return false;
+  }
+}
+
+int makePasteFile(const QByteArray& path, int flags, int held) {
+  ::unlink(path.constData());
+  const int fd = ::open(path.constData(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
+  if (fd < 0 && errno == EEXIST) errno = held;
+  return fd;
 }
 
 int openOwnPasteFile(const QByteArray& path) {
@@ -362,30 +386,40 @@ void pasteStep() {
 int settleKilledPaste(const Program& p, long pid) {
   const QString base = pasteUndoPath(p) + u'.' + QString::number(pid) + u'.';
   const QByteArray notePath = QFile::encodeName(base + QStringLiteral("note.work"));
+  // Anything but this user's own note, as the program makes it, is no run
+  // of this user's: it is not touched, and never stands in the way.
   const int fd = ::open(notePath.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? 0 : errno;
+  if (fd < 0) {
+    const int e = errno;
+    return e == ENOENT || !ownPasteFile(notePath) ? 0 : e;
+  }
   struct stat st {}, named {};
+  if (::fstat(fd, &st) != 0 || !ownFile(st)) {
+    ::close(fd);
+    return 0;
+  }
   // A note still locked belongs to a run that goes on; one that lost its
   // name meanwhile was settled by another start.
-  bool ours = ::fstat(fd, &st) == 0 && ownFile(st) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-              ::lstat(notePath.constData(), &named) == 0 && named.st_dev == st.st_dev && named.st_ino == st.st_ino;
-  if (!ours) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::lstat(notePath.constData(), &named) != 0 ||
+      named.st_dev != st.st_dev || named.st_ino != st.st_ino) {
     ::close(fd);
     return ::lstat(notePath.constData(), &named) != 0 && errno == ENOENT ? 0 : EBUSY;
   }
   std::string text;
   Note n;
-  const bool noted = st.st_size < 65536 && readBytes(fd, 0, st.st_size, text) && parseNote(text, n);
+  const bool read = st.st_size < 65536 && readBytes(fd, 0, st.st_size, text);
+  const bool begun = read && text == kBegunNote;
+  const bool noted = read && !begun && parseNote(text, n);
 
   const QByteArray aside = QFile::encodeName(base + QStringLiteral("old.work"));
   const QByteArray work = QFile::encodeName(base + QStringLiteral("work"));
   const QByteArray undo = QFile::encodeName(pasteUndoPath(p));
-  // A note that cannot be read says nothing of the files beside it, and
-  // either may be the only undo there is: all stay. An empty one, with no
-  // aside copy, is a run that ended before its marks, which go to the disk
-  // before anything moves: it set nothing aside and never reached the
-  // data file.
-  if (!noted && (ownPasteFile(aside) || (st.st_size > 0 && ownPasteFile(work)))) {
+  // A note that cannot be read (empty, cut short, of any length) says
+  // nothing of the files beside it, and either may be the only undo there
+  // is: all stay. One that still says "begun" is a run that ended before its
+  // marks, which go to the disk before anything moves: it set nothing aside
+  // and never reached the data file, and its new undo file goes.
+  if (!noted && (ownPasteFile(aside) || (!begun && ownPasteFile(work)))) {
     ::close(fd);
     return kPasteNoteUnreadable;
   }
@@ -404,7 +438,8 @@ int settleKilledPaste(const Program& p, long pid) {
     const bool heldByRun = named && static_cast<unsigned long long>(u.st_dev) == n.dev &&
                            static_cast<unsigned long long>(u.st_ino) == n.ino;
     const bool waits = !nameFree && !heldByRun && !(named && ownFile(u));
-    if (ownPasteFile(aside) && dataAsNoted(n, n.data)) {
+    const bool asFound = dataAsNoted(n, n.data);
+    if (ownPasteFile(aside) && asFound) {
       // The run never reached the data file: the earlier undo goes back,
       // only into a free name or over the run's own new undo file.
       if (nameFree || heldByRun) {
@@ -414,10 +449,11 @@ int settleKilledPaste(const Program& p, long pid) {
         moved = false;
         err = nameErr;
       }
-    } else if (n.hasCommit && undoAsNoted(n, work) &&
-               (n.committed || dataAsNoted(n, DataMark{n.commit.dataSize, 0, n.commit.dataSize, n.commit.dataSum}))) {
-      // The run's new data file took the data file's place, but its undo
-      // file had not yet taken its own: it does now.
+    } else if (n.hasUndo && !asFound && undoAsNoted(n, work)) {
+      // The data file is no longer as the run found it: the run's new data
+      // file took its place (and may have been edited since), or something
+      // else did. The run's new undo file, whole, takes its own name now;
+      // the undo takes off only a paste the data file holds.
       if (nameFree) {
         moved = renamed = renameToFreeName(work, undo);
         err = moved ? 0 : errno;

@@ -5,17 +5,19 @@
 // ("VOKCLip.bak.<pid>.old.work") beside a note ("VOKCLip.bak.<pid>.note.work")
 // of what the data file held then and which file is the new paste's undo
 // file; a paste that replaces the data file as a whole notes too what the
-// new data file and the new undo file hold, both complete by then. When the
-// new paste does not commit, the earlier file takes its name again. The run
-// holds a lock on its note for as long as it lasts (the note takes its name
-// only once locked), so a run that is gone is known by the free lock,
-// whatever became of its process id. The next start puts a killed run's
-// aside copy back only when the data file is still as the note says and the
-// undo file's name is free or held by that run's own new file; and it puts
-// the run's new undo file in place only when the data file is as the new
-// one (or the run noted that its paste committed), the undo file as
-// written, and the undo file's name free. While anything but this user's
-// own undo file of a later paste holds the name, the run's files wait.
+// new undo file holds, whole by then. When the new paste does not commit,
+// the earlier file takes its name again. The run holds a lock on its note
+// for as long as it lasts (the note takes its name only once locked), so a
+// run that is gone is known by the free lock, whatever became of its
+// process id. The note says "begun" from the moment it has its name until
+// its marks replace that word: a run killed then set nothing aside and
+// never reached the data file. The next start puts a killed run's aside
+// copy back only when the data file is still as the note says and the undo
+// file's name is free or held by that run's own new file; and it puts the
+// run's new undo file in place only when the data file is no longer as the
+// run found it, the undo file as written, and the undo file's name free.
+// While anything but this user's own undo file of a later paste holds the
+// name, or the note cannot be read, the run's files wait.
 #include <sys/types.h>
 
 #include <QString>
@@ -57,13 +59,11 @@ struct DataMark {
   uint64_t sum = 0;
 };
 
-// What a paste that replaces the data file leaves once it commits: the new
-// data file as a whole and its undo file, each by size and sum.
-struct CommitMark {
-  int64_t dataSize = 0;
-  uint64_t dataSum = 0;
-  int64_t undoSize = 0;
-  uint64_t undoSum = 0;
+// The new undo file of a paste that replaces the data file, whole: its size
+// and sum.
+struct UndoMark {
+  int64_t size = 0;
+  uint64_t sum = 0;
 };
 
 class EarlierUndo {
@@ -75,21 +75,25 @@ class EarlierUndo {
   EarlierUndo(const EarlierUndo&) = delete;
   EarlierUndo& operator=(const EarlierUndo&) = delete;
 
-  // Makes the note and takes its lock for the run. False with errno set.
+  // Makes the note, saying "begun", on the disk, and takes its lock for the
+  // run. False with errno set (kNoteNameHeld, kFreshNoteNameHeld when its
+  // name is held).
   bool begin();
   // Writes the note (the data file by its undo-file path line, what may
   // change of it, the new undo file's device and inode) and moves the
-  // earlier undo file aside. False with errno set (EEXIST when the name is
-  // held by a file not this user's own); then putBack.
-  // commit: what the data file and the undo file hold once the paste has
-  // committed, when the new undo file is put in place only after that.
+  // earlier undo file aside. False with errno set (EEXIST when the undo
+  // file's name is held by a file not this user's own, kAsideNameHeld when
+  // the aside copy's is); then putBack.
+  // undo: the new undo file, whole, when it is put in place only after the
+  // new data file.
   bool setAside(std::string_view dataPathLine, const DataMark& data, dev_t newDev, ino_t newIno,
-                const CommitMark* commit = nullptr);
-  // The new paste committed: the aside copy goes, and the note with it once
-  // the new undo file is in place; otherwise the note stays, noting the
-  // commit, so that the next paste or start can still put the new undo
-  // file in place.
-  void drop(bool undoPlaced = true);
+                const UndoMark* undo = nullptr);
+  // The new paste committed. Once the new undo file and the data file are
+  // in place on the disk, the aside copy goes, and the note with it;
+  // otherwise what may still be needed stays with the note (the aside copy
+  // while the data file's new name may not be on the disk), so that the
+  // next paste or start settles them by what the data file then holds.
+  void drop(bool undoPlaced = true, bool dataNamed = true);
   // The new paste did not commit: the earlier undo file takes its name
   // again, or the name is free again when there was none.
   void putBack();
@@ -113,6 +117,21 @@ bool ownPasteFile(const QByteArray& path);
 // else the failure's.
 int openOwnPasteFile(const QByteArray& path);
 
+// Why a paste cannot go on: a name of its own work files is held by what is
+// no file of this user's as the program makes it (another user's file, a
+// link, a pipe, a folder). One errno for each name; no system error has
+// these numbers.
+inline constexpr int kNoteNameHeld = 100051, kFreshNoteNameHeld = 100052, kAsideNameHeld = 100053,
+                     kWorkNameHeld = 100054;
+// The kind of work file (as pasteWorkPath takes it) whose name err says is
+// held; false for any other errno.
+bool heldWorkName(int err, QString& kind);
+// Makes a work file of the paste anew at path, for this user alone, never
+// into a file already under the name, which someone may hold open: what
+// held the name goes first, where the folder lets it. The descriptor, or -1
+// with errno set (held when the name stays held).
+int makePasteFile(const QByteArray& path, int flags, int held);
+
 // Renames from to to only while no file has that name. False with errno set.
 bool renameToFreeName(const QByteArray& from, const QByteArray& to);
 // While set, asked before each renameToFreeName; a nonzero answer fails it
@@ -133,12 +152,13 @@ inline constexpr int kPasteNoteUnreadable = 100041;
 // file's name, or the run's new undo file takes that name, when that is sure
 // to be right, and the run's files go. Nothing is touched while the run
 // holds its note, nor when the note is no file of this user's as the program
-// makes it; when the rename fails, or the file that should take the name
-// finds it held by anything but this user's own undo file of a later paste,
-// everything stays for a later try; so it does while the note cannot be
-// read and an aside copy or a new undo file is there. Returns 0 when
+// makes it (that is no run of this user's: it answers 0); when the rename
+// fails, or the file that should take the name finds it held by anything
+// but this user's own undo file of a later paste, everything stays for a
+// later try; so it does while the note cannot be read and an aside copy or
+// a new undo file is there, whatever the length of the note. Returns 0 when
 // nothing of the run stays, else why it stays (an errno; EEXIST for a name
-// held, kPasteNoteUnreadable).
+// held, kPasteNoteUnreadable; EBUSY while the run goes on).
 int settleKilledPaste(const Program& p, long pid);
 
 }  // namespace vok

@@ -90,12 +90,8 @@ class UndoWriter {
  public:
   ~UndoWriter() { close(); }
   bool begin(const Program& p, int64_t first, const QString& file) {
-    const QByteArray path = QFile::encodeName(file);
-    // The rows are the user's text: the file is made anew for the user alone,
-    // never written into a file already under the name, which someone else
-    // may hold open.
-    ::unlink(path.constData());
-    fd_ = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
+    // The rows are the user's text: the file is the user's alone.
+    fd_ = makePasteFile(QFile::encodeName(file), O_WRONLY, kWorkNameHeld);
     struct stat st {};
     if (fd_ < 0 || ::fstat(fd_, &st) != 0) return fail();
     dev_ = st.st_dev;
@@ -117,12 +113,10 @@ class UndoWriter {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   }
-  // Flushed to disk and closed: false on an error.
-  bool sync() {
-    const bool ok = fd_ >= 0 && syncFd(fd_);
-    if (!ok) fail();
-    close();
-    return ok;
+  // Flushed to disk: false on an error.
+  bool flush() {
+    if (fd_ >= 0 && syncFd(fd_)) return true;
+    return fail();
   }
   int error() const { return err_; }
   dev_t dev() const { return dev_; }
@@ -176,10 +170,14 @@ UndoRead openUndo(const Program& p, PasteUndo& u) {
 int settleLeftPastes(const Program& p);
 
 // Why the undo file of an earlier insertion cannot take its name
-// (settleKilledPaste's answer), or why a paste failed: the undo file's
-// name taken is said as such, whatever the system's error was.
-QString keptUndoCause(int err) {
+// (settleKilledPaste's answer), or why a paste failed: a name taken, the
+// undo file's or a work file's, is said as such, whatever the system's
+// error was.
+QString keptUndoCause(const Program& p, int err) {
   if (err == EEXIST) return QStringLiteral("取り消し用ﾌｧｲﾙの名前 VOKCLip.bak をほかのﾌｧｲﾙが使っています。");
+  if (QString kind; heldWorkName(err, kind))
+    return QStringLiteral("作業用ﾌｧｲﾙの名前 ") + QFileInfo(pasteWorkPath(p, kind)).fileName() +
+           QStringLiteral(" をほかのﾌｧｲﾙが使っています。");
   if (err == kPasteNoteUnreadable) return QStringLiteral("前の貼り付けの記録が途中までしかないか壊れています。");
   return rewriteFailureCause(err);
 }
@@ -254,22 +252,24 @@ struct Unrestored {
 };
 
 // Puts back the rows a paste that did not commit wrote, from its undo file,
-// which holds exactly those rows. cut: after a failure the records the paste
+// which holds the written rows it made, of which the data file may hold the
+// first touched. cut: after a failure the records the paste
 // appended go again, and the bytes that were no whole record return to the
 // end, so that the file is as the paste found it; after a stop they stay
 // blank, as after an undo. cause: the paste's failure, named when the undo
 // file cannot be read.
-Unrestored putBackRows(Program& p, int64_t first, int64_t written, bool cut, int64_t oldSize, const Bytes& oldTail,
-                       int cause) {
+Unrestored putBackRows(Program& p, int64_t first, int64_t written, int64_t touched, bool cut, int64_t oldSize,
+                       const Bytes& oldTail, int cause) {
   RecordStore& s = p.store;
   const bool grew = cut && s.file1.size() != oldSize;
-  if (written == 0 && !grew) return {};
+  if (touched == 0 && !grew) return {};
   const int64_t oldCount = oldSize / s.recLen;
   PasteUndo u;
-  if (openUndo(p, u) != UndoRead::Ok || u.rows() != written) return {first, first + written - 1, cause};
+  if (openUndo(p, u) != UndoRead::Ok || u.rows() != written) return {first, first + touched - 1, cause};
   int err = 0;
-  const int64_t done = writeBack(p, u, cut ? oldCount : s.recordCount(), true, err);
-  if (done < written) return {first + done, first + written - 1, err};
+  const int64_t done =
+      writeBack(p, u, std::min(cut ? oldCount : s.recordCount(), first + touched - 1), true, err);
+  if (done < touched) return {first + done, first + touched - 1, err};
   if (grew && ((!oldTail.empty() && !s.file1.writeBlock(oldCount + 1, s.recLen, oldTail)) || !s.file1.truncate(oldSize)))
     return {oldCount + 1, (s.file1.size() + s.recLen - 1) / s.recLen, errno ? errno : EIO};
   return {};
@@ -334,7 +334,7 @@ void insertRows(Program& p, const ClipBlock& clip) {
   FileRewrite rw(s.dataPath, QString());
   EarlierUndo earlier(p);
   UndoWriter undo;
-  ByteSum oldBytes, newBytes;  // the data file as this paste read it, and as it writes it
+  ByteSum oldBytes;  // the data file as this paste read it
   const int64_t oldSize = s.file1.size();
   showProgress(p, QStringLiteral("挿入張り付け作業中"));
   StepProgress progress(p, n + clip.rows);
@@ -360,7 +360,6 @@ void insertRows(Program& p, const ClipBlock& clip) {
       oldBytes.add(std::string_view(rec, static_cast<size_t>(s.recLen)));
       out.clear();
       restructure::appendRecord(out, std::string_view(rec, text), text);
-      newBytes.add(out);
       if (!rw.append(out)) return failed(rw.error());
     }
     return true;
@@ -378,7 +377,6 @@ void insertRows(Program& p, const ClipBlock& clip) {
         storeItemBytes(p, out, startItem + j, clip.cells[base + static_cast<size_t>(j)]);
       out.resize(text);
       out += "\r\n";
-      newBytes.add(out);
       if (!rw.append(out)) return failed(rw.error());
       if (!undo.add(blankUndo, out)) return failed(undo.error());
     }
@@ -387,26 +385,27 @@ void insertRows(Program& p, const ClipBlock& clip) {
   bool ok = (earlier.begin() || failed(errno)) && (undo.begin(p, split + 1, undoWork) || failed(undo.error())) &&
             (rw.begin() || failed(rw.error())) && copy(1, split) && clipRows() && copy(split + 1, n) &&
             (appendTail(rw, s.file1, s.recLen) || failed(rw.error())) &&
-            (sumBytes(s.file1.fd(), n * s.recLen, oldSize, oldBytes) || failed(errno)) &&
-            (sumBytes(s.file1.fd(), n * s.recLen, oldSize, newBytes) || failed(errno));
-  if (ok) ok = undo.sync() || failed(undo.error());
+            (sumBytes(s.file1.fd(), n * s.recLen, oldSize, oldBytes) || failed(errno));
+  if (ok) ok = undo.flush() || failed(undo.error());
+  undo.close();
   // The last paste's undo file goes aside before the data file is replaced,
   // and the new one takes its place only after: a kill at any moment leaves
   // no undo file beside a data file that lacks its paste. The aside copy
   // comes back when the new data file does not get there, or at the next
   // start after a kill that left the old data file; the new undo file, whole
-  // by now, takes its place at the next start after a kill that left the new
-  // data file.
+  // and on the disk by now, takes its place at the next start after a kill
+  // that left any other.
   if (ok) {
-    const CommitMark commit{rw.bytesWritten(), newBytes.value(), undo.size(), undo.sum()};
+    const UndoMark whole{undo.size(), undo.sum()};
     ok = earlier.setAside(pathLine(p), DataMark{oldSize, 0, oldSize, oldBytes.value()}, undo.dev(), undo.ino(),
-                          &commit) ||
+                          &whole) ||
          failed(errno);
   }
   if (ok && !rw.commit()) ok = failed(rw.error());
   // The paste stands even when its undo file cannot follow it; the undo file
   // then stays, with the note, for the next start to put in place. So it
-  // does while its new name may not be on the disk.
+  // does while its new name may not be on the disk, and the earlier undo
+  // file while the data file's may not.
   bool placed = false;
   int unplaced = 0;  // why the undo file waits for its name
   if (ok) {
@@ -416,29 +415,28 @@ void insertRows(Program& p, const ClipBlock& clip) {
     if (!placed) unplaced = errno ? errno : EIO;
     placed = placed && syncFolderOf(undoName.constData());
   }
-  undo.close();
   if (!ok) QFile::remove(undoWork);
   if (ok)
-    earlier.drop(placed);
+    earlier.drop(placed, rw.namedOnDisk());
   else
     earlier.putBack();
   if (!ok) rw.abandon();
   closeProgress(p);
   if (ok) reopenFile1(p);
-  if (end == End::Failed) reportRewriteFailure(p, keptUndoCause(err));
+  if (end == End::Failed) reportRewriteFailure(p, keptUndoCause(p, err));
   finish(p);
   p.views->gridLayout();
   if (ok)
     talkActive(p, numText(static_cast<long long>(clip.rows)) + QStringLiteral("業挿入されました。") +
-                      (unplaced ? keptUndoCause(unplaced) +
+                      (unplaced ? keptUndoCause(p, unplaced) +
                                       QStringLiteral("取り消し用ﾌｧｲﾙは、名前 VOKCLip.bak に置けるようになるまで待っています。")
                                 : QString()));
 }
 
 // The overwriting paste, record by record in place. Each row's undo line is
-// handed to the system before the row is written, so that the undo file
-// holds every row the data file may hold. A stop or a failure puts the rows
-// back, and with them the earlier paste's undo file.
+// on the disk before the row is written, so that the undo file holds every
+// row the data file may hold, after a kill or a power cut. A stop or a
+// failure puts the rows back, and with them the earlier paste's undo file.
 void overwriteRows(Program& p, const ClipBlock& clip) {
   RecordStore& s = p.store;
   BusyScope busy(p);
@@ -489,7 +487,7 @@ void overwriteRows(Program& p, const ClipBlock& clip) {
     undo.close();
     QFile::remove(undoWork);
     earlier.putBack();
-    reportRewriteFailure(p, keptUndoCause(err ? err : EIO));
+    reportRewriteFailure(p, keptUndoCause(p, err ? err : EIO));
     finish(p);
     return;
   }
@@ -498,60 +496,86 @@ void overwriteRows(Program& p, const ClipBlock& clip) {
   StepProgress progress(p, clip.rows);
   enum class End { Done, Stopped, Failed } end = End::Done;
   bool readOnly = false;
-  int64_t written = 0;  // rows the data file may hold, each with its undo line
-  Bytes row, oldText;
-  for (int64_t i = 1; i <= clip.rows; ++i) {
-    if (!progress.step(i)) {
-      end = End::Stopped;
-      break;
-    }
-    const int64_t t = first + i - 1;
-    if (t <= s.recordCount()) {
-      if (!getREC(p, s.file1, t, row)) {
-        end = End::Failed;
-        err = EIO;
+  int64_t written = 0, touched = 0;  // rows with their undo lines; rows the data file may hold
+  // The records of a batch wait until the undo lines of them all are on the
+  // disk, so that a power cut never leaves a record changed whose undo line
+  // it may have lost; one flush for so many rows.
+  constexpr int64_t kBatch = 1024;
+  const size_t recLen = static_cast<size_t>(s.recLen);
+  Bytes batch, row, oldText;
+  for (int64_t i = 1; i <= clip.rows && end == End::Done;) {
+    const int64_t batchFirst = first + i - 1;
+    batch.clear();
+    for (const int64_t last = std::min(clip.rows, i + kBatch - 1); i <= last; ++i) {
+      if (!progress.step(i)) {
+        end = End::Stopped;
         break;
       }
-    } else {
-      row = s.blankREC;
+      const int64_t t = first + i - 1;
+      if (t <= s.recordCount()) {
+        if (!getREC(p, s.file1, t, row)) {
+          end = End::Failed;
+          err = EIO;
+          break;
+        }
+      } else {
+        row = s.blankREC;
+      }
+      row.resize(std::max(row.size(), text), ' ');
+      oldText.assign(row, 0, width);
+      const size_t base = static_cast<size_t>(i - 1) * static_cast<size_t>(clip.cols);
+      for (int j = 0; j < clip.cols; ++j) {
+        const int item = startItem + j;
+        if (item > itemCount) break;  // cells right of the last item are dropped
+        storeItemBytes(p, row, item, Bytes(trimBlanks(clip.cells[base + static_cast<size_t>(j)])));
+      }
+      row.resize(text);
+      row += "\r\n";
+      if (!undo.add(oldText, row)) {
+        end = End::Failed;
+        err = undo.error();
+        break;
+      }
+      ++written;
+      batch += row;
     }
-    row.resize(std::max(row.size(), text), ' ');
-    oldText.assign(row, 0, width);
-    const size_t base = static_cast<size_t>(i - 1) * static_cast<size_t>(clip.cols);
-    for (int j = 0; j < clip.cols; ++j) {
-      const int item = startItem + j;
-      if (item > itemCount) break;  // cells right of the last item are dropped
-      storeItemBytes(p, row, item, Bytes(trimBlanks(clip.cells[base + static_cast<size_t>(j)])));
-    }
-    row.resize(text);
-    row += "\r\n";
-    // The undo row goes to the system before the record it belongs to.
-    if (!undo.add(oldText, row)) {
+    if (end == End::Done && !undo.flush()) {
       end = End::Failed;
       err = undo.error();
-      break;
     }
-    ++written;
-    if (!writeRow(p, t, row, true, err)) {
-      end = End::Failed;
-      readOnly = err == EACCES || err == EROFS || err == EPERM;
-      break;
+    for (size_t at = 0; end == End::Done && at < batch.size(); at += recLen) {
+      const int64_t t = batchFirst + static_cast<int64_t>(at / recLen);
+      ++touched;
+      if (!writeRow(p, t, std::string_view(batch).substr(at, recLen), true, err)) {
+        end = End::Failed;
+        readOnly = err == EACCES || err == EROFS || err == EPERM;
+      }
     }
   }
   undo.close();
   closeProgress(p);
+  // The records on the disk, their undo lines before them, before the
+  // earlier undo file goes.
+  if (end == End::Done && !s.file1.flush()) {
+    end = End::Failed;
+    err = errno ? errno : EIO;
+  }
 
   if (end == End::Done) {
     earlier.drop();
   } else {
     // The rows already written are put back, without a question; the
-    // failure that ended the paste is reported once.
-    const Unrestored left = putBackRows(p, first, written, end == End::Failed, oldSize, oldTail, err);
+    // failure that ended the paste is reported once. What was put back
+    // reaches the disk before the undo file that could take the paste off
+    // goes; when it may not, both stay with the note for the next paste or
+    // start, which keeps the one that fits the data file it finds.
+    const Unrestored left = putBackRows(p, first, written, touched, end == End::Failed, oldSize, oldTail, err);
+    const bool onDisk = touched == 0 || s.file1.flush();
     if (!left.none()) {
-      earlier.drop();
+      if (onDisk) earlier.drop();
       reportUnrestored(p, left);
     } else {
-      earlier.putBack();
+      if (onDisk) earlier.putBack();
       if (end == End::Failed && readOnly)
         tellWriteFailure(p, true);
       else if (end == End::Failed)
@@ -587,7 +611,7 @@ void paste(Program& p, PasteKind kind) {
   // cannot be the paste waits rather than overwrite it.
   if (const int err = settleLeftPastes(p)) {
     beep();
-    p.msgOK(QStringLiteral("前の貼り付けの取り消し用ﾌｧｲﾙを置けないので、貼り付けできません。") + keptUndoCause(err) +
+    p.msgOK(QStringLiteral("前の貼り付けの取り消し用ﾌｧｲﾙを置けないので、貼り付けできません。") + keptUndoCause(p, err) +
                 QStringLiteral("ﾌｧｲﾙは変わっていません。"),
             QStringLiteral("書き込みエラー"));
     return;
@@ -659,6 +683,9 @@ int settleLeftPastes(const Program& p) {
 void removeLeftoverPasteWork(const Program& p) {
   const QByteArray folder = pasteFolder(p);
   const std::string prefix = "VOKCLip.bak.";
+  // A folder that may not be listed (a drop folder) names no leftovers: a
+  // run that ended there keeps its files, each still the user's, until a
+  // paste of the same process id comes upon them by name.
   DIR* d = ::opendir(folder.constData());
   if (!d) return;
   struct Work {
@@ -717,7 +744,7 @@ void undoPaste(Program& p) {
   // name, takes it first: once the name is free, that paste is undone.
   if (const int err = settleLeftPastes(p)) {
     beep();
-    p.msgOK(QStringLiteral("貼り付けの取り消し用ﾌｧｲﾙを置けないので、取り消しできません。") + keptUndoCause(err) +
+    p.msgOK(QStringLiteral("貼り付けの取り消し用ﾌｧｲﾙを置けないので、取り消しできません。") + keptUndoCause(p, err) +
                 QStringLiteral("ﾌｧｲﾙは変わっていません。"),
             title);
     return;

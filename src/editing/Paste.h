@@ -3,10 +3,11 @@
 // records, and undoing the last paste.
 //
 // Each paste writes the paste-undo file "VOKCLip.bak" (editing/PasteUndo.h)
-// beside the clip file: the overwriting paste one row ahead of the data
-// file, the inserting paste as a work file put in place once the new data
-// file is. The earlier paste's undo file stays aside until the new paste
-// commits (editing/EarlierUndo.h). An undo writes the old rows back only
+// beside the clip file: the overwriting paste ahead of the data file, each
+// batch of undo lines on the disk before its records are written, the
+// inserting paste as a work file put in place once the new data file is.
+// The earlier paste's undo file stays aside until the new paste commits and
+// what it wrote is on the disk (editing/EarlierUndo.h). An undo writes the old rows back only
 // into the same file with the same layout, and only while the pasted records
 // are as the paste left them.
 #include <QString>

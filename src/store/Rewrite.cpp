@@ -332,7 +332,8 @@ bool FileRewrite::commit() {
   // The new pair stands, whether or not its names reach the disk; when
   // they may not, the data file's reopening says so.
   Unsynced& unsynced = unsyncedRewrite();
-  if (!syncFolderOf(dataTarget_.c_str()))
+  namedOnDisk_ = syncFolderOf(dataTarget_.c_str());
+  if (!namedOnDisk_)
     unsynced = {dataTarget_, errno ? errno : EIO};
   else if (unsynced.target == dataTarget_)
     unsynced = {};

@@ -66,6 +66,8 @@ class FileRewrite {
 
   int error() const { return err_; }
   bool committed() const { return committed_; }
+  // After a commit: whether the new data file's name reached the disk.
+  bool namedOnDisk() const { return namedOnDisk_; }
   int64_t bytesWritten() const { return written_ + static_cast<int64_t>(buf_.size()); }
   QString workDataPath() const { return QString::fromStdString(dataWork_); }
 
@@ -82,7 +84,7 @@ class FileRewrite {
   std::optional<Sharing> dataSharing_, layoutSharing_;
   int64_t written_ = 0;
   int err_ = 0;
-  bool begun_ = false, committed_ = false;
+  bool begun_ = false, committed_ = false, namedOnDisk_ = false;
 };
 
 // Completes a replacement that a killed process left between its renames

@@ -1,5 +1,6 @@
 // Pastes of the clip file over and between records, and their undo: every
 // record's bytes checked after each.
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -169,17 +170,19 @@ TEST(Undo, PutsBackWhatEachPasteChanged) {
 }
 
 TEST(Undo, AStopMidPastePutsBackTheRowsWritten) {
-  Doc d({3, 3}, test::grid(12));
+  // The records go in by batches, each once its undo lines are on the disk:
+  // enough rows that a batch is in when the stop comes.
+  Doc d({3, 3}, test::grid(1500));
   const std::string original = d.file();
   test::writeBytes(clipFilePath(d.p), clipBytes(1, 1, {"e1"}));
   pasteOver(d.p);  // an earlier paste, over record 1
   const std::string before = d.file(), earlierUndo = test::readBytes(pasteUndoPath(d.p));
   std::vector<std::string> cells;
-  for (int r = 1; r <= 10; ++r) cells.insert(cells.end(), {"p" + std::to_string(r), "q"});
-  test::writeBytes(clipFilePath(d.p), clipBytes(10, 2, cells));
+  for (int r = 1; r <= 1200; ++r) cells.insert(cells.end(), {"p" + std::to_string(r), "q"});
+  test::writeBytes(clipFilePath(d.p), clipBytes(1200, 2, cells));
   setCursor(d.p, 2, 0);
   int written = 0;
-  d.stopAt = 30;  // shown before row 3 is written
+  d.stopAt = 90;
   d.progress->onLine = [&](const QString&) { written = d.texts()[1].substr(0, 2) == "p1" ? 1 : 0; };
   pasteOver(d.p);
   EXPECT_EQ(written, 1);  // the first rows had been written when it stopped
@@ -622,7 +625,8 @@ TEST(Paste, TheNextStartPutsTheEarlierUndoBackOnlyBesideTheOldData) {
   // killed; then what the case says, and the next start. The undo that
   // follows undoes the paste the data file holds.
   enum class UndoFile { Earlier, Killed, None, Newer };  // after the next start
-  enum class Undone { Original, AfterEarlier, Inserted, Unchanged };  // Inserted: blank records at record 5
+  // Inserted: blank records at record 5; Edited: so, with the data file changed afterwards
+  enum class Undone { Original, AfterEarlier, Inserted, Edited, Unchanged };
   struct Case {
     const char* name;
     Kind kind;
@@ -633,6 +637,7 @@ TEST(Paste, TheNextStartPutsTheEarlierUndoBackOnlyBesideTheOldData) {
     Undone undone;
     QStringList left;  // the killed run's files after the next start
     const char* refused = nullptr;  // the cause the undo is refused with
+    const char* undoSays = nullptr;  // the undo's own refusal, when the undo file is read
   };
   const auto nothing = [](Doc&, const QString&) {};
   // What a power cut can leave of a note: nothing, or its start.
@@ -643,6 +648,18 @@ TEST(Paste, TheNextStartPutsTheEarlierUndoBackOnlyBesideTheOldData) {
     const QString note = run + QStringLiteral("note.work");
     ASSERT_EQ(::truncate(QFile::encodeName(note).constData(), QFileInfo(note).size() / 2), 0);
   };
+  // As long as a note that a run killed before its marks leaves.
+  const auto noteCutToABegunOne = [](Doc&, const QString& run) {
+    ASSERT_EQ(::truncate(QFile::encodeName(run + QStringLiteral("note.work")).constData(),
+                         static_cast<off_t>(std::strlen("vok-paste-note 1\nbegun\n"))),
+              0);
+  };
+  // The insertion's undo waits for its name after the aside copy went.
+  const auto asideGoneNoteEmptied = [&](Doc& d, const QString& run) {
+    ASSERT_TRUE(QFile::remove(run + QStringLiteral("old.work")));
+    noteEmptied(d, run);
+  };
+  const QStringList undoStays = {QStringLiteral("note.work"), QStringLiteral("work")};
   const QStringList allStay = {QStringLiteral("note.work"), QStringLiteral("old.work"), QStringLiteral("work")};
   const char* unreadable = "前の貼り付けの記録が途中までしかないか壊れています。";
   const auto dataChanged = [](Doc& d, const QString&) {
@@ -681,8 +698,10 @@ TEST(Paste, TheNextStartPutsTheEarlierUndoBackOnlyBesideTheOldData) {
        Undone::Original, {}},
       {"overwrite, killed at its third row", Kind::Over, RewriteStep::InPlace, 3, nothing, UndoFile::Killed,
        Undone::AfterEarlier, {}},
-      {"insert killed, then the data file changed", Kind::Insert, RewriteStep::Flush, 1, dataChanged, UndoFile::None,
-       Undone::Unchanged, {}},
+      // Its new undo file is put in place, but the data file does not hold
+      // the paste: the undo is refused.
+      {"insert killed, then the data file changed", Kind::Insert, RewriteStep::Flush, 1, dataChanged,
+       UndoFile::Killed, Undone::Unchanged, {}, nullptr, "貼り付けた記録が今のﾌｧｲﾙと合わないので、取り消しできません。ﾌｧｲﾙは変わっていません。"},
       {"insert killed, then a newer undo file", Kind::Insert, RewriteStep::Flush, 1, newerUndo, UndoFile::Newer,
        Undone::Unchanged, {}},
       {"insert killed, then its process id used again", Kind::Insert, RewriteStep::Flush, 1, idReused,
@@ -696,7 +715,7 @@ TEST(Paste, TheNextStartPutsTheEarlierUndoBackOnlyBesideTheOldData) {
       {"insert, killed after its new data file took its place", Kind::Insert, RewriteStep::Finish, 1, nothing,
        UndoFile::Killed, Undone::Inserted, {}},
       {"insert killed after its data file, then the data file changed", Kind::Insert, RewriteStep::Finish, 1,
-       dataChanged, UndoFile::None, Undone::Unchanged, {}},
+       dataChanged, UndoFile::Killed, Undone::Edited, {}},
       {"insert killed after its data file, then its undo file changed", Kind::Insert, RewriteStep::Finish, 1,
        newUndoChanged, UndoFile::None, Undone::Unchanged, {}},
       {"insert killed after its data file, then a newer undo file", Kind::Insert, RewriteStep::Finish, 1, newerUndo,
@@ -710,8 +729,14 @@ TEST(Paste, TheNextStartPutsTheEarlierUndoBackOnlyBesideTheOldData) {
        UndoFile::None, Undone::Unchanged, allStay, unreadable},
       {"insert killed after its data file, its note cut short", Kind::Insert, RewriteStep::Finish, 1, noteCut,
        UndoFile::None, Undone::Unchanged, allStay, unreadable},
-      // Its note still empty: it set nothing aside and never reached the
-      // data file, so its new undo file goes.
+      {"insert killed after its data file, its note cut to the length of one just begun", Kind::Insert,
+       RewriteStep::Finish, 1, noteCutToABegunOne, UndoFile::None, Undone::Unchanged, allStay, unreadable},
+      {"insert killed after its data file, the aside copy gone, its note emptied", Kind::Insert, RewriteStep::Finish,
+       1, asideGoneNoteEmptied, UndoFile::None, Undone::Unchanged, undoStays, unreadable},
+      {"insert killed before its note's marks, its note emptied", Kind::Insert, RewriteStep::Create, 1, noteEmptied,
+       UndoFile::Earlier, Undone::Unchanged, undoStays, unreadable},
+      // Its note still says it has just begun: it set nothing aside and
+      // never reached the data file, so its new undo file goes.
       {"insert killed before its note's marks", Kind::Insert, RewriteStep::Create, 1, nothing, UndoFile::Earlier,
        Undone::Original, {}},
   };
@@ -765,9 +790,16 @@ TEST(Paste, TheNextStartPutsTheEarlierUndoBackOnlyBesideTheOldData) {
       EXPECT_EQ(d.messages[0].first, QStringLiteral("貼り付けの取り消し用ﾌｧｲﾙを置けないので、取り消しできません。") +
                                          QString::fromUtf8(c.refused) + QStringLiteral("ﾌｧｲﾙは変わっていません。"));
     }
+    if (c.undoSays) {
+      ASSERT_EQ(d.messages.size(), 1u);
+      EXPECT_EQ(d.messages[0].first, QString::fromUtf8(c.undoSays));
+    }
+    std::string edited = inserted;
+    edited[8 * 256] = 'X';
     EXPECT_EQ(d.file(), c.undone == Undone::Original       ? original
                         : c.undone == Undone::AfterEarlier ? afterEarlier
                         : c.undone == Undone::Inserted     ? inserted
+                        : c.undone == Undone::Edited       ? edited
                                                            : before);
   }
 }
@@ -908,12 +940,15 @@ TEST_P(PasteKill, RealKillsAtRandomMomentsOfALongPaste) {
   // The moments are spread over the time one paste takes. Many rows, each
   // an undo line and a record of its own; for the insertion a data file
   // larger than one piece of its rewrite (4 MiB), so that a kill may fall
-  // between two pieces. The overwrite writes only its rows: the size of the
-  // file around them plays no part. An insertion's run costs several times
-  // an overwrite's and most of its moments fall into the copying of the
-  // records, so fewer of them.
+  // between two pieces. The overwrite writes only its rows, by batches of
+  // up to 1024 that go in once their undo lines are on the disk: more rows
+  // than one batch, so that a kill may fall into the second while the first
+  // is in; the size of the file around them plays no part. An insertion's
+  // run costs several times an overwrite's and most of its moments fall
+  // into the copying of the records, so fewer of them.
   const Kind kind = GetParam();
-  const int records = kind == Kind::Insert ? 17000 : 400, rows = 300, runs = kind == Kind::Insert ? 12 : 20;
+  const int records = kind == Kind::Insert ? 17000 : 1400, rows = kind == Kind::Insert ? 300 : 1300,
+            runs = kind == Kind::Insert ? 12 : 20;
   std::mt19937 random(std::random_device{}());
   const std::string undone = undoneAfter(kind, records, rows);
   const auto forkPaste = [&](Killable& k) {
@@ -1210,57 +1245,116 @@ TEST(PasteIns, AnUndoNameHeldByAnotherFileKeepsTheUndoUntilTheNameIsFree) {
   }
 }
 
-TEST(Paste, AnUndoNameThatDoesNotReachTheDiskFailsThePasteAndKeepsTheEarlierUndo) {
-  // The folder does not reach the disk after the earlier undo file goes
-  // aside: the paste fails and says so, nothing changed, and the earlier
-  // undo file, back under its name, undoes the earlier paste.
-  for (const Kind kind : {Kind::Over, Kind::Insert}) {
-    SCOPED_TRACE(kind == Kind::Over ? "an overwrite" : "an insertion");
+TEST(Paste, AFlushThatFailsLosesNothing) {
+  // One flush of a paste fails (the nth of the file named, by the name it
+  // has then): the paste fails in words with the data file and the earlier
+  // undo as they were, or it stands and keeps with its note what a power cut
+  // could still make needed, for the next start. After that start, the undo
+  // takes off what the data file holds. A flush left out, or made after
+  // what it guards went, fails its row.
+  enum class Of { FreshNote, Note, Work, Undo, Data, DataWork };
+  struct Case {
+    const char* name;
+    Kind kind;
+    Flush what;
+    Of of;
+    int nth;
+    bool foundThen;  // the data file still as found when the flush is asked
+    const char* says = nullptr;  // the one message heard, if any
+    bool pasted = false;         // the paste stands
+    QStringList kept = {};       // the run's files after it
+    int failingRow = 0;          // the overwrite's write of this record fails too
+  };
+  const char* failed = "ﾌｧｲﾙの書き換えができませんでした。ﾃﾞｨｽｸの読み書きでｴﾗｰが起きました。元のﾌｧｲﾙはそのままです。";
+  const QString note = QStringLiteral("note.work"), aside = QStringLiteral("old.work");
+  const std::vector<Case> cases = {
+      {"overwrite: the note's first mark", Kind::Over, Flush::File, Of::FreshNote, 1, true, failed},
+      {"overwrite: the note's name", Kind::Over, Flush::Folder, Of::FreshNote, 1, true, failed},
+      {"overwrite: the note's marks", Kind::Over, Flush::File, Of::Note, 1, true, failed},
+      {"overwrite: the earlier undo's move aside", Kind::Over, Flush::Folder, Of::Undo, 1, true, failed},
+      {"overwrite: the new undo file's name", Kind::Over, Flush::Folder, Of::Undo, 2, true, failed},
+      {"overwrite: the undo lines, before any record", Kind::Over, Flush::File, Of::Undo, 1, true, failed},
+      {"overwrite: the records, before the earlier undo goes", Kind::Over, Flush::File, Of::Data, 1, false, failed},
+      // The rows put back may not be on the disk: the earlier undo, and the
+      // new one that takes off the rows, wait for the next start.
+      {"overwrite: the rows put back after a failed write", Kind::Over, Flush::File, Of::Data, 1, true,
+       "ﾌｧｲﾙの書き換えができませんでした。ディスクの空きが足りません。元のﾌｧｲﾙはそのままです。", false, {note, aside},
+       2},
+      {"insertion: the note's first mark", Kind::Insert, Flush::File, Of::FreshNote, 1, true, failed},
+      {"insertion: the undo file, before the note's marks", Kind::Insert, Flush::File, Of::Work, 1, true, failed},
+      {"insertion: the note's marks", Kind::Insert, Flush::File, Of::Note, 1, true, failed},
+      {"insertion: the earlier undo's move aside", Kind::Insert, Flush::Folder, Of::Undo, 1, true, failed},
+      {"insertion: the new data file", Kind::Insert, Flush::File, Of::DataWork, 1, true, failed},
+      {"insertion: the new data file's name", Kind::Insert, Flush::Folder, Of::Data, 1, false,
+       "ﾌｧｲﾙは書き換えましたが、ﾌｫﾙﾀﾞの記録をﾃﾞｨｽｸに書き込めませんでした。ﾃﾞｨｽｸの読み書きでｴﾗｰが起きました。"
+       "停電などで電源が切れると、書き換える前のﾌｧｲﾙに戻ることがあります。",
+       true, {note, aside}},
+      {"insertion: the new undo file's name", Kind::Insert, Flush::Folder, Of::Undo, 2, false, nullptr, true, {note}},
+  };
+  const std::map<Kind, std::string> undone = {{Kind::Over, undoneAfter(Kind::Over, 10, 3)},
+                                              {Kind::Insert, undoneAfter(Kind::Insert, 10, 3)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     Killable k(10, 3);
     Doc& d = k.d;
-    const QByteArray undo = QFile::encodeName(pasteUndoPath(d.p));
-    setFlushFaultHook(
-        [&](Flush what, const char* path) { return what == Flush::Folder && undo == path ? EIO : 0; });
-    run(d.p, kind);
+    const auto nameOf = [&](Of of) {
+      switch (of) {
+        case Of::FreshNote:
+          return QFileInfo(pasteWorkPath(d.p, QStringLiteral("note.new"))).fileName();
+        case Of::Note:
+          return QFileInfo(pasteWorkPath(d.p, QStringLiteral("note"))).fileName();
+        case Of::Work:
+          return QFileInfo(pasteWorkPath(d.p, QString())).fileName();
+        case Of::Undo:
+          return QFileInfo(pasteUndoPath(d.p)).fileName();
+        case Of::Data:
+          return QFileInfo(d.data).fileName();
+        case Of::DataWork:
+          break;
+      }
+      return QString();
+    };
+    int seen = 0;
+    bool foundThen = false;
+    setFlushFaultHook([&](Flush what, const char* path) {
+      const QString name = QFileInfo(QFile::decodeName(path)).fileName();
+      if (what != c.what || !(c.of == Of::DataWork ? name.startsWith(QStringLiteral(".WORK-")) : name == nameOf(c.of)) ||
+          ++seen != c.nth)
+        return 0;
+      foundThen = d.file() == k.afterEarlier;
+      return EIO;
+    });
+    setRewriteFaultHook([&, n = 0](RewriteStep s) mutable {
+      return s == RewriteStep::InPlace && ++n == c.failingRow ? ENOSPC : 0;
+    });
+    run(d.p, c.kind);
+    setRewriteFaultHook(nullptr);
     setFlushFaultHook(nullptr);
-    ASSERT_EQ(d.messages.size(), 1u);
-    EXPECT_EQ(d.messages[0].first, QStringLiteral("ﾌｧｲﾙの書き換えができませんでした。ﾃﾞｨｽｸの読み書きでｴﾗｰが起きました。"
-                                                  "元のﾌｧｲﾙはそのままです。"));
-    EXPECT_TRUE(d.file() == k.afterEarlier);
-    EXPECT_TRUE(test::readBytes(pasteUndoPath(d.p)) == k.earlierUndo);
+    ASSERT_GE(seen, c.nth) << "the flush was never asked for";
+    EXPECT_EQ(foundThen, c.foundThen);
+    std::vector<QString> heard;
+    for (const auto& m : d.messages) heard.push_back(m.first);
+    EXPECT_EQ(heard, c.says ? std::vector<QString>{QString::fromUtf8(c.says)} : std::vector<QString>{});
+    EXPECT_EQ(d.file() != k.afterEarlier, c.pasted);
+    if (!c.pasted && c.kept.isEmpty()) {
+      EXPECT_TRUE(test::readBytes(pasteUndoPath(d.p)) == k.earlierUndo);
+    }
+    const QString ours = QFileInfo(pasteWorkPath(d.p, QStringLiteral("x"))).fileName().chopped(6);
+    QStringList kept;
+    for (const QString& f : pasteWork(d)) kept << (f.startsWith(ours) ? f.mid(ours.size()) : f);
+    kept.sort();
+    QStringList want = c.kept;
+    want.sort();
+    EXPECT_EQ(kept, want);
+    // The next start; the undo that follows.
+    d.open();
     removeLeftoverPasteWork(d.p);
     EXPECT_TRUE(pasteWork(d).isEmpty()) << pasteWork(d).join(u' ').toStdString();
     d.messages.clear();
     undoPaste(d.p);
     EXPECT_TRUE(d.messages.empty());
-    EXPECT_TRUE(d.file() == k.original);
+    EXPECT_TRUE(d.file() == (c.pasted ? undone.at(c.kind) : k.original));
   }
-}
-
-TEST(PasteIns, AnUndoPlacedWhoseNameDoesNotReachTheDiskKeepsItsNote) {
-  // The insertion stands and its undo file has its name, but the folder did
-  // not reach the disk: the note stays, marked committed, so that a power
-  // cut that takes the name back leaves the undo to the next start. Once
-  // settled, the undo takes the insertion off.
-  Killable k(10, 3);
-  Doc& d = k.d;
-  const std::string undone = undoneAfter(Kind::Insert, 10, 3);
-  const QByteArray undo = QFile::encodeName(pasteUndoPath(d.p));
-  int syncs = 0;  // the first is the earlier undo file's move aside
-  setFlushFaultHook(
-      [&](Flush what, const char* path) { return what == Flush::Folder && undo == path && ++syncs == 2 ? EIO : 0; });
-  pasteIns(d.p);
-  setFlushFaultHook(nullptr);
-  EXPECT_EQ(syncs, 2);
-  EXPECT_TRUE(d.messages.empty());
-  EXPECT_TRUE(d.file() != k.afterEarlier);
-  const std::string note = test::readBytes(pasteWorkPath(d.p, QStringLiteral("note")));
-  EXPECT_TRUE(note.ends_with("\ncommitted\n")) << note;
-  removeLeftoverPasteWork(d.p);
-  EXPECT_TRUE(pasteWork(d).isEmpty()) << pasteWork(d).join(u' ').toStdString();
-  undoPaste(d.p);
-  EXPECT_TRUE(d.messages.empty());
-  EXPECT_TRUE(d.file() == undone);
 }
 
 TEST(Paste, AnotherUsersUndoFileInASharedFolderIsNamedAsTheCause) {
@@ -1292,6 +1386,213 @@ TEST(Paste, AnotherUsersUndoFileInASharedFolderIsNamedAsTheCause) {
     EXPECT_TRUE(d.file() == before);
     EXPECT_EQ(test::readBytes(undo), "a colleague's undo");
     EXPECT_TRUE(pasteWork(d).isEmpty()) << pasteWork(d).join(u' ').toStdString();
+  }
+}
+
+// The files of k given to nobody, in a program folder of mode, so that
+// nobody's paste runs there on nobody's own files.
+void giveToNobody(Killable& k, mode_t folderMode) {
+  Doc& d = k.d;
+  ASSERT_EQ(::chmod(QFile::encodeName(d.dir.path()).constData(), folderMode), 0);
+  for (const QString& f : {d.data, kFileName(d.data), pasteUndoPath(d.p)})
+    ASSERT_EQ(::chown(QFile::encodeName(f).constData(), test::kNobody, test::kNobody), 0);
+}
+
+// What of a colleague's may stand under a name in a shared folder.
+enum class Foreign { OwnerOnly, GroupReadable, Link, Pipe, Folder };
+
+// A colleague's file of kind h at path (a link leads to target): false when
+// it cannot be made.
+bool plantForeign(const QString& path, Foreign h, const QString& target) {
+  const QByteArray name = QFile::encodeName(path);
+  switch (h) {
+    case Foreign::OwnerOnly:
+    case Foreign::GroupReadable:
+      test::writeBytes(path, "a colleague's");
+      return ::chmod(name.constData(), h == Foreign::OwnerOnly ? 0600 : 0640) == 0 &&
+             ::chown(name.constData(), test::kColleague,
+                     h == Foreign::OwnerOnly ? test::kColleague : test::usersGroup()) == 0;
+    case Foreign::Link:
+      return ::symlink(QFile::encodeName(target).constData(), name.constData()) == 0 &&
+             ::lchown(name.constData(), test::kColleague, test::kColleague) == 0;
+    case Foreign::Pipe:
+      return ::mkfifo(name.constData(), 0600) == 0 && ::chown(name.constData(), test::kColleague, test::kColleague) == 0;
+    case Foreign::Folder:
+      return ::mkdir(name.constData(), 0700) == 0 && ::chown(name.constData(), test::kColleague, test::kColleague) == 0;
+  }
+  return false;
+}
+
+// The messages a copy run as another user heard, on its standard error;
+// whether there were none.
+bool heardNothing(const Doc& d) {
+  for (const auto& m : d.messages) std::fprintf(stderr, "heard: %s\n", m.first.toUtf8().constData());
+  return d.messages.empty();
+}
+
+TEST(Paste, BothPastesAndTheUndoGoThroughInAFolderThatCannotBeListed) {
+  // A drop folder: the user may make and use files there by name, but not
+  // list it, nor open it to flush it.
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a copy as another user";
+  std::string pastedOver, pastedIn;
+  {
+    Killable ref(10, 3);
+    pasteOver(ref.d.p);
+    pastedOver = ref.d.file();
+  }
+  {
+    Killable ref(10, 3);
+    pasteIns(ref.d.p);
+    pastedIn = ref.d.file();
+  }
+  const std::string insertionUndone = undoneAfter(Kind::Insert, 10, 3);
+  for (const mode_t mode : {mode_t{01733}, mode_t{0733}}) {
+    SCOPED_TRACE(mode == 01733 ? "mode 1733" : "mode 0733");
+    Killable k(10, 3);
+    Doc& d = k.d;
+    giveToNobody(k, mode);
+    const bool wentThrough = test::asNobody([&] {
+      if (DIR* listed = ::opendir(QFile::encodeName(d.dir.path()).constData())) {
+        ::closedir(listed);
+        std::fprintf(stderr, "the folder could be listed\n");
+        return false;
+      }
+      const std::vector<std::pair<std::function<void()>, const std::string*>> steps = {
+          {[&] { pasteOver(d.p); }, &pastedOver},
+          {[&] { undoPaste(d.p); }, &k.afterEarlier},
+          {[&] {
+             setCursor(d.p, 5, 0);
+             pasteIns(d.p);
+           },
+           &pastedIn},
+          {[&] { undoPaste(d.p); }, &insertionUndone},
+      };
+      for (size_t n = 0; n < steps.size(); ++n) {
+        steps[n].first();
+        if (!heardNothing(d) || d.file() != *steps[n].second) {
+          std::fprintf(stderr, "step %zu went wrong\n", n + 1);
+          return false;
+        }
+      }
+      return true;
+    });
+    EXPECT_TRUE(wentThrough);
+    EXPECT_TRUE(pasteWork(d).isEmpty()) << pasteWork(d).join(u' ').toStdString();
+  }
+}
+
+TEST(Paste, AnotherUsersFileUnderANoteNameNeverStandsInTheWay) {
+  // In a shared program folder, a colleague's file under the note name of
+  // another process, running or gone, is no run of this user's: the pastes,
+  // the undo and the next start go through, and leave it as it is.
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a copy as another user";
+  const std::vector<std::pair<Foreign, const char*>> holders = {
+      {Foreign::OwnerOnly, "a file only its owner may read"},
+      {Foreign::GroupReadable, "a file the user's group may read"},
+      {Foreign::Link, "a link to the user's data file"},
+      {Foreign::Pipe, "a pipe"},
+      {Foreign::Folder, "a folder"},
+  };
+  const std::string insertionUndone = undoneAfter(Kind::Insert, 10, 3);
+  const pid_t gone = [] {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+  }();
+  for (const auto& [holder, what] : holders) {
+    SCOPED_TRACE(what);
+    Killable k(10, 3);
+    Doc& d = k.d;
+    giveToNobody(k, 01777);
+    std::vector<QString> planted;
+    for (const long pid : {long{gone}, long{1}}) {
+      planted.push_back(d.p.appDir + QStringLiteral("VOKCLip.bak.%1.note.work").arg(pid));
+      ASSERT_TRUE(plantForeign(planted.back(), holder, d.data));
+    }
+    const auto inodes = [&] {
+      std::vector<ino_t> v;
+      for (const QString& f : planted) {
+        struct stat st {};
+        v.push_back(::lstat(QFile::encodeName(f).constData(), &st) == 0 ? st.st_ino : 0);
+      }
+      return v;
+    };
+    const std::vector<ino_t> before = inodes();
+    const auto act = [&] {
+      removeLeftoverPasteWork(d.p);
+      pasteOver(d.p);
+      undoPaste(d.p);
+      setCursor(d.p, 5, 0);
+      pasteIns(d.p);
+      undoPaste(d.p);
+      return heardNothing(d) && d.file() == insertionUndone;
+    };
+    EXPECT_TRUE(holder == Foreign::GroupReadable ? test::asNobody(act, test::usersGroup()) : test::asNobody(act));
+    EXPECT_EQ(inodes(), before);
+    EXPECT_EQ(test::readBytes(d.data), insertionUndone);
+  }
+}
+
+TEST(Paste, ANameOfTheRunHeldByAnotherUsersFileIsSaidAsHeld) {
+  // In a shared program folder a colleague's file takes a work name of the
+  // paste's own process just before it runs. The paste is refused in words
+  // that name that name, nothing changed, the colleague's file as it was.
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a copy as another user";
+  struct Case {
+    const char* kind;  // the work name's kind, as the paste names it
+    Kind paste;
+    Foreign holder;  // the user is of the group of a file the group may read
+  };
+  const std::vector<Case> cases = {{"note", Kind::Over, Foreign::GroupReadable},
+                                   {"note", Kind::Insert, Foreign::OwnerOnly},
+                                   {"note.new", Kind::Insert, Foreign::OwnerOnly},
+                                   {"old", Kind::Over, Foreign::OwnerOnly},
+                                   {"", Kind::Insert, Foreign::Link}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + (c.paste == Kind::Over ? ", an overwrite" : ", an insertion"));
+    Killable k(10, 3);
+    Doc& d = k.d;
+    giveToNobody(k, 01777);
+    int pidPipe[2], goPipe[2];
+    ASSERT_EQ(::pipe(pidPipe), 0);
+    ASSERT_EQ(::pipe(goPipe), 0);
+    // The colleague plants the file once the paste's process is known.
+    QString planted;
+    std::thread colleague([&] {
+      pid_t pid = 0;
+      if (::read(pidPipe[0], &pid, sizeof pid) == sizeof pid) {
+        planted = d.p.appDir + QStringLiteral("VOKCLip.bak.%1.").arg(pid) +
+                  (*c.kind ? QString::fromUtf8(c.kind) + u'.' : QString()) + QStringLiteral("work");
+        if (!plantForeign(planted, c.holder, d.data)) planted.clear();
+      }
+      EXPECT_EQ(::write(goPipe[1], "x", 1), 1);
+    });
+    const auto paste = [&] {
+      const pid_t self = ::getpid();
+      char go = 0;
+      if (::write(pidPipe[1], &self, sizeof self) != sizeof self || ::read(goPipe[0], &go, 1) != 1) return false;
+      run(d.p, c.paste);
+      const QString want = QStringLiteral("ﾌｧｲﾙの書き換えができませんでした。作業用ﾌｧｲﾙの名前 VOKCLip.bak.%1.").arg(self) +
+                           (*c.kind ? QString::fromUtf8(c.kind) + u'.' : QString()) +
+                           QStringLiteral("work をほかのﾌｧｲﾙが使っています。元のﾌｧｲﾙはそのままです。");
+      if (d.messages.size() == 1 && d.messages[0].first == want) return true;
+      heardNothing(d);
+      return false;
+    };
+    const bool refusedInWords = c.holder == Foreign::GroupReadable ? test::asNobody(paste, test::usersGroup())
+                                                                    : test::asNobody(paste);
+    ::close(pidPipe[1]);  // a child that never wrote its id ends the colleague's wait
+    colleague.join();
+    for (int fd : {pidPipe[0], goPipe[0], goPipe[1]}) ::close(fd);
+    ASSERT_FALSE(planted.isEmpty());
+    EXPECT_TRUE(refusedInWords);
+    if (c.holder != Foreign::Link) {
+      EXPECT_EQ(test::readBytes(planted), "a colleague's");
+    }
+    EXPECT_TRUE(d.file() == k.afterEarlier);
+    EXPECT_TRUE(test::readBytes(pasteUndoPath(d.p)) == k.earlierUndo);
+    EXPECT_EQ(pasteWork(d), QStringList{QFileInfo(planted).fileName()});
   }
 }
 
