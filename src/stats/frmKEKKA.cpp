@@ -207,6 +207,28 @@ bool frmKEKKA::save() {
     return false;
   }
   ViewerSave toSave = viewerSave(lines_, RichTextBox1->toPlainText().split(u'\n'));
+  if (toSave.unwritableLine >= 0) {
+    // It would be written as "?": the file would not hold what is heard.
+    beep();
+    p_.msgOK(path + QStringLiteral(" に保存できません。") + QString::number(toSave.unwritableLine + 1) +
+                 QStringLiteral("行目の｢") + toSave.unwritable +
+                 QStringLiteral("｣はシフトJISで表せない文字なので、ﾌｧｲﾙに書けません。") +
+                 QStringLiteral("その文字を消すか別の文字に変えてから保存してください。") +
+                 QStringLiteral("編集した内容はそのまま残っています。"),
+             QStringLiteral("ファイルエラー"));
+    return false;
+  }
+  if (wasRead && toSave.unsureLine >= 0) {
+    // Lines that show the same text hold other bytes or line ends, and the
+    // text cannot tell which of them the user kept.
+    beep();
+    p_.msgOK(path + QStringLiteral(" に保存できません。") + QString::number(toSave.unsureLine + 1) +
+                 QStringLiteral("行目と同じに見える行がほかにもあり、行末の改行か文字のｺｰﾄﾞが違うため、") +
+                 QStringLiteral("どの行を残せばよいか決められません。") +
+                 QStringLiteral("編集した内容はそのまま残っています。別の名前で保存してください。"),
+             QStringLiteral("ファイルエラー"));
+    return false;
+  }
   if (wasRead && toSave.lostLine >= 0) {
     // A line whose bytes the text shown does not hold was changed.
     beep();
@@ -237,12 +259,15 @@ bool frmKEKKA::save() {
     return false;
   }
   out.bytes(toSave.bytes);
-  if (!out.close()) return false;
-  // The text shown is now what the file holds.
-  shown_ = out.leftFile();
-  shown_->digest = resultsDigest(toSave.bytes);
-  lines_ = std::move(toSave.left);
-  return true;
+  const bool closed = out.close();
+  // The text shown is now what the file holds, also when its folder did not
+  // reach the disk (said by the close): the next save replaces this one.
+  if (out.leftFile().present) {
+    shown_ = out.leftFile();
+    shown_->digest = resultsDigest(toSave.bytes);
+    lines_ = std::move(toSave.left);
+  }
+  return closed;
 }
 
 void frmKEKKA::print() { printSelectionOf(p_, *RichTextBox1); }
