@@ -347,10 +347,7 @@ void showClipboardText(Program& p, bool mainWindow) {
 }
 
 void mnuKEKKA_Click(Program& p) {
-  QString found;
-  const QDir dir(p.appDir);
-  for (const QString& name : dir.entryList(QDir::Files))
-    if (name.compare(QStringLiteral("KEKKA.TXT"), Qt::CaseInsensitive) == 0) found = dir.filePath(name);
+  const QString found = resultsFileIn(QDir(p.appDir), QStringLiteral("KEKKA.TXT"));
   frmKEKKA* w = frmKEKKA::instance(p);
   // A results file that cannot be shown is refused out loud.
   QByteArray bytes;
