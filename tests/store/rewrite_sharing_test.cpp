@@ -330,7 +330,7 @@ const Writer kWriters[] = {
     {"a block extraction", [](Doc& d) { return d.path(QStringLiteral("extract.txt")); },
      [](Doc& d) {
        d.tinAnswers = {d.path(QStringLiteral("extract.txt")), QString()};
-       d.okcanAnswers = {1};
+       d.okcanAnswers = {1, 2};  // replace it; no other try should it fail
        d.yncAnswers = {6};
        extractBlock(d.p, QStringLiteral("1/"), QStringLiteral("0/"));
        return 0;
@@ -357,11 +357,13 @@ Doc& placeNamesDoc(std::optional<Doc>& d) {
   return *d;
 }
 
-// What the writer said: its messages, its plain messages, and its errno in
-// words.
+// What the writer said: its messages, its plain messages, its offer to try
+// again, and its errno in words.
 QString heard(Doc& d, const QStringList& plain, int err) {
   QStringList all = plain;
   for (const auto& m : d.messages) all << m.first;
+  for (const QString& q : d.okcanAsked)
+    if (q.contains(QStringLiteral("ドライブの用意が出来ていません"))) all << q;
   if (err) all << fileCause(err);
   return all.join(u'|');
 }
@@ -446,30 +448,54 @@ TEST(EveryWriter, ADropFolderIsWrittenAndToldAsDone) {
   }
 }
 
-// A flush that fails: the work file's, before it takes the name, fails the
-// run in words with the old file kept; the folder's, after the new file
-// took the name, leaves the new file and is said at the end of the run.
-TEST(EveryWriter, AFailedFlushIsTold) {
-  for (const bool folder : {false, true}) {
+// A failure at each step of the write, the flushes' among them: before the
+// new file takes the name, the run fails in words with the old file kept;
+// the folder's flush after it took the name leaves the new file and is said
+// at the end of the run.
+TEST(EveryWriter, AFailureAtEachStepIsTold) {
+  struct Step {
+    const char* name;
+    std::optional<RewriteStep> rewrite;  // the step that fails, or
+    std::optional<Flush> flush;          // the flush that fails
+  };
+  const Step steps[] = {
+      {"making the work file", RewriteStep::Create, {}},
+      {"a write", RewriteStep::Write, {}},
+      {"before the flush", RewriteStep::Flush, {}},
+      {"the commit record", RewriteStep::Journal, {}},
+      {"the rename", RewriteStep::RenameData, {}},
+      {"the layout's rename", RewriteStep::RenameLayout, {}},
+      {"the work file's flush", {}, Flush::File},
+      {"the folder's flush after the rename", {}, Flush::Folder},
+  };
+  for (const Step& st : steps) {
     for (const Writer& w : kWriters) {
-      SCOPED_TRACE(std::string(w.name) + (folder ? ", the folder's flush" : ", the file's flush"));
+      SCOPED_TRACE(std::string(w.name) + ", " + st.name);
       std::optional<Doc> held;
       Doc& d = placeNamesDoc(held);
       const QString target = w.target(d);
       writeBytes(target, kOld);
       const QByteArray name = target.toLocal8Bit();
+      bool reached = false;  // a writer of one file has no layout to rename, nor a commit record
+      setRewriteFaultHook([&](RewriteStep s) { return st.rewrite == s ? (reached = true, ENOSPC) : 0; });
       setFlushFaultHook([&](Flush what, const char* path) {
-        const QString flushed = QString::fromLocal8Bit(path);
-        if (!folder) return what == Flush::File && flushed.contains(QStringLiteral("WORK-")) ? EIO : 0;
+        if (st.flush != what) return 0;
+        if (what == Flush::File && QString::fromLocal8Bit(path).contains(QStringLiteral("WORK-")))
+          return reached = true, EIO;
         // After the rename only: the name holds the new file.
-        return what == Flush::Folder && name == path && readBytes(target) != kOld ? EIO : 0;
+        if (what == Flush::Folder && name == path && readBytes(target) != kOld) return reached = true, EIO;
+        return 0;
       });
       QStringList plain;
       fakeOutside(d.p).onMessage = [&plain](const QString& t, const QString&) { plain << t; };
       const int err = w.run(d);
+      setRewriteFaultHook(nullptr);
       setFlushFaultHook(nullptr);
       const QString said = heard(d, plain, err);
-      if (folder) {
+      if (!reached) {
+        EXPECT_NE(readBytes(target), kOld);
+        EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+      } else if (st.flush == Flush::Folder) {
         EXPECT_NE(readBytes(target), kOld);
         EXPECT_TRUE(said.contains(QStringLiteral("ﾌｫﾙﾀﾞの記録をﾃﾞｨｽｸに書き込めませんでした。"))) << said.toStdString();
       } else {
