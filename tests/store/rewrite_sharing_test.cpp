@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QImage>
 #include <algorithm>
 #include <cerrno>
 #include <functional>
@@ -31,6 +32,7 @@
 #include "printing/PrintLayoutFile.h"
 #include "restructure_fixture.h"
 #include "scoring/BoardFile.h"
+#include "stats/frmBMP.h"
 #include "store/Extract.h"
 #include "store/LayoutFile.h"
 #include "store/Rewrite.h"
@@ -336,6 +338,13 @@ const Writer kWriters[] = {
        return 0;
      },
      "別の名前で保存してください。"},
+    {"a picture of a graph", [](Doc& d) { return d.path(QStringLiteral("graph.bmp")); },
+     [](Doc& d) {
+       QImage image(4, 4, QImage::Format_RGB32);
+       image.fill(Qt::white);
+       return frmBMP::writePicture(d.p, image, d.path(QStringLiteral("graph.bmp")));
+     },
+     nullptr},
     {"a conversion", [](Doc& d) { return d.path(QStringLiteral("conv.txt")); },
      [](Doc& d) {
        writeBytes(d.path(QStringLiteral("src.txt")), "a line\r\n");
