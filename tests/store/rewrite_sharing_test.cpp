@@ -457,6 +457,25 @@ TEST(EveryWriter, ADropFolderIsWrittenAndToldAsDone) {
   }
 }
 
+// A pipe under the name, the user's own: no writer waits on it; the new
+// file takes its place, as any file of the user's.
+TEST(EveryWriter, APipeUnderTheNameHoldsNothingUp) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a copy that can be ended";
+  for (const Writer& w : kWriters) {
+    SCOPED_TRACE(w.name);
+    std::optional<Doc> held;
+    Doc& d = placeNamesDoc(held);
+    for (const QString& folder : {d.dir.path(), layoutFolder(d.p)})
+      ASSERT_EQ(::chmod(folder.toLocal8Bit().constData(), 0777), 0);
+    const QString target = w.target(d);
+    ASSERT_EQ(::mkfifo(target.toLocal8Bit().constData(), 0644), 0);
+    ASSERT_EQ(::chown(target.toLocal8Bit().constData(), kNobody, kNobody), 0);
+    EXPECT_TRUE(asNobody([&] { return w.run(d) == 0 && d.messages.empty(); }));
+    struct stat st {};
+    EXPECT_TRUE(::stat(target.toLocal8Bit().constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0);
+  }
+}
+
 // A failure at each step of the write, the flushes' among them: before the
 // new file takes the name, the run fails in words with the old file kept;
 // the folder's flush after it took the name leaves the new file and is said
