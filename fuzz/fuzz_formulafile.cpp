@@ -2,6 +2,7 @@
 // a crash; never more than seven rows, a success means all seven, no row
 // holds a line break, and rows saved again read back as seven rows.
 #include "FuzzSupport.h"
+#include "app/Program.h"
 #include "editing/FormulaFile.h"
 
 namespace {
@@ -19,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (rows[static_cast<size_t>(i)].contains(u'\n')) fuzz::fail(kName, "a row over two lines");
   if (!ok) return 0;
   const std::string again = fuzz::scratch() + "g.sik";
-  if (!vok::saveFormulaFile(QString::fromStdString(again), rows)) fuzz::fail(kName, "save");
+  vok::Program p;
+  if (vok::saveFormulaFile(p, QString::fromStdString(again), rows) != 0) fuzz::fail(kName, "save");
   vok::FormulaRows back;
   if (!vok::loadFormulaFile(QString::fromStdString(again), back, read) || read != 7) fuzz::fail(kName, "saved rows");
   return 0;

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if ((tel.telKind != "TONE" && tel.telKind != "PULSE") ||
       (tel.telPort != "COM1" && tel.telPort != "COM2" && tel.telPort != "COM3"))
     fuzz::fail(kName, "dialling setting out of range");
-  if (!vok::writeTelSettings(p.appDir, tel)) fuzz::fail(kName, "dialling settings not written");
+  if (vok::writeTelSettings(p, tel) != 0) fuzz::fail(kName, "dialling settings not written");
   const vok::TelSettings again = vok::readTelSettings(p.appDir);
   if (again.telKind != tel.telKind || again.telPort != tel.telPort) fuzz::fail(kName, "dialling round trip");
   return 0;

@@ -88,7 +88,8 @@ DistributeOutcome failed(Program& p, const QString& path, int err, const QString
   DistributeOutcome o;
   o.kind = DistributeOutcome::Kind::Failed;
   o.title = QStringLiteral("振り分けエラー");
-  o.message = what + QDir::toNativeSeparators(path) + (err ? QStringLiteral("：") + fileCause(err, use) : QString());
+  const QString cause = use == FileUse::Writing ? writeFailureCause(err, otherNameWords()) : fileCause(err, use);
+  o.message = what + QDir::toNativeSeparators(path) + (err ? QStringLiteral("：") + cause : QString());
   p.msgOK(o.message, o.title);
   return o;
 }
@@ -250,7 +251,12 @@ DistributeOutcome distribute(Program& p, const DistributeRequest& r,
   // Complete: each output takes its target's place. What was not put in
   // place goes with its rewrite.
   for (auto& o : outs)
-    if (!o->rw->append(o->tail) || !o->rw->commit()) return failed(p, o->path, o->rw->error());
+    if (!o->rw->append(o->tail) || !o->rw->commit()) {
+      out = failed(p, o->path, o->rw->error());
+      break;
+    }
+  for (const auto& o : outs)
+    if (o->rw->committed()) tellUnsyncedRewrite(p, o->path);
   return out;
 }
 

@@ -239,12 +239,14 @@ CommitEnd commitNewDesign(Program& p, const QString& path, const ItemLayout& L, 
     }
     if (!ok) {
       beep();
-      p.msgOK(QStringLiteral("不適切なﾌｧｲﾙを指定しました。"), QStringLiteral("ディスクエラー"));
+      p.msgOK(QStringLiteral("不適切なﾌｧｲﾙを指定しました。") + writeFailureCause(rw.error(), otherNameWords()),
+              QStringLiteral("ディスクエラー"));
       if (!p.store.dataPath.isEmpty() && !p.store.file1.isOpen()) p.store.file1.open(p.store.dataPath.toStdString());
       return CommitEnd::Failed;
     }
   }
   restructure::dropOtherLayoutSpelling(path);
+  tellUnsyncedRewrite(p, path);
   OpenOptions o;
   o.backup = false;
   o.sheetView = true;
@@ -295,12 +297,13 @@ CommitEnd commitOpenDesign(Program& p, const DesignTable& t) {
     });
     if (end != RewriteEnd::Done) return CommitEnd::Failed;
   } else {
-    if (!writeLayoutTo(kFileName(s.dataPath), newL.memo, newL, newL.itemCount)) {
+    if (int err = 0; !writeLayoutTo(kFileName(s.dataPath), newL.memo, newL, newL.itemCount, QString(), &err)) {
       beep();
-      p.msgOK(QStringLiteral("不適切なﾌｧｲﾙを指定しました。"), QStringLiteral("ディスクエラー"));
+      p.msgOK(QStringLiteral("不適切なﾌｧｲﾙを指定しました。") + rewriteFailureCause(err), QStringLiteral("ディスクエラー"));
       return CommitEnd::Failed;
     }
     restructure::dropOtherLayoutSpelling(s.dataPath);
+    tellUnsyncedRewrite(p, kFileName(s.dataPath));
   }
   // The pair on disk is the new one now: take it as the document's.
   if (!readKfile(p, s.dataPath)) {

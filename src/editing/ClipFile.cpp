@@ -101,6 +101,7 @@ void makeClipFileCore(Program& p) {
   ok = ok && out.commit();
   closeProgress(p);
   if (!ok) reportRewriteFailure(p, out.error());
+  else tellUnsyncedRewrite(p, clipFilePath(p));
   keepUserClip(p);
   if (!stopped && ok) talkMain(p, spoken);
   clearRange(p);

@@ -2,9 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "platform/Codec.h"
+#include "store/Rewrite.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -28,9 +28,7 @@ bool formulaFileNameOk(const QString& name) {
   return !name.trimmed().isEmpty() && name.right(4).compare(kExt, Qt::CaseInsensitive) == 0;
 }
 
-bool saveFormulaFile(const QString& path, const FormulaRows& formulas) {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return false;
+int saveFormulaFile(Program& p, const QString& path, const FormulaRows& formulas) {
   Bytes out;
   for (const QString& formula : formulas) {
     // A line break inside a formula would split it over two rows.
@@ -39,8 +37,7 @@ bool saveFormulaFile(const QString& path, const FormulaRows& formulas) {
     out += textToSjis(trimHalfBlanks(line));
     out += "\r\n";
   }
-  if (f.write(out.data(), static_cast<qint64>(out.size())) != static_cast<qint64>(out.size())) return false;
-  return f.commit();
+  return writeWholeFile(p, path, out);
 }
 
 bool loadFormulaFile(const QString& path, FormulaRows& rows, int& read) {

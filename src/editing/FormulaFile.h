@@ -7,6 +7,8 @@
 
 namespace vok {
 
+struct Program;
+
 using FormulaRows = std::array<QString, 7>;
 
 // The name first offered for a formula file: the data file's path with the
@@ -16,9 +18,9 @@ QString proposedFormulaFileName(const QString& dataPath);
 // A name the formula window accepts: not blank, ending in ".sik" in any case.
 bool formulaFileNameOk(const QString& name);
 
-// Writes the formulas, each trimmed, one line each; the file is replaced
-// only once it is complete. False on any failure.
-bool saveFormulaFile(const QString& path, const FormulaRows& formulas);
+// Writes the formulas, each trimmed, one line each, as a whole file
+// (store/Rewrite.h, writeWholeFile): 0, or the errno of the failure.
+int saveFormulaFile(Program& p, const QString& path, const FormulaRows& formulas);
 // Reads up to seven lines into rows, in order, and gives how many were
 // read. False when the file cannot be read or holds fewer than seven lines;
 // the rows read before stay in rows.

@@ -322,6 +322,7 @@ bool writeRefClip(Program& p, const RefView& v, int r1, int c1, int r2, int c2) 
     reportRewriteFailure(p, out.error());
     return false;
   }
+  tellUnsyncedRewrite(p, clipFilePath(p));
   if (!stopped) {
     keepUserClip(p);
     talkMain(p, spoken);

@@ -23,6 +23,7 @@
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
 #include "speech/WindowRelease.h"
+#include "store/Rewrite.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -304,7 +305,8 @@ void frmFOMULA::saveFile() {
   if (!name) return;
   FormulaRows rows;
   for (int r = kFirstRow; r <= kLastRow; ++r) rows[static_cast<size_t>(r - kFirstRow)] = Grid1->item(r, 1)->text();
-  if (!saveFormulaFile(*name, rows)) p_.msgOK(kFileFailed, kCaption);
+  if (const int err = saveFormulaFile(p_, *name, rows))
+    p_.msgOK(kFileFailed + writeFailureCause(err, otherNameWords()), kCaption);
 }
 
 void frmFOMULA::loadFile() {

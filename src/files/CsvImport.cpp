@@ -182,7 +182,7 @@ ImportResult writeCsvDataFile(Program& p, const QString& csvPath, const QString&
   // Written beside the old pair and put in its place only when complete.
   FileRewrite rw(newPath, kFileName(newPath));
   if (!rw.begin()) {
-    tellOutputUncreatable(p);
+    tellOutputUncreatable(p, rw.error());
     return ImportResult::Failed;
   }
   showProgress(p, QString::fromUtf8(kProgressMessage));
@@ -225,6 +225,7 @@ ImportResult writeCsvDataFile(Program& p, const QString& csvPath, const QString&
     return ImportResult::Failed;
   }
   restructure::dropOtherLayoutSpelling(newPath);
+  tellUnsyncedRewrite(p, newPath);
   return ImportResult::Written;
 }
 

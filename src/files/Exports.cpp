@@ -1,6 +1,7 @@
 #include "files/Exports.h"
 
 #include "platform/Beep.h"
+#include "platform/FileCause.h"
 #include "platform/Paths.h"
 #include "store/DataFile.h"
 #include "store/Rewrite.h"
@@ -55,7 +56,7 @@ ExportEnd writeExport(Program& p, const QString& out, int64_t first, int64_t las
   FileRewrite rw(out, QString());
   if (!rw.begin()) {
     beep();
-    p.msgOK(QStringLiteral("出力ﾌｧｲﾙが開けません。もう一度確認してください"), QStringLiteral("出力ﾌｧｲﾙが開けない"));
+    p.msgOK(outputRefusalWords(rw.error(), otherNameWords()), QStringLiteral("出力ﾌｧｲﾙが開けない"));
     return ExportEnd::Failed;
   }
   bool ok = true;
@@ -72,11 +73,14 @@ ExportEnd writeExport(Program& p, const QString& out, int64_t first, int64_t las
   }
   if (ok) ok = rw.commit();
   if (!ok) {
+    const int err = rw.error();
     rw.abandon();
     beep();
-    p.msgOK(QStringLiteral("書き込み時にエラーが出ました。"), QStringLiteral("書き込みエラー"));
+    p.msgOK(QStringLiteral("書き込み時にエラーが出ました。") + (err ? fileCause(err) : QString()),
+            QStringLiteral("書き込みエラー"));
     return ExportEnd::Failed;
   }
+  tellUnsyncedRewrite(p, out);
   return ExportEnd::Written;
 }
 

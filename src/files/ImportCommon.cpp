@@ -6,6 +6,7 @@
 #include "platform/Beep.h"
 #include "platform/Paths.h"
 #include "store/LayoutFile.h"
+#include "store/Rewrite.h"
 
 namespace vok {
 
@@ -41,9 +42,11 @@ void tellInputUnreadable(Program& p) {
   p.msgOK(QStringLiteral("入力ﾌｧｲﾙが開けません。もう一度確認してください"), QStringLiteral("入力ﾌｧｲﾙが開けない"));
 }
 
-void tellOutputUncreatable(Program& p) {
+void tellOutputUncreatable(Program& p, int err) {
   beep();
-  p.msgOK(QStringLiteral("出力ﾌｧｲﾙが開けません。もう一度確認してください"), QStringLiteral("出力ﾌｧｲﾙが開けない"));
+  // The new file's name comes from the file imported.
+  p.msgOK(outputRefusalWords(err, QStringLiteral("取り込むﾌｧｲﾙを別の名前でｺﾋﾟｰして、そのｺﾋﾟｰを取り込んでください。")),
+          QStringLiteral("出力ﾌｧｲﾙが開けない"));
 }
 
 }  // namespace vok

@@ -32,6 +32,7 @@ ImportResult openImported(Program& p, const QString& path);
 
 // Messages of the imports.
 void tellInputUnreadable(Program& p);
-void tellOutputUncreatable(Program& p);
+// err: why the new file could not be made (its rewrite's error).
+void tellOutputUncreatable(Program& p, int err);
 
 }  // namespace vok

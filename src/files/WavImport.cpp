@@ -164,7 +164,7 @@ ImportResult wavImport(Program& p, const QString& wavPath) {
   BusyScope busy(p);
   FileRewrite rw(newPath, kFileName(newPath));
   if (!rw.begin()) {
-    tellOutputUncreatable(p);
+    tellOutputUncreatable(p, rw.error());
     return ImportResult::Failed;
   }
   showProgress(p, QStringLiteral("WAVﾌｧｲﾙ変換中"));
@@ -228,6 +228,7 @@ ImportResult wavImport(Program& p, const QString& wavPath) {
   }
   restructure::dropOtherLayoutSpelling(newPath);
   in.close();
+  tellUnsyncedRewrite(p, newPath);
   return openImported(p, newPath);
 }
 

@@ -475,7 +475,14 @@ void Form1::closingStep() {
 void Form1::unloadStep() {
   unloaded_ = true;
   p_.store.file1.close();
-  writeSpeechSettings(p_);
+}
+
+void Form1::saveSpeechSettings() {
+  const QString told = writeSpeechSettings(p_);
+  if (!told.isEmpty()) {
+    beep();
+    p_.msgOK(told, QStringLiteral("書き込みエラー"));
+  }
 }
 
 void Form1::closeEvent(QCloseEvent* e) {
@@ -493,6 +500,9 @@ void Form1::closeEvent(QCloseEvent* e) {
   ending_ = true;
   // Cells committed into the current record reach the file before the end.
   if (p_.store.file1.isOpen()) saveREC(p_);
+  // The settings before the end's words: a file that cannot take them is
+  // said while speech goes on, before the end gives the clipboard back.
+  saveSpeechSettings();
   closingStep();
   unloadStep();
   e->accept();

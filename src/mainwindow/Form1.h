@@ -155,6 +155,8 @@ class Form1 : public QMainWindow, public MenuCommands {
   void activationStep();
   void closingStep();
   void unloadStep();
+  // The speech settings written for the next run; a failure said.
+  void saveSpeechSettings();
 
   // Input box.
   void inputChanged(const QString& text);

@@ -1,7 +1,10 @@
 #include "mainwindow/SpeechSettingsFile.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <utility>
+
+#include "platform/PlainFile.h"
+#include "store/Rewrite.h"
 
 namespace vok {
 namespace {
@@ -15,11 +18,13 @@ int readOne(const QString& path, int maxValue) {
   return static_cast<int>(v);
 }
 
-bool writeOne(const QString& path, long long value) {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  f.write(settingsLine(value));
-  return f.commit();
+// 0, or the errno of a failed write.
+int writeOne(Program& p, const QString& path, long long value) {
+  const QByteArray line = settingsLine(value);
+  // A file that holds the line already is left as it is: nothing to lose,
+  // and a shared program folder's file stays as it was.
+  if (QByteArray held; readPlainFile(QFile::encodeName(path), held) && held == line) return 0;
+  return writeWholeFile(p, path, line.toStdString());
 }
 
 }  // namespace
@@ -55,10 +60,16 @@ void readSpeechSettings(Program& p) {
   p.talkLevel = readOne(p.appDir + QStringLiteral("vokTalk"), 2);
 }
 
-bool writeSpeechSettings(Program& p) {
-  bool a = writeOne(p.appDir + QStringLiteral("vokTalk"), p.talkLevel);
-  bool b = writeOne(p.appDir + QStringLiteral("mAgent"), p.talkOut);
-  return a && b;
+QString writeSpeechSettings(Program& p) {
+  QString told;
+  for (const auto& [name, value] : {std::pair{QStringLiteral("vokTalk"), p.talkLevel},
+                                    std::pair{QStringLiteral("mAgent"), p.talkOut}}) {
+    const QString path = p.appDir + name;
+    if (const int err = writeOne(p, path, value); err && told.isEmpty())
+      told = QStringLiteral("読み上げの設定を ") + path + QStringLiteral(" に保存できませんでした。") +
+             writeFailureCause(err, QString());
+  }
+  return told;
 }
 
 }  // namespace vok

@@ -12,9 +12,11 @@ namespace vok {
 // A missing or unreadable file, or a value outside what the setting can
 // hold, gives 0.
 void readSpeechSettings(Program& p);
-// Writes both files whole. Returns false when either could not be written
-// (the program goes on: the settings of the next run are then the old ones).
-bool writeSpeechSettings(Program& p);
+// Writes each file whole (store/Rewrite.h, writeWholeFile) unless it holds
+// its line already. "" when both hold their settings now, else what the
+// user is told of the first that could not be written (another user's
+// file stays theirs); the settings of the next run are then the old ones.
+QString writeSpeechSettings(Program& p);
 
 // One settings line in the number format (" 2 \r\n", "-1 \r\n").
 QByteArray settingsLine(long long value);

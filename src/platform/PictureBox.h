@@ -7,7 +7,7 @@
 //   box->setBackColor(SysColor::Window);
 //   box->cls();
 //   box->line(0, 0, 1500, 1500, 255);
-//   savePicture(box->image(), path);
+//   pictureBytes(box->image(), bytes);
 //
 // The widget's size and the canvas's outer size are one: setOuterSize()
 // resizes the widget, and a layout that resizes the widget resizes the

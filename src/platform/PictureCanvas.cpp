@@ -1,10 +1,10 @@
 #include "platform/PictureCanvas.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -371,15 +371,11 @@ QStringList RecordingPicture::texts() const {
   return out;
 }
 
-bool savePicture(const QImage& image, const QString& path) {
+bool pictureBytes(const QImage& image, QByteArray& bytes) {
+  bytes.clear();
   if (image.isNull()) return false;
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  if (!image.save(&f, "BMP")) {
-    f.cancelWriting();
-    return false;
-  }
-  return f.commit();
+  QBuffer out(&bytes);
+  return out.open(QIODevice::WriteOnly) && image.save(&out, "BMP");
 }
 
 }  // namespace vok

@@ -247,9 +247,8 @@ class RecordingPicture : public PictureCanvas {
   QStringList texts() const;
 };
 
-// Saves an image as a BMP file, whatever the name's ending. The file is
-// written under a temporary name and takes its name only when complete, so
-// a failure leaves an existing file as it was. False on failure.
-bool savePicture(const QImage& image, const QString& path);
+// The bytes of an image as a BMP file (the file is then written whole,
+// store/Rewrite.h, writeWholeFile). False when the image cannot be encoded.
+bool pictureBytes(const QImage& image, QByteArray& bytes);
 
 }  // namespace vok

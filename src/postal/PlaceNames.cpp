@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/LayoutFile.h"
+#include "store/Rewrite.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -115,20 +115,16 @@ bool makeReducedFile(Program& p, const QString& kenPath) {
     store(6, r6);
     return row.substr(0, recLen - 2) + "\r\n";
   };
-  auto cannotWrite = [&](const QString& path) {
-    plainMessage(path + QStringLiteral("に書き込めませんでした。"), title);
+  // Both names are fixed: another user's file stays theirs.
+  auto cannotWrite = [&](const QString& path, int err) {
+    plainMessage(path + QStringLiteral("に書き込めませんでした。") + writeFailureCause(err, QString()), title);
     return false;
   };
   const QString layoutCopy = folder + QStringLiteral("KKEN郡市町濁音抜クシ配慮.txt");
-  QSaveFile layoutOut(layoutCopy);
-  if (!layoutOut.open(QIODevice::WriteOnly) ||
-      layoutOut.write(layoutBytes.data(), static_cast<qint64>(layoutBytes.size())) !=
-          static_cast<qint64>(layoutBytes.size()) ||
-      !layoutOut.commit())
-    return cannotWrite(layoutCopy);
+  if (const int err = writeWholeFile(p, layoutCopy, layoutBytes)) return cannotWrite(layoutCopy, err);
   const QString outPath = folder + QStringLiteral("KEN郡市町濁音抜クシ配慮.txt");
-  QSaveFile out(outPath);
-  if (!out.open(QIODevice::WriteOnly)) return cannotWrite(outPath);
+  FileRewrite out(outPath, QString());
+  if (!out.begin()) return cannotWrite(outPath, out.error());
   // Only whole records: a part record at the end is left out.
   Bytes buf, piece;
   const size_t run = recLen * std::max<size_t>(1, (size_t{1} << 20) / recLen);
@@ -139,7 +135,7 @@ bool makeReducedFile(Program& p, const QString& kenPath) {
       const ssize_t n = ::read(in, buf.data() + have, run - have);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
-        out.cancelWriting();
+        out.abandon();
         plainMessage(kenPath + QStringLiteral("が読めません。"), title);
         return false;
       }
@@ -148,11 +144,12 @@ bool makeReducedFile(Program& p, const QString& kenPath) {
     }
     piece.clear();
     for (size_t at = 0; at + recLen <= have; at += recLen) piece += reduced(buf.substr(at, recLen));
-    if (out.write(piece.data(), static_cast<qint64>(piece.size())) != static_cast<qint64>(piece.size()))
-      return cannotWrite(outPath);
+    if (!out.append(piece)) return cannotWrite(outPath, out.error());
     if (have < run) break;
   }
-  return out.commit() || cannotWrite(outPath);
+  if (!out.commit()) return cannotWrite(outPath, out.error());
+  tellUnsyncedRewrite(p, outPath);
+  return true;
 }
 
 std::vector<CountedString> countedStrings(PlaceCount kind, const QString& t) {

@@ -2,11 +2,11 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include "app/Program.h"
 #include "platform/Codec.h"
 #include "platform/PlainFile.h"
+#include "store/Rewrite.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -69,26 +69,16 @@ SettingsRead readPostcardSettings(const QString& path, int lines) {
   return r;
 }
 
-bool writePostcardSettings(const QString& path, const QStringList& values) {
+int writePostcardSettings(Program& p, const QString& path, const QStringList& values) {
   QStringList lines;
   for (qsizetype k = 0; k < values.size(); ++k)
     lines << (isListLine(static_cast<int>(k)) ? values[k] : settingsValue(values[k]));
   bool opened = false;
   const QStringList old = fileLines(path, opened);
   for (qsizetype k = lines.size(); k < old.size() && k < kVerticalSettingsLines; ++k) lines << old[k];
-  QByteArray bytes;
-  for (const QString& l : lines) {
-    const Bytes b = textToSjis(l);
-    bytes.append(b.data(), static_cast<qsizetype>(b.size()));
-    bytes.append("\r\n");
-  }
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  if (f.write(bytes) != bytes.size()) {
-    f.cancelWriting();
-    return false;
-  }
-  return f.commit();
+  Bytes bytes;
+  for (const QString& l : lines) bytes += textToSjis(l) + "\r\n";
+  return writeWholeFile(p, path, bytes);
 }
 
 bool verticalHoldsDefaults(const VerticalSettings& v) {

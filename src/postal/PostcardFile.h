@@ -48,9 +48,10 @@ SettingsRead readPostcardSettings(const QString& path, int lines);
 // Writes the values as lines 1, 2, ... (texts through settingsValue, list
 // positions as they stand); lines of an existing file past the
 // last value are kept (the horizontal window's 9 lines leave the vertical
-// window's 10 to 14 as they were). False when the file could not be
-// written; the old file is then unchanged.
-bool writePostcardSettings(const QString& path, const QStringList& values);
+// window's 10 to 14 as they were). Written whole (store/Rewrite.h,
+// writeWholeFile): 0, or the errno of the failure, the old file then
+// unchanged.
+int writePostcardSettings(Program& p, const QString& path, const QStringList& values);
 
 // The vertical window's values that its no-change rule compares.
 struct VerticalSettings {

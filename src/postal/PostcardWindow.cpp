@@ -174,9 +174,15 @@ void PostcardWindow::closeEvent(QCloseEvent* e) {
 }
 
 bool PostcardWindow::saveSettings(const QStringList& values) {
-  if (writePostcardSettings(postcardSettingsPath(p_), values)) return true;
-  p_.msgOK(QStringLiteral("書き込み時にエラーが出ました。"), QStringLiteral("書き込みエラー"));
-  return false;
+  const QString path = postcardSettingsPath(p_);
+  // The program's one settings file: another user's stays theirs.
+  if (const int err = writePostcardSettings(p_, path, values)) {
+    p_.msgOK(QStringLiteral("書き込み時にエラーが出ました。") + path + QStringLiteral(" に設定を保存できません。") +
+                 writeFailureCause(err, QString()),
+             QStringLiteral("書き込みエラー"));
+    return false;
+  }
+  return true;
 }
 
 void PostcardWindow::putSettings(const SettingsRead& r, const std::vector<QWidget*>& targets) {

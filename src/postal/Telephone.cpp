@@ -1,9 +1,9 @@
 #include "postal/Telephone.h"
 
-#include <QSaveFile>
 #include <QFile>
 
 #include "platform/Codec.h"
+#include "store/Rewrite.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -96,11 +96,9 @@ TelSettings readTelSettings(const QString& appDir) {
   return parseTelSettings(f.read(4096));
 }
 
-bool writeTelSettings(const QString& appDir, const TelSettings& s) {
-  QSaveFile f(appDir + kTelSettingsFile);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  f.write(s.telKind.toLatin1() + "\r\n" + s.telPort.toLatin1() + "\r\n");
-  return f.commit();
+int writeTelSettings(Program& p, const TelSettings& s) {
+  const QByteArray lines = s.telKind.toLatin1() + "\r\n" + s.telPort.toLatin1() + "\r\n";
+  return writeWholeFile(p, p.appDir + kTelSettingsFile, lines.toStdString());
 }
 
 QString serialDevicePath(const QString& port) {

@@ -7,6 +7,8 @@
 
 namespace vok {
 
+struct Program;
+
 // The digits of a telephone number, or "" when the text (taken half-width
 // and trimmed) is not one: digits with "-" between groups, not leading; at
 // least 6 digits; a mobile or IP number (050, 070, 080, 090) has 11, any
@@ -37,8 +39,9 @@ inline const QString kTelSettingsFile = QStringLiteral("vokTEL");
 TelSettings parseTelSettings(const QByteArray& bytes);
 // The settings of appDir's file; the defaults when it is missing.
 TelSettings readTelSettings(const QString& appDir);
-// Writes the file anew (two lines, CR LF); false when it cannot be written.
-bool writeTelSettings(const QString& appDir, const TelSettings& s);
+// Writes the file anew (two lines, CR LF) as a whole file
+// (store/Rewrite.h, writeWholeFile): 0, or the errno of the failure.
+int writeTelSettings(Program& p, const TelSettings& s);
 
 // The serial device a port name stands for: the environment variable
 // VOK_COM1 (VOK_COM2, VOK_COM3) when set, else /dev/ttyS0 (ttyS1, ttyS2).

@@ -20,6 +20,7 @@
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
 #include "store/Items.h"
+#include "store/Rewrite.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -170,8 +171,10 @@ void frmTEL::closeKeeping() {
   s.telPort = portName();
   telKind = s.telKind;
   telPort = s.telPort;
-  if (!writeTelSettings(p_.appDir, s))
-    p_.msgOK(QStringLiteral("ダイアルの設定を ") + kTelSettingsFile + QStringLiteral(" に書き込めませんでした。"),
+  // The program's one settings file: another user's stays theirs.
+  if (const int err = writeTelSettings(p_, s))
+    p_.msgOK(QStringLiteral("ダイアルの設定を ") + kTelSettingsFile + QStringLiteral(" に書き込めませんでした。") +
+                 writeFailureCause(err, QString()),
              kCaption);
   unload();
 }

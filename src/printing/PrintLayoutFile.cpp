@@ -2,13 +2,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <cmath>
 #include <limits>
 #include <memory>
 
 #include "platform/PlainFile.h"
 #include "store/LayoutFile.h"
+#include "store/Rewrite.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -152,11 +152,9 @@ bool layoutBelongsTo(const QString& fileName, const QString& dataPath) {
 
 bool saveLAY(Program& p, PrintLayout& L, const QString& name) {
   QDir().mkpath(layoutFolder(p));
-  QSaveFile f(layoutFolder(p) + layoutFileName(name, p.store.dataPath));
-  const Bytes bytes = formatPrintLayout(L.elems, p.store.layout.itemCount);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-      !f.commit()) {
-    p.msgOK(kWriteFailed, kTitle);
+  const QString path = layoutFolder(p) + layoutFileName(name, p.store.dataPath);
+  if (const int err = writeWholeFile(p, path, formatPrintLayout(L.elems, p.store.layout.itemCount))) {
+    p.msgOK(kWriteFailed + QStringLiteral("。") + writeFailureCause(err, otherNameWords()), kTitle);
     return false;
   }
   return true;

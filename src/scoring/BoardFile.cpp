@@ -1,19 +1,14 @@
 #include "scoring/BoardFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cmath>
 
 #include "platform/PlainFile.h"
+#include "store/Rewrite.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
 namespace {
-
-std::function<bool()>& commitHook() {
-  static std::function<bool()> hook;
-  return hook;
-}
 
 QString trimmed(const QString& s) { return trimHalfBlanks(s); }
 
@@ -81,20 +76,9 @@ std::optional<Board> readBoardFile(const QString& path) {
   return parseBoard(std::string_view(all.constData(), static_cast<size_t>(all.size())));
 }
 
-bool writeBoardFile(const QString& path, const Board& b) {
-  QSaveFile f(path);
-  const Bytes bytes = boardFileBytes(b);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  if (f.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-      (commitHook() && !commitHook()())) {
-    f.cancelWriting();
-    f.commit();
-    return false;
-  }
-  return f.commit();
+int writeBoardFile(Program& p, const QString& path, const Board& b) {
+  return writeWholeFile(p, path, boardFileBytes(b));
 }
-
-void setBoardCommitHookForTest(std::function<bool()> hook) { commitHook() = std::move(hook); }
 
 bool isBoardDigits(const QString& digits) {
   if (digits.size() != 3) return false;

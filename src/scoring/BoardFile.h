@@ -3,7 +3,6 @@
 // questions (item, correct answer, points), one value a line in Shift-JIS
 // with CR LF, kept beside the data file as <base>.000 to <base>.999.
 #include <QString>
-#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -38,13 +37,9 @@ int boardItemNumber(const QString& itemText);
 
 // Reads the file; nothing when it cannot be read or is no whole board.
 std::optional<Board> readBoardFile(const QString& path);
-// Writes the board beside the file of that name and puts it in its place
-// only when complete; false when it could not be written (the old file, if
-// any, stays as it was).
-bool writeBoardFile(const QString& path, const Board& b);
-// Tests: called just before the complete file takes its name; false makes
-// the save fail there.
-void setBoardCommitHookForTest(std::function<bool()> hook);
+// Writes the board as a whole file (store/Rewrite.h, writeWholeFile): 0,
+// or the errno of the failure, the old file, if any, as it was.
+int writeBoardFile(Program& p, const QString& path, const Board& b);
 
 // Three half-width digits, the extension of a board file.
 bool isBoardDigits(const QString& digits);

@@ -9,6 +9,7 @@
 #include "platform/FileLists.h"
 #include "speech/SharedRoutines.h"
 #include "speech/Talk.h"
+#include "store/Rewrite.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
@@ -93,9 +94,10 @@ void frmSBHOZ::save() {
     return;
   }
   const QString path = trimHalfBlanks(Label2->text()) + digits;
-  if (!writeBoardFile(path, board_)) {
+  if (const int err = writeBoardFile(p_, path, board_)) {
     // The old board, if any, is whole; the window stays for another try.
-    p_.msgOK(path + QStringLiteral(" に採点盤を書き込めませんでした。"), windowTitle());
+    p_.msgOK(path + QStringLiteral(" に採点盤を書き込めませんでした。") + writeFailureCause(err, otherNameWords()),
+             windowTitle());
     return;
   }
   lastFolder(p_) = Dir1->path();

@@ -904,9 +904,10 @@ bool ResultsFile::finish() {
     // Still locked through the guard, so no repair takes it meanwhile.
     if (ok_ && ::rename(work_.constData(), target_.constData()) != 0) fail(errno);
     if (!ok_) ::unlink(work_.constData());
+    const bool renamed = ok_;
     // The new name lasts through a power cut, as the block does.
     if (ok_ && !syncFolderOf(target_.constData())) unsynced(errno);
-    if (ok_ && stated) {
+    if (renamed && stated) {
       left_.name = target_;
       left_.present = true;
       left_.dev = st.st_dev;

@@ -168,7 +168,8 @@ class ResultsFile {
   // said as a save's.
   bool openToReplace(const QString& path, const ResultsSeen& seen);
   ResultsChange change() const { return change_; }
-  // The file a replacing run left, once closed whole.
+  // The file a replacing run left under the name, once closed whole (its
+  // folder may not have reached the disk: the close then said so).
   const ResultsSeen& leftFile() const { return left_; }
   // False once a write has failed (reported once).
   bool ok() const { return ok_ && fd_ >= 0; }

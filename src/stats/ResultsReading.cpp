@@ -1,5 +1,6 @@
 #include "stats/ResultsReading.h"
 
+#include <QFileInfo>
 #include <cerrno>
 #include <string_view>
 
@@ -8,6 +9,14 @@
 #include "stats/ResultsFile.h"
 
 namespace vok {
+
+QString resultsFileIn(const QDir& folder, const QString& name) {
+  const QString exact = folder.filePath(name);
+  if (QFileInfo(exact).isFile()) return exact;
+  for (const QString& entry : folder.entryList(QDir::Files))
+    if (entry.compare(name, Qt::CaseInsensitive) == 0) return folder.filePath(entry);
+  return {};
+}
 
 QString resultsRefusal(const QString& path, int err) {
   return path + QStringLiteral(" を開けません。") + resultsFileCause(err);

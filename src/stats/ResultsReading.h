@@ -5,6 +5,7 @@
 // bound, a reader of one block line by line) and says a refusal in the
 // same words.
 #include <QByteArray>
+#include <QDir>
 #include <QString>
 
 #include "app/Program.h"
@@ -13,6 +14,12 @@
 namespace vok {
 
 class frmHelp;
+
+// The file of folder named name, in any case (a copy from elsewhere may be
+// "kekka.txt"): the name itself when it is there, which a folder the user
+// may not list (a drop folder) still shows, else the first the listing
+// gives; "" when there is none.
+QString resultsFileIn(const QDir& folder, const QString& name);
 
 // A refusal in words: the file named, then why (errno as readResultsFile
 // left it).

@@ -89,6 +89,108 @@ void equalLinesMatch(const std::vector<int>& a, const std::vector<int>& b, std::
     at[static_cast<size_t>(y)] = cand[static_cast<size_t>(y)];
 }
 
+// The first character of text, encoded as bytes, that CP932 has not (it
+// became "?"); "" when there is none. U+FFFD aside: see ViewerSave.
+QString unwritableIn(const QString& text, const Bytes& bytes) {
+  // "?" is never the second byte of a double-byte character.
+  if (std::count(bytes.begin(), bytes.end(), '?') == text.count(u'?')) return {};
+  for (qsizetype i = 0; i < text.size();) {
+    const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    const QString c = text.mid(i, n);
+    i += n;
+    if (c != QStringLiteral("?") && c != QChar(0xFFFD) && textToSjis(c) == "?") return c;
+  }
+  return {};
+}
+
+// The save along the match at: for each line of now, the line of was it
+// stands for, or -1.
+ViewerSave saveAlong(const ViewerLines& was, const QStringList& now, const std::vector<int>& at) {
+  const int n = static_cast<int>(was.bytes.size()), m = static_cast<int>(now.size());
+  ViewerSave s;
+  ViewerLines& left = s.left;
+  left.shown = now;
+  std::vector<bool> kept(static_cast<size_t>(n), false);
+  int nextWas = 0;  // the line of was after the last one kept
+  for (int y = 0; y < m;) {
+    const int x = at[static_cast<size_t>(y)];
+    if (x >= 0) {
+      kept[static_cast<size_t>(x)] = true;
+      left.bytes.push_back(was.bytes[static_cast<size_t>(x)]);
+      left.ends.push_back(was.ends[static_cast<size_t>(x)]);
+      nextWas = x + 1;
+      ++y;
+      continue;
+    }
+    // A run of new lines up to the next kept line: lines edited in place
+    // when it replaces as many lines, and they keep their ends.
+    int z = y;
+    while (z < m && at[static_cast<size_t>(z)] < 0) ++z;
+    const int upto = z < m ? at[static_cast<size_t>(z)] : n;
+    const bool inPlace = upto - nextWas == z - y;
+    for (int i = y; i < z; ++i) {
+      left.bytes.push_back(textToSjis(now[i]));
+      left.ends.push_back(inPlace ? was.ends[static_cast<size_t>(nextWas + i - y)] : Bytes());
+      if (s.unwritableLine < 0) {
+        s.unwritable = unwritableIn(now[i], left.bytes.back());
+        if (!s.unwritable.isEmpty()) s.unwritableLine = i;
+      }
+    }
+    y = z;
+  }
+  for (int y = 0; y < m; ++y) {
+    Bytes& end = left.ends[static_cast<size_t>(y)];
+    if (y == m - 1)
+      end.clear();
+    else if (end.empty())
+      end = "\r\n";
+  }
+  for (const int j : was.unshown) {
+    if (kept[static_cast<size_t>(j)]) continue;
+    s.lostLine = j;
+    break;
+  }
+  size_t size = 0;
+  for (int y = 0; y < m; ++y) size += left.bytes[static_cast<size_t>(y)].size() + left.ends[static_cast<size_t>(y)].size();
+  s.bytes.reserve(size);
+  for (int y = 0; y < m; ++y) s.bytes.append(left.bytes[static_cast<size_t>(y)]).append(left.ends[static_cast<size_t>(y)]);
+  // A kept line the viewer could not show stays one; a written one gives
+  // back its text (U+FFFD written as "?" is shown as it was).
+  for (int y = 0; y < m; ++y) {
+    const int x = at[static_cast<size_t>(y)];
+    if (x >= 0 && std::binary_search(was.unshown.begin(), was.unshown.end(), x)) left.unshown.push_back(y);
+  }
+  return s;
+}
+
+// Some lines of was show the same text but hold other bytes or line ends:
+// which of them a line of the text stands for changes what is written.
+bool twinsDiffer(const ViewerLines& was) {
+  QHash<QStringView, size_t> first;
+  for (size_t j = 0; j < was.bytes.size(); ++j) {
+    const QStringView text(was.shown[static_cast<qsizetype>(j)]);
+    const auto it = first.constFind(text);
+    if (it == first.cend())
+      first.insert(text, j);
+    else if (was.bytes[*it] != was.bytes[j] || was.ends[*it] != was.ends[j])
+      return true;
+  }
+  return false;
+}
+
+// The match taken from the end: of the equal lines it could keep, the
+// latest.
+std::vector<int> matchFromTheEnd(const QStringList& before, const QStringList& after) {
+  const qsizetype n = before.size(), m = after.size();
+  const std::vector<int> back =
+      matchLines(QStringList(before.rbegin(), before.rend()), QStringList(after.rbegin(), after.rend()));
+  std::vector<int> at(static_cast<size_t>(m), -1);
+  for (qsizetype y = 0; y < m; ++y)
+    if (const int x = back[static_cast<size_t>(m - 1 - y)]; x >= 0)
+      at[static_cast<size_t>(y)] = static_cast<int>(n - 1 - x);
+  return at;
+}
+
 }  // namespace
 
 ViewerLines splitViewerLines(std::string_view bytes) {
@@ -153,58 +255,14 @@ std::vector<int> matchLines(const QStringList& before, const QStringList& after)
 }
 
 ViewerSave viewerSave(const ViewerLines& was, const QStringList& now) {
-  const std::vector<int> at = matchLines(was.shown, now);
-  const int n = static_cast<int>(was.bytes.size()), m = static_cast<int>(now.size());
-  ViewerSave s;
-  ViewerLines& left = s.left;
-  left.shown = now;
-  std::vector<bool> kept(static_cast<size_t>(n), false);
-  int nextWas = 0;  // the line of was after the last one kept
-  for (int y = 0; y < m;) {
-    const int x = at[static_cast<size_t>(y)];
-    if (x >= 0) {
-      kept[static_cast<size_t>(x)] = true;
-      left.bytes.push_back(was.bytes[static_cast<size_t>(x)]);
-      left.ends.push_back(was.ends[static_cast<size_t>(x)]);
-      nextWas = x + 1;
-      ++y;
-      continue;
+  ViewerSave s = saveAlong(was, now, matchLines(was.shown, now));
+  if (!twinsDiffer(was)) return s;
+  const ViewerSave other = saveAlong(was, now, matchFromTheEnd(was.shown, now));
+  for (size_t y = 0; y < s.left.bytes.size(); ++y)
+    if (s.left.bytes[y] != other.left.bytes[y] || s.left.ends[y] != other.left.ends[y]) {
+      s.unsureLine = static_cast<int>(y);
+      break;
     }
-    // A run of new lines up to the next kept line: lines edited in place
-    // when it replaces as many lines, and they keep their ends.
-    int z = y;
-    while (z < m && at[static_cast<size_t>(z)] < 0) ++z;
-    const int upto = z < m ? at[static_cast<size_t>(z)] : n;
-    const bool inPlace = upto - nextWas == z - y;
-    for (int i = y; i < z; ++i) {
-      left.bytes.push_back(textToSjis(now[i]));
-      left.ends.push_back(inPlace ? was.ends[static_cast<size_t>(nextWas + i - y)] : Bytes());
-    }
-    y = z;
-  }
-  for (int y = 0; y < m; ++y) {
-    Bytes& end = left.ends[static_cast<size_t>(y)];
-    if (y == m - 1)
-      end.clear();
-    else if (end.empty())
-      end = "\r\n";
-  }
-  for (const int j : was.unshown) {
-    if (kept[static_cast<size_t>(j)]) continue;
-    s.lostLine = j;
-    break;
-  }
-  size_t size = 0;
-  for (int y = 0; y < m; ++y) size += left.bytes[static_cast<size_t>(y)].size() + left.ends[static_cast<size_t>(y)].size();
-  s.bytes.reserve(size);
-  for (int y = 0; y < m; ++y) s.bytes.append(left.bytes[static_cast<size_t>(y)]).append(left.ends[static_cast<size_t>(y)]);
-  // A kept line the viewer could not show stays one; a written one gives
-  // back its text (a character CP932 has not is written as "?" and shown
-  // as typed, as before).
-  for (int y = 0; y < m; ++y) {
-    const int x = at[static_cast<size_t>(y)];
-    if (x >= 0 && std::binary_search(was.unshown.begin(), was.unshown.end(), x)) left.unshown.push_back(y);
-  }
   return s;
 }
 

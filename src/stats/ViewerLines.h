@@ -43,13 +43,27 @@ struct ViewerSave {
   // The first line of was (from 0) that the viewer could not show and that
   // this text no longer holds as it was; -1 when there is none.
   int lostLine = -1;
+  // The first line of now (from 0) whose bytes depend on which of the lines
+  // of was that show its text it stands for (they hold other bytes or line
+  // ends): the text alone cannot tell which line the user kept. -1 when
+  // there is none.
+  int unsureLine = -1;
+  // The first line of now (from 0) that holds a character CP932 has not,
+  // and that character; -1 when there is none. U+FFFD, the mark of bytes
+  // the viewer could not show, is no such character: it is written as "?",
+  // as the user was told when the file was shown.
+  int unwritableLine = -1;
+  QString unwritable;
   // The lines as written: what the viewer shows after the save.
   ViewerLines left;
 };
 // A line of now equal to one of was keeps that line's bytes and end; one
 // edited in place (between kept lines, as many as were there) keeps the
 // end of the line it replaces; any other line is encoded and ends in
-// CR LF. The last line has no end.
+// CR LF. The last line has no end. Where lines of was that show the same
+// text hold other bytes, the lines kept are found from the start and from
+// the end; when the two give other bytes, unsureLine names the first line
+// where they part.
 ViewerSave viewerSave(const ViewerLines& was, const QStringList& now);
 
 }  // namespace vok

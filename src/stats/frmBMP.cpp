@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cerrno>
+#include <string_view>
 
 #include "app/WindowOf.h"
 #include "platform/Beep.h"
@@ -24,6 +26,7 @@
 #include "stats/StatsPort.h"
 #include "stats/descriptive/frmDISP.h"
 #include "stats/frmKEKKA.h"
+#include "store/Rewrite.h"
 
 namespace vok {
 namespace {
@@ -233,13 +236,23 @@ void frmBMP::save() {
     finish();
     return;
   }
-  if (info.isDir() || !savePicture(box_->image(), name)) {
-    p_.msgOK(QStringLiteral("ディスクエラーです"), QStringLiteral("ﾃﾞｨｽｸｴﾗｰ"));
+  if (const int err = info.isDir() ? EISDIR : writePicture(p_, box_->image(), name)) {
+    p_.msgOK(pictureFailure(err), QStringLiteral("ﾃﾞｨｽｸｴﾗｰ"));
     Text1->setFocus();
     return;
   }
   finish();
   sayPictureSaved(p_, name);
+}
+
+int frmBMP::writePicture(Program& p, const QImage& image, const QString& path) {
+  QByteArray bytes;
+  if (!pictureBytes(image, bytes)) return EIO;
+  return writeWholeFile(p, path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+QString frmBMP::pictureFailure(int err) {
+  return QStringLiteral("ディスクエラーです。") + writeFailureCause(err, otherNameWords());
 }
 
 void frmBMP::sayPictureSaved(Program& p, const QString& file, const QString& backIn) {

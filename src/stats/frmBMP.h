@@ -5,6 +5,7 @@
 // Which box is saved never depends on opMode: the box handed over is saved,
 // and a box gone meanwhile saves nothing.
 #include <QDialog>
+#include <QImage>
 #include <QPointer>
 #include <utility>
 
@@ -37,6 +38,12 @@ class frmBMP : public QDialog, public FolderListWindow {
   // Asks only for a name (modal). dlgResult and the answer: the full file
   // name, or "cancel".
   static QString askName(Program& p);
+
+  // Writes image as the BMP file path (store/Rewrite.h, writeWholeFile): 0,
+  // or the errno of the failure, an existing file as it was.
+  static int writePicture(Program& p, const QImage& image, const QString& path);
+  // What the user hears of a picture that could not be saved.
+  static QString pictureFailure(int err);
 
   // The confirmation of a picture saved as file: its name, then where the
   // keyboard is back, when given.

@@ -251,26 +251,23 @@ void chooseResultsFolder(Program& p) {
   // text under the name of an existing file would replace it with nothing
   // at the next 保存.
   const QFileInfo info(name);
-  const QDir dir = info.absoluteDir();
-  for (const QString& entry : dir.entryList(QDir::Files))
-    if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0) {
-      // A file that cannot be shown is refused out loud, and its name does
-      // not stay over the empty text either.
-      QByteArray bytes;
-      ResultsSeen seen;
-      if (!readShownResults(p, dir.filePath(entry), bytes, &seen)) {
-        viewer->Text1->clear();
-        break;
-      }
-      {
-        SpeechOff quiet(p);
-        p.noChangeTalk = 1;
-        viewer->showFile(dir.filePath(entry), bytes, seen);
-        p.noChangeTalk = 0;
-      }
-      viewer->sayUnshownLines();
-      break;
-    }
+  const QString found = resultsFileIn(info.absoluteDir(), info.fileName());
+  if (found.isEmpty()) return;
+  // A file that cannot be shown is refused out loud, and its name does not
+  // stay over the empty text either.
+  QByteArray bytes;
+  ResultsSeen seen;
+  if (!readShownResults(p, found, bytes, &seen)) {
+    viewer->Text1->clear();
+    return;
+  }
+  {
+    SpeechOff quiet(p);
+    p.noChangeTalk = 1;
+    viewer->showFile(found, bytes, seen);
+    p.noChangeTalk = 0;
+  }
+  viewer->sayUnshownLines();
 }
 
 }  // namespace vok

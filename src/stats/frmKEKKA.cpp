@@ -198,24 +198,36 @@ bool frmKEKKA::save() {
   // A name that cannot be followed is refused by the writer.
   ResultsSeen expected;
   const bool wasRead = lookAtResultsFile(path, expected) && shown_ && shown_->name == expected.name;
-  if (wasRead && shown_->readFrom > 0 && expected.present && expected.size > 0) {
-    // Only the newest blocks are shown: the text would replace the others.
+  // A save refused before anything is written: why, and the edits kept.
+  const auto refuse = [&](const QString& why, bool otherName) {
     beep();
-    p_.msgOK(path + QStringLiteral(" に保存できません。表示していない前の結果が消えてしまいます。") +
-                 QStringLiteral("編集した内容はそのまま残っています。別の名前で保存してください。"),
+    p_.msgOK(path + QStringLiteral(" に保存できません。") + why + QStringLiteral("編集した内容はそのまま残っています。") +
+                 (otherName ? QStringLiteral("別の名前で保存してください。") : QString()),
              QStringLiteral("ファイルエラー"));
     return false;
-  }
+  };
+  // Only the newest blocks are shown: the text would replace the others.
+  if (wasRead && shown_->readFrom > 0 && expected.present && expected.size > 0)
+    return refuse(QStringLiteral("表示していない前の結果が消えてしまいます。"), true);
   ViewerSave toSave = viewerSave(lines_, RichTextBox1->toPlainText().split(u'\n'));
-  if (wasRead && toSave.lostLine >= 0) {
-    // A line whose bytes the text shown does not hold was changed.
-    beep();
-    p_.msgOK(path + QStringLiteral(" に保存できません。ファイルの") + QString::number(toSave.lostLine + 1) +
-                 QStringLiteral("行目にはこの画面で表示できない文字があり、その行を変えたり消したりすると元に戻せません。") +
-                 QStringLiteral("編集した内容はそのまま残っています。別の名前で保存してください。"),
-             QStringLiteral("ファイルエラー"));
-    return false;
-  }
+  // It would be written as "?": the file would not hold what is heard.
+  if (toSave.unwritableLine >= 0)
+    return refuse(QString::number(toSave.unwritableLine + 1) + QStringLiteral("行目の｢") + toSave.unwritable +
+                      QStringLiteral("｣はシフトJISで表せない文字なので、ﾌｧｲﾙに書けません。") +
+                      QStringLiteral("その文字を消すか別の文字に変えてから保存してください。"),
+                  false);
+  // Lines that show the same text hold other bytes or line ends, and the
+  // text cannot tell which of them the user kept.
+  if (wasRead && toSave.unsureLine >= 0)
+    return refuse(QString::number(toSave.unsureLine + 1) +
+                      QStringLiteral("行目と同じに見える行がほかにもあり、行末の改行か文字のｺｰﾄﾞが違うため、") +
+                      QStringLiteral("どの行を残せばよいか決められません。"),
+                  true);
+  // A line whose bytes the text shown does not hold was changed.
+  if (wasRead && toSave.lostLine >= 0)
+    return refuse(QStringLiteral("ファイルの") + QString::number(toSave.lostLine + 1) +
+                      QStringLiteral("行目にはこの画面で表示できない文字があり、その行を変えたり消したりすると元に戻せません。"),
+                  true);
   if (wasRead) {
     expected = *shown_;
   } else if (path != ownFile_ && expected.present && expected.size > 0 &&
@@ -237,12 +249,15 @@ bool frmKEKKA::save() {
     return false;
   }
   out.bytes(toSave.bytes);
-  if (!out.close()) return false;
-  // The text shown is now what the file holds.
-  shown_ = out.leftFile();
-  shown_->digest = resultsDigest(toSave.bytes);
-  lines_ = std::move(toSave.left);
-  return true;
+  const bool closed = out.close();
+  // The text shown is now what the file holds, also when its folder did not
+  // reach the disk (said by the close): the next save replaces this one.
+  if (out.leftFile().present) {
+    shown_ = out.leftFile();
+    shown_->digest = resultsDigest(toSave.bytes);
+    lines_ = std::move(toSave.left);
+  }
+  return closed;
 }
 
 void frmKEKKA::print() { printSelectionOf(p_, *RichTextBox1); }
@@ -322,10 +337,7 @@ void showClipboardText(Program& p, bool mainWindow) {
 }
 
 void mnuKEKKA_Click(Program& p) {
-  QString found;
-  const QDir dir(p.appDir);
-  for (const QString& name : dir.entryList(QDir::Files))
-    if (name.compare(QStringLiteral("KEKKA.TXT"), Qt::CaseInsensitive) == 0) found = dir.filePath(name);
+  const QString found = resultsFileIn(QDir(p.appDir), QStringLiteral("KEKKA.TXT"));
   frmKEKKA* w = frmKEKKA::instance(p);
   // A results file that cannot be shown is refused out loud.
   QByteArray bytes;

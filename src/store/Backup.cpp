@@ -107,6 +107,7 @@ bool makeBackup(Program& p) {
     return false;
   }
   s.backupMadeFor = s.dataPath;
+  tellUnsyncedRewrite(p, b.data);
   return true;
 }
 
@@ -152,6 +153,7 @@ void discardEdit(Program& p) {
     return;
   }
   restructure::dropOtherLayoutSpelling(s.dataPath);
+  tellUnsyncedRewrite(p, s.dataPath, false);
 
   if (!readKfile(p, s.dataPath)) return;
   openDataFileSteps(p);

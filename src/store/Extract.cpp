@@ -172,10 +172,14 @@ bool planBlockExtract(const Program& p, const QString& recSpec, const QString& i
   return true;
 }
 
-BlockWrite writeBlockExtract(Program& p, const BlockPlan& plan, const QString& out) {
+BlockWrite writeBlockExtract(Program& p, const BlockPlan& plan, const QString& out, int& err) {
   const RecordStore& s = p.store;
   FileRewrite rw(out, kFileName(out));
-  if (!rw.begin()) return BlockWrite::CannotCreate;
+  err = 0;
+  if (!rw.begin()) {
+    err = rw.error();
+    return BlockWrite::CannotCreate;
+  }
   rw.setLayout(formatLayout(plan.memo, plan.layout, plan.layout.itemCount,
                             QDateTime::currentDateTime().toString(QStringLiteral("MM-dd-yyyy HH:mm:ss"))));
   const size_t text = static_cast<size_t>(256 * plan.recClass - 2);
@@ -189,7 +193,10 @@ BlockWrite writeBlockExtract(Program& p, const BlockPlan& plan, const QString& o
       row += "\r\n";
       if (!rw.append(row)) return BlockWrite::ReadFailed;
     }
-  if (!rw.commit()) return BlockWrite::CommitFailed;
+  if (!rw.commit()) {
+    err = rw.error();
+    return BlockWrite::CommitFailed;
+  }
   restructure::dropOtherLayoutSpelling(out);
   return BlockWrite::Written;
 }
@@ -233,12 +240,21 @@ ExtractEnd extractBlock(Program& p, const QString& recSpec, const QString& itemS
         p.msgOKCAN(out + QStringLiteral("は既にあります。置き換えますか？"), QStringLiteral("抽出ファイル名の入力")) != 1)
       continue;
 
-    BlockWrite w = writeBlockExtract(p, plan, out);
+    int err = 0;
+    BlockWrite w = writeBlockExtract(p, plan, out, err);
+    // Another user's file is refused the same way at every try: said, and
+    // back to the file name.
+    if (w == BlockWrite::CannotCreate && err == kOwnerNotKept) {
+      beep();
+      p.msgOK(out + QStringLiteral(" に抽出できません。") + writeFailureCause(err, otherNameWords()),
+              QStringLiteral("抽出ファイル指定エラー"));
+      continue;
+    }
     while (w == BlockWrite::CannotCreate) {
       if (p.msgOKCAN(QStringLiteral("出力ファイル名が間違っているかドライブの用意が出来ていません\n") + out,
                      QStringLiteral("抽出ファイル指定エラー")) != 1)
         break;
-      w = writeBlockExtract(p, plan, out);
+      w = writeBlockExtract(p, plan, out, err);
     }
     if (w == BlockWrite::CannotCreate) continue;  // back to the file name
     if (w != BlockWrite::Written) {
@@ -248,6 +264,7 @@ ExtractEnd extractBlock(Program& p, const QString& recSpec, const QString& itemS
     break;
   }
   if (outPathOut) *outPathOut = out;
+  tellUnsyncedRewrite(p, out);
 
   p.opMode.clear();
   int ans = p.msgYNC2(QStringLiteral("作業終了しました!\n元のﾌｧｲﾙで作業しますか、抽出ﾌｧｲﾙにいきますか。元のﾌｧｲﾙの場合　はい　、抽出ﾌｧｲﾙの場合 いいえ を押して下さい。\n<<<<<元のﾌｧｲﾙで作業しますか>>>>?"));

@@ -32,8 +32,9 @@ struct BlockRefusal {
 bool planBlockExtract(const Program& p, const QString& recSpec, const QString& itemSpec, BlockPlan& plan,
                       BlockRefusal& why);
 enum class BlockWrite { Written, CannotCreate, ReadFailed, CommitFailed };
-// Writes the planned file pair at out (replaced only when complete).
-BlockWrite writeBlockExtract(Program& p, const BlockPlan& plan, const QString& out);
+// Writes the planned file pair at out (replaced only when complete); err
+// receives why it could not (the rewrite's error).
+BlockWrite writeBlockExtract(Program& p, const BlockPlan& plan, const QString& out, int& err);
 
 enum class ExtractEnd {
   Cancelled,  // no file name given

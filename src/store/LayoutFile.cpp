@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cmath>
 
 #include "platform/Beep.h"
@@ -171,11 +172,13 @@ Bytes formatLayout(const QString& memo, const ItemLayout& layout, int count, con
 }
 
 bool writeLayoutTo(const QString& kpath, const QString& memo, const ItemLayout& layout, int count,
-                   const QString& note) {
+                   const QString& note, int* err) {
   // Replaced only when complete (a failure leaves the old file whole), with
   // the owner, group and mode of the file it replaces.
   FileRewrite rw(kpath, QString());
-  return rw.begin() && rw.append(formatLayout(memo, layout, count, note)) && rw.commit();
+  if (rw.begin() && rw.append(formatLayout(memo, layout, count, note)) && rw.commit()) return true;
+  if (err) *err = rw.error();
+  return false;
 }
 
 bool readKfileInto(Program& p, const QString& path, ParsedLayout& out) {
@@ -241,11 +244,13 @@ bool writeKfile(Program& p, const QString& path) {
     s.kfileFailed = true;
     return false;
   }
-  if (path.trimmed().isEmpty() || !writeLayoutTo(kpath, s.layout.memo, s.layout, s.layout.itemCount)) {
-    p.msgOK(QStringLiteral("不適切なﾌｧｲﾙを指定しました。"), QStringLiteral("ディスクエラー"));
+  int err = ENOENT;
+  if (path.trimmed().isEmpty() || !writeLayoutTo(kpath, s.layout.memo, s.layout, s.layout.itemCount, QString(), &err)) {
+    p.msgOK(QStringLiteral("不適切なﾌｧｲﾙを指定しました。") + rewriteFailureCause(err), QStringLiteral("ディスクエラー"));
     s.kfileFailed = true;
     return false;
   }
+  tellUnsyncedRewrite(p, kpath);
   // One partner only: an older lower-case "k" file gives way to the new one.
   QString lower = folderOf(path) + "k" + fileNameOf(path);
   if (lower != kpath && QFileInfo::exists(lower)) QFile::remove(lower);

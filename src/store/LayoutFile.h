@@ -22,8 +22,10 @@ bool readKfileOther(Program& p, const QString& path);
 bool writeKfile(Program& p, const QString& path);
 // Writes a layout file at kpath from memo and items 0..count of layout;
 // note is line 1's third field (a date or a source), never read back.
+// False when it could not, err (when given) then set to why. A name that
+// may not outlast a power cut is the caller's to say (tellUnsyncedRewrite).
 bool writeLayoutTo(const QString& kpath, const QString& memo, const ItemLayout& layout, int count,
-                   const QString& note = QString());
+                   const QString& note = QString(), int* err = nullptr);
 
 // Why a layout file's bytes were refused.
 enum class LayoutError {

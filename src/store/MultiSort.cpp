@@ -354,6 +354,7 @@ SortEnd multiSortToFile(Program& p, int64_t first, int64_t last, const std::vect
     return SortEnd::Failed;
   }
   if (!existing) restructure::dropOtherLayoutSpelling(out);
+  tellUnsyncedRewrite(p, out);
   return SortEnd::Sorted;
 }
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -114,15 +115,22 @@ int replaceOne(const std::string& work, const std::string& target, const std::st
 
 const char* kJournalTag = "vok-commit 1";
 
-// A data file that took its new name while its folder did not reach the
-// disk, and why: told when the file is opened again (reopenFile1).
+// A file that took its new name while its folder did not reach the disk,
+// why, and whether it replaced one: told once, at the end of the run that
+// wrote it (tellUnsyncedRewrite).
 struct Unsynced {
   std::string target;
   int err = 0;
+  bool replaced = false;
 };
-Unsynced& unsyncedRewrite() {
-  static Unsynced u;
+std::vector<Unsynced>& unsyncedRewrites() {
+  static std::vector<Unsynced> u;
   return u;
+}
+
+void forgetUnsynced(const std::string& target) {
+  auto& u = unsyncedRewrites();
+  u.erase(std::remove_if(u.begin(), u.end(), [&](const Unsynced& e) { return e.target == target; }), u.end());
 }
 
 std::string journalPathFor(const std::string& dataTarget) {
@@ -179,7 +187,8 @@ bool FileRewrite::begin() {
     // A file another copy of the program has open for writing is not
     // replaced under it; holding a shared lock for the rewrite keeps a copy
     // that starts meanwhile from writing it.
-    guardFd_ = ::open(dataTarget_.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: a pipe under the name holds nothing up.
+    guardFd_ = ::open(dataTarget_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (guardFd_ >= 0 && ::flock(guardFd_, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) return fail(EBUSY);
   }
   dataFd_ = makeWorkFile(folder_, ".WORK-", dataTarget_, dataSharing_, dataWork_);
@@ -330,13 +339,10 @@ bool FileRewrite::commit() {
     }
   }
   // The new pair stands, whether or not its names reach the disk; when
-  // they may not, the data file's reopening says so.
-  Unsynced& unsynced = unsyncedRewrite();
+  // they may not, the end of the run says so.
+  forgetUnsynced(dataTarget_);
   namedOnDisk_ = syncFolderOf(dataTarget_.c_str());
-  if (!namedOnDisk_)
-    unsynced = {dataTarget_, errno ? errno : EIO};
-  else if (unsynced.target == dataTarget_)
-    unsynced = {};
+  if (!namedOnDisk_) unsyncedRewrites().push_back({dataTarget_, errno ? errno : EIO, dataSharing_.has_value()});
   committed_ = true;
   begun_ = false;
   RecFile::handOver(lockedFd);
@@ -500,20 +506,47 @@ void reportRewriteFailure(Program& p, const QString& cause) {
           QStringLiteral("書き込みエラー"));
 }
 
+bool tellUnsyncedRewrite(Program& p, const QString& path, bool named) {
+  const std::string target = resolvedTarget(path);
+  auto& all = unsyncedRewrites();
+  const auto it = std::find_if(all.begin(), all.end(), [&](const Unsynced& e) { return e.target == target; });
+  if (it == all.end()) return false;
+  const Unsynced u = *it;
+  all.erase(it);
+  beep();
+  p.msgOK((named ? path + QStringLiteral(" は") : QStringLiteral("ﾌｧｲﾙは")) +
+              (u.replaced ? QStringLiteral("書き換えましたが、") : QStringLiteral("書き込みましたが、")) +
+              QStringLiteral("ﾌｫﾙﾀﾞの記録をﾃﾞｨｽｸに書き込めませんでした。") + fileCause(u.err) +
+              (u.replaced ? QStringLiteral("停電などで電源が切れると、書き換える前のﾌｧｲﾙに戻ることがあります。")
+                          : QStringLiteral("停電などで電源が切れると、このﾌｧｲﾙはなくなることがあります。")),
+          QStringLiteral("書き込みエラー"));
+  return true;
+}
+
 bool reopenFile1(Program& p) {
   RecordStore& s = p.store;
   s.recLen = 256 * s.recClass;
   const bool opened = s.file1.open(s.dataPath.toStdString(), RecFile::Lock::Exclusive);
-  Unsynced& u = unsyncedRewrite();
-  if (!u.target.empty() && u.target == resolvedTarget(s.dataPath)) {
-    const int err = u.err;
-    u = {};
-    beep();
-    p.msgOK(QStringLiteral("ﾌｧｲﾙは書き換えましたが、ﾌｫﾙﾀﾞの記録をﾃﾞｨｽｸに書き込めませんでした。") + fileCause(err) +
-                QStringLiteral("停電などで電源が切れると、書き換える前のﾌｧｲﾙに戻ることがあります。"),
-            QStringLiteral("書き込みエラー"));
-  }
+  tellUnsyncedRewrite(p, s.dataPath, false);
   return opened;
+}
+
+int writeWholeFile(Program& p, const QString& path, std::string_view bytes) {
+  FileRewrite rw(path, QString());
+  if (!rw.begin() || !rw.append(bytes) || !rw.commit()) return rw.error() ? rw.error() : EIO;
+  tellUnsyncedRewrite(p, path);
+  return 0;
+}
+
+QString writeFailureCause(int err, const QString& goOn) {
+  return fileCause(err) + (err == kOwnerNotKept ? goOn : QString());
+}
+
+QString otherNameWords() { return QStringLiteral("別の名前で保存してください。"); }
+
+QString outputRefusalWords(int err, const QString& goOn) {
+  return QStringLiteral("出力ﾌｧｲﾙが開けません。") + (err ? fileCause(err) : QString()) +
+         (err == kOwnerNotKept ? goOn : QStringLiteral("もう一度確認してください"));
 }
 
 bool appendTail(FileRewrite& rw, const RecFile& f, int recLen) {

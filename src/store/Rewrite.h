@@ -131,6 +131,27 @@ QString rewriteFailureCause(int err);
 // replacement whose new name may not outlast a power cut (its folder did
 // not reach the disk) is said here, as the failure it is.
 bool reopenFile1(Program& p);
+// A file written through FileRewrite whose new name may not outlast a
+// power cut (its folder did not reach the disk) is said, once, by the run
+// that wrote it, at its end (the rewrites of the open data file by its
+// reopening): true when it was so and said. named: the words name path.
+bool tellUnsyncedRewrite(Program& p, const QString& path, bool named = true);
+
+// A small file (settings, a layout, a board) written whole at path
+// through FileRewrite: 0 once it stands under its name (a name that may
+// not outlast a power cut said then, tellUnsyncedRewrite), or the errno of
+// the failure, the file there left as it was (kOwnerNotKept for another
+// user's file that would change hands).
+int writeWholeFile(Program& p, const QString& path, std::string_view bytes);
+// Why a file could not be written, as the user is told after the refusal
+// itself: the cause (platform/FileCause.h) and, for another user's file,
+// goOn, how to go on (otherNameWords() where the user names the file).
+QString writeFailureCause(int err, const QString& goOn);
+QString otherNameWords();
+// The refusal of an output file that cannot be made: "出力ﾌｧｲﾙが開けません。",
+// why, and how to go on (goOn for another user's file, else to check
+// again).
+QString outputRefusalWords(int err, const QString& goOn);
 // Appends the bytes at the end of f that are no whole record of recLen
 // bytes, so that a rewrite never drops them.
 bool appendTail(FileRewrite& rw, const RecFile& f, int recLen);

@@ -88,7 +88,8 @@ void convToCalc(Program& p, const QString& source, const QString& target, QStrin
   if (path.isEmpty() || !rw.begin()) {
     ::close(fd);
     result = QStringLiteral("出力ﾌｧｲﾙが開けない");
-    p.msgOK(QStringLiteral("出力ﾌｧｲﾙが開けません。もう一度確認してください"), QStringLiteral("出力ﾌｧｲﾙが開けない"));
+    p.msgOK(outputRefusalWords(path.isEmpty() ? 0 : rw.error(), otherNameWords()),
+            QStringLiteral("出力ﾌｧｲﾙが開けない"));
     return;
   }
   const off_t size = ::lseek(fd, 0, SEEK_END);
@@ -170,6 +171,7 @@ void convToCalc(Program& p, const QString& source, const QString& target, QStrin
     return;
   }
   restructure::dropOtherLayoutSpelling(path);
+  tellUnsyncedRewrite(p, path);
   s.file1.close();
   splitDrivePath(p, name);
   s.layout = one;

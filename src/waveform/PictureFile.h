@@ -13,8 +13,9 @@ struct Program;
 // extension and of working on the picture afterwards.
 QString pictureNameQuestion(const QString& lead = QString());
 
-// Saves image as answer + ".bmp" (a relative name in the program folder);
-// a file that cannot be written is told.
-bool savePictureAs(const Program& p, const QImage& image, const QString& answer);
+// Saves image as answer + ".bmp" (a relative name in the program folder),
+// written whole (store/Rewrite.h, writeWholeFile); a file that cannot be
+// written is told, with why.
+bool savePictureAs(Program& p, const QImage& image, const QString& answer);
 
 }  // namespace vok

@@ -356,7 +356,7 @@ TEST(SpeechSettings, WrittenByteForByteAndReadBackWithDefaults) {
   test::TestProgram t;
   t.p.talkLevel = 2;
   t.p.talkOut = 1;
-  ASSERT_TRUE(writeSpeechSettings(t.p));
+  ASSERT_EQ(writeSpeechSettings(t.p), QString());
   EXPECT_EQ(readBytes(t.path("vokTalk")), " 2 \r\n");
   EXPECT_EQ(readBytes(t.path("mAgent")), " 1 \r\n");
   t.p.talkLevel = t.p.talkOut = 0;

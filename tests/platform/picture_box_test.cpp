@@ -256,28 +256,21 @@ TEST(PictureCanvas, BackgroundPicture) {
   EXPECT_EQ(coloursOf(pic.image()), QSet<QRgb>{qRgb(255, 255, 255)});
 }
 
-TEST(PictureCanvas, SavedBmpReadsBackEqual) {
-  QTemporaryDir dir;
+TEST(PictureCanvas, BmpBytesReadBackEqual) {
   RecordingPicture pic(1500, 900);
   pic.setBackColor(0xFFFFFF);
   pic.cls();
   pic.filledBox(150, 150, 600, 600, 255);
   pic.circle(900, 450, 300, 16711680);
-  const QString path = dir.filePath(QStringLiteral("graph1.png"));  // any ending: always BMP
-  ASSERT_TRUE(savePicture(pic.image(), path));
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.read(2), QByteArray("BM"));
-  f.close();
-  QImage back(path, "BMP");
-  ASSERT_FALSE(back.isNull());
+  QByteArray bytes;
+  ASSERT_TRUE(pictureBytes(pic.image(), bytes));
+  EXPECT_EQ(bytes.left(2), QByteArray("BM"));
+  QImage back;
+  ASSERT_TRUE(back.loadFromData(bytes, "BMP"));
   EXPECT_EQ(back.size(), QSize(100, 60));
   EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), pic.image());
-
-  // A name that cannot be written: false, and nothing is left behind.
-  EXPECT_FALSE(savePicture(pic.image(), dir.filePath(QStringLiteral("missing/graph2.bmp"))));
-  EXPECT_FALSE(savePicture(pic.image(), dir.path()));  // a folder
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("graph1.png")});
+  // No picture, no bytes.
+  EXPECT_FALSE(pictureBytes(QImage(), bytes));
 }
 
 // The widget: outer size with the border, the kept image through hiding and

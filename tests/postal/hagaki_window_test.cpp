@@ -245,7 +245,9 @@ TEST(HagakiWindow, TheSettingsFileBySaveAndRead) {
   t.p.appDir = t.path(QStringLiteral("gone/"));
   QTest::mouseClick(t.w->Command4, Qt::LeftButton);
   EXPECT_EQ(t.messages, (std::vector<std::pair<QString, QString>>{
-                            {QStringLiteral("書き込み時にエラーが出ました。"), QStringLiteral("書き込みエラー")}}));
+                            {QStringLiteral("書き込み時にエラーが出ました。") + postcardSettingsPath(t.p) +
+                                 QStringLiteral(" に設定を保存できません。ﾌｧｲﾙかﾌｫﾙﾀﾞが見つかりません。"),
+                             QStringLiteral("書き込みエラー")}}));
   EXPECT_TRUE(t.w->isVisible());
   t.okcanAnswers = {2};
   t.press();

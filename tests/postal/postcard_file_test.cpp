@@ -22,7 +22,7 @@ TEST(PostcardFile, NineLinesRoundTripAsTheyStand) {
   TestProgram t;
   const QString path = postcardSettingsPath(t.p);
   EXPECT_EQ(path, t.p.appDir + QStringLiteral("vokHAHAKI"));
-  ASSERT_TRUE(writePostcardSettings(path, nine()));
+  ASSERT_EQ(writePostcardSettings(t.p, path, nine()), 0);
   EXPECT_EQ(readBytes(path), "137\r\n14.5\r\n43.5\r\n6\r\n" + sj("東京都,港区") + "\r\n\"" + sj("芝公園") +
                                  "\r\n\r\n105-0011\r\n" + sj("送り主 太郎") + "\r\n");
   const SettingsRead r = readPostcardSettings(path, kHorizontalSettingsLines);
@@ -43,7 +43,7 @@ TEST(PostcardFile, ListPositionsAreNumbersWithTheirBlanks) {
   QStringList all = nine();
   all << listPositionValue(0) << listPositionValue(13) << listPositionValue(3) << QStringLiteral("30")
       << QStringLiteral("35.5");
-  ASSERT_TRUE(writePostcardSettings(path, all));
+  ASSERT_EQ(writePostcardSettings(t.p, path, all), 0);
   EXPECT_TRUE(readBytes(path).ends_with(sj("送り主 太郎") + "\r\n 0 \r\n 13 \r\n 3 \r\n30\r\n35.5\r\n"));
   SettingsRead r = readPostcardSettings(path, kVerticalSettingsLines);
   EXPECT_TRUE(r.complete);
@@ -72,8 +72,8 @@ TEST(PostcardFile, TheHorizontalSaveKeepsTheVerticalLines) {
                                 QStringLiteral("a"),   QStringLiteral("b"),  QStringLiteral("c"),  QStringLiteral("d"),
                                 QStringLiteral("e"),   QStringLiteral(" 2 "), QStringLiteral(" 20 "), QStringLiteral(" 7 "),
                                 QStringLiteral("40"),  QStringLiteral("50")};
-  ASSERT_TRUE(writePostcardSettings(path, vertical));
-  ASSERT_TRUE(writePostcardSettings(path, nine()));
+  ASSERT_EQ(writePostcardSettings(t.p, path, vertical), 0);
+  ASSERT_EQ(writePostcardSettings(t.p, path, nine()), 0);
   const SettingsRead r = readPostcardSettings(path, kVerticalSettingsLines);
   ASSERT_TRUE(r.complete);
   EXPECT_EQ(r.values.mid(0, 9), nine());
@@ -86,7 +86,7 @@ TEST(PostcardFile, LineBreaksAreWrittenAsBlanks) {
   QStringList v = nine();
   v[4] = QStringLiteral("東京都\n港区\r\n芝");
   v[8] = QStringLiteral(" 名前\r ");
-  ASSERT_TRUE(writePostcardSettings(path, v));
+  ASSERT_EQ(writePostcardSettings(t.p, path, v), 0);
   const SettingsRead r = readPostcardSettings(path, kHorizontalSettingsLines);
   ASSERT_TRUE(r.complete);
   EXPECT_EQ(r.values[4], QStringLiteral("東京都 港区 芝"));
@@ -96,7 +96,7 @@ TEST(PostcardFile, LineBreaksAreWrittenAsBlanks) {
 
 TEST(PostcardFile, AFileThatCannotBeWrittenSaysSoAndKeepsNothingHalfWritten) {
   TestProgram t;
-  EXPECT_FALSE(writePostcardSettings(t.path(QStringLiteral("no-such-folder/vokHAHAKI")), nine()));
+  EXPECT_NE(writePostcardSettings(t.p, t.path(QStringLiteral("no-such-folder/vokHAHAKI")), nine()), 0);
 }
 
 TEST(PostcardFile, TheVerticalWindowSavesNothingForAPresetWithTheDefaults) {

@@ -120,7 +120,7 @@ TEST(TateWindow, TheSettingsFileWithTheNoChangeRule) {
 
   // The horizontal window's nine lines: applied, a beep, sizes and font kept.
   t.v->Combo3->setCurrentIndex(5);
-  ASSERT_TRUE(writePostcardSettings(path, {"120", "10", "40", "5", "a", "b", "c", "1234567", "name"}));
+  ASSERT_EQ(writePostcardSettings(t.p, path, {"120", "10", "40", "5", "a", "b", "c", "1234567", "name"}), 0);
   Tate::choose(t.v->Option3);
   EXPECT_EQ(t.beeps, 1);
   EXPECT_EQ(t.v->Text1->text(), QStringLiteral("120"));
@@ -140,7 +140,8 @@ TEST(TateWindow, TheSettingsFileWithTheNoChangeRule) {
   t.p.appDir = t.path(QStringLiteral("gone/"));
   t.v->Text1->setText(QStringLiteral("150"));
   QTest::mouseClick(t.v->Command4, Qt::LeftButton);
-  EXPECT_EQ(t.messageTexts(), QStringList{QStringLiteral("書き込み時にエラーが出ました。")});
+  EXPECT_EQ(t.messageTexts(), QStringList{QStringLiteral("書き込み時にエラーが出ました。") + postcardSettingsPath(t.p) +
+                                          QStringLiteral(" に設定を保存できません。ﾌｧｲﾙかﾌｫﾙﾀﾞが見つかりません。")});
   EXPECT_EQ(t.v->Text1->text(), QStringLiteral("150"));
   EXPECT_EQ(t.beeps, 2);
 }

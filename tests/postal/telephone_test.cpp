@@ -88,7 +88,7 @@ TEST(Telephone, SettingsRead) {
 
 TEST(Telephone, SettingsWrittenAndReadBack) {
   TestProgram tp;
-  ASSERT_TRUE(writeTelSettings(tp.p.appDir, {QStringLiteral("PULSE"), QStringLiteral("COM1")}));
+  ASSERT_EQ(writeTelSettings(tp.p, {QStringLiteral("PULSE"), QStringLiteral("COM1")}), 0);
   EXPECT_EQ(readBytes(tp.p.appDir + "vokTEL"), "PULSE\r\nCOM1\r\n");
   const TelSettings s = readTelSettings(tp.p.appDir);
   EXPECT_EQ(s.telKind, QStringLiteral("PULSE"));

@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 
 #include "TestSupport.h"
 #include "scoring/BoardFile.h"
+#include "store/Rewrite.h"
 
 namespace vok::test {
 namespace {
@@ -91,29 +93,31 @@ TEST(BoardFile, Names) {
 }
 
 TEST(BoardFile, ASaveReplacesOnlyWhenComplete) {
+  TestProgram t;
   QTemporaryDir dir;
   const QString path = dir.path() + u("/国語.001");
-  ASSERT_TRUE(writeBoardFile(path, kimatsu()));
+  ASSERT_EQ(writeBoardFile(t.p, path, kimatsu()), 0);
   EXPECT_EQ(readBytes(path), sj(kKimatsu));
   const Board other{u("b"), u("1"), {}, {}, {}, {}};
 
   // A failure just before the new file takes the name: the old one stays,
   // and nothing is left beside it.
-  setBoardCommitHookForTest([] { return false; });
-  EXPECT_FALSE(writeBoardFile(path, other));
-  setBoardCommitHookForTest(nullptr);
+  setRewriteFaultHook([](RewriteStep s) { return s == RewriteStep::RenameData ? EIO : 0; });
+  EXPECT_EQ(writeBoardFile(t.p, path, other), EIO);
+  setRewriteFaultHook(nullptr);
   EXPECT_EQ(readBytes(path), sj(kKimatsu));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u("国語.001")});
 }
 
 TEST(BoardFile, AFolderThatCannotBeWritten) {
+  TestProgram t;
   QTemporaryDir dir;
   const Board other{u("b"), u("1"), {}, {}, {}, {}};
   const QString locked = dir.path() + u("/locked");
   ASSERT_TRUE(QDir().mkdir(locked));
   QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   if (QFileInfo(locked).isWritable()) GTEST_SKIP() << "run as a user who may write anywhere";
-  EXPECT_FALSE(writeBoardFile(locked + u("/国語.000"), other));
+  EXPECT_EQ(writeBoardFile(t.p, locked + u("/国語.000"), other), EACCES);
   EXPECT_FALSE(readBoardFile(locked + u("/国語.000")));
   QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

@@ -19,6 +19,7 @@
 #include "scoring/frmSAITEN.h"
 #include "scoring/frmSBHOZ.h"
 #include "scoring/frmSBread.h"
+#include "store/Rewrite.h"
 #include "store/TextHelpers.h"
 
 namespace vok::test {
@@ -230,10 +231,11 @@ TEST_F(BoardWindows, SaveWindow) {
     EXPECT_EQ(w.Text1->text(), QStringLiteral("000"));
     EXPECT_EQ(w.Label2->text(), folder + QStringLiteral("/sub/data."));
     // A board that cannot be written is said; the window stays.
-    setBoardCommitHookForTest([] { return false; });
+    setRewriteFaultHook([](RewriteStep s) { return s == RewriteStep::RenameData ? EIO : 0; });
     w.Command1->click();
-    setBoardCommitHookForTest(nullptr);
-    EXPECT_EQ(tp.messages.back().first, folder + QStringLiteral("/sub/data.000 に採点盤を書き込めませんでした。"));
+    setRewriteFaultHook(nullptr);
+    EXPECT_EQ(tp.messages.back().first, folder + QStringLiteral("/sub/data.000 に採点盤を書き込めませんでした。"
+                                                                "ﾃﾞｨｽｸの読み書きでｴﾗｰが起きました。"));
     EXPECT_TRUE(w.isVisible());
     w.Command2->click();
   }

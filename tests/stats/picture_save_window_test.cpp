@@ -181,7 +181,8 @@ TEST_F(PictureSave, RefusalsKeepTheWindowOpen) {
   setName(folder() + QStringLiteral("/missing/g"));
   run();
   ASSERT_EQ(d->messages.size(), 1u);
-  EXPECT_EQ(d->messages[0], std::make_pair(QStringLiteral("ディスクエラーです"), QStringLiteral("ﾃﾞｨｽｸｴﾗｰ")));
+  EXPECT_EQ(d->messages[0], std::make_pair(QStringLiteral("ディスクエラーです。ﾌｧｲﾙかﾌｫﾙﾀﾞが見つかりません。"),
+                                           QStringLiteral("ﾃﾞｨｽｸｴﾗｰ")));
   EXPECT_TRUE(w()->isVisible());
   EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("/missing")));
 

@@ -56,7 +56,10 @@
 #include "stats/inference/UTest.h"
 #include "stats/multivariate/RsFactor.h"
 #include "stats/multivariate/frmFDSP.h"
+#include "store/LayoutFile.h"
 #include "store/RecFile.h"
+#include "store/Sort.h"
+#include "store/restructure_fixture.h"
 
 namespace vok::test {
 namespace {
@@ -1632,6 +1635,63 @@ TEST(ResultsFile, AFolderThatDoesNotReachTheDiskFailsTheRun) {
                 heard.contains(QStringLiteral("停電などで電源が切れると")))
         << heard.toStdString();
     EXPECT_TRUE(workFiles(tp).isEmpty()) << workFiles(tp).join(u' ').toStdString();
+  }
+}
+
+
+// A drop folder: the user may write and search it but not list it (0733,
+// or 1733 as a shared one keeps its files apart). A new results file, the
+// viewer's save (the viewer opened from the menu, which finds the file
+// without the listing), the append that makes the file and a sort of a
+// data file there are done and said as done: a folder that cannot be
+// opened cannot be flushed, by this program or any other, and that is no
+// failure.
+TEST(DropFolder, EveryWriteThereIsDoneAndToldAsDone) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a copy as another user";
+  enum What { Fresh, Save, FirstAppend, Sort };
+  const std::pair<What, const char*> writes[] = {
+      {Fresh, "a new results file"}, {Save, "saved from the viewer"}, {FirstAppend, "the first append"}, {Sort, "a sort"}};
+  for (const mode_t mode : {mode_t{0733}, mode_t{01733}}) {
+    for (const auto& [what, name] : writes) {
+      SCOPED_TRACE(std::string(name) + (mode == 0733 ? ", 0733" : ", 1733"));
+      Doc d({2}, {{"b"}, {"a"}});
+      const QString path = d.path(QStringLiteral("KEKKA.TXT"));
+      // The user's own files, those there before.
+      for (const QString& f : {d.data, kFileName(d.data), path}) {
+        if (f == path && (what == FirstAppend || what == Sort)) continue;
+        if (f == path) writeBytes(path, "earlier block\r\n");
+        ASSERT_EQ(::chown(f.toLocal8Bit().constData(), kNobody, kNobody), 0);
+      }
+      ASSERT_EQ(::chmod(d.dir.path().toLocal8Bit().constData(), mode), 0);
+      const bool done = asNobody([&, what = what] {
+        bool written = false;
+        if (what == Sort) {
+          int64_t lo = 1, hi = 2;
+          int key = 0, order = 1;
+          qSort(d.p, lo, hi, key, order);
+          written = d.file().substr(0, 1) == "a";
+        } else if (what == Save) {
+          d.okcanAnswers = {2};  // no other folder, should the file not be found
+          mnuKEKKA_Click(d.p);
+          frmKEKKA* w = frmKEKKA::existing(d.p);
+          if (w && w->Text1->text() == path && w->text() == QStringLiteral("earlier block\r\n")) {
+            w->RichTextBox1->setPlainText(QStringLiteral("result\n"));
+            written = w->save();
+          }
+          delete w;
+        } else {
+          written = writeResult(d, path, what == Fresh ? Write::Fresh : what == Save ? Write::Save : Write::Append);
+        }
+        if (written && d.messages.empty()) return true;
+        std::fprintf(stderr, "written %d, heard: %s\n", written,
+                     d.messages.empty() ? "" : d.messages[0].first.toUtf8().constData());
+        return false;
+      });
+      EXPECT_TRUE(done);
+      if (what != Sort) EXPECT_EQ(readBytes(path), "result\r\n");
+      EXPECT_TRUE(workFiles(d).isEmpty()) << workFiles(d).join(u' ').toStdString();
+      EXPECT_TRUE(d.leftovers().isEmpty()) << d.leftovers().join(u' ').toStdString();
+    }
   }
 }
 

@@ -21,9 +21,12 @@
 #include <QTextCursor>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
+#include <functional>
 
 #include "TestSupport.h"
 #include "platform/Codec.h"
+#include "platform/FdWrite.h"
 #include "stats/ResultsFile.h"
 #include "stats/frmKEKKA.h"
 #include "store/restructure_fixture.h"
@@ -323,6 +326,87 @@ TEST_F(Viewer, ASaveThatWouldChangeALineNotShownIsRefused) {
     EXPECT_EQ(readBytes(other), c.other);
     EXPECT_EQ(readBytes(path), file);
   }
+}
+
+// A save the text cannot tell (a line removed among lines that show the
+// same text but end otherwise) and a character Shift-JIS has not, typed:
+// refused in words that name the line, the file byte for byte and the edits
+// kept. Under another name the first is saved, the second refused again.
+TEST_F(Viewer, ASaveThatWouldWriteWhatTheUserDidNotMeanIsRefused) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::function<void(QWidget* box)> change;  // with the caret after the second character
+    const char* said;
+    const char* other;  // what the other name holds; nullptr: refused there too
+  };
+  const Case cases[] = {
+      {"the second of lines with other ends removed", "X\nX\r\nX\rZ\r\nX\nX\r\n",
+       [](QWidget* box) {
+         QTest::keyClick(box, Qt::Key_Down, Qt::ShiftModifier);
+         QTest::keyClick(box, Qt::Key_Delete);
+       },
+       "1行目と同じに見える行がほかにもあり", "X\nX\r\nZ\r\nX\nX\r\n"},
+      {"a Hangul syllable typed", "first\r\nsecond\r\n",
+       [](QWidget* box) {
+         QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QStringLiteral("\uD55C"), Qt::NoModifier);
+       },
+       "1行目の｢한｣はシフトJISで表せない文字", nullptr},
+  };
+  const QString path = d.path(QStringLiteral("KEKKA.TXT"));
+  const QString other = d.path(QStringLiteral("other.txt"));
+  w->show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeBytes(path, c.file);
+    QFile::remove(other);
+    ASSERT_TRUE(w->openFile(path));
+    d.messages.clear();
+    caretAt(2);
+    c.change(w->RichTextBox1);
+    const QString edited = w->text();
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    ASSERT_EQ(d.messages.size(), 1u);
+    const QString said = d.messages[0].first;
+    EXPECT_TRUE(said.startsWith(path + QStringLiteral(" に保存できません。")) && said.contains(QString::fromUtf8(c.said)) &&
+                said.contains(QStringLiteral("編集した内容はそのまま残っています。")))
+        << said.toStdString();
+    EXPECT_EQ(readBytes(path), c.file);
+    EXPECT_EQ(w->text(), edited);
+
+    d.messages.clear();
+    w->Text1->setText(other);
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    EXPECT_EQ(d.messages.size(), c.other ? 0u : 1u);
+    EXPECT_EQ(readBytes(other), c.other ? std::string(c.other) : std::string());
+    EXPECT_EQ(readBytes(path), c.file);
+  }
+}
+
+// A save whose folder did not reach the disk is said as it is; the file
+// then holds the text shown, and the next save replaces it without a word
+// of another copy's change.
+TEST_F(Viewer, ASaveWhoseFolderDidNotReachTheDiskIsTheFileShownThen) {
+  const QString path = d.path(QStringLiteral("KEKKA.TXT"));
+  writeBytes(path, "earlier block\r\n");
+  w->show();
+  ASSERT_TRUE(w->openFile(path));
+  d.messages.clear();
+  const QByteArray name = path.toLocal8Bit();
+  setFlushFaultHook([&](Flush what, const char* synced) { return what == Flush::Folder && name == synced ? EIO : 0; });
+  QTest::keyClicks(w->RichTextBox1, "edit ");
+  QTest::mouseClick(w->Command2, Qt::LeftButton);
+  setFlushFaultHook(nullptr);
+  ASSERT_EQ(d.messages.size(), 1u);
+  EXPECT_TRUE(d.messages[0].first.startsWith(path + QStringLiteral(" に保存しましたが、ﾌｫﾙﾀﾞの記録をﾃﾞｨｽｸに書き込めませんでした。")))
+      << d.messages[0].first.toStdString();
+  EXPECT_EQ(readBytes(path), "edit earlier block\r\n");
+
+  d.messages.clear();
+  QTest::keyClicks(w->RichTextBox1, "again ");
+  QTest::mouseClick(w->Command2, Qt::LeftButton);
+  EXPECT_TRUE(d.messages.empty()) << d.messages[0].first.toStdString();
+  EXPECT_EQ(readBytes(path), "edit again earlier block\r\n");
 }
 
 // A results file beyond the shown bound: its newest whole blocks are shown

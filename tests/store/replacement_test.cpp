@@ -72,7 +72,7 @@ TEST(Replacement, NewFilesGetTheUsualModeUnderTheUmask) {
     // A layout file written where there was none (the item name box).
     const QString other = d.path(QStringLiteral("other.txt"));
     ASSERT_TRUE(writeKfile(d.p, other));
-    ASSERT_TRUE(writeSpeechSettings(d.p));
+    ASSERT_EQ(writeSpeechSettings(d.p), QString());
     for (const QString& path : {d.path("data.vbk"), d.path("data.kbk"), clipFilePath(d.p), kFileName(other),
                                 d.path("vokTalk"), d.path("mAgent")})
       EXPECT_EQ(statOf(path).st_mode & 07777, 0666 & ~mask) << path.toStdString() << " umask " << mask;

@@ -335,7 +335,7 @@ TEST_F(SeriesView, SavingWritesBothPicturesUnderTheDataFilesName) {
   fakeOutside(d->p).input = [&](const QString&, const QString&, const QString&) { return d->path(QStringLiteral("none/x")); };
   click(w->Command11);
   fakeOutside(d->p) = FakeOutside();  // the boxes counted on this test's locals
-  EXPECT_EQ(told, QStringList(2, QStringLiteral("画像を保存できませんでした")));
+  EXPECT_EQ(told, QStringList(2, QStringLiteral("画像を保存できませんでした。ﾌｧｲﾙかﾌｫﾙﾀﾞが見つかりません。")));
 }
 
 TEST_F(SeriesView, PrintingAsksWhichWindowsWhileAResultShows) {

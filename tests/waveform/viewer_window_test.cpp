@@ -406,7 +406,7 @@ TEST_F(Viewer, SaveWritesTheTypedNameAsBmp) {
   EXPECT_TRUE(messages.empty());
   QTest::mouseClick(w->Command13, Qt::LeftButton);  // a folder that does not exist
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].first, QStringLiteral("画像を保存できませんでした"));
+  EXPECT_EQ(messages[0].first, QStringLiteral("画像を保存できませんでした。ﾌｧｲﾙかﾌｫﾙﾀﾞが見つかりません。"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "app/OpMode.h"
 #include "platform/Beep.h"
+#include "platform/FileSharing.h"
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"
 #include "printing/WindowPrint.h"
@@ -341,8 +342,11 @@ void frmMDIST::saveGraph() {
   QPointer<frmMDIST> self(this);
   const QString name = frmBMP::askName(p_);
   if (name == QStringLiteral("cancel") || !self) return;
-  if (!savePicture(Picture1->image(), name)) {
+  if (const int err = frmBMP::writePicture(p_, Picture1->image(), name)) {
     beep();
+    // Another user's file is refused in words; any other failure is the
+    // beep it was.
+    if (err == kOwnerNotKept) p_.msgOK(frmBMP::pictureFailure(err), QStringLiteral("ﾃﾞｨｽｸｴﾗｰ"));
     return;
   }
   // The graph the keyboard is back in is named with the file: among the
