@@ -1,5 +1,9 @@
 #include "TestSupport.h"
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -141,13 +145,48 @@ TestProgram::TestProgram() : dialogs(install(p.dialogs, std::make_unique<Scripte
 std::string readBytes(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return {};
-  return f.readAll().toStdString();
+  // Read straight into the string: tests read files of several MiB again
+  // and again, and a copy by way of a QByteArray doubled the work.
+  std::string out(static_cast<size_t>(std::max<qint64>(0, f.size())), '\0');
+  const qint64 n = f.read(out.data(), static_cast<qint64>(out.size()));
+  out.resize(static_cast<size_t>(std::max<qint64>(0, n)));
+  // What a file without a size (a pipe, a /proc file) holds.
+  const QByteArray rest = f.readAll();
+  return out.append(rest.constData(), static_cast<size_t>(rest.size()));
 }
 
 void writeBytes(const QString& path, const std::string& bytes) {
   QFile f(path);
   f.open(QIODevice::WriteOnly | QIODevice::Truncate);
   f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+bool waitForChild(pid_t child, int& status) {
+  status = 0;
+  // The child's descriptor becomes readable when it ends: the wait sleeps
+  // until then rather than asking again and again.
+  const int fd = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+  if (fd < 0) {
+    ADD_FAILURE() << "pidfd_open(" << child << "): " << std::strerror(errno);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return false;
+  }
+  pollfd ended{fd, POLLIN, 0};
+  const QDeadlineTimer limit(kWaitMs);
+  int r = 0;
+  while ((r = ::poll(&ended, 1, static_cast<int>(limit.remainingTime()))) < 0 && errno == EINTR) {
+  }
+  ::close(fd);
+  if (r == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    ADD_FAILURE() << "child " << child << " still running after " << kWaitMs << " ms";
+    return false;
+  }
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return true;
 }
 
 AsAnotherUser::AsAnotherUser() : root(::geteuid() == 0) {

@@ -255,6 +255,11 @@ struct TestProgram {
 
 std::string readBytes(const QString& path);
 void writeBytes(const QString& path, const std::string& bytes);
+
+// Waits until the child process ends, for up to kWaitMs, and reaps it:
+// false when it was still running then (it is killed, reaped, and the test
+// fails). status gets the child's status.
+bool waitForChild(pid_t child, int& status);
 // Run as root, which reads any file, the effective user is another one
 // (nobody) for as long as it lasts, so that a file's modes hold.
 struct AsAnotherUser {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QThreadPool>
 #include <chrono>
@@ -25,6 +26,20 @@ void dropPlatformChatter(QtMsgType type, const QMessageLogContext& context, cons
   if (message.startsWith(QLatin1String("This plugin does not support "))) return;
   passOn(type, context, message);
 }
+
+// No one looks at the offscreen platform's windows, and what a test checks
+// of a picture it takes by grab(), which paints afresh. So a window is
+// painted when it comes up (its expose, which runs every control's painting
+// once) and not again at each change: most of a window test's processor
+// time went into those repaints, and a tall fill (a scroll bar's) is split
+// over Qt's thread pool and waited for, each part waiting for a free core
+// on a busy machine.
+class NoRepaints : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    return event->type() == QEvent::UpdateRequest && watched->isWidgetType();
+  }
+};
 
 // Qt's drawing lends work to its global thread pool. A pool thread still on
 // its way out when the process ends leaves its bookkeeping unfreed, which
@@ -60,6 +75,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   passOn = qInstallMessageHandler(dropPlatformChatter);
   QApplication app(argc, argv);
+  NoRepaints noRepaints;
+  app.installEventFilter(&noRepaints);
   vok::OutsidePort quiet;
   vok::test::fakeOutside(quiet);
   const int result = RUN_ALL_TESTS();

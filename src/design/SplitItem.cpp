@@ -216,10 +216,15 @@ SplitEnd splitItem(Program& p, const SplitRequest& r) {
     Bytes scratch;
     std::string_view first, second;
     if (r.autoFit && p.opMode.isEmpty()) {
-      // Parts of the file measured side by side (up to four): this pass
-      // only reads, and the reading is most of its time.
+      // Parts of a large file measured side by side (up to four, of 4 MiB
+      // or more each): this pass only reads, and the reading is most of its
+      // time. A smaller part is read before a thread of its own would have
+      // come to a core of a busy machine, and the window thread waits for
+      // every part.
+      constexpr int64_t kPartBytes = int64_t{4} << 20;
       const int64_t count = std::max<int64_t>(0, s.file1.size() / s.recLen);
-      const int64_t parts = std::min<int64_t>({4, std::max(1u, std::thread::hardware_concurrency()), std::max<int64_t>(1, count)});
+      const int64_t parts = std::min<int64_t>({4, std::max(1u, std::thread::hardware_concurrency()),
+                                               std::max<int64_t>(1, count * s.recLen / kPartBytes)});
       const auto measure = [&](int64_t from, int64_t to) {
         return measureParts(s.file1, s.recLen, from, to, startOf(L, c), widthOf(L, c), seps, r.option, W, rightC);
       };

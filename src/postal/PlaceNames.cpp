@@ -208,28 +208,42 @@ PlaceTally tallyPlaces(Program& p, PlaceCount kind, const std::vector<CountedStr
   return t;
 }
 
-QString placeTable(const PlaceTally& t, size_t string, PlaceCount kind) {
-  const QString crlf = QStringLiteral("\r\n");
-  // Read once: a count writes thousands of tables.
-  static const CompiledPattern count(FormatKind::Number, QStringLiteral(" 00000"));
-  static const CompiledPattern kanjiCount(FormatKind::Number, QStringLiteral("0000.00"));
-  static const CompiledPattern rate(FormatKind::Number, QStringLiteral(" 00.00"));
-  QString names, all, hits, rates;
+namespace {
+// Read once: a count writes thousands of tables.
+const CompiledPattern& countPattern() {
+  static const CompiledPattern pattern(FormatKind::Number, QStringLiteral(" 00000"));
+  return pattern;
+}
+}  // namespace
+
+QString placeTableHead(const PlaceTally& t) {
+  QString names, all;
   for (size_t k = 1; k <= 47; ++k) {
     names += QString::fromUtf8(kPrefectureNames[k - 1]).left(3) + u' ';
-    all += fmt(t.all[k], count) + u' ';
-    const int32_t h = t.hit[string][k];
-    if (kind == PlaceCount::Kanji) {
-      hits += fmt(h, kanjiCount) + u' ';
-    } else {
-      hits += fmt(h, count) + u' ';
-      // A prefecture without records has the rate 0.
-      rates += fmt(t.all[k] ? 100.0 * h / t.all[k] : 0.0, rate) + u' ';
-    }
+    all += fmt(t.all[k], countPattern()) + u' ';
   }
-  QString out = names + crlf + all + crlf + hits + crlf;
-  if (kind != PlaceCount::Kanji) out += rates + crlf;
-  return out;
+  return names + QStringLiteral("\r\n") + all + QStringLiteral("\r\n");
+}
+
+QString placeTable(const QString& head, const PlaceTally& t, size_t string, PlaceCount kind) {
+  const QString crlf = QStringLiteral("\r\n");
+  static const CompiledPattern kanjiCount(FormatKind::Number, QStringLiteral("0000.00"));
+  static const CompiledPattern rate(FormatKind::Number, QStringLiteral(" 00.00"));
+  // Each line is 47 columns of up to 7 characters and a blank.
+  QString out = head;
+  out.reserve(head.size() + 2 * (47 * 8 + 2));
+  for (size_t k = 1; k <= 47; ++k) {
+    out += fmt(t.hit[string][k], kind == PlaceCount::Kanji ? kanjiCount : countPattern());
+    out += u' ';
+  }
+  out += crlf;
+  if (kind == PlaceCount::Kanji) return out;
+  for (size_t k = 1; k <= 47; ++k) {
+    // A prefecture without records has the rate 0.
+    out += fmt(t.all[k] ? 100.0 * t.hit[string][k] / t.all[k] : 0.0, rate);
+    out += u' ';
+  }
+  return out + crlf;
 }
 
 bool runPlaceCount(Program& p, const PlaceCountRun& run) {
@@ -256,9 +270,10 @@ bool runPlaceCount(Program& p, const PlaceCountRun& run) {
   show(s);
   const PlaceTally t = tallyPlaces(p, run.kind, strings, [&](int64_t r) { show(s + QString::number(r)); });
   if (t.stopped) return out->close();
+  const QString head = placeTableHead(t);
   for (size_t k = 0; k < strings.size(); ++k) {
     out->line(QStringLiteral("「") + strings[k].text + QStringLiteral("」を含むZIP地名数") + QStringLiteral("\r\n"));
-    out->line(placeTable(t, k, run.kind));
+    out->line(placeTable(head, t, k, run.kind));
   }
   if (run.kind != PlaceCount::Kanji) show(QString());
   return out->close();

@@ -54,8 +54,11 @@ struct PlaceTally {
 PlaceTally tallyPlaces(Program& p, PlaceCount kind, const std::vector<CountedString>& strings,
                        const std::function<void(int64_t)>& progress = {});
 
-// The table text of one string's block, lines ending in CR LF.
-QString placeTable(const PlaceTally& t, size_t string, PlaceCount kind);
+// The table text of one string's block, lines ending in CR LF: the head
+// (placeTableHead: the prefectures' names and their records, the same in
+// every block of a count), the hits and, but for a kanji count, the rates.
+QString placeTableHead(const PlaceTally& t);
+QString placeTable(const QString& head, const PlaceTally& t, size_t string, PlaceCount kind);
 
 // Where a count writes and what it shows.
 struct PlaceCountRun {

@@ -347,6 +347,21 @@ TEST(Split, AutomaticWidthsAfterwards) {
   EXPECT_EQ(d.p.store.curItem, 1);
 }
 
+TEST(Split, AutomaticWidthsOfALargeFileAreTheWidestOfEveryPart) {
+  // 8 MiB of records of the longest kind, measured in parts side by side
+  // where the machine has two cores or more: the widest first part is in
+  // the last record, the widest second part in the first.
+  std::vector<std::vector<std::string>> recs((size_t{8} << 20) / 2560 + 1, {"x/y", ""});
+  recs.front()[0] = "x/" + std::string(30, 'b');
+  recs.back()[0] = std::string(40, 'a') + "/y";
+  Doc d({50, 2458}, recs);
+  ASSERT_EQ(d.recLen, 2560);
+  ASSERT_EQ(splitItem(d.p, request(0, "/", SplitOption::DropSeparator, true)), SplitEnd::Done);
+  EXPECT_EQ(d.p.store.layout.itemWidth[0], 40 + 4);
+  EXPECT_EQ(d.p.store.layout.itemWidth[1], 30 + 4);
+  EXPECT_EQ(d.p.store.recordCount(), static_cast<int64_t>(recs.size()));
+}
+
 TEST(Split, PastTheRecordLimitRefused) {
   Doc d({1270, 1270}, {{"a b", "c"}});
   const std::string data = d.file(), layout = d.layoutFile();

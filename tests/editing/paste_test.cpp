@@ -804,26 +804,12 @@ TEST(Paste, TheNextStartPutsTheEarlierUndoBackOnlyBesideTheOldData) {
   }
 }
 
-// Waits for a child process to end, up to the tests' limit: one still
-// running then is killed, and the test fails. Its status.
+// The child's status once it has ended (one still running at the tests'
+// limit is killed, and the test fails).
 int waitChild(pid_t child) {
   int status = 0;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(test::kWaitMs);
-  for (;;) {
-    const pid_t r = waitpid(child, &status, WNOHANG);
-    if (r == child) return status;
-    if (r < 0 && errno != EINTR) {
-      ADD_FAILURE() << "waitpid: " << std::strerror(errno);
-      return 0;
-    }
-    if (std::chrono::steady_clock::now() > until) {
-      ::kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      ADD_FAILURE() << "the child process ran past the limit";
-      return status;
-    }
-    ::usleep(1000);
-  }
+  test::waitForChild(child, status);
+  return status;
 }
 
 // A data file with an earlier paste over records 1 and 2, the clip file

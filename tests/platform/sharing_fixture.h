@@ -120,20 +120,8 @@ inline bool asNobody(const std::function<bool()>& act, std::optional<gid_t> grou
     std::fflush(nullptr);
     ::_exit(ok ? 0 : 1);
   }
-  // A child still running after a generous while is killed, and fails.
   int status = 0;
-  QElapsedTimer t;
-  t.start();
-  while (::waitpid(child, &status, WNOHANG) == 0) {
-    if (t.elapsed() > kWaitMs) {
-      ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
-      ADD_FAILURE() << "the other user's run still going after " << kWaitMs << " ms";
-      return false;
-    }
-    ::usleep(2000);
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return waitForChild(child, status) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace vok::test

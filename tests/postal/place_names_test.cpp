@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <optional>
 
 #include "../store/restructure_fixture.h"
 #include "platform/Codec.h"
@@ -124,18 +125,33 @@ struct CountDoc : Doc {
     r.folder = dir.path();
     r.fresh = fresh;
     r.viewer = [this](const QString& t) { viewer << t; };
+    read.reset();
     return runPlaceCount(p, r);
   }
-  QString results() const { return readSjis(path(u("KEKKA.TXT"))); }
+  // The results file as the last run left it, read once: a count writes
+  // thousands of blocks.
+  const QString& results() const {
+    if (!read) read = readSjis(path(u("KEKKA.TXT")));
+    return *read;
+  }
   // The block of a string: its four table lines.
   QStringList block(const QString& c) const {
-    const QString all = results();
+    const QString& all = results();
     const QString head = u("「") + c + u("」を含むZIP地名数\r\n\r\n");
-    const qsizetype at = all.indexOf(head);
+    qsizetype at = all.indexOf(head);
     if (at < 0) return {};
-    return all.mid(at + head.size()).split(u("\r\n")).mid(0, 4);
+    at += head.size();
+    QStringList lines;
+    while (lines.size() < 4) {
+      const qsizetype end = all.indexOf(u("\r\n"), at);
+      lines << all.mid(at, end < 0 ? -1 : end - at);
+      if (end < 0) break;
+      at = end + 2;
+    }
+    return lines;
   }
   QStringList viewer;
+  mutable std::optional<QString> read;
 };
 
 // The column of prefecture code k in a table line (each column is its

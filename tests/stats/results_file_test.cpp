@@ -618,23 +618,6 @@ TEST(ResultsFile, ABlockBeingWrittenIsNoTornBlock) {
   EXPECT_GT(readBytes(path).size(), during.size());
 }
 
-// Waits for a child process, for a generous while; a child still running
-// then is killed and the test fails.
-bool waitForChild(pid_t child, int& status) {
-  QElapsedTimer t;
-  t.start();
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (t.elapsed() > kWaitMs) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      ADD_FAILURE() << "child " << child << " still running after " << kWaitMs << " ms";
-      return false;
-    }
-    usleep(2000);
-  }
-  return true;
-}
-
 // Reads one byte from fd for a generous while; false (and the test fails)
 // when none comes.
 bool awaitByte(int fd) {

@@ -37,19 +37,9 @@ namespace {
 // Waits for a child process, for a generous while; a child still running
 // then is killed and the test fails.
 void awaitChild(pid_t child) {
-  QElapsedTimer t;
-  t.start();
   int status = 0;
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (t.elapsed() > kWaitMs) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      ADD_FAILURE() << "the other copy still running after " << kWaitMs << " ms";
-      return;
-    }
-    usleep(2000);
-  }
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other copy failed: " << status;
+  if (waitForChild(child, status))
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other copy failed: " << status;
 }
 
 // What another copy of the program does, run in a process of its own.
