@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -102,6 +103,17 @@ class Keeper : public QObject {
 
   void release() {
     if (--depth == 0) due();
+  }
+
+  ulong heldSince() const {
+    ulong oldest = 0;
+    auto among = [&oldest](const std::vector<Held>& held) {
+      for (const Held& h : held)
+        if (h.event && kindOf(h.event->type()) == Kind::Key && (oldest == 0 || h.time < oldest)) oldest = h.time;
+    };
+    among(held_);
+    for (const std::vector<Held>* now : giving_) among(*now);
+    return oldest;
   }
 
   // The time of the innermost of the user's inputs whose handling is under
@@ -234,6 +246,9 @@ class Keeper : public QObject {
     if (depth > 0) return;
     std::vector<Held> now;
     now.swap(held_);
+    // Still held while they are given out (a handler among them may wait).
+    giving_.push_back(&now);
+    const auto given = qScopeGuard([this] { giving_.pop_back(); });
     for (size_t i = 0; i < now.size(); ++i) {
       Held& h = now[i];
       const Kind kind = kindOf(h.event->type());
@@ -324,6 +339,7 @@ class Keeper : public QObject {
   }
 
   std::vector<Held> held_;
+  std::vector<const std::vector<Held>*> giving_;
   std::vector<Under> under_;
   // The time of the latest input that carried one.
   ulong latest_ = 0;
@@ -356,6 +372,11 @@ unsigned long inputUnderWay() {
 }
 
 unsigned long shownUnderInput(const QWindow* w) { return shownAfter(w); }
+
+unsigned long heldSince() {
+  Keeper* k = keeper();
+  return k ? k->heldSince() : 0;
+}
 
 InputHold::InputHold() {
   if (Keeper* k = keeper()) ++k->depth;

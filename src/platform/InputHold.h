@@ -21,6 +21,9 @@ void followUserInput();
 // way (0: none, or none with a time).
 unsigned long inputUnderWay();
 
+// The time of the oldest key (or input-method text) a wait holds (0: none).
+unsigned long heldSince();
+
 // The X time of the user's input under whose handling w came up (0: none,
 // the program put it up on its own).
 unsigned long shownUnderInput(const QWindow* w);

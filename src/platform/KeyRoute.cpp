@@ -75,7 +75,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   // the window it was given to; a window that has gone gives way to the
   // window the keyboard comes back to.
   QWindow* windowFor(ulong time, QWindow* into) const {
-    if (into && isPopup(into)) return into;
+    if (into && isPopup(into) && into->isVisible()) return into;
     QWindow* w = into;
     for (auto it = turns_.rbegin(); it != turns_.rend(); ++it)
       if (it->covers(time)) {
@@ -267,6 +267,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     const ulong t = e->timestamp();
     if (!x11_) {
       latest_ = std::max(latest_, t);
+      forgetTurns(t);
       return false;
     }
     // A press and its shortcut override are one key, decided once.
@@ -471,13 +472,16 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   }
 
   // A key typed at t went its way: a turn that ended before it answers no
-  // key still to come, once none kept, on its way or handed out falls in it.
+  // key still to come, once none kept, on its way, handed out or held by a
+  // wait falls in it.
   void forgetTurns(ulong t) {
     auto within = [](const std::vector<Key>& keys, const Turn& turn) {
       return std::any_of(keys.begin(), keys.end(), [&turn](const Key& k) { return turn.covers(k.time()); });
     };
+    const ulong held = heldSince();
     std::erase_if(turns_, [&](const Turn& turn) {
-      return turn.until && *turn.until < t && !within(kept_, turn) && !within(sent_, turn) && !within(handed_, turn);
+      return turn.until && *turn.until < t && (held == 0 || held > *turn.until) && !within(kept_, turn) &&
+             !within(sent_, turn) && !within(handed_, turn);
     });
   }
 

@@ -10,11 +10,12 @@
 // keyboard, in the order typed; keys typed after one sent on wait until it
 // is back. What is kept has a bound; a key beyond it, or one that cannot be
 // sent, is beeped. The window that has the keyboard and goes under the
-// user's input hands the keyboard with that input's time to the window of
-// the turn it makes, and a window shown under the user's input takes it with
-// that input's time as it maps; the server refuses either once the keyboard
-// has moved since (to another program). The wait's hold (InputHold.h) asks
-// the same rule for what it held.
+// user's input hands the keyboard with that input's time (or the time it got
+// the keyboard, for an input typed ahead of it) to the window of the turn it
+// makes, and a window shown under the user's input takes it with that
+// input's time as it maps; the server refuses either once the keyboard has
+// moved since (to another program). The wait's hold (InputHold.h) asks the
+// same rule for what it held.
 class QWindow;
 
 namespace vok {

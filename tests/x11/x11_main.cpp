@@ -94,6 +94,9 @@ int main(int argc, char** argv) {
   if (server > 0) {
     qputenv("DISPLAY", QByteArray::fromStdString(display));
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // No session bus: the toolkit would reach for the user's, or start one
+    // for this X server.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
   } else {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
