@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -13,7 +14,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Beep.h"
 #include "platform/KeyRoute.h"
 
 // The toolkit's own route for a key press: the focused control may claim
@@ -105,6 +105,17 @@ class Keeper : public QObject {
     if (--depth == 0) due();
   }
 
+  ulong heldSince() const {
+    ulong oldest = 0;
+    auto among = [&oldest](const std::vector<Held>& held) {
+      for (const Held& h : held)
+        if (h.event && kindOf(h.event->type()) == Kind::Key && (oldest == 0 || h.time < oldest)) oldest = h.time;
+    };
+    among(held_);
+    for (const std::vector<Held>* now : giving_) among(*now);
+    return oldest;
+  }
+
   // The time of the innermost of the user's inputs whose handling is under
   // way (0: none).
   ulong underWay() {
@@ -186,6 +197,7 @@ class Keeper : public QObject {
     switch (e->type()) {
       case QEvent::KeyPress:
       case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
       case QEvent::MouseButtonDblClick:
@@ -198,7 +210,6 @@ class Keeper : public QObject {
   }
 
   void hold(QObject* target, QWindow* window, QEvent* e) {
-    if (e->type() == QEvent::Close) closed_.push_back(window);
     held_.push_back({target, window, window, std::unique_ptr<QEvent>(e->clone()), timeOf(e)});
   }
 
@@ -235,7 +246,9 @@ class Keeper : public QObject {
     if (depth > 0) return;
     std::vector<Held> now;
     now.swap(held_);
-    bool lost = false;
+    // Still held while they are given out (a handler among them may wait).
+    giving_.push_back(&now);
+    const auto given = qScopeGuard([this] { giving_.pop_back(); });
     for (size_t i = 0; i < now.size(); ++i) {
       Held& h = now[i];
       const Kind kind = kindOf(h.event->type());
@@ -252,44 +265,30 @@ class Keeper : public QObject {
         giveClose(h.window, h.event.get());
         continue;
       }
-      if (gone) {
-        // A key whose window went meanwhile (closed by the key before it)
-        // acts where the keyboard is now; a click there has nothing to click.
-        if (kind != Kind::Key) continue;
-        // A window the user closed from outside: what was typed for it
-        // never acts elsewhere (in the main window's cells).
-        if (std::find(closed_.begin(), closed_.end(), h.windowId) != closed_.end()) {
-          lost = true;
-          continue;
-        }
-        // It goes to the window the keyboard comes back to, by the hand-over's
-        // own choice, whichever window the window manager gives the keyboard
-        // first (another of the program's, for a moment).
-        QWindow* next = windowComingBack(h.window);
-        if (!next) {
+      if (kind == Kind::Key) {
+        // The route's answer, now that the inputs before it have acted: the
+        // window a key (or text) typed after a window opened, or after its
+        // own window went, goes to.
+        QWindow* at = windowForKey(h.time, h.window);
+        if (!at) {
           keep(now, i);
           break;
         }
-        to = h.event->type() == QEvent::InputMethod ? QGuiApplication::focusObject() : static_cast<QObject*>(next);
+        if (at != h.window || gone)
+          to = h.event->type() == QEvent::InputMethod ? at->focusObject() : static_cast<QObject*>(at);
         if (!to) continue;
+      } else if (gone) {
+        // A click whose window went has nothing to click.
+        continue;
       }
       if (coveredByBox(windowOf(to))) {
-        if (kind == Kind::Key && typedAheadForBox(h.time)) {
-          QWindow* box = QGuiApplication::modalWindow();
-          to = h.event->type() == QEvent::InputMethod ? box->focusObject() : static_cast<QObject*>(box);
-          if (!to) continue;
-        } else if (kind == Kind::Point) {
-          continue;
-        } else {
-          // Kept, with all that came after it, until the box has gone.
-          keep(now, i);
-          break;
-        }
+        if (kind == Kind::Point) continue;
+        // Kept, with all that came after it, until the box has gone.
+        keep(now, i);
+        break;
       }
       give(to, h.event.get());
     }
-    if (held_.empty()) closed_.clear();
-    if (lost) beep();
   }
 
   void give(QPointer<QObject> to, QEvent* e) {
@@ -340,8 +339,7 @@ class Keeper : public QObject {
   }
 
   std::vector<Held> held_;
-  // The windows of the closes from outside among what is held.
-  std::vector<const void*> closed_;
+  std::vector<const std::vector<Held>*> giving_;
   std::vector<Under> under_;
   // The time of the latest input that carried one.
   ulong latest_ = 0;
@@ -375,11 +373,9 @@ unsigned long inputUnderWay() {
 
 unsigned long shownUnderInput(const QWindow* w) { return shownAfter(w); }
 
-// A box the program puts up on its own is no place for a key typed before
-// it.
-bool typedAheadForBox(unsigned long time) {
-  const ulong after = shownAfter(QGuiApplication::modalWindow());
-  return after != 0 && time >= after;
+unsigned long heldSince() {
+  Keeper* k = keeper();
+  return k ? k->heldSince() : 0;
 }
 
 InputHold::InputHold() {

@@ -3,13 +3,11 @@
 // interval): keys, clicks, the window manager's close, input-method text and
 // the rest of what the toolkit counts as the user's. The handler's step is
 // not interrupted by them, and each is kept for the window it came to. Once
-// no wait runs they are given, in the order they came, to those windows,
+// no wait runs they are given, in the order they came: a key to the window
+// the keyboard's route says it is for (KeyRoute.h), as the inputs before it
+// have opened and closed windows; the rest to the windows they came to,
 // though another window may have taken the keyboard meanwhile. A window that
-// a modal box now covers gets them once the box has gone, except keys typed
-// while the user's input that brought the box up was being handled: those
-// were typed ahead for the box. A key for a window the user closed from
-// outside acts nowhere (a beep). Keys the toolkit would drop before any wait
-// sees them are the keyboard's route's (KeyRoute.h).
+// a modal box now covers gets them once the box has gone.
 class QWindow;
 
 namespace vok {
@@ -23,13 +21,12 @@ void followUserInput();
 // way (0: none, or none with a time).
 unsigned long inputUnderWay();
 
+// The time of the oldest key (or input-method text) a wait holds (0: none).
+unsigned long heldSince();
+
 // The X time of the user's input under whose handling w came up (0: none,
 // the program put it up on its own).
 unsigned long shownUnderInput(const QWindow* w);
-
-// Whether a key typed at `time` was typed ahead for the box that now covers
-// the windows: the box came up as the result of an input typed no later.
-bool typedAheadForBox(unsigned long time);
 
 // Holds the user's input for as long as it lives; holds nest.
 class InputHold {

@@ -20,15 +20,6 @@
 #include "platform/Beep.h"
 #include "platform/InputHold.h"
 
-// How many of the platform's events (keys among them) wait for the toolkit
-// to hand them out. Exported by the toolkit's library.
-QT_BEGIN_NAMESPACE
-class QWindowSystemInterface {
- public:
-  Q_GUI_EXPORT static int windowSystemEventsQueued();
-};
-QT_END_NAMESPACE
-
 namespace vok {
 
 namespace {
@@ -38,6 +29,11 @@ namespace {
 constexpr const char* kBlocked = "vokBlockedByBox";
 // Whether the route follows a window's going.
 constexpr const char* kFollowed = "vokGoingFollowed";
+// The server's time when a window got the keyboard, as far as the program
+// has seen it.
+constexpr const char* kKeyboardSince = "vokKeyboardSince";
+
+bool isPopup(const QWindow* w) { return w->type() == Qt::Popup || w->type() == Qt::ToolTip; }
 
 // Whether the toolkit gives a key it routes to w to w's controls: w is shown
 // and no box keeps it from its input (an open popup takes the keys of the
@@ -46,7 +42,18 @@ bool takesKeys(const QWindow* w) {
   return w && w->isVisible() && (!coveredByBox(w) || QApplication::activePopupWidget());
 }
 
-bool isPopup(const QWindow* w) { return w->type() == Qt::Popup || w->type() == Qt::ToolTip; }
+// Whether w is shown to take the keyboard: a window of its own, neither a
+// popup nor one shown without taking it.
+bool takesKeyboard(const QWindow* w) {
+  return w->isTopLevel() && !isPopup(w) && !(w->flags() & Qt::WindowDoesNotAcceptFocus) &&
+         !w->property("_q_showWithoutActivating").toBool();
+}
+
+QWindow* windowWithId(xcb_window_t id) {
+  for (QWindow* w : QGuiApplication::allWindows())
+    if (w->handle() && w->winId() == id) return w;
+  return nullptr;
+}
 
 class Route : public QObject, public QAbstractNativeEventFilter {
  public:
@@ -54,11 +61,28 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     if (auto* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
       x11_ = x->connection();
       qGuiApp->installNativeEventFilter(this);
-      connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
-        noteActive(w);
-        sendCovered();
-      });
     }
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
+      noteActive(w);
+      // Elsewhere the toolkit's focus is the keyboard's; on X the server
+      // tells first (below).
+      if (!x11_ && w) keyboardCame(w);
+      sendKept();
+    });
+  }
+
+  // The one rule: the window of the latest turn the key was typed in, else
+  // the window it was given to; a window that has gone gives way to the
+  // window the keyboard comes back to.
+  QWindow* windowFor(ulong time, QWindow* into) const {
+    if (into && isPopup(into) && into->isVisible()) return into;
+    QWindow* w = into;
+    for (auto it = turns_.rbegin(); it != turns_.rend(); ++it)
+      if (it->covers(time)) {
+        w = it->window;
+        break;
+      }
+    return w && w->isVisible() ? w : comingBack(w);
   }
 
   QWindow* comingBack(const QWindow* gone) const {
@@ -70,7 +94,6 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       if (usable(*it) && (boxGoes || !coveredByBox(*it))) return *it;
     return nullptr;
   }
-
 
   bool keyboardElsewhere() const {
     if (!x11_) return false;
@@ -86,44 +109,27 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   }
 
  protected:
-  // Sees each event before the wait's hold may take it, and takes none.
+  // Sees each event before the wait's hold may take it.
   bool eventFilter(QObject* o, QEvent* e) override {
-    const QEvent::Type t = e->type();
     if (!o->isWindowType()) return false;
     auto* w = static_cast<QWindow*>(o);
-    switch (t) {
+    switch (e->type()) {
       case QEvent::Show:
-        // A window shown to take the keyboard is the latest the user went
-        // to, though the window manager has not handed it the keyboard yet.
-        if (!(w->flags() & Qt::WindowDoesNotAcceptFocus) && !w->property("_q_showWithoutActivating").toBool())
-          noteActive(w);
-        // The keyboard is handed over as the window starts to go, before
-        // the server unmaps it: once unmapped, the server gives the keyboard
-        // to the window manager's frame, and keys typed before the
-        // hand-over are lost there.
-        if (!w->property(kFollowed).toBool()) {
-          w->setProperty(kFollowed, true);
-          connect(w, &QWindow::visibleChanged, this, [this, w](bool shown) {
-            if (!shown && w == xfocus_) handOver(w);
-          });
-        }
+        shown(w);
         break;
       case QEvent::WindowBlocked:
         w->setProperty(kBlocked, true);
-        coverPending(w);
+        blocked(w);
         break;
       case QEvent::WindowUnblocked:
         w->setProperty(kBlocked, false);
-        sendCovered();
+        sendKept();
         break;
       case QEvent::KeyPress:
       case QEvent::KeyRelease:
       case QEvent::ShortcutOverride:
-        // The toolkit hands a key still in its queue to the window it was
-        // typed into, though that window has gone meanwhile (closed by the
-        // key before it): it goes on to where the keyboard goes instead.
-        if (!w->isVisible()) return takeBack(static_cast<QKeyEvent*>(e));
-        arrived(static_cast<QKeyEvent*>(e));
+        // The platform's own; what the wait's hold gives out again is not.
+        if (e->spontaneous()) return given(w, static_cast<QKeyEvent*>(e));
         break;
       default:
         break;
@@ -131,197 +137,352 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     return false;
   }
 
-  // The toolkit sends a key to the window that had the keyboard last (else
-  // to the one the server named). A key it would give to a window that
-  // takes keys goes its way; the others are taken, and so is every key typed
-  // after one still waiting to go to the window with the keyboard.
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     const auto* g = static_cast<const xcb_generic_event_t*>(message);
     const uint8_t rt = g->response_type & 0x7f;
-    if (rt == XCB_FOCUS_IN || rt == XCB_FOCUS_OUT) {
-      // As the toolkit follows the keyboard: a focus that is only the
-      // pointer's says nothing of it.
-      const auto* f = static_cast<const xcb_focus_in_event_t*>(message);
-      if (f->detail == XCB_NOTIFY_DETAIL_POINTER) return false;
-      xfocus_ = rt == XCB_FOCUS_IN ? windowWithId(f->event) : nullptr;
-      // The keys taken meanwhile go on to the window the server gives the
-      // keyboard now: the toolkit may count it as active already, and so
-      // tell of no change. Sent from here, they come after this event.
-      if (rt == XCB_FOCUS_IN) sendCovered();
-      return false;
-    }
-    if (rt == XCB_MAP_NOTIFY) {
-      // A box that comes up under the user's input gets the keyboard with
-      // that input's time: a hand-over made under the same input a moment
-      // before (the box it follows went) would make the server refuse the
-      // window manager's own, older-stamped one.
-      const auto* m = static_cast<const xcb_map_notify_event_t*>(message);
-      QWindow* w = windowWithId(m->window);
-      const unsigned long at = shownUnderInput(w);
-      if (w && at != 0 && w == QGuiApplication::modalWindow()) {
-        xcb_set_input_focus(x11_, XCB_INPUT_FOCUS_PARENT, m->window, static_cast<xcb_timestamp_t>(at));
-        xcb_flush(x11_);
+    noteTime(g, rt);
+    switch (rt) {
+      case XCB_FOCUS_IN:
+      case XCB_FOCUS_OUT: {
+        // As the toolkit follows the keyboard: a focus that is only the
+        // pointer's says nothing of it.
+        const auto* f = static_cast<const xcb_focus_in_event_t*>(message);
+        if (f->detail == XCB_NOTIFY_DETAIL_POINTER) return false;
+        xfocus_ = rt == XCB_FOCUS_IN ? windowWithId(f->event) : nullptr;
+        if (rt != XCB_FOCUS_IN) return false;
+        // A grab (a menu's) moves the keyboard for a moment only.
+        if (xfocus_ && f->mode == XCB_NOTIFY_MODE_NORMAL) {
+          keyboardCame(xfocus_);
+          // No later than the server's time seen by now.
+          xfocus_->setProperty(kKeyboardSince, QVariant::fromValue(xtime_));
+        }
+        // Sent from here, the keys kept come after this event: the toolkit
+        // may count the window as active already, and tell of no change.
+        sendKept();
+        return false;
       }
-      return false;
-    }
-    if (rt != XCB_KEY_PRESS && rt != XCB_KEY_RELEASE) return false;
-    const auto* k = static_cast<const xcb_key_press_event_t*>(message);
-    // None: typed into a window that is gone for good (a box deleted once
-    // answered), which the toolkit would drop; it goes on to the keyboard.
-    QWindow* to = xfocus_ ? xfocus_.data() : windowWithId(k->event);
-    Native n;
-    std::memcpy(n.raw.data(), message, sizeof(xcb_key_press_event_t));
-    n.window = to;
-    // A key sent on to a window gone for good never comes back.
-    std::erase_if(sent_, [](const Native& s) { return !s.window; });
-    if (cameBack(n)) {
-      // A key sent on is back through the server, behind none typed after
-      // it: it goes its way (else first in line), and those typed after it
-      // go on once none is on its way back.
-      const bool goesItsWay = takesKeys(to);
-      if (goesItsWay) {
-        pending_.push_back(n);
-        forgetPendingLater();
-      } else {
-        covered_.insert(covered_.begin(), {n, Goes::OnToKeyboard});
+      case XCB_MAP_NOTIFY: {
+        // A window shown under the user's input takes the keyboard with
+        // that input's time: a hand-over made under the same input a moment
+        // before (a window it follows went) would make the server refuse
+        // the window manager's own, older-stamped one.
+        QWindow* w = windowWithId(static_cast<const xcb_map_notify_event_t*>(message)->window);
+        if (w && !turns_.empty() && !turns_.back().until && turns_.back().window == w)
+          giveKeyboard(w, std::max(turns_.back().from, handedOver_));
+        return false;
       }
-      if (sent_.empty()) sendCovered();
-      return !goesItsWay;
+      case XCB_KEY_PRESS:
+      case XCB_KEY_RELEASE:
+        return fromServer(message);
+      default:
+        return false;
     }
-    if (takesKeys(to) && !goingOn(to)) {
-      // On its way to the window: the toolkit gives it out in its turn.
-      pending_.push_back(n);
-      forgetPendingLater();
-      return false;
-    }
-    take(n);
-    return true;
   }
 
  private:
-  // A key as the X server gave it.
-  struct Native {
+  // A key as the X server gave it, and the window it was given to.
+  struct Key {
     std::array<char, 32> raw{};
-    QPointer<QWindow> window;
+    QPointer<QWindow> into;
+    // Its place among the keys the server gave, kept as it is sent on.
+    unsigned long long order = 0;
+    xcb_key_press_event_t* key() { return reinterpret_cast<xcb_key_press_event_t*>(raw.data()); }
     const xcb_key_press_event_t* key() const { return reinterpret_cast<const xcb_key_press_event_t*>(raw.data()); }
+    ulong time() const { return key()->time; }
+    bool press() const { return (key()->response_type & 0x7f) == XCB_KEY_PRESS; }
+    // A press comes from the toolkit as its shortcut override and then as
+    // itself.
+    bool is(const QKeyEvent* e) const {
+      return press() == (e->type() != QEvent::KeyRelease) && key()->detail == e->nativeScanCode() &&
+             time() == e->timestamp();
+    }
   };
 
-  // Where a key taken from the toolkit goes.
-  enum class Goes {
-    // Typed ahead for the box that the input before it brought up: to the
-    // box, or whatever has the keyboard once it has gone.
-    ToBox,
-    // Typed for a window that a box the program put up on its own covers:
-    // to that window once the box has gone and it has the keyboard again
-    // (to whatever has it, when the window has gone too).
-    ToOwn,
-    // Typed after the input that closed its window, or after keys still
-    // waiting to be sent on: to the window that has the keyboard next.
-    OnToKeyboard,
+  // The user's input at `from` opened `window`, or went back to it: keys
+  // typed since are for it, until the keyboard has come to a window of the
+  // program (the keys seen by then are the last it takes).
+  struct Turn {
+    ulong from = 0;
+    std::optional<ulong> until;
+    QPointer<QWindow> window;
+    bool covers(ulong t) const { return t >= from && (!until || t <= *until); }
   };
 
-  struct Covered {
-    Native key;
-    Goes goes;
-  };
-
-  // The most keys kept, on their way or waiting to be sent on.
+  // The most keys kept, and the most handed to the toolkit that are
+  // remembered.
   static constexpr size_t kMostKept = 64;
 
-  static bool same(const Native& n, const QKeyEvent* e) {
-    const xcb_key_press_event_t* k = n.key();
-    const bool press = e->type() != QEvent::KeyRelease;
-    return ((k->response_type & 0x7f) == XCB_KEY_PRESS) == press && k->detail == e->nativeScanCode() &&
-           k->time == e->timestamp();
+  // A key from the server. It goes its way when the toolkit gives it to
+  // the window it is for, that window takes keys and no key for it is kept
+  // or on its way before it; otherwise it is taken and kept.
+  bool fromServer(const void* message) {
+    Key k;
+    std::memcpy(k.raw.data(), message, sizeof(xcb_key_press_event_t));
+    // The toolkit gives a key to the window that had the keyboard last (as
+    // it follows the server), else to the one the key names; it drops one
+    // whose named window is gone (a box deleted once answered).
+    QWindow* named = windowWithId(k.key()->event);
+    k.into = xfocus_ ? xfocus_.data() : named;
+    const bool back = cameBack(k);
+    if (!back) {
+      latest_ = std::max(latest_, k.time());
+      k.order = ++seen_;
+    }
+    QWindow* to = windowFor(k.time(), k.into);
+    if (named && to == k.into && takesKeys(to) && (back || sent_.empty()) && !keptBefore(to, k)) {
+      handed_.push_back(k);
+      if (handed_.size() > kMostKept) handed_.erase(handed_.begin());
+      if (back) sendKept();
+      return false;
+    }
+    keep(k);
+    sendKept();
+    return true;
   }
 
-  static QWindow* windowWithId(xcb_window_t id) {
-    for (QWindow* w : QGuiApplication::allWindows())
-      if (w->handle() && w->winId() == id) return w;
-    return nullptr;
+  // Whether a key for `to` that came before k is kept.
+  bool keptBefore(QWindow* to, const Key& k) const {
+    return std::any_of(kept_.begin(), kept_.end(),
+                       [&](const Key& c) { return c.order < k.order && windowFor(c.time(), c.into) == to; });
   }
 
-  // Keys on their way to a window wait to be sent on behind those taken
-  // before them that go to the window with the keyboard, or to that window,
-  // and behind those sent on and not yet back through the server (the
-  // server hands out the keys it has queued first).
-  bool goingOn(const QWindow* to) const {
-    return !sent_.empty() || std::any_of(covered_.begin(), covered_.end(), [to](const Covered& c) {
-      return c.goes != Goes::ToOwn || c.key.window == to;
-    });
-  }
-
-  // Whether n is a key sent on, come back: it and any sent before it are
-  // no longer on their way.
-  bool cameBack(const Native& n) {
-    if (!(n.key()->response_type & 0x80)) return false;
-    auto it = std::find_if(sent_.begin(), sent_.end(), [&n](const Native& s) {
-      return (s.key()->response_type & 0x7f) == (n.key()->response_type & 0x7f) && s.key()->detail == n.key()->detail &&
-             s.key()->time == n.key()->time && s.key()->state == n.key()->state;
+  // Whether k is a key sent on, come back: it and any sent before it are no
+  // longer on their way.
+  bool cameBack(Key& k) {
+    if (!(k.key()->response_type & 0x80)) return false;
+    auto it = std::find_if(sent_.begin(), sent_.end(), [&k](const Key& s) {
+      return s.press() == k.press() && s.key()->detail == k.key()->detail && s.time() == k.time() &&
+             s.key()->state == k.key()->state;
     });
     if (it == sent_.end()) return false;
+    k.order = it->order;
     sent_.erase(sent_.begin(), it + 1);
     return true;
   }
 
-  // The toolkit has had its turn with the keys it was given once it holds
-  // none of the platform's events any more: one it did not deliver went
-  // another way (an input method took it), and is never sent again. A box's
-  // own event loop, begun by the key before, may come round before the
-  // toolkit has handed out the keys behind that key.
-  void forgetPendingLater() {
-    if (pending_.size() > kMostKept) pending_.erase(pending_.begin());
-    if (forgetDue_) return;
-    forgetDue_ = true;
-    QMetaObject::invokeMethod(this, [this] { forgetPending(); }, Qt::QueuedConnection);
-  }
-
-  void forgetPending() {
-    if (QWindowSystemInterface::windowSystemEventsQueued() > 0) {
-      QMetaObject::invokeMethod(this, [this] { forgetPending(); }, Qt::QueuedConnection);
-      return;
+  // The toolkit gives a key to w. It goes its way when it is for w and w
+  // takes keys; otherwise it is taken and kept for the window it is for.
+  bool given(QWindow* w, QKeyEvent* e) {
+    const ulong t = e->timestamp();
+    if (!x11_) {
+      latest_ = std::max(latest_, t);
+      forgetTurns(t);
+      return false;
     }
-    forgetDue_ = false;
-    pending_.clear();
-  }
-
-  // The toolkit gave a key out: it and any before it left the queue. A
-  // press comes as its shortcut override and then as itself, and keys
-  // typed at once share their time: the press after its override is the
-  // same key, not the next one. One taken as covered by a box that went
-  // again before the toolkit reached it was not dropped after all: it is
-  // not sent a second time.
-  void arrived(const QKeyEvent* e) {
+    // A press and its shortcut override are one key, decided once.
     if (e->type() == QEvent::KeyPress && overridden_ && overridden_->first == e->nativeScanCode() &&
-        overridden_->second == e->timestamp()) {
+        overridden_->second == t) {
       overridden_.reset();
-      return;
+      return false;
     }
     overridden_.reset();
-    for (auto it = pending_.begin(); it != pending_.end(); ++it)
-      if (same(*it, e)) {
-        pending_.erase(pending_.begin(), it + 1);
-        if (e->type() == QEvent::ShortcutOverride) overridden_.emplace(e->nativeScanCode(), e->timestamp());
-        break;
-      }
-    std::erase_if(covered_, [&](const Covered& c) { return same(c.key, e); });
+    const auto same = [e](const Key& k) { return k.is(e); };
+    if (std::any_of(kept_.begin(), kept_.end(), same) || std::any_of(sent_.begin(), sent_.end(), same)) {
+      e->accept();
+      return true;
+    }
+    const unsigned long long order = givenOut(e);
+    if (windowFor(t, w) == w && takesKeys(w)) {
+      if (e->type() == QEvent::ShortcutOverride) overridden_.emplace(e->nativeScanCode(), t);
+      forgetTurns(t);
+      return false;
+    }
+    Key k = fromToolkit(e, w);
+    k.order = order ? order : ++seen_;
+    keep(k);
+    // Taken as its shortcut override, its shortcut does not run.
+    e->accept();
+    sendKept();
+    return true;
   }
 
-  // A box has come up over window w: the keys still in the toolkit's queue
-  // for it would be dropped. Typed after the user's input that brings the
-  // box up, they are for the box; otherwise they go to their window once
-  // the box has gone.
-  void coverPending(const QWindow* w) {
-    std::vector<Native> still;
-    for (Native& n : pending_) {
-      if (n.window != w) {
-        still.push_back(n);
+  // The toolkit gave out a key: it and the keys handed before it have left
+  // its queue (one of those it did not give out went to the input method).
+  // Its place among the server's keys, or none when the toolkit had it
+  // otherwise (from the input method).
+  unsigned long long givenOut(const QKeyEvent* e) {
+    auto it = std::find_if(handed_.begin(), handed_.end(), [e](const Key& k) { return k.is(e); });
+    if (it == handed_.end()) return 0;
+    const unsigned long long order = it->order;
+    handed_.erase(handed_.begin(), it + 1);
+    return order;
+  }
+
+  // A box has come up over w: the toolkit drops the keys it still has for
+  // w. They are taken instead, for the window they are for.
+  void blocked(const QWindow* w) {
+    std::vector<Key> still;
+    for (const Key& k : handed_) {
+      if (k.into == w)
+        keep(k);
+      else
+        still.push_back(k);
+    }
+    handed_.swap(still);
+    sendKept();
+  }
+
+  // The key as the server gave it, from what the toolkit made of it.
+  Key fromToolkit(const QKeyEvent* e, QWindow* w) const {
+    Key k;
+    xcb_key_press_event_t* x = k.key();
+    x->response_type = e->type() == QEvent::KeyRelease ? XCB_KEY_RELEASE : XCB_KEY_PRESS;
+    x->detail = static_cast<xcb_keycode_t>(e->nativeScanCode());
+    x->time = static_cast<xcb_timestamp_t>(e->timestamp());
+    x->root = xcb_setup_roots_iterator(xcb_get_setup(x11_)).data->root;
+    x->event = static_cast<xcb_window_t>(w->winId());
+    x->state = static_cast<uint16_t>(e->nativeModifiers());
+    x->same_screen = 1;
+    k.into = w;
+    return k;
+  }
+
+  // Keeps a key until it can be sent on, in the order typed; what is kept
+  // has a bound, and a key beyond it is beeped.
+  void keep(const Key& k) {
+    if (kept_.size() >= kMostKept) {
+      beep();
+      return;
+    }
+    kept_.insert(std::upper_bound(kept_.begin(), kept_.end(), k,
+                                  [](const Key& a, const Key& b) { return a.order < b.order; }),
+                 k);
+  }
+
+  // Sends the keys kept for the window that has the keyboard, once it takes
+  // keys, back through the X server; they come back as the server's own
+  // keys do, through the input method. A key kept for another window waits
+  // for it and holds back none of these. A key that the server refuses
+  // (its window destroyed or made anew) never comes back: it is beeped.
+  void sendKept() {
+    if (!x11_ || !sent_.empty()) return;
+    QWindow* f = keyWindow();
+    if (!takesKeys(f)) return;
+    std::vector<std::pair<xcb_void_cookie_t, Key>> out;
+    for (auto it = kept_.begin(); it != kept_.end();) {
+      if (windowFor(it->time(), it->into) != f) {
+        ++it;
         continue;
       }
-      take(n);
+      Key k = *it;
+      it = kept_.erase(it);
+      k.key()->event = static_cast<xcb_window_t>(f->winId());
+      k.into = f;
+      out.emplace_back(xcb_send_event_checked(x11_, 0, k.key()->event, XCB_EVENT_MASK_NO_EVENT, k.raw.data()), k);
+      sent_.push_back(k);
     }
-    pending_.swap(still);
+    for (const auto& [cookie, key] : out)
+      if (xcb_generic_error_t* refused = xcb_request_check(x11_, cookie)) {
+        free(refused);
+        const auto raw = key.raw;
+        std::erase_if(sent_, [&raw](const Key& s) { return s.raw == raw; });
+        beep();
+      }
+  }
+
+  // The window the toolkit hands the server's next key to: the one the
+  // server gave the keyboard last, as the toolkit follows it (its own focus
+  // window may be ahead of the server's, or behind).
+  QWindow* keyWindow() const { return xfocus_ ? xfocus_.data() : QGuiApplication::focusWindow(); }
+
+  // A window shown to take the keyboard is the latest the user went to,
+  // though the window manager has not handed it the keyboard yet; shown
+  // under the user's input, it is that input's turn.
+  void shown(QWindow* w) {
+    if (!w->property(kFollowed).toBool()) {
+      w->setProperty(kFollowed, true);
+      connect(w, &QWindow::visibleChanged, this, [this, w](bool on) {
+        if (!on) went(w);
+      });
+    }
+    if (!takesKeyboard(w)) return;
+    noteActive(w);
+    if (const ulong at = inputUnderWay()) turns_.push_back({at, std::nullopt, w});
+  }
+
+  // A window goes, as it starts to: before the server unmaps it (unmapped,
+  // the server gives the keyboard to the window manager's frame, and a key
+  // typed then is lost there). When it had the keyboard, or the keys were
+  // going to it, and it goes under the user's input (a key that closes it,
+  // the window manager's close), the keys typed after that input go to the
+  // window the keyboard comes back to, and the keyboard goes there at once
+  // with that input's time: left to the window manager, it is nowhere for a
+  // moment. The server refuses it once the keyboard has moved since (to
+  // another program, while a long step ran). A window that goes with no
+  // input of the user's under way leaves the choice to the window manager.
+  void went(QWindow* w) {
+    const bool hadKeys = w == keyWindow() || w == goingTo();
+    for (Turn& t : turns_)
+      if (!t.until && t.window == w) t.until = latest_;
+    const ulong at = inputUnderWay();
+    if (at != 0 && hadKeys && !isPopup(w))
+      if (QWindow* next = comingBack(w)) {
+        turns_.push_back({at, std::nullopt, next});
+        // A key typed ahead acts once its window has the keyboard, later
+        // than the key was typed: the hand-over is as late as that.
+        handedOver_ = std::max(at, w->property(kKeyboardSince).value<ulong>());
+        giveKeyboard(next, handedOver_);
+      }
+    sendKept();
+  }
+
+  // The server's time, as its events tell it.
+  void noteTime(const xcb_generic_event_t* g, uint8_t rt) {
+    switch (rt) {
+      case XCB_KEY_PRESS:
+      case XCB_KEY_RELEASE:
+      case XCB_BUTTON_PRESS:
+      case XCB_BUTTON_RELEASE:
+      case XCB_MOTION_NOTIFY:
+      case XCB_ENTER_NOTIFY:
+      case XCB_LEAVE_NOTIFY:
+        xtime_ = std::max<ulong>(xtime_, reinterpret_cast<const xcb_key_press_event_t*>(g)->time);
+        break;
+      case XCB_PROPERTY_NOTIFY:
+        xtime_ = std::max<ulong>(xtime_, reinterpret_cast<const xcb_property_notify_event_t*>(g)->time);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // The window of the latest turn still open.
+  QWindow* goingTo() const {
+    for (auto it = turns_.rbegin(); it != turns_.rend(); ++it)
+      if (!it->until) return it->window;
+    return nullptr;
+  }
+
+  void giveKeyboard(const QWindow* w, ulong at) {
+    if (!x11_ || !w->handle()) return;
+    xcb_set_input_focus(x11_, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(w->winId()),
+                        static_cast<xcb_timestamp_t>(at));
+    xcb_flush(x11_);
+  }
+
+  // The keyboard has come to w: its turn ends, and every turn before it;
+  // come to a window of no open turn (the user went there), every turn
+  // ends. A turn made after w's stays: its window is still on its way.
+  void keyboardCame(const QWindow* w) {
+    auto own = std::find_if(turns_.rbegin(), turns_.rend(), [w](const Turn& t) { return !t.until && t.window == w; });
+    const auto last = own == turns_.rend() ? turns_.end() : own.base();
+    for (auto it = turns_.begin(); it != last; ++it)
+      if (!it->until) it->until = latest_;
+  }
+
+  // A key typed at t went its way: a turn that ended before it answers no
+  // key still to come, once none kept, on its way, handed out or held by a
+  // wait falls in it.
+  void forgetTurns(ulong t) {
+    auto within = [](const std::vector<Key>& keys, const Turn& turn) {
+      return std::any_of(keys.begin(), keys.end(), [&turn](const Key& k) { return turn.covers(k.time()); });
+    };
+    const ulong held = heldSince();
+    std::erase_if(turns_, [&](const Turn& turn) {
+      return turn.until && *turn.until < t && (held == 0 || held > *turn.until) && !within(kept_, turn) &&
+             !within(sent_, turn) && !within(handed_, turn);
+    });
   }
 
   void noteActive(QWindow* w) {
@@ -330,101 +491,27 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     recent_.emplace_back(w);
   }
 
-  // The window that has the keyboard goes under the user's input (a key
-  // that closes it): the keyboard goes at once to the window the user comes
-  // back to, as on a desktop that hands it over itself. Left to the window
-  // manager, it is nowhere for a moment, and a key typed then is lost, or
-  // reaches the window that went. The hand-over carries the time of that
-  // input, so the server refuses it once the user or the window manager has
-  // moved the keyboard since (to another program, say, while a long step
-  // ran). A window that goes with no input of the user's under way leaves
-  // the choice to the window manager.
-  void handOver(const QWindow* gone) {
-    const unsigned long at = inputUnderWay();
-    if (!x11_ || isPopup(gone) || at == 0) return;
-    QWindow* next = comingBack(gone);
-    if (!next) return;
-    xcb_set_input_focus(x11_, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(next->winId()),
-                        static_cast<xcb_timestamp_t>(at));
-    xcb_flush(x11_);
-  }
-
-  // The window the toolkit hands the server's next key to: the one the
-  // server gave the keyboard last, as the toolkit follows it (its own focus
-  // window may be ahead of the server's, or behind); with none, the one the
-  // key names.
-  QWindow* keyWindow() const { return xfocus_ ? xfocus_.data() : QGuiApplication::focusWindow(); }
-
-  // Keeps a key taken from the toolkit until it can be sent on; what is
-  // kept has a bound, and a key beyond it is beeped rather than kept. A key
-  // for a window a box covers goes to the box when the input that brought
-  // the box up came before it, else to its window once the box has gone; a
-  // key for a window that has gone, or typed behind keys still waiting, to
-  // the window that has the keyboard next.
-  void take(const Native& n) {
-    if (covered_.size() >= kMostKept) {
-      beep();
-      return;
-    }
-    const QWindow* to = n.window;
-    const Goes goes = to && to->isVisible() && !takesKeys(to)
-                          ? (typedAheadForBox(n.key()->time) ? Goes::ToBox : Goes::ToOwn)
-                          : Goes::OnToKeyboard;
-    covered_.push_back({n, goes});
-  }
-
-  // A key the toolkit hands to a window that has gone: one it had from the
-  // server is taken back (with its shortcut override, the press after it),
-  // and the toolkit's delivery goes nowhere.
-  bool takeBack(const QKeyEvent* e) {
-    if (std::any_of(covered_.begin(), covered_.end(), [e](const Covered& c) { return same(c.key, e); })) return true;
-    auto it = std::find_if(pending_.begin(), pending_.end(), [e](const Native& n) { return same(n, e); });
-    if (it == pending_.end()) return false;
-    const Native n = *it;
-    pending_.erase(pending_.begin(), it + 1);
-    take(n);
-    sendCovered();
-    return true;
-  }
-
-  // Sends the keys taken from the toolkit back through the X server once
-  // the window they go to has the keyboard and takes keys, in the order
-  // they came. They come back as the server's own keys do. A key kept for
-  // a window that a box covers waits for that window, and holds back no
-  // key for the window with the keyboard.
-  void sendCovered() {
-    QWindow* f = keyWindow();
-    if (!x11_ || !f || !takesKeys(f)) return;
-    bool sent = false;
-    for (auto it = covered_.begin(); it != covered_.end();) {
-      QWindow* own = it->key.window;
-      if (it->goes == Goes::ToOwn && own && own->isVisible() && own != f) {
-        ++it;
-        continue;
-      }
-      auto* k = reinterpret_cast<xcb_key_press_event_t*>(it->key.raw.data());
-      k->event = static_cast<xcb_window_t>(f->winId());
-      xcb_send_event(x11_, 0, k->event, XCB_EVENT_MASK_NO_EVENT, it->key.raw.data());
-      sent_.push_back({it->key.raw, f});
-      it = covered_.erase(it);
-      sent = true;
-    }
-    if (sent) xcb_flush(x11_);
-  }
-
-  std::vector<Covered> covered_;
-  std::vector<Native> pending_;
+  // Keys taken from the toolkit, waiting to be sent on, in the order typed.
+  std::vector<Key> kept_;
   // Keys sent on through the server, not yet back: keys typed after them
   // wait behind them.
-  std::vector<Native> sent_;
+  std::vector<Key> sent_;
+  // Keys the toolkit has from the server and has not given out yet.
+  std::vector<Key> handed_;
+  std::vector<Turn> turns_;
   // The windows that had the keyboard, the latest last.
   std::vector<QPointer<QWindow>> recent_;
   // The window the toolkit routes the server's keys to, as it follows the
   // server's focus.
   QPointer<QWindow> xfocus_;
-  // The press whose shortcut override was the last key out of the queue.
+  // The time of the latest key the server gave, and how many it gave.
+  ulong latest_ = 0;
+  unsigned long long seen_ = 0;
+  // The server's latest time seen, and the time of the latest hand-over.
+  ulong xtime_ = 0;
+  ulong handedOver_ = 0;
+  // The press whose shortcut override went its way.
   std::optional<std::pair<quint32, ulong>> overridden_;
-  bool forgetDue_ = false;
   xcb_connection_t* x11_ = nullptr;
 };
 
@@ -442,6 +529,11 @@ void routeKeys() {
     // Installed after the wait's hold: it sees each event first.
     qGuiApp->installEventFilter(r);
   }
+}
+
+QWindow* windowForKey(unsigned long time, QWindow* into) {
+  Route* r = route();
+  return r ? r->windowFor(time, into) : into;
 }
 
 QWindow* windowComingBack(const QWindow* gone) {

@@ -1,24 +1,34 @@
 #pragma once
-// The keyboard's route: keys as the X server gives them, before the toolkit
-// routes them. The toolkit drops a key whose window a modal box keeps from
-// its input, and hands one to a window that has just gone. Such keys are
-// taken here and sent on to the window that has the keyboard once it takes
-// keys: to the box that the input before them brought up, else to their
-// own window once the box over it has gone; keys typed after one sent on
-// wait until it is back through the server. What is kept has a bound; a key
-// beyond it is beeped. When the window with the keyboard goes under the
-// user's input, the keyboard goes with that input's time to the window the
-// user comes back to; the server refuses it once the keyboard has moved
-// since (to another program). Why a key went where it did is decided here
-// and in the wait's hold (InputHold.h), nowhere else.
+// The keyboard's route: which window a key is for, and the keys that must
+// be taken from the toolkit to get there. One rule decides: a key is for the
+// window that the user's input before it opened or returned to (a turn),
+// until the keyboard has come to a window of the program since; otherwise
+// for the window the X server gave it to. A window that has gone gives way
+// to the window the keyboard comes back to. A key the toolkit would hand to
+// another window, or drop (a box keeps its window from input, its window has
+// gone), is taken and sent on through the X server once its window has the
+// keyboard, in the order typed; keys typed after one sent on wait until it
+// is back. What is kept has a bound; a key beyond it, or one that cannot be
+// sent, is beeped. The window that has the keyboard and goes under the
+// user's input hands the keyboard with that input's time (or the time it got
+// the keyboard, for an input typed ahead of it) to the window of the turn it
+// makes, and a window shown under the user's input takes it with that
+// input's time as it maps; the server refuses either once the keyboard has
+// moved since (to another program). The wait's hold (InputHold.h) asks the
+// same rule for what it held.
 class QWindow;
 
 namespace vok {
 
-// Starts the route (on X only; elsewhere it only follows which windows a
-// box covers); called by followUserInput, after the wait's hold exists, so
-// that it sees every key before the hold may take one.
+// Starts the route (on X only; elsewhere it only follows turns and which
+// windows a box covers); called by followUserInput, after the wait's hold
+// exists, so that it sees every key before the hold may take one.
 void routeKeys();
+
+// The window a key typed at `time` (the X server's time) and given to
+// `into` is for, by the rule above; nullptr: no window of the program is
+// shown to take it. A popup (a menu) takes the keys given to it.
+QWindow* windowForKey(unsigned long time, QWindow* into);
 
 // The window the keyboard comes back to when `gone` goes: the box over the
 // windows, else the latest window the user went to that is shown and that

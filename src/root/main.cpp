@@ -7,16 +7,15 @@
 #include "platform/EventPump.h"
 #include "platform/KeyRepeat.h"
 #include "platform/InputHold.h"
+#include "platform/InputMethodSync.h"
 #include "platform/Paths.h"
 
 int main(int argc, char** argv) {
-  // The input method (ibus, fcitx) answers whether it takes a key before
-  // the toolkit goes on with it, as with no input method, rather than
-  // handing the key back later, when a box may have come up over its window
-  // and the toolkit drops it. The user's own choice stands.
-  for (const char* sync : {"IBUS_ENABLE_SYNC_MODE", "FCITX_QT_USE_SYNC"})
-    if (!qEnvironmentVariableIsSet(sync)) qputenv(sync, "1");
+  // The input method answers at once whether it takes a key, for this
+  // program only (InputMethodSync.h).
+  vok::InputMethodSync sync;
   QApplication app(argc, argv);
+  sync.started();
   QApplication::setApplicationName(QStringLiteral("vokcalc"));
   // The held keys' watch is installed last, so that it sees every key the
   // server sends before the input's own filter may take one.

@@ -181,12 +181,11 @@ TEST_F(HeldKeys, AWindowClosedFromOutsideGoesAfterTheWait) {
   }
 }
 
-// Keys typed into a window and then its close from outside: the keys act in
-// that window, in their place before the close. A key typed for it after
-// the close acts nowhere (the main window's box is never its place), and is
-// heard as lost; a window closed by a key of its own leaves the next key to
-// the window the keyboard comes back to (A, the one the user was in before),
-// though the window manager gives the keyboard to another window first.
+// Keys typed into a window and then its close, from outside or by a key of
+// its own: the keys act in that window, in their place before the close; a
+// key typed after the close acts in the window the keyboard comes back to
+// (A, the one the user was in before), never in the window that went, though
+// the window manager gives the keyboard to another window first.
 TEST_F(HeldKeys, KeysThenACloseFromOutside) {
   const struct {
     const char* what;
@@ -194,7 +193,7 @@ TEST_F(HeldKeys, KeysThenACloseFromOutside) {
     bool bFirst;
     QString inA;
     int beeps;
-  } cases[] = {{"closed from outside", true, false, QString(), 1},
+  } cases[] = {{"closed from outside", true, false, QStringLiteral("8"), 0},
                {"closed by its own Esc", false, false, QStringLiteral("8"), 0},
                {"closed by its own Esc, B given the keyboard first", false, true, QStringLiteral("8"), 0}};
   for (const auto& c : cases) {
@@ -266,7 +265,7 @@ TEST_F(HeldKeys, AContextMenuAndInputMethodTextKeepTheirPlace) {
 // Return in A waits (its announcement) and then puts up a box; a second
 // Return typed meanwhile was typed ahead for that box: it answers it, and
 // A's Return acts once. (A box the program puts up on its own keeps such a
-// key back: AKeyWaitsForTheBoxOverItsWindow.)
+// key back: WhatWasHeldForAWindowWaitsForTheBoxOverIt.)
 TEST_F(HeldKeys, AKeyTypedAheadAnswersTheBoxTheKeyBeforeBroughtUp) {
   int returns = 0;
   int answer = -1;

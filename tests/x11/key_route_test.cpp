@@ -1,0 +1,195 @@
+// The keyboard's route under a real X server, keys typed as a keyboard types
+// them: keys typed ahead of a window act in the window the key before them
+// opened, box or not, or in the window the keyboard comes back to once that
+// key closed its own; keys sent on keep their order behind keys typed
+// meanwhile; what is kept has a bound; a key the toolkit gives to a window
+// that has gone, or types as its window unmaps, reaches the window the
+// keyboard comes back to.
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QShortcut>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <utility>
+
+#include "TestSupport.h"
+#include "platform/InputHold.h"
+#include "x11/Typist.h"
+#include "x11/XServer.h"
+
+namespace vok::test {
+namespace {
+
+// Keys typed at the moment the program hears of something, before it acts
+// on it: as a window of the program gets the keyboard (the server's focus
+// event), or as it unmaps (its hide, after the toolkit has unmapped it).
+class Moments : public QObject, public QAbstractNativeEventFilter {
+ public:
+  std::function<void(xcb_window_t)> keyboardCame;
+  std::function<void(QWindow*)> hidden;
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    if (type == "xcb_generic_event_t" && (e->response_type & 0x7f) == XCB_FOCUS_IN && keyboardCame)
+      keyboardCame(static_cast<const xcb_focus_in_event_t*>(message)->event);
+    return false;
+  }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Hide && o->isWindowType() && hidden) hidden(static_cast<QWindow*>(o));
+    return false;
+  }
+};
+
+class KeyRouteX : public ::testing::Test {
+ protected:
+  OutsidePort port;
+  Typist typist;
+  Moments moments;
+  // The main window: F3 opens a window, Ctrl+J a box; Esc asks to end.
+  QLineEdit main;
+  QLineEdit window;
+  QString boxText;
+  int boxAnswers = 0;
+  int asked = 0;
+  int windowReturns = 0;
+  int beeps = 0;
+  // Typed while the key that opens a window or a box runs, before it shows.
+  QStringList inOpener;
+
+  void SetUp() override {
+    if (!noXServer().empty()) GTEST_SKIP() << noXServer();
+    followUserInput();
+    // After the route's own: they see each event first.
+    qApp->installNativeEventFilter(&moments);
+    qApp->installEventFilter(&moments);
+    fakeOutside(port).onBeep = [this] { ++beeps; };
+    main.setWindowTitle(QStringLiteral("main"));
+    window.setWindowTitle(QStringLiteral("window"));
+    main.move(0, 0);
+    window.move(400, 0);
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_F3), &main), &QShortcut::activated, [this] {
+      typist.type(std::exchange(inOpener, {}));
+      window.show();
+      window.activateWindow();
+    });
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), &main), &QShortcut::activated, [this] { ++asked; });
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), &window), &QShortcut::activated, &window, &QWidget::hide);
+    QObject::connect(&window, &QLineEdit::returnPressed, [this] { ++windowReturns; });
+    QObject::connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_J), &main), &QShortcut::activated, [this] {
+      typist.type(std::exchange(inOpener, {}));
+      QDialog box;
+      box.setWindowTitle(QStringLiteral("box"));
+      auto* edit = new QLineEdit(&box);
+      QObject::connect(edit, &QLineEdit::returnPressed, &box, &QDialog::accept);
+      // A box that never hears its Return fails the test rather than hanging it.
+      QTimer::singleShot(kWaitMs, &box, &QDialog::reject);
+      if (box.exec() == QDialog::Accepted) ++boxAnswers;
+      boxText = edit->text();
+    });
+    main.show();
+    activate(&main);
+  }
+
+  void TearDown() override {
+    moments.keyboardCame = nullptr;
+    moments.hidden = nullptr;
+    fakeOutside(port).onBeep = nullptr;
+  }
+
+  static void activate(QWidget* w) {
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, kWaitMs));
+  }
+};
+
+TEST_F(KeyRouteX, KeysActInTheWindowTheyWereTypedFor) {
+  const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzabcdefghijklmn");
+  QStringList forty;
+  for (const QChar c : letters) forty << QString(c);
+  struct Case {
+    const char* what;
+    bool windowUp;        // F3's window has the keyboard first
+    QStringList first;    // typed at once
+    QStringList opener;   // typed while F3 or Ctrl+J runs, before its window shows
+    QStringList atBox;    // typed as the box gets the keyboard
+    QStringList asItGoes; // typed as F3's window unmaps
+    QString inMain, inWindow, inBox;
+    int returns, asked;
+    bool beeped;
+  };
+  const Case cases[] = {
+      {"typed ahead of a window, as the key that opens it runs", false, {"F3"}, {"s", "a", "t", "o", "Return"}, {},
+       {}, "", "sato", "", 1, 0, false},
+      {"typed ahead of a window, all at once", false, {"F3", "s", "a", "t", "o", "Return"}, {}, {}, {}, "", "sato",
+       "", 1, 0, false},
+      {"Esc typed ahead of a window closes it; the key after it acts where the keyboard comes back", false,
+       {"F3"}, {"Escape", "7"}, {}, {}, "7", "", "", 0, 0, false},
+      {"typed ahead of a box", false, {"ctrl+j"}, {"7", "Return"}, {}, {}, "", "", "7", 0, 0, false},
+      {"typed as the keys kept for a box are sent on: after them", false, {"ctrl+j"}, {"7"}, {"Return"}, {}, "",
+       "", "7", 0, 0, false},
+      {"beyond the keys kept, beeped, never acting elsewhere", false, {"ctrl+j"}, forty, {"Return"}, {}, "", "",
+       "", 0, 0, true},
+      {"given to a window closed by the key before it", true, {"Escape", "7"}, {}, {}, {}, "7", "", "", 0, 0, false},
+      {"typed as its window unmaps", true, {"Escape"}, {}, {}, {"7"}, "7", "", "", 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    window.hide();
+    main.clear();
+    window.clear();
+    boxText.clear();
+    boxAnswers = asked = windowReturns = beeps = 0;
+    activate(&main);
+    if (c.windowUp) {
+      typist.type({"F3"});
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kWaitMs));
+    }
+    inOpener = c.opener;
+    bool typedAtBox = false;
+    moments.keyboardCame = [&](xcb_window_t at) {
+      QWindow* box = QGuiApplication::modalWindow();
+      if (typedAtBox || !box || box->winId() != at) return;
+      typedAtBox = true;
+      typist.type(c.atBox);
+    };
+    moments.hidden = [&](QWindow* w) {
+      if (w == window.windowHandle()) typist.type(c.asItGoes);
+    };
+    typist.type(c.first);
+    const bool boxCase = !c.inBox.isEmpty() || c.beeped;
+    auto done = [&] {
+      return main.text() == c.inMain && window.text() == c.inWindow && windowReturns == c.returns &&
+             (!boxCase || boxAnswers == 1) && !QGuiApplication::modalWindow() &&
+             (c.windowUp || c.returns == 0 || window.isActiveWindow());
+    };
+    EXPECT_TRUE(QTest::qWaitFor(done, kWaitMs))
+        << "main [" << main.text().toStdString() << "] window [" << window.text().toStdString() << "] box ["
+        << boxText.toStdString() << "] returns " << windowReturns << " answers " << boxAnswers;
+    // Nothing more comes.
+    QTest::qWait(300);
+    EXPECT_EQ(main.text(), c.inMain);
+    EXPECT_EQ(window.text(), c.inWindow);
+    EXPECT_EQ(asked, c.asked) << "a key typed after the window opened acted in the main window";
+    if (c.beeped) {
+      EXPECT_GT(beeps, 0);
+      EXPECT_LT(boxText.size(), letters.size());
+      EXPECT_TRUE(letters.startsWith(boxText)) << boxText.toStdString();
+    } else {
+      EXPECT_EQ(beeps, 0);
+      if (boxCase) EXPECT_EQ(boxText, c.inBox);
+    }
+    if (c.windowUp || !c.inMain.isEmpty()) EXPECT_FALSE(window.isVisible()) << "the window stayed";
+    moments.keyboardCame = nullptr;
+    moments.hidden = nullptr;
+  }
+}
+
+}  // namespace
+}  // namespace vok::test
