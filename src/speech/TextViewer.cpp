@@ -16,6 +16,7 @@
 #include "app/WindowOf.h"
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Codec.h"
+#include "platform/Foreground.h"
 #include "platform/PlainFile.h"
 #include "platform/Twips.h"
 #include "printing/PrintPort.h"
@@ -144,8 +145,7 @@ bool frmHelp::loadFile(const QString& path) {
 
 void frmHelp::showModeless() {
   show();
-  if (QGuiApplication::platformName() != QStringLiteral("offscreen")) raise();
-  activateWindow();
+  bringForward(this);
   RichTextBox1->setFocus();
 }
 

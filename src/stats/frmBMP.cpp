@@ -14,6 +14,7 @@
 #include "app/WindowOf.h"
 #include "platform/Beep.h"
 #include "platform/FileLists.h"
+#include "platform/Foreground.h"
 #include "platform/PictureBox.h"
 #include "speech/DriveFolderLists.h"
 #include "speech/SharedRoutines.h"
@@ -190,8 +191,7 @@ void frmBMP::openFor(PictureBox* box, bool nameOnly, bool modal) {
     return;
   }
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
 }
 
 void frmBMP::load() {

@@ -10,6 +10,7 @@
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "platform/Placement.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
@@ -96,8 +97,7 @@ void frmCDMES::showWindow() {
   if (!isVisible())
     if (QWidget* main = mainWindow(p_)) placeUnder(this, main);
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
   Command3->setFocus();
 }
 
@@ -129,8 +129,7 @@ void frmCDMES::workStart() {
   Command1->setEnabled(false);
   Command3->setEnabled(false);
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
 }
 
 void frmCDMES::workEnd() {

@@ -13,6 +13,7 @@
 
 #include "app/OpMode.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"
 #include "printing/WindowPrint.h"
@@ -136,8 +137,7 @@ void focusGroupDistributions(Program& p) {
   {
     const Drawing quiet(p);
     m->show();
-    m->raise();
-    m->activateWindow();
+    bringForward(m);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(first->parentWidget())) m->area()->setActiveSubWindow(sub);
     first->setFocus();
   }
