@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "platform/KeyRoute.h"
 
 // The toolkit's own route for a key press: the focused control may claim
@@ -105,6 +106,8 @@ class Keeper : public QObject {
     if (--depth == 0) due();
   }
 
+  bool replayDue() const { return replayDue_; }
+
   // The time of the innermost of the user's inputs whose handling is under
   // way (0: none).
   ulong underWay() {
@@ -192,6 +195,8 @@ class Keeper : public QObject {
       case QEvent::Wheel:
       case QEvent::ContextMenu:
         return static_cast<const QInputEvent*>(e)->timestamp();
+      case QEvent::Close:
+        return outsideCloseTime();
       default:
         return 0;
     }
@@ -374,6 +379,11 @@ unsigned long inputUnderWay() {
 }
 
 unsigned long shownUnderInput(const QWindow* w) { return shownAfter(w); }
+
+bool heldInputDue() {
+  Keeper* k = keeper();
+  return k && k->replayDue();
+}
 
 // A box the program puts up on its own is no place for a key typed before
 // it.

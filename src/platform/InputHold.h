@@ -31,6 +31,11 @@ unsigned long shownUnderInput(const QWindow* w);
 // the windows: the box came up as the result of an input typed no later.
 bool typedAheadForBox(unsigned long time);
 
+// Whether the user's input held by a wait that has ended is still to be
+// given out, in its turn from the event loop: what is said of a window
+// waits for it (a close among it).
+bool heldInputDue();
+
 // Holds the user's input for as long as it lives; holds nest.
 class InputHold {
  public:
