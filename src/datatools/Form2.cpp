@@ -15,6 +15,7 @@
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "datatools/frmSRCH.h"
+#include "platform/Foreground.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
@@ -181,8 +182,7 @@ void Form2::load() {
 
 void Form2::showWindow() {
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
   Text1->setFocus(Qt::OtherFocusReason);
 }
 

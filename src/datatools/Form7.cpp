@@ -20,6 +20,7 @@
 #include "files/FilesPort.h"
 #include "files/OutputRun.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "platform/Twips.h"
 #include "speech/Readings.h"
 #include "speech/SpeakingWindow.h"
@@ -223,8 +224,7 @@ void Form7::open() {
     setCurrent(0, 1);
   }
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
   Text1->setFocus(Qt::OtherFocusReason);
 }
 

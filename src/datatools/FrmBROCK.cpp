@@ -14,6 +14,7 @@
 #include "app/WindowOf.h"
 #include "design/DesignPort.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
@@ -131,8 +132,7 @@ void FrmBROCK::open() {
   const bool modal = graphMode();
   setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
   {
     SpeechOff quiet(p_);
     Text1->setFocus(Qt::OtherFocusReason);
@@ -210,7 +210,7 @@ void FrmBROCK::execute() {
   // The print window reads the boxes itself; this window stays for it.
   if (p_.opMode == OpMode::PRINT) {
     if (handBackTo) {
-      handBackTo->activateWindow();
+      bringForward(handBackTo);
       handBackTo->setFocus(Qt::OtherFocusReason);
     }
   } else if (p_.opMode == OpMode::BTYU) {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "app/WindowOf.h"
+#include "platform/Foreground.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 
@@ -96,8 +97,7 @@ void frmEOCR::open() {
   Command1->setEnabled(true);
   Command2->setEnabled(true);
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
   if (!focusWidget()) Check2->setFocus(Qt::OtherFocusReason);
 }
 
@@ -143,8 +143,7 @@ void frmEOCR::execute() {
   if (!loaded_) return;
   Command1->setEnabled(true);
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
 }
 
 void frmEOCR::cancel() {

@@ -13,6 +13,7 @@
 #include "app/WindowOf.h"
 #include "datatools/ReformatRange.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TextViewer.h"
@@ -150,8 +151,7 @@ void frmFMT::open() {
   }
   computeExample();
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
   Text1->setFocus(Qt::OtherFocusReason);
 }
 

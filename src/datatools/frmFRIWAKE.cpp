@@ -14,6 +14,7 @@
 
 #include "datatools/Distribute.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "platform/OpenDialog.h"
 #include "platform/PlainMessage.h"
 #include "platform/Twips.h"
@@ -189,8 +190,7 @@ void frmFRIWAKE::load() {
 void frmFRIWAKE::open() {
   if (!loaded_) load();
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
   Text1[0]->setFocus(Qt::OtherFocusReason);
 }
 

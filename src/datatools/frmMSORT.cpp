@@ -15,6 +15,7 @@
 #include "files/FilesPort.h"
 #include "files/OutputRun.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
@@ -125,8 +126,7 @@ void frmMSORT::open() {
   }
   setRunning(false);
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
   Text1->setFocus(Qt::OtherFocusReason);
 }
 

@@ -13,6 +13,7 @@
 #include "app/OpMode.h"
 #include "datatools/Replace.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "platform/Twips.h"
 #include "speech/Readings.h"
 #include "speech/Talk.h"
@@ -129,8 +130,7 @@ void frmREPLACE::load() {
 void frmREPLACE::open() {
   if (!loaded_) load();
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
   RichTextBox1->setFocus(Qt::OtherFocusReason);
 }
 

@@ -15,6 +15,7 @@
 #include "app/OpMode.h"
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "platform/Twips.h"
 #include "printing/SearchPrint.h"
 #include "speech/SharedRoutines.h"
@@ -172,8 +173,7 @@ void frmSRCH::openSearch(bool backward) {
   setChecked(Check4, backward);
   setModal(false);
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
   if (!running_) Text1->setFocus(Qt::OtherFocusReason);
 }
 
@@ -316,8 +316,7 @@ void frmSRCH::hit() {
   Command2->setEnabled(true);
   Command3->setEnabled(true);
   if (isVisible()) {
-    raise();
-    activateWindow();
+    bringForward(this);
     Text1->setFocus(Qt::OtherFocusReason);
   }
   // Text1 had the focus already: its focus step does not come again.

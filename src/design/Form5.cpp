@@ -13,6 +13,7 @@
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "platform/Twips.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
@@ -125,8 +126,7 @@ void Form5::open() {
   }
   Grid1->setCurrentCell(0, 1);
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
   Grid1->setFocus();
   if (p_.talkLevel != 0) {
     talkMain(p_, p_.talkKuten +

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include "platform/Foreground.h"
 #include "speech/SpeakingWindow.h"
 
 namespace vok {
@@ -32,8 +33,7 @@ void ItemShapeDialog::showLoaded(QWidget* first) {
   loaded_ = true;
   setModal(false);
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
   first->setFocus(Qt::OtherFocusReason);
 }
 

@@ -26,6 +26,7 @@
 #include "platform/Beep.h"
 #include "platform/Clipboard.h"
 #include "platform/FileLists.h"
+#include "platform/Foreground.h"
 #include "platform/Paths.h"
 #include "platform/ProgramStart.h"
 #include "speech/Readings.h"
@@ -275,8 +276,7 @@ void frmDESIGN::initDesignGrid(const DesignTable& t) {
 
 void frmDESIGN::open() {
   if (loaded_) {
-    raise();
-    activateWindow();
+    bringForward(this);
     return;
   }
   mode_ = p_.opMode == OpMode::tdesign || p_.opMode == OpMode::SVCread ? p_.opMode : QString();
@@ -312,8 +312,7 @@ void frmDESIGN::open() {
   Command3->setEnabled(mode_ != OpMode::tdesign);
   Text3->setEnabled(mode_ != OpMode::tdesign);
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
   Grid1->setCurrentCell(1, 1);
   if (mode_ == OpMode::tdesign) {
     askDesignCell(false);

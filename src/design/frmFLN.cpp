@@ -10,6 +10,7 @@
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "platform/Twips.h"
 #include "speech/Talk.h"
 #include "store/Widths.h"
@@ -80,8 +81,7 @@ void frmFLN::load() {
   loaded_ = true;
   setModal(false);
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
 }
 
 void frmFLN::unload() {
@@ -105,7 +105,7 @@ void frmFLN::openFor(const WidthWindowRequest& r) {
 }
 
 void frmFLN::focusBox() {
-  if (!isActiveWindow()) activateWindow();
+  if (!isActiveWindow()) bringForward(this);
   Text1->setFocus(Qt::OtherFocusReason);
   Text1->clear();
 }

@@ -14,6 +14,7 @@
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "platform/Twips.h"
 #include "speech/Talk.h"
 #include "store/TextHelpers.h"
@@ -109,8 +110,7 @@ void frmItemList::openList(const ItemListRequest& r) {
   } else {
     setModal(false);
     show();
-    raise();
-    activateWindow();
+    bringForward(this);
   }
 }
 

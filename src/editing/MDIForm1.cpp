@@ -16,6 +16,7 @@
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "speech/MenuSpeech.h"
 #include "speech/Talk.h"
 #include "speech/WindowRelease.h"
@@ -185,8 +186,7 @@ void MDIForm1::addReference(bool fromMain) {
   w->loadRefFiles();
   sub->show();
   area_->setActiveSubWindow(sub);
-  raise();
-  activateWindow();
+  bringForward(this);
   w->Grid1->setFocus();
   // A parent that is active already gives a new child no activation of its
   // own: the child's opening is announced all the same.

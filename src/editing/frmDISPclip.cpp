@@ -9,6 +9,7 @@
 #include "app/WindowOf.h"
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
+#include "platform/Foreground.h"
 #include "platform/Twips.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
@@ -84,8 +85,7 @@ void showClipFile(Program& p) {
   frmDISPclip* w = windowOf<frmDISPclip>(p);
   w->fill(d);
   w->show();
-  if (QGuiApplication::platformName() != QStringLiteral("offscreen")) w->raise();
-  w->activateWindow();
+  bringForward(w);
   w->Grid1->setFocus();
 }
 

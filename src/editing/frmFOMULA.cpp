@@ -17,6 +17,7 @@
 #include "mainwindow/Redisplay.h"
 #include "mainwindow/Status.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "platform/OpenDialog.h"
 #include "platform/Twips.h"
 #include "speech/SpeakingWindow.h"
@@ -200,8 +201,7 @@ void frmFOMULA::open() {
     Grid1->setCurrentCell(kFirstRow, 1);
   }
   show();
-  if (QGuiApplication::platformName() != QStringLiteral("offscreen")) raise();
-  activateWindow();
+  bringForward(this);
   selectRow();
 }
 
@@ -348,7 +348,7 @@ void showFormulaWindow(Program& p) {
   // A window already open keeps what is being edited in it.
   if (frmFOMULA* w = existingWindow<frmFOMULA>(p)) {
     w->show();
-    w->activateWindow();
+    bringForward(w);
     w->selectRow();
     return;
   }

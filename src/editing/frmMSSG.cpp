@@ -15,6 +15,7 @@
 #include "editing/PointStatus.h"
 #include "mainwindow/RangeMarks.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
@@ -95,8 +96,7 @@ void frmMSSG::open(const MovePointRequest& r) {
 
 void frmMSSG::focusKeyBox() {
   if (!loaded_ || !isVisible()) return;
-  raise();
-  if (!isActiveWindow()) activateWindow();
+  bringForward(this);
   Text2->setFocus(Qt::OtherFocusReason);
 }
 

@@ -9,6 +9,7 @@
 #include "app/WindowOf.h"
 #include "files/Exports.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "platform/Twips.h"
 #include "speech/DueWords.h"
 #include "speech/SpeakingDialog.h"
@@ -242,8 +243,7 @@ void showExport(Program& p) {
   }
   W* w = W::instance(p);
   w->show();
-  w->raise();
-  w->activateWindow();
+  bringForward(w);
   w->Command1->setFocus();
 }
 

@@ -12,6 +12,7 @@
 #include "mainwindow/Redisplay.h"
 #include "mainwindow/SpeechSettingsFile.h"
 #include "platform/Clipboard.h"
+#include "platform/Foreground.h"
 #include "platform/PlainFile.h"
 #include "platform/PlainMessage.h"
 #include "speech/Talk.h"
@@ -130,7 +131,7 @@ StartResult startUp(Program& p, const QStringList& args) {
   if (line.isEmpty()) {
     FrmLunch* lunch = FrmLunch::instance(p);
     lunch->show();
-    lunch->activateWindow();
+    bringForward(lunch);
     lunch->Command2->setFocus(Qt::OtherFocusReason);
     return {StartAction::ShowLunch, 0};
   }

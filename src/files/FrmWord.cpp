@@ -14,6 +14,7 @@
 #include "files/WordEdit.h"
 #include "platform/Beep.h"
 #include "platform/Clipboard.h"
+#include "platform/Foreground.h"
 #include "platform/Twips.h"
 #include "speech/Readings.h"
 #include "speech/Talk.h"
@@ -99,8 +100,7 @@ void FrmWord::open(const QString& text) {
   loaded_ = true;
   speaking_->reset();
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
   RichTextBox1->setFocus();
   p_.noChangeTalk = 0;
 }

@@ -15,6 +15,7 @@
 #include "files/frmDISK.h"
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "speech/SharedRoutines.h"
 #include "speech/Talk.h"
 #include "store/Backup.h"
@@ -257,7 +258,7 @@ OutputFileRequest conversionRequest(Program& p, const QString& source) {
       p.setTitle();
     } else if (frmDISK* d = existingWindow<frmDISK>(p)) {
       d->toggleAllFiles();  // back to the data files
-      d->activateWindow();
+      bringForward(d);
     }
   };
   return r;

@@ -16,6 +16,7 @@
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
 #include "platform/FileLists.h"
+#include "platform/Foreground.h"
 #include "platform/Paths.h"
 #include "platform/Twips.h"
 #include "speech/SharedRoutines.h"
@@ -214,8 +215,7 @@ void formHOZON::open(const OutputFileRequest& r) {
   Command1->setEnabled(true);
   Command2->setEnabled(true);
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
   RichTextBox1->setFocus();
 }
 

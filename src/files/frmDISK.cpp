@@ -26,6 +26,7 @@
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
 #include "platform/FileLists.h"
+#include "platform/Foreground.h"
 #include "platform/Paths.h"
 #include "platform/ProgramStart.h"
 #include "platform/Twips.h"
@@ -256,8 +257,7 @@ void frmDISK::designState() {
 
 void frmDISK::open(const ChooserRequest& r) {
   if (loaded_) {
-    raise();
-    activateWindow();
+    bringForward(this);
     return;
   }
   loaded_ = true;
@@ -273,8 +273,7 @@ void frmDISK::open(const ChooserRequest& r) {
     return;
   }
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
   // The start window goes only once this one stands.
   if (r.fromStart) FrmLunch::unload(p_);
 }
@@ -349,8 +348,7 @@ void frmDISK::setMainEnabled(bool on) {
 void frmDISK::showMain() {
   p_.mainWindow->showMainWindow();
   // The chooser keeps the keys while it is open.
-  raise();
-  activateWindow();
+  bringForward(this);
 }
 
 void frmDISK::paintBack(unsigned bgr) {
@@ -533,8 +531,7 @@ void frmDISK::openChosen() {
     return;
   }
   setMainEnabled(false);
-  raise();
-  activateWindow();
+  bringForward(this);
   if (r == OpenResult::DataFailed) {
     fillLists();
     waitSec(p_.talkInterval);

@@ -36,8 +36,8 @@
 #include "mainwindow/StatusFields.h"
 #include "platform/Beep.h"
 #include "platform/Clock.h"
+#include "platform/Foreground.h"
 #include "platform/KeyRepeat.h"
-#include "platform/KeyRoute.h"
 #include "platform/ProgramStart.h"
 #include "platform/Twips.h"
 #include "speech/Readings.h"
@@ -460,7 +460,7 @@ void Form1::changeEvent(QEvent* e) {
     // again, also from a window that took it while the main window was away
     // (the always-shown item).
     const auto* st = static_cast<QWindowStateChangeEvent*>(e);
-    if ((st->oldState() & Qt::WindowMinimized) && !isMinimized() && isVisible()) activateWindow();
+    if ((st->oldState() & Qt::WindowMinimized) && !isMinimized() && isVisible()) bringForward(this);
   }
 }
 
@@ -644,8 +644,7 @@ void Form1::typeIntoInputBox(const QString& text) { txtinputbox->setText(text); 
 
 void Form1::focusInputBox() {
   if (!isVisible()) return;
-  // The keyboard the user took to another program meanwhile stays there.
-  if (!isActiveWindow() && !keyboardElsewhere()) activateWindow();
+  if (!isActiveWindow()) bringForward(this);
   txtinputbox->setFocus(Qt::OtherFocusReason);
 }
 

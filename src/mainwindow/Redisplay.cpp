@@ -7,7 +7,7 @@
 
 #include "app/WindowOf.h"
 #include "mainwindow/Form1.h"
-#include "platform/KeyRoute.h"
+#include "platform/Foreground.h"
 #include "store/Cursor.h"
 #include "views/ViewsPort.h"
 
@@ -22,9 +22,8 @@ void enableMainWindow(Program& p, bool enabled) {
 void focusInputBox(Program& p) {
   Form1* f = existingWindow<Form1>(p);
   if (!f || !f->txtinputbox || !f->isVisible()) return;
-  // The box's window must be the active one, or typed keys go elsewhere;
-  // but the keyboard the user took to another program meanwhile stays there.
-  if (!f->isActiveWindow() && !keyboardElsewhere()) f->activateWindow();
+  // The box's window must be the active one, or typed keys go elsewhere.
+  if (!f->isActiveWindow()) bringForward(f);
   f->txtinputbox->setFocus(Qt::OtherFocusReason);
 }
 

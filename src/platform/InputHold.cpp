@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Foreground.h"
 #include "platform/KeyRoute.h"
 
 // The toolkit's own route for a key press: the focused control may claim
@@ -116,6 +117,8 @@ class Keeper : public QObject {
     return oldest;
   }
 
+  bool replayDue() const { return replayDue_; }
+
   // The time of the innermost of the user's inputs whose handling is under
   // way (0: none).
   ulong underWay() {
@@ -204,6 +207,8 @@ class Keeper : public QObject {
       case QEvent::Wheel:
       case QEvent::ContextMenu:
         return static_cast<const QInputEvent*>(e)->timestamp();
+      case QEvent::Close:
+        return outsideCloseTime();
       default:
         return 0;
     }
@@ -376,6 +381,11 @@ unsigned long shownUnderInput(const QWindow* w) { return shownAfter(w); }
 unsigned long heldSince() {
   Keeper* k = keeper();
   return k ? k->heldSince() : 0;
+}
+
+bool heldInputDue() {
+  Keeper* k = keeper();
+  return k && k->replayDue();
 }
 
 InputHold::InputHold() {

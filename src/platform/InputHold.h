@@ -28,6 +28,11 @@ unsigned long heldSince();
 // the program put it up on its own).
 unsigned long shownUnderInput(const QWindow* w);
 
+// Whether the user's input held by a wait that has ended is still to be
+// given out, in its turn from the event loop: what is said of a window
+// waits for it (a close among it).
+bool heldInputDue();
+
 // Holds the user's input for as long as it lives; holds nest.
 class InputHold {
  public:

@@ -101,11 +101,30 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     if (!f) return false;
     const xcb_window_t at = f->focus;
     free(f);
-    if (at == XCB_NONE || at == XCB_INPUT_FOCUS_POINTER_ROOT) return false;
+    if (at == XCB_NONE || at == XCB_INPUT_FOCUS_POINTER_ROOT || windowWithId(at)) return false;
     const xcb_setup_t* setup = xcb_get_setup(x11_);
     for (auto it = xcb_setup_roots_iterator(setup); it.rem; xcb_screen_next(&it))
-      if (it.data->root == at) return false;
-    return !windowWithId(at);
+      if (it.data->root == at || windowManagerOwns(it.data->root, at, setup->resource_id_mask)) return false;
+    return true;
+  }
+
+  // Whether the window manager made window w: the keyboard falls back to
+  // its frame as a window goes, and rests on a window of its own while it
+  // gives the keyboard to none. Its windows share the client bits of the
+  // window it names on the root as its own.
+  bool windowManagerOwns(xcb_window_t root, xcb_window_t w, uint32_t mask) const {
+    static const char name[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(x11_, xcb_intern_atom(x11_, 1, sizeof name - 1, name), nullptr);
+    const xcb_atom_t check = a ? a->atom : XCB_ATOM_NONE;
+    free(a);
+    if (check == XCB_ATOM_NONE) return false;
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(x11_, xcb_get_property(x11_, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    xcb_window_t wm = XCB_NONE;
+    if (r && r->format == 32 && xcb_get_property_value_length(r) >= 4)
+      wm = *static_cast<const xcb_window_t*>(xcb_get_property_value(r));
+    free(r);
+    return wm != XCB_NONE && (wm & ~mask) == (w & ~mask);
   }
 
  protected:

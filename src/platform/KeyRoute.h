@@ -36,9 +36,9 @@ QWindow* windowForKey(unsigned long time, QWindow* into);
 QWindow* windowComingBack(const QWindow* gone);
 
 // Whether the keyboard is with another program's window: neither with one
-// of the program's own nor nowhere for a moment, as it goes between them.
-// The program then never takes it back itself (asked of the X server; false
-// elsewhere).
+// of the program's own nor nowhere for a moment, as it goes between them
+// (with no window, or with one of the window manager's own). The program
+// then never takes it back itself (asked of the X server; false elsewhere).
 bool keyboardElsewhere();
 
 // Whether a modal box keeps w from its input, by the toolkit's own notices

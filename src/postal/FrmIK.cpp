@@ -10,6 +10,7 @@
 
 #include "app/WindowOf.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "platform/PlainMessage.h"
 #include "platform/Twips.h"
 #include "postal/Distance.h"
@@ -103,8 +104,7 @@ FrmIK::~FrmIK() = default;
 
 void FrmIK::open() {
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
   loadCoordinates();
 }
 

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "postal/PostcardFile.h"
 #include "postal/SenderBoxKeys.h"
 #include "speech/SpeakingWindow.h"
@@ -104,8 +105,7 @@ void PostcardWindow::unload() {
 void PostcardWindow::showWindow() {
   if (!isVisible()) opening_ = true;
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
 }
 
 void PostcardWindow::setItems(const PostcardItems& items) {

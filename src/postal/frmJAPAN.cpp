@@ -13,6 +13,7 @@
 #include "app/WindowOf.h"
 #include "platform/Beep.h"
 #include "platform/FloodFill.h"
+#include "platform/Foreground.h"
 #include "platform/PictureBox.h"
 #include "platform/PlainMessage.h"
 #include "platform/Twips.h"
@@ -170,8 +171,7 @@ frmJAPAN::~frmJAPAN() = default;
 
 void frmJAPAN::openAt(int64_t record) {
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
   // The record change repaints; the same number again repaints as well.
   const QString t = numBox(record);
   if (Text2->text() == t)

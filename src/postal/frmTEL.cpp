@@ -15,6 +15,7 @@
 #include "app/WindowOf.h"
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "platform/PolledSerialPort.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
@@ -132,8 +133,7 @@ frmTEL::~frmTEL() = default;
 void frmTEL::open() {
   if (!loaded_) load();
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
 }
 
 void frmTEL::load() {

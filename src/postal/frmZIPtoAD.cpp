@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "platform/PostalDictionary.h"
 #include "platform/Twips.h"
 #include "postal/AddressItem.h"
@@ -116,8 +117,7 @@ void frmZIPtoAD::openWith(bool option2) {
   if (option2) Option2->setChecked(true);
   loaded_ = true;
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
   Command1->setFocus(Qt::OtherFocusReason);
   if (!postalDictionary()) {
     beep();

@@ -17,6 +17,7 @@
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "platform/Printer.h"
 #include "platform/Twips.h"
 #include "printing/LayoutPrint.h"
@@ -188,8 +189,7 @@ void frmLAYOUT::open() {
   }
   if (!loaded_) load();
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
 }
 
 void frmLAYOUT::load() {
@@ -310,8 +310,7 @@ void frmLAYOUT::openDialog(int kind, int n) {
                                     p_.store.layout.itemName[static_cast<size_t>(n)]
                               : QStringLiteral("ラベル") + numText(static_cast<long long>(n)));
   d->show();
-  d->raise();
-  d->activateWindow();
+  bringForward(d);
   setEditing(kind, n, true);
   if (kind == 0) {
     QPalette pal = d->palette();

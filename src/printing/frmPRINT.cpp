@@ -13,6 +13,7 @@
 #include "app/WindowOf.h"
 #include "datatools/DataToolsPort.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "store/DataFile.h"
@@ -114,8 +115,7 @@ void frmPRINT::open() {
   for (QCheckBox* c : {Check1, Check2, Check3}) c->setChecked(false);
   Command1->setDefault(true);
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
   (marked ? Option1 : Option2)->setFocus(Qt::OtherFocusReason);
 }
 

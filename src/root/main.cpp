@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "platform/Foreground.h"
 #include "root/Composition.h"
 #include "app/Program.h"
 #include "files/FrmLunchStartup.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   // The held keys' watch is installed last, so that it sees every key the
   // server sends before the input's own filter may take one.
   vok::followUserInput();
+  vok::followForeground();
   vok::watchHeldKeys();
   vok::Program program;
   vok::Program::current() = &program;

@@ -20,6 +20,7 @@
 #include "design/DesignPort.h"
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "printing/PrintingState.h"
 #include "scoring/frmMEAN.h"
 #include "scoring/frmSBHOZ.h"
@@ -211,8 +212,7 @@ void frmSAITEN::openForStandardScores() {
 
 void frmSAITEN::showAndFocus(QWidget* focus) {
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
   if (focus) focus->setFocus(Qt::OtherFocusReason);
 }
 
@@ -375,7 +375,7 @@ void frmSAITEN::applyBoard(const Board& b) {
     }
   }
   Command1->setEnabled(true);
-  activateWindow();
+  bringForward(this);
   Command1->setFocus(Qt::OtherFocusReason);
 }
 

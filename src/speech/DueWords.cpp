@@ -9,6 +9,7 @@
 #include <deque>
 
 #include "platform/Clock.h"
+#include "platform/InputHold.h"
 #include "speech/AnnouncementCount.h"
 #include "store/TextHelpers.h"
 
@@ -94,6 +95,12 @@ class Due : public QObject {
           turn();
         });
       }
+      return;
+    }
+    // The user's input a wait held goes first: it may close the window the
+    // words are of.
+    if (heldInputDue()) {
+      soon();
       return;
     }
     while (!results_.empty()) {

@@ -6,6 +6,7 @@
 
 #include "app/WindowOf.h"
 #include "mainwindow/MainWindowPort.h"
+#include "platform/Foreground.h"
 #include "platform/Twips.h"
 #include "speech/SpeakingDialog.h"
 #include "speech/SpeakingWindow.h"
@@ -426,8 +427,7 @@ KeyGuide* showKeyGuide(Program& p, KeyGuideKind kind) {
     return windowOf<Guide>(p);
   });
   g->show();
-  if (QGuiApplication::platformName() != QStringLiteral("offscreen")) g->raise();
-  g->activateWindow();
+  bringForward(g);
   return g;
 }
 

@@ -25,6 +25,7 @@
 #include <algorithm>
 
 #include "platform/Clock.h"
+#include "platform/Foreground.h"
 #include "platform/KeyRepeat.h"
 #include "speech/AnnouncementCount.h"
 #include "speech/CellSpeech.h"
@@ -166,6 +167,10 @@ QPointer<QWidget> toldAt;
 class InputWatch : public QObject {
  public:
   using QObject::QObject;
+  // Whether the keyboard is back from another program and no window has
+  // told where it is since.
+  bool backFromElsewhere() const { return away_; }
+  void toldBack() { away_ = false; }
   // The window took the key's press as its own: its release says nothing.
   void take(int key) {
     if (auto it = keys_.find(key); it != keys_.end() && it->down) it->taken = true;
@@ -181,6 +186,15 @@ class InputWatch : public QObject {
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
     const QEvent::Type t = e->type();
+    if (t == QEvent::ApplicationStateChange && o == QCoreApplication::instance()) {
+      // The keyboard left for another program: the window it comes back to
+      // tells where it is, even at the control it was told at before.
+      if (static_cast<QApplicationStateChangeEvent*>(e)->applicationState() != Qt::ApplicationActive) {
+        away_ = true;
+        toldAt = nullptr;
+      }
+      return false;
+    }
     if ((t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride) && o->isWidgetType()) {
       auto* k = static_cast<QKeyEvent*>(e);
       if (isHeldRepeat(k)) {
@@ -363,6 +377,7 @@ class InputWatch : public QObject {
     return false;
   }
   QHash<int, Key> keys_;
+  bool away_ = false;
   int lastPressed_ = 0;
   QPointer<QWidget> focusTo_;
   unsigned long focusMark_ = 0;
@@ -473,14 +488,27 @@ void SpeakingWindow::watchAll() {
   });
 }
 
+QString SpeakingWindow::openingText() const {
+  QString said = openingLead_ ? openingLead_() : window_->windowTitle();
+  if (QWidget* f = window_->focusWidget()) {
+    QString control = openingWords_ ? openingWords_(f) : QString();
+    if (control.isEmpty()) control = plainDescription(p_, f);
+    if (control.startsWith(p_.talkTouten)) control.remove(0, p_.talkTouten.size());
+    if (!control.isEmpty()) said += p_.talkTouten + control;
+  }
+  return said;
+}
+
 void SpeakingWindow::sayOpening(std::function<QString(QWidget*)> words, std::function<QString()> lead) {
   openingNamesFocus = true;
-  firstActivation = [this, words = std::move(words), lead = std::move(lead)] {
+  openingWords_ = std::move(words);
+  openingLead_ = std::move(lead);
+  firstActivation = [this] {
     // The focus a window takes as it appears may come only after its
     // activation: the opening is said once the activation is over, naming
     // the control that has the focus then, which is not announced again.
     sayingOpening_ = true;
-    QTimer::singleShot(0, this, [this, words, lead] {
+    QTimer::singleShot(0, this, [this] {
       sayingOpening_ = false;
       pendingFocus_ = nullptr;
       lastFocus_ = window_->focusWidget();
@@ -488,14 +516,8 @@ void SpeakingWindow::sayOpening(std::function<QString(QWidget*)> words, std::fun
       // window said is heard out first) and the keyboard is in the
       // window (a chooser it opened with is heard first), naming the
       // control that has the focus then.
-      sayPlace([this, words, lead] {
-        QString said = lead ? lead() : window_->windowTitle();
-        if (QWidget* f = window_->focusWidget()) {
-          QString control = words ? words(f) : QString();
-          if (control.isEmpty()) control = plainDescription(p_, f);
-          if (control.startsWith(p_.talkTouten)) control.remove(0, p_.talkTouten.size());
-          if (!control.isEmpty()) said += p_.talkTouten + control;
-        }
+      sayPlace([this] {
+        const QString said = openingText();
         lastFocus_ = window_->focusWidget();
         if (talkGuard(p_)) talkMain(p_, p_.talkKuten + said);
       });
@@ -715,12 +737,20 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
             !(window_->windowFlags() & Qt::WindowDoesNotAcceptFocus)) {
           notComingUp(window_);
           comingUp.append({window_, ++openings});
+          // Shown while the user is in another program, it gets the keyboard
+          // only once the user is back: its opening is said now as a run's
+          // words are, so that the user knows to come back.
+          if (windowWaitingForUser() == window_)
+            sayResult([this] { if (talkGuard(p_)) talkMain(p_, p_.talkKuten + openingText()); },
+                      [this] { return !activated_; });
         }
       }
       return false;
-    case QEvent::Hide:
+    case QEvent::Hide: {
       if (w != window_ || e->spontaneous()) return false;
       ++hides_;
+      const bool wasComingUp =
+          std::any_of(comingUp.begin(), comingUp.end(), [this](const auto& c) { return c.first == window_; });
       notComingUp(window_);
       placeWords_ = nullptr;
       returning_ = false;
@@ -728,24 +758,50 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       if (activated_ || leaving_) {
         if (closing) closing();
         departure = {true, otherWordsSaid(), openings};
+      } else if (wasComingUp) {
+        // Shown to take the keyboard, it goes before it had it (a short
+        // run's window): what it said was on the user's way, and the window
+        // the keyboard is in says where it is, as after a window that went.
+        departure = {true, otherWordsSaid(), openings};
+        QWidget* active = QApplication::activeWindow();
+        SpeakingWindow* s = active && active != window_ && active->isVisible()
+                            ? active->findChild<SpeakingWindow*>(QString(), Qt::FindDirectChildrenOnly)
+                            : nullptr;
+        if (s && s->activated_) {
+          departure.pending = false;
+          s->sayReturn(departure.other, departure.openings, std::nullopt);
+        }
       }
       leaving_ = false;
       return false;
-    case QEvent::WindowActivate:
+    }
+    case QEvent::WindowActivate: {
       // A window the program has hidden is not where the user is, though
       // the window manager may still hand it the keyboard as it goes.
       if (w != window_ || !window_->isVisible()) return false;
       notComingUp(window_);
-      if (departure.pending && activated_) {
+      // Back from another program, the window the keyboard comes to tells
+      // where it is, as on a return; one it only passes on its way to a
+      // window that waits for the user keeps quiet.
+      bool back = false;
+      if (InputWatch* watch = inputWatch(); watch && watch->backFromElsewhere() && window_->isWindow()) {
+        if (QWidget* waits = windowWaitingForUser(); waits && waits != window_) return false;
+        watch->toldBack();
+        back = true;
+      }
+      if ((departure.pending || back) && activated_) {
         // A window inside a parent (a graph among graphs) is returned to
         // when the parent's focus is in it; the others beside it leave the
         // return to that one.
         if (!window_->isWindow() && !holds(window_->window()->focusWidget())) return false;
         // Back where the user was before the window that went: the control
         // is said unless something has been since (what that window's work
-        // ended with, or this window's own words for the focus).
-        departure.pending = false;
-        sayReturn(departure.other, departure.openings, std::nullopt);
+        // ended with, or this window's own words for the focus). Back from
+        // another program, any window still on its way to open says more.
+        if (std::exchange(departure.pending, false))
+          sayReturn(departure.other, back ? 0 : departure.openings, std::nullopt);
+        else
+          sayReturn(otherWordsSaid(), 0, std::nullopt);
         return false;
       }
       // Words due in the window wait for the keyboard to come to it: once
@@ -773,6 +829,7 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
         if (!lastFocus_ && openingNamesFocus) lastFocus_ = window_->focusWidget();
       }
       return false;
+    }
     case QEvent::ShortcutOverride: {
       // The window's own keys win over menu shortcuts and editing keys; a
       // cell key that is also a button's access key goes on to the button,

@@ -73,6 +73,8 @@ class SpeakingWindow : public QObject {
   // are said as Tab says them. lead, when given, is said in place of the
   // caption (a window whose opening sentence says more than its name).
   void sayOpening(std::function<QString(QWidget*)> words = {}, std::function<QString()> lead = {});
+  // The words of the window's opening, as made now.
+  QString openingText() const;
 
   // Words of where the keyboard is in the window (its opening, what it
   // says as it takes the keyboard): said once the speech interval allows
@@ -147,6 +149,9 @@ class SpeakingWindow : public QObject {
   bool leaving_ = false;  // reset while still shown and activated: its hide is a departure
   bool opening_ = false;  // the first activation's hook is running
   bool sayingOpening_ = false;  // the opening is said once the activation is over
+  // The opening's own words (sayOpening): its lead and its controls.
+  std::function<QString()> openingLead_;
+  std::function<QString(QWidget*)> openingWords_;
   QPointer<QWidget> lastFocus_;
   QPointer<QWidget> pendingFocus_;
   // Where the keyboard is, due in the window: the window's own words (for

@@ -16,6 +16,7 @@
 #include "app/WindowOf.h"
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Codec.h"
+#include "platform/Foreground.h"
 #include "platform/PlainFile.h"
 #include "platform/Twips.h"
 #include "printing/PrintPort.h"
@@ -144,8 +145,7 @@ bool frmHelp::loadFile(const QString& path) {
 
 void frmHelp::showModeless() {
   show();
-  if (QGuiApplication::platformName() != QStringLiteral("offscreen")) raise();
-  activateWindow();
+  bringForward(this);
   RichTextBox1->setFocus();
 }
 
@@ -344,8 +344,10 @@ void showResult(Program& p, const QString& path, const QByteArray& bytes) {
   }
   frmHelp* v = frmHelp::instance(p);
   v->setWindowTitle(path);
-  talkActive(p, p.talkKuten +
-                    QStringLiteral("結果ﾌｧｲﾙが表示されています.ｼﾌﾄ矢印ｷｰテキスト範囲指定操作で範囲部が読まれます。"));
+  // Said in its turn, never dropped for the speech interval: the viewer
+  // says nothing more as it opens.
+  p.dialogs->announceResult(
+      p, p.talkKuten + QStringLiteral("結果ﾌｧｲﾙが表示されています.ｼﾌﾄ矢印ｷｰテキスト範囲指定操作で範囲部が読まれます。"));
   v->setText(text);
   // Shown modal: a viewer already shown beside the other windows is shown
   // again as a box.

@@ -75,8 +75,8 @@ class frmHelp : public QDialog {
 
   // Set by the frequency tally while it writes here: unloads its window.
   std::function<void()> unloadTally;
-  // Set by a caller that has just said what the viewer shows: its next
-  // opening says nothing more.
+  // Set by a caller that has said what the viewer shows, or has it said
+  // in its turn: its next opening says nothing more.
   bool openingSpoken = false;
 
  protected:

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include "app/WindowOf.h"
+#include "platform/Foreground.h"
 #include "platform/Placement.h"
 #include "platform/Twips.h"
 #include "printing/PrintPort.h"
@@ -90,8 +91,7 @@ void frmDOE::speakProgress() { talkMain(p_, Label2->text() + Label1->text()); }
 
 void frmDOE::showForOperation() {
   show();
-  if (QGuiApplication::platformName() != QStringLiteral("offscreen")) raise();
-  activateWindow();
+  bringForward(this);
   if (p_.talkLevel == 1) {
     talkMain(p_, Label1->text() + Label2->text());
   } else {

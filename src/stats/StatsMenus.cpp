@@ -9,6 +9,7 @@
 #include "app/OpMode.h"
 #include "mainwindow/MenuCommands.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "platform/PlainMessage.h"
 #include "speech/MenuSpeech.h"
 #include "speech/Talk.h"
@@ -229,14 +230,12 @@ void wireStatsMenus(MenuCommands& m, Program& p) {
   m.setCommand(QStringLiteral("mnuFdsp"), [&p] {
     frmFDSP* w = frmFDSP::instance(p);
     w->show();
-    w->raise();
-    w->activateWindow();
+    bringForward(w);
   });
   m.setCommand(QStringLiteral("mnuRSK"), [&p] {
     frmRSKEKKA* w = frmRSKEKKA::instance(p);
     w->show();
-    w->raise();
-    w->activateWindow();
+    bringForward(w);
   });
   m.setCommand(QStringLiteral("mnuCROS"), [&p] { mnuCROS_Click(p); });
   m.setCommand(QStringLiteral("mnuCLUS"), [&p] { mnuCLUS_Click(p); });

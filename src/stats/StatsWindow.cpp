@@ -9,6 +9,7 @@
 #include <QTableWidget>
 
 #include "app/OpMode.h"
+#include "platform/Foreground.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TextViewer.h"
@@ -123,8 +124,7 @@ void StatsWindow::unload() {
 
 void StatsWindow::showWindow() {
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
 }
 
 QString StatsWindow::mark(int row) const {

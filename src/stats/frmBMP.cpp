@@ -16,6 +16,7 @@
 #include "app/WindowOf.h"
 #include "platform/Beep.h"
 #include "platform/FileLists.h"
+#include "platform/Foreground.h"
 #include "platform/PictureBox.h"
 #include "speech/DriveFolderLists.h"
 #include "speech/SharedRoutines.h"
@@ -193,8 +194,7 @@ void frmBMP::openFor(PictureBox* box, bool nameOnly, bool modal) {
     return;
   }
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
 }
 
 void frmBMP::load() {

@@ -9,6 +9,7 @@
 #include "app/OpMode.h"
 #include "app/WindowOf.h"
 #include "platform/FileLists.h"
+#include "platform/Foreground.h"
 #include "speech/DriveFolderLists.h"
 #include "speech/SharedRoutines.h"
 #include "speech/SpeakingWindow.h"
@@ -127,8 +128,7 @@ void frmOUTF::showFor(Program& p) {
   frmOUTF* w = instance(p);
   w->setWindowTitle(kCaption);
   w->show();
-  w->raise();
-  w->activateWindow();
+  bringForward(w);
 }
 
 void frmOUTF::unloadIfLoaded(Program& p) {

@@ -26,6 +26,7 @@
 #include "mainwindow/Redisplay.h"
 #include "mainwindow/Status.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "platform/Placement.h"
 #include "platform/Twips.h"
 #include "speech/SpeakingWindow.h"
@@ -478,7 +479,7 @@ void FrmGR::focusAway() {
   if (p_.store.rangeMode != 0)
     if (frmMSSG* m = existingWindow<frmMSSG>(p_))
       if (m->isVisible() && m->Text2->isVisible()) {
-        m->activateWindow();
+        bringForward(m);
         m->Text2->setFocus(Qt::OtherFocusReason);
         return;
       }

@@ -19,6 +19,7 @@
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
 #include "platform/Clock.h"
+#include "platform/Foreground.h"
 #include "platform/KeyRepeat.h"
 #include "speech/CellSpeech.h"
 #include "speech/SpeakingWindow.h"
@@ -163,8 +164,7 @@ void frmHANI::showBounds() {
 
 void frmHANI::focusEntry() {
   if (!loaded_ || !isVisible()) return;
-  raise();
-  if (!isActiveWindow()) activateWindow();
+  bringForward(this);
   Text5->setFocus(Qt::OtherFocusReason);
 }
 

@@ -17,6 +17,7 @@
 
 #include "app/WindowOf.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "platform/PictureBox.h"
 #include "platform/PlainInput.h"
 #include "platform/Placement.h"
@@ -70,8 +71,7 @@ void showSeriesGraph(Program& p) {
   if (FrmFrir* old = FrmFrir::existing(p)) old->unload();
   auto* w = new FrmFrir(p);
   w->show();
-  w->raise();
-  w->activateWindow();
+  bringForward(w);
   w->load();
 }
 
@@ -292,8 +292,7 @@ void FrmFrir::buildMenu() {
   entry(mnuP, [this] {
     writeBack(p_, st_);
     if (gone()) return;
-    raise();
-    activateWindow();
+    bringForward(this);
   });
   entry(mnuRAW, [this] {
     const std::optional<QString> text = rawListing(p_, st_);

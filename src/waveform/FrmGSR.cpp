@@ -16,6 +16,7 @@
 #include "app/WindowOf.h"
 #include "mainwindow/MainWindowPort.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "platform/PictureBox.h"
 #include "platform/PlainInput.h"
 #include "platform/PlainMessage.h"
@@ -125,8 +126,7 @@ frmCAL* FrmGSR::cal(bool create) {
 void FrmGSR::load() {
   para_->show();
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
   Text1->setEnabled(true);
   Text1->setFocus();
 }
@@ -206,7 +206,7 @@ void FrmGSR::drawScreen() {
     working_->hide();
   } else {
     Command16->setEnabled(true);
-    activateWindow();
+    bringForward(this);
     Command16->setFocus();
   }
 }
@@ -271,8 +271,7 @@ void FrmGSR::savePicture() {
 void FrmGSR::showParams() {
   // A parameter window the user closed is shown again to take the focus.
   para_->show();
-  para_->raise();
-  para_->activateWindow();
+  bringForward(para_);
   para_->Command1->setFocus();
 }
 

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "store/TextHelpers.h"
 #include "waveform/FrmGSR.h"
 #include "waveform/WaveformWindows.h"
@@ -188,15 +189,13 @@ void frmPARA::apply() {
   // New smoothings start with empty blocks.
   gsrRestartBlocks(s);
   viewer_.drawScreen();
-  viewer_.raise();
-  viewer_.activateWindow();
+  bringForward(&viewer_);
 }
 
 void frmPARA::openCal() {
   frmCAL* c = viewer_.cal(true);
   c->show();
-  c->raise();
-  c->activateWindow();
+  bringForward(c);
   c->setEnabled(true);
   c->txtCH->setText(viewer_.lblCH->text());
 }

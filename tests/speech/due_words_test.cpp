@@ -5,6 +5,7 @@
 // left, never one place twice. Nothing spins meanwhile.
 #include <QAbstractEventDispatcher>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
@@ -334,6 +335,32 @@ TEST_F(PlaceTest, TheLastWordHeardIsWhereTheKeyboardIs) {
   });
   close(&question);
   EXPECT_EQ(heard, QStringList{QStringLiteral("cell 9")}) << joined().toStdString();
+}
+
+// The window manager's close of a window comes during a wait of its step
+// (the mark's words heard out): the words its step makes due after the
+// wait (the row the mark moved to) are never said, for the close comes
+// first. The window the keyboard goes back to says where it is.
+TEST_F(PlaceTest, WordsDueInAWindowClosedDuringAWaitAreNeverSaid) {
+  p.talkInterval = 0;
+  tick = 0.01;
+  open(&question);
+  heard.clear();
+  bool stepDone = false;
+  QTimer::singleShot(0, &question, [&] {
+    QTimer::singleShot(0, [&] {
+      QCloseEvent e;  // as the toolkit hands on the window manager's close
+      QCoreApplication::sendEvent(question.windowHandle(), &e);
+    });
+    waitSec(0.3);
+    questionSpeaks->sayControl([this] { talkMain(p, QStringLiteral("row 2")); });
+    stepDone = true;
+  });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return stepDone && !question.isVisible(); }, kWaitMs));
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main, kWaitMs));
+  settle();
+  EXPECT_EQ(heard, QStringList{QStringLiteral("back a")}) << joined().toStdString();
 }
 
 // A run's words come before where the keyboard is, and the return after

@@ -321,6 +321,75 @@ TEST(SpeakingWindow, AReturnSaysTheControlOnce) {
   EXPECT_EQ(clip, QStringList{QStringLiteral("OKｺﾏﾝﾄﾞﾎﾞﾀﾝ")});
 }
 
+// Back from another program's window (by Alt+Tab, or as a click brings the
+// window back), the window the keyboard comes to says where it is, as on a
+// return from a window of its own: each time, though at the control told
+// before. Going between the program's own windows says nothing.
+TEST(SpeakingWindow, BackFromAnotherProgramTheWindowSaysWhereTheKeyboardIs) {
+  StandIn s;
+  s.tp.p.talkLevel = 1;
+  double now = 1000;
+  fakeOutside(s.tp.p).clock = [&now] { return now += 1; };
+  s.sw->returned = [&s](QWidget* c) {
+    if (c == s.edit) talkMain(s.tp.p, QStringLiteral("the box"));
+  };
+  s.show();
+  settle();
+  QWidget between;  // a window the keyboard goes to on the way
+  between.show();
+  const auto backFrom = [&](bool anotherProgram) {
+    between.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&between, test::kWaitMs));
+    if (anotherProgram) {
+      QApplicationStateChangeEvent left(Qt::ApplicationInactive);
+      QCoreApplication::sendEvent(QCoreApplication::instance(), &left);
+    }
+    s.clip.clear();
+    s.w.activateWindow();  // as the window manager does
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&s.w, test::kWaitMs));
+    settle();
+    return s.clip;
+  };
+  EXPECT_EQ(backFrom(true), QStringList{QStringLiteral("the box")});
+  EXPECT_EQ(backFrom(true), QStringList{QStringLiteral("the box")});
+  EXPECT_EQ(backFrom(false), QStringList{});
+}
+
+// A run's window, shown to take the keyboard, that says what it does and
+// goes before it ever has the keyboard (a short sort after its last
+// question): the window the user comes back to still says where the
+// keyboard is, after the run's words.
+TEST(SpeakingWindow, AReturnAfterARunWhoseWindowNeverHadTheKeyboardIsHeard) {
+  StandIn s;
+  s.tp.p.talkLevel = 1;
+  double now = 1000;
+  fakeOutside(s.tp.p).clock = [&now] { return now += 1; };
+  s.sw->returned = [&s](QWidget* c) {
+    if (c == s.edit) talkMain(s.tp.p, QStringLiteral("the box"));
+  };
+  s.show();
+  QWidget box;  // the run's last question
+  new QLineEdit(&box);
+  new SpeakingWindow(s.tp.p, &box);
+  box.show();
+  box.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&box, test::kWaitMs));
+  settle();
+  QWidget progress;
+  new SpeakingWindow(s.tp.p, &progress);
+  s.clip.clear();
+  // The answer: the box goes, the run shows its window, says what it
+  // does, ends and takes the window away, all in one step.
+  box.hide();
+  progress.show();
+  talkMain(s.tp.p, QStringLiteral("working"));
+  progress.hide();
+  s.w.activateWindow();  // as the window manager does
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&s.w, test::kWaitMs));
+  settle();
+  EXPECT_EQ(s.clip, (QStringList{QStringLiteral("working"), QStringLiteral("the box")}));
+}
+
 // A window that comes up as the user goes back (the work a box asked for
 // opens it as the window under the box gets the keyboard again, before the
 // window manager activates the new one) is heard alone: the window under

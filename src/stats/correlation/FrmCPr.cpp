@@ -8,6 +8,7 @@
 
 #include "app/WindowOf.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "stats/StatsMenus.h"
 #include "stats/correlation/ProbabilityCalculator.h"
 #include "speech/SpeakingWindow.h"
@@ -112,8 +113,7 @@ void FrmCPr::load() {
 void FrmCPr::showWindow() {
   if (!loaded_) load();
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
 }
 
 void FrmCPr::setMode(const CalculatorMode& m) {

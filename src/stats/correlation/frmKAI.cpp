@@ -13,6 +13,7 @@
 
 #include "app/WindowOf.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
@@ -142,8 +143,7 @@ void frmKAI::load() {
 void frmKAI::showWindow() {
   if (unloaded_) load();
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
 }
 
 void frmKAI::closeEvent(QCloseEvent* e) {

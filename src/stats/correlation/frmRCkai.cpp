@@ -13,6 +13,7 @@
 
 #include "app/WindowOf.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "speech/SpeakingWindow.h"
 #include "stats/ReportText.h"
 #include "stats/correlation/ChiWindowParts.h"
@@ -147,8 +148,7 @@ void frmRCkai::load() {
 void frmRCkai::showWindow() {
   if (unloaded_) load();
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
 }
 
 bool frmRCkai::eventFilter(QObject* o, QEvent* e) {

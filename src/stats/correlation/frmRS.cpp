@@ -16,6 +16,7 @@
 #include "design/DesignPort.h"
 #include "platform/Beep.h"
 #include "platform/FileLists.h"
+#include "platform/Foreground.h"
 #include "speech/DriveFolderLists.h"
 #include "speech/SharedRoutines.h"
 #include "speech/SpeakingWindow.h"
@@ -198,8 +199,7 @@ void frmRS::itemsMode() {
 void frmRS::showWindow() {
   if (!loaded_) load();
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
 }
 
 void frmRS::unload() {

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "app/WindowOf.h"
+#include "platform/Foreground.h"
 #include "stats/Probability.h"
 #include "stats/correlation/Spearman.h"
 #include "speech/SpeakingWindow.h"
@@ -81,8 +82,7 @@ void frmRttest::showWindow() {
     loaded_ = true;
   }
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
 }
 
 void frmRttest::closeEvent(QCloseEvent* e) {

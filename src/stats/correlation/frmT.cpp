@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "app/WindowOf.h"
+#include "platform/Foreground.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
@@ -130,8 +131,7 @@ void frmT::showWindow() {
     loaded_ = true;
   }
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
 }
 
 void frmT::calcTF() {

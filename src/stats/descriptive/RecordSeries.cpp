@@ -4,6 +4,7 @@
 #include "platform/Beep.h"
 #include <QLineEdit>
 
+#include "platform/Foreground.h"
 #include "platform/PictureBox.h"
 #include "stats/ReportText.h"
 #include "stats/descriptive/frmCDMES.h"
@@ -52,7 +53,7 @@ bool recordSeries(Program& p) {
   if (!drawRecLines(p, L, w->Picture1->foreColor(), w->firstRec, w->lastRec, w->firstItem, w->lastItem))
     return closeAll(p, w);
   w->copyToThumbnail(1);
-  w->activateWindow();
+  bringForward(w);
   return true;
 }
 

@@ -10,7 +10,9 @@
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "platform/Placement.h"
+#include "speech/DialogPort.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TextViewer.h"
@@ -96,8 +98,7 @@ void frmCDMES::showWindow() {
   if (!isVisible())
     if (QWidget* main = mainWindow(p_)) placeUnder(this, main);
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
   Command3->setFocus();
 }
 
@@ -129,8 +130,7 @@ void frmCDMES::workStart() {
   Command1->setEnabled(false);
   Command3->setEnabled(false);
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
 }
 
 void frmCDMES::workEnd() {
@@ -239,8 +239,10 @@ void frmCDMES::groupMeansReport() {
   frmHelp* v = frmHelp::instance(p_);
   v->setWindowTitle(p_.store.outPath);
   if (!loadResults(p_, *v, p_.store.outPath)) return;
-  talkS(p_, this,
-        p_.talkKuten + QStringLiteral("ｸﾞﾙｰﾌﾟ別集計終了！結果ﾌｧｲﾙが表示されています.矢印ｷｰ操作で範囲部が読まれます。escで終了します"));
+  // The run's end, said in its turn (the results box closed at once is no
+  // reason to drop it): the viewer says nothing more as it opens.
+  p_.dialogs->announceResult(
+      p_, p_.talkKuten + QStringLiteral("ｸﾞﾙｰﾌﾟ別集計終了！結果ﾌｧｲﾙが表示されています.矢印ｷｰ操作で範囲部が読まれます。escで終了します"));
   if (v->isVisible()) v->hide();
   v->openingSpoken = true;
   v->exec();

@@ -14,6 +14,7 @@
 #include "app/OpMode.h"
 #include "app/WindowOf.h"
 #include "platform/FileLists.h"
+#include "platform/Foreground.h"
 #include "platform/Twips.h"
 #include "speech/DriveFolderLists.h"
 #include "speech/SharedRoutines.h"
@@ -194,8 +195,7 @@ void frmDISP::closeEvent(QCloseEvent* e) {
 void frmDISP::showWindow() {
   if (!loaded_) load();
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
 }
 
 QString frmDISP::mark(int row) const {

@@ -11,6 +11,7 @@
 #include "app/WindowOf.h"
 #include "mainwindow/RangeMarks.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "platform/PictureBox.h"
 #include "printing/WindowPrint.h"
 #include "speech/SpeakingWindow.h"
@@ -42,8 +43,7 @@ frmDIST* frmDIST::existing(Program& p) {
 frmDIST* frmDIST::open(Program& p) {
   if (frmDIST* w = existing(p)) {
     w->show();
-    w->raise();
-    w->activateWindow();
+    bringForward(w);
     return w;
   }
   auto* w = new frmDIST(p);

@@ -13,6 +13,7 @@
 #include "datatools/FrmBROCK.h"
 #include "datatools/frmSRCH.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"
 #include "printing/WindowPrint.h"
@@ -206,8 +207,7 @@ void frmLINE::loadStep() {
 void frmLINE::showWindow() {
   if (!loaded_) loadStep();
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
 }
 
 void frmLINE::unload() {

@@ -14,6 +14,7 @@
 #include "app/OpMode.h"
 #include "platform/Beep.h"
 #include "platform/FileSharing.h"
+#include "platform/Foreground.h"
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"
 #include "printing/WindowPrint.h"
@@ -137,8 +138,7 @@ void focusGroupDistributions(Program& p) {
   {
     const Drawing quiet(p);
     m->show();
-    m->raise();
-    m->activateWindow();
+    bringForward(m);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(first->parentWidget())) m->area()->setActiveSubWindow(sub);
     first->setFocus();
   }

@@ -9,6 +9,7 @@
 
 #include "app/OpMode.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/Talk.h"
 #include "speech/TextViewer.h"
@@ -62,8 +63,7 @@ void AnovaWindow::closeEvent(QCloseEvent* e) {
 
 void AnovaWindow::showWindow() {
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
 }
 
 void AnovaWindow::showTable(const AnovaTable& t) {

@@ -10,6 +10,7 @@
 
 #include "app/OpMode.h"
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "platform/Twips.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/TextViewer.h"
@@ -156,8 +157,7 @@ FrmBunsan3::FrmBunsan3(Program& p) : QDialog(nullptr), p_(p) {
 
 void FrmBunsan3::showWindow() {
   show();
-  raise();
-  activateWindow();
+  bringForward(this);
 }
 
 void FrmBunsan3::closeEvent(QCloseEvent* e) {

@@ -22,6 +22,7 @@
 #include "platform/Clock.h"
 #include "platform/Codec.h"
 #include "platform/EventPump.h"
+#include "platform/Foreground.h"
 #include "platform/PlainMessage.h"
 #include "platform/Twips.h"
 #include "printing/WindowPrint.h"
@@ -108,8 +109,7 @@ FrmU* FrmU::showWindow(Program& p) {
   FrmU* w = existing(p);
   if (!w) w = new FrmU(p);
   w->show();
-  w->raise();
-  w->activateWindow();
+  bringForward(w);
   return w;
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/WindowOf.h"
 #include "platform/Clock.h"
+#include "platform/Foreground.h"
 #include "platform/PlainMessage.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/TextViewer.h"
@@ -32,8 +33,7 @@ FrmCLUS* FrmCLUS::open(Program& p) {
     keepWindow(p, w);
   }
   w->show();
-  w->raise();
-  w->activateWindow();
+  bringForward(w);
   return w;
 }
 

@@ -180,6 +180,40 @@ TEST_F(GroupWindow, WithSpeechTheViewerClosesAloneAndTheGraphsComeForward) {
   EXPECT_EQ(spoken.join(u'|'), QStringLiteral("項目 2:item2､群 1の分布"));
 }
 
+// The run's end is heard though its results box is closed (by Esc) within
+// the speech interval of what was said before: it waits for the interval,
+// and the viewer, which says nothing of its own, is where it is heard.
+TEST_F(GroupWindow, TheRunsEndIsHeardThoughItsBoxIsClosedWithinTheInterval) {
+  p->talkLevel = 1;
+  p->talkInterval = 1;
+  mnuGMEAN_Click(*p);
+  frmCDMES* w = frmCDMES::existing(*p);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w, test::kWaitMs));
+  frmOUTF::instance(*p)->setFolder(d->dir.path());
+  d->tinAnswers = {QStringLiteral("1")};
+  const QString end = QStringLiteral("ｸﾞﾙｰﾌﾟ別集計終了！");
+  bool inViewer = false, heard = false;
+  QTimer keys;
+  QObject::connect(&keys, &QTimer::timeout, [&] {
+    QWidget* m = QApplication::activeModalWidget();
+    if (inViewer || !m || !m->isActiveWindow()) return;
+    if (auto* v = qobject_cast<frmHelp*>(m)) {
+      inViewer = true;
+      now += 1.5;  // the interval runs out while the viewer is up
+      heard = QTest::qWaitFor([&] { return spoken.join(u'|').contains(end); }, test::kWaitMs);
+      QTest::keyClick(v->RichTextBox1, Qt::Key_Escape);
+      return;
+    }
+    // The results box closed at once, the clock standing.
+    QTest::keyClick(m->focusWidget() ? m->focusWidget() : m, Qt::Key_Escape);
+  });
+  keys.start(10);
+  QTest::keyClick(w->Command3, Qt::Key_Return);
+  keys.stop();
+  EXPECT_TRUE(inViewer);
+  EXPECT_TRUE(heard) << spoken.join(u'|').toStdString();
+}
+
 TEST_F(GroupWindow, CancelStopsOnlyASeries) {
   struct Case {
     QString mode, after;
