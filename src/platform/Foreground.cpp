@@ -35,7 +35,9 @@ constexpr uint32_t kInputHint = 1;
 class Front : public QObject, public QAbstractNativeEventFilter {
  public:
   explicit Front(QObject* parent) : QObject(parent) {
-    if (auto* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+    // (The offscreen platform may offer the interface too, with no server.)
+    auto* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x && x->connection() && QGuiApplication::platformName() == QLatin1String("xcb")) {
       x11_ = x->connection();
       protocols_ = atom("WM_PROTOCOLS");
       takeFocus_ = atom("WM_TAKE_FOCUS");

@@ -277,20 +277,20 @@ struct Overflow {
 const Overflow kOverflows[] = {
     {"FitsExactly", {10, 6, 4}, 0, "", "東京都千代", "", {"東京都千代", "", ""}, 1, 1, "", 0, "", true},
     {"RestGoesToTheNextItem", {10, 6, 4}, 0, "", "東京都千代田区", "", {"東京都千代", "", ""}, 1, 1, "田区", 0,
-     "東京都千代､ ｺｳﾓｸ0,item0 田区 ざん2バイト", true},
+     "東京都千代､ ｺｳﾓｸ 0,item0 田区 ざん2バイト", true},
     // Typed, the crossing character is refused; a commit sends it on whole.
     {"OneByteOverAtADoubleByteCharacter", {9, 6, 4}, 0, "", "東京都千代田", "", {"東京都千", "", ""}, 1, 1, "代田", 1,
-     "東京都千､ ｺｳﾓｸ0,item0 代田 ざん2バイト", false},
+     "東京都千､ ｺｳﾓｸ 0,item0 代田 ざん2バイト", false},
     {"OverTwoItems", {4, 6, 4}, 0, "", "abcdefghijklm", "", {"abcd", "efghij", ""}, 1, 2, "klm", 0,
-     "abcd､ ｺｳﾓｸ0,item0 efghij､ ｺｳﾓｸ1,item1 klm ざん1バイト", true},
+     "abcd､ ｺｳﾓｸ 0,item0 efghij､ ｺｳﾓｸ 1,item1 klm ざん1バイト", true},
     {"PastTheLastItemIntoTheNextRecord", {4, 4, 4}, 1, "", "abcdefghij", "", {"", "abcd", "efgh"}, 2, 0, "ij", 0,
-     "abcd､ ｺｳﾓｸ1,item1 efgh､ ｺｳﾓｸ2,item2 ｷﾞｮｳ2 追加 ij ざん2バイト", true},
+     "abcd､ ｺｳﾓｸ 1,item1 efgh､ ｺｳﾓｸ 2,item2 ｷﾞｮｳ 2 追加 ij ざん2バイト", true},
     // Sent on, a character no item takes would go round the records.
-    {"WiderThanAnyItem", {1, 1}, 0, "", "東a", "", {"", "a"}, 2, 0, "", 1, "a､ ｺｳﾓｸ1,item1 ｷﾞｮｳ2 追加", true},
+    {"WiderThanAnyItem", {1, 1}, 0, "", "東a", "", {"", "a"}, 2, 0, "", 1, "a､ ｺｳﾓｸ 1,item1 ｷﾞｮｳ 2 追加", true},
     {"AfterTypedText", {6, 6, 4}, 0, "ab", "東京都", "", {"ab東京", "", ""}, 1, 1, "都", 0,
-     "ab東京､ ｺｳﾓｸ0,item0 都 ざん4バイト", true},
+     "ab東京､ ｺｳﾓｸ 0,item0 都 ざん4バイト", true},
     {"WithAPreedit", {4, 6, 4}, 0, "", "東京都庁", "ちよ", {"東京", "", ""}, 1, 1, "都庁", 0,
-     "東京､ ｺｳﾓｸ0,item0 都庁 ざん2バイト", true},
+     "東京､ ｺｳﾓｸ 0,item0 都庁 ざん2バイト", true},
 };
 
 void PrintTo(const Overflow& c, std::ostream* os) { *os << c.name; }
