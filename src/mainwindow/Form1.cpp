@@ -793,21 +793,24 @@ void Form1::inputChanged(const QString& text) {
       setItemFromEdit(p_, boxText);
       const int64_t before = s.curREC;
       const int beforeItem = s.curItem;
+      if (committing_ && !boxText.isEmpty()) commitPut_ += cellWords(boxText, beforeItem);
       if (s.inputLimit != 0) {
         txtinputbox->setText(QString());
         nextItem(p_);
       } else {
-        {
-          SpeechOff quiet(p_);
-          txtinputbox->setText(QString());
-          nextItem(p_);
-        }
-        // The next cell of the same record is taken silently; a new record
-        // is announced, as after Enter.
-        if (s.curREC != before) announceCell(true);
+        SpeechOff quiet(p_);
+        txtinputbox->setText(QString());
+        nextItem(p_);
       }
       const bool flows = committing_ && !rest.isEmpty() && (s.curREC != before || s.curItem != beforeItem);
       if (flows) commitRest_ = rest;
+      if (committing_ && s.curREC != before)
+        commitPut_ += QStringLiteral("ｷﾞｮｳ") + numText(static_cast<long long>(s.curREC)) +
+                      (s.curREC > s.recordCount() ? QStringLiteral(" 追加 ") : QStringLiteral(" "));
+      // The next cell of the same record is taken silently; a new record is
+      // announced, as after Enter, unless a commit runs on into it: its
+      // words then say where it went.
+      if (s.inputLimit == 0 && s.curREC != before && !(flows || commitFlows_)) announceCell(true);
       // The bell tells of what was dropped, or of an item left short by a
       // character that did not fit.
       if ((!rest.isEmpty() && !flows) || leftShort) beep();
@@ -821,7 +824,8 @@ void Form1::inputChanged(const QString& text) {
   const QString current = committed ? QString() : text;
   p_.workText = current;
 
-  if (p_.talkLevel != 0) {
+  // A commit that runs on is heard as a whole once it is all in.
+  if (p_.talkLevel != 0 && !commitFlows_) {
     const double now = clockSeconds();
     if (std::fabs(now - p_.lastTalkTime) > p_.talkInterval) {
       p_.lastTalkTime = now;
@@ -854,10 +858,20 @@ bool Form1::inputMethodCommit(QInputMethodEvent* e) {
   QObject* box = txtinputbox;
   {
     QScopedValueRollback<bool> on(committing_, true);
+    commitPut_.clear();
     QInputMethodEvent commit;
     commit.setCommitString(e->commitString(), e->replacementStart(), e->replacementLength());
     box->event(&commit);
+    QScopedValueRollback<bool> flows(commitFlows_, !commitRest_.isEmpty());
     while (!commitRest_.isEmpty()) txtinputbox->insert(std::exchange(commitRest_, QString()));
+    // Each item filled, each record gone to and what the box holds now, as
+    // a cell and a typed key are heard: the user hears where every part went.
+    if (commitFlows_ && p_.talkLevel != 0) {
+      const QString inBox = txtinputbox->text();
+      p_.lastTalkTime = clockSeconds();
+      const QString put = commitPut_ + (inBox.isEmpty() ? QString() : editSpeech(p_, QString(), inBox));
+      talkMain(p_, p_.talkMark[5] + put.trimmed());
+    }
   }
   QInputMethodEvent preedit(e->preeditString(), e->attributes());
   box->event(&preedit);
@@ -942,6 +956,14 @@ void Form1::sayCell(bool fromRecordField) {
   talkMain(p_, always + p_.talkMark[2] + content + (fromRecordField ? QStringLiteral(" ") : QString()) +
                    QStringLiteral("､") + numbers + tail);
   if (!fromRecordField) p_.noChangeTalk = 0;
+}
+
+QString Form1::cellWords(const QString& text, int item) const {
+  const RecordStore& s = p_.store;
+  const QString name =
+      item >= 0 && item < kMaxItems ? trimHalfBlanks(s.layout.itemName[static_cast<size_t>(item)]) : QString();
+  return p_.talkMark[2] + trimHalfBlanks(text) + QStringLiteral("､ ｺｳﾓｸ") + numText(static_cast<long long>(item)) +
+         u',' + name + u' ';
 }
 
 void Form1::recChanged() {

@@ -170,6 +170,8 @@ class Form1 : public QMainWindow, public MenuCommands {
   // Record and item number fields.
   void announceCell(bool fromRecordField);
   void sayCell(bool fromRecordField);
+  // A cell as a commit that runs on fills it: its text, its item number and name.
+  QString cellWords(const QString& text, int item) const;
   void recChanged();
   void itemChanged();
   void recEnter();
@@ -194,6 +196,8 @@ class Form1 : public QMainWindow, public MenuCommands {
   bool autoCommitting_ = false;  // a commit at the item width is under way
   bool committing_ = false;      // an input method's commit goes into the box
   QString commitRest_;           // what of it runs past the item just filled
+  bool commitFlows_ = false;     // the commit runs on past the item it began in
+  QString commitPut_;            // what the commit put where, said once it is all in
   bool quietItemField_ = false;  // the item field changes without its announcement
   bool ending_ = false;
   bool unloaded_ = false;

@@ -25,6 +25,9 @@ namespace {
 // manager does not give it the keyboard as it appears.
 constexpr const char* kWithoutActivating = "_q_showWithoutActivating";
 
+// A window's transient parent set here (not by the toolkit).
+constexpr const char* kBelongs = "vokBelongsToWindowComingBack";
+
 // WM_HINTS: its first two fields, and the bit that says the second counts.
 constexpr size_t kHintFields = 9;
 constexpr uint32_t kInputHint = 1;
@@ -32,7 +35,9 @@ constexpr uint32_t kInputHint = 1;
 class Front : public QObject, public QAbstractNativeEventFilter {
  public:
   explicit Front(QObject* parent) : QObject(parent) {
-    if (auto* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+    // (The offscreen platform may offer the interface too, with no server.)
+    auto* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x && x->connection() && QGuiApplication::platformName() == QLatin1String("xcb")) {
       x11_ = x->connection();
       protocols_ = atom("WM_PROTOCOLS");
       takeFocus_ = atom("WM_TAKE_FOCUS");
@@ -62,9 +67,12 @@ class Front : public QObject, public QAbstractNativeEventFilter {
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (!x11_ || !o->isWidgetType() || e->spontaneous()) return false;
+    if (!o->isWidgetType() || e->spontaneous()) return false;
     auto* w = static_cast<QWidget*>(o);
     if (!w->isWindow()) return false;
+    if (e->type() == QEvent::Show) belongToWindowComingBack(w);
+    else if (e->type() == QEvent::Hide) handChildrenOn(w);
+    if (!x11_) return false;
     if (e->type() == QEvent::Show && asksForKeyboard(w) && keyboardElsewhere()) hold(w);
     else if (e->type() == QEvent::Hide) letGo(w, true);
     return false;
@@ -111,6 +119,37 @@ class Front : public QObject, public QAbstractNativeEventFilter {
     std::vector<xcb_atom_t> protocols;  // as the toolkit set them
     bool withoutActivating = false;     // the toolkit's own setting before
   };
+
+  // A window of the program opened from another belongs to it as a
+  // transient window does: the window it came from is the one the keyboard
+  // comes back to as it goes (KeyRoute.h), and the window manager hands the
+  // keyboard back there too when it closes the window (of a box, at least).
+  // Set as it is shown, before the window manager sees it; a window with a
+  // parent of its own is the toolkit's.
+  static void belongToWindowComingBack(QWidget* w) {
+    QWindow* h = w->windowHandle();
+    const Qt::WindowType t = w->windowType();
+    if (!h || w->parentWidget() || t == Qt::Popup || t == Qt::ToolTip || t == Qt::SplashScreen || t == Qt::Desktop)
+      return;
+    if (h->transientParent() && !h->property(kBelongs).toBool()) return;
+    QWindow* from = windowComingBack(h);
+    for (QWindow* up = from; up; up = up->transientParent())
+      if (up == h) return;
+    h->setTransientParent(from);
+    h->setProperty(kBelongs, from != nullptr);
+  }
+
+  // The windows that belong to a window that goes outlive it: they belong
+  // to the window it came from instead.
+  static void handChildrenOn(const QWidget* w) {
+    QWindow* h = w->windowHandle();
+    if (!h) return;
+    for (QWindow* c : QGuiApplication::topLevelWindows())
+      if (c->transientParent() == h && c->property(kBelongs).toBool()) {
+        c->setTransientParent(h->transientParent());
+        c->setProperty(kBelongs, h->transientParent() != nullptr);
+      }
+  }
 
   xcb_atom_t atom(const char* name) const {
     xcb_intern_atom_reply_t* r =

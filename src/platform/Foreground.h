@@ -10,6 +10,12 @@
 // first. What the user hears of such a window is the speaking window's
 // (SpeakingWindow.h). On X only: elsewhere a window takes the keyboard as
 // it asks.
+//
+// Everywhere, a window of the program shown from another belongs to the
+// window the keyboard comes back to as it goes (windowComingBack, its
+// transient parent), so that the window manager hands the keyboard back
+// there when it closes the window; it outlives that window, and then
+// belongs to the one that window came from.
 class QWidget;
 
 namespace vok {

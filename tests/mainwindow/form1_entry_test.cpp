@@ -270,25 +270,27 @@ struct Overflow {
   int item;
   const char* box;
   int beeps;
-  const char* lastSaid;  // after the commit; "" for nothing said, null not looked at
+  const char* lastSaid;  // after a commit: "" for nothing said
   bool typedAlike;       // typing the text gives the same cells, cursor, box and bells
 };
 
 const Overflow kOverflows[] = {
     {"FitsExactly", {10, 6, 4}, 0, "", "東京都千代", "", {"東京都千代", "", ""}, 1, 1, "", 0, "", true},
     {"RestGoesToTheNextItem", {10, 6, 4}, 0, "", "東京都千代田区", "", {"東京都千代", "", ""}, 1, 1, "田区", 0,
-     "田区 ざん2バイト", true},
+     "東京都千代､ ｺｳﾓｸ 0,item0 田区 ざん2バイト", true},
     // Typed, the crossing character is refused; a commit sends it on whole.
     {"OneByteOverAtADoubleByteCharacter", {9, 6, 4}, 0, "", "東京都千代田", "", {"東京都千", "", ""}, 1, 1, "代田", 1,
-     "代田 ざん2バイト", false},
-    {"OverTwoItems", {4, 6, 4}, 0, "", "abcdefghijklm", "", {"abcd", "efghij", ""}, 1, 2, "klm", 0, "klm ざん1バイト",
-     true},
+     "東京都千､ ｺｳﾓｸ 0,item0 代田 ざん2バイト", false},
+    {"OverTwoItems", {4, 6, 4}, 0, "", "abcdefghijklm", "", {"abcd", "efghij", ""}, 1, 2, "klm", 0,
+     "abcd､ ｺｳﾓｸ 0,item0 efghij､ ｺｳﾓｸ 1,item1 klm ざん1バイト", true},
     {"PastTheLastItemIntoTheNextRecord", {4, 4, 4}, 1, "", "abcdefghij", "", {"", "abcd", "efgh"}, 2, 0, "ij", 0,
-     "ij ざん2バイト", true},
+     "abcd､ ｺｳﾓｸ 1,item1 efgh､ ｺｳﾓｸ 2,item2 ｷﾞｮｳ 2 追加 ij ざん2バイト", true},
     // Sent on, a character no item takes would go round the records.
-    {"WiderThanAnyItem", {1, 1}, 0, "", "東a", "", {"", "a"}, 2, 0, "", 1, nullptr, true},
-    {"AfterTypedText", {6, 6, 4}, 0, "ab", "東京都", "", {"ab東京", "", ""}, 1, 1, "都", 0, nullptr, true},
-    {"WithAPreedit", {4, 6, 4}, 0, "", "東京都庁", "ちよ", {"東京", "", ""}, 1, 1, "都庁", 0, "都庁 ざん2バイト", true},
+    {"WiderThanAnyItem", {1, 1}, 0, "", "東a", "", {"", "a"}, 2, 0, "", 1, "a､ ｺｳﾓｸ 1,item1 ｷﾞｮｳ 2 追加", true},
+    {"AfterTypedText", {6, 6, 4}, 0, "ab", "東京都", "", {"ab東京", "", ""}, 1, 1, "都", 0,
+     "ab東京､ ｺｳﾓｸ 0,item0 都 ざん4バイト", true},
+    {"WithAPreedit", {4, 6, 4}, 0, "", "東京都庁", "ちよ", {"東京", "", ""}, 1, 1, "都庁", 0,
+     "東京､ ｺｳﾓｸ 0,item0 都庁 ざん2バイト", true},
 };
 
 void PrintTo(const Overflow& c, std::ostream* os) { *os << c.name; }
@@ -328,15 +330,11 @@ TEST_P(CommitOverflow, WhatFitsStaysAndTheRestGoesOnInOrder) {
   e.setCommitString(QString::fromUtf8(c.commit));
   QApplication::sendEvent(box(), &e);
   expectOutcome(c);
-  // Filling an item is not spoken; the words describe what the box holds.
-  for (const char* cell : c.cells)
-    for (const QString& s : spoken)
-      if (*cell) EXPECT_FALSE(s.contains(QString::fromUtf8(cell))) << s.toStdString();
-  if (c.lastSaid && *c.lastSaid == 0) EXPECT_TRUE(spoken.isEmpty()) << spoken.join(u'|').toStdString();
-  if (c.lastSaid && *c.lastSaid != 0) {
-    ASSERT_FALSE(spoken.isEmpty());
-    EXPECT_EQ(spoken.last(), QString::fromUtf8(c.lastSaid));
-  }
+  // A commit that runs on is heard once, whole: each item it filled with
+  // its text, the record it went on to (added at the end), then what the
+  // box holds; one that only fills its item is not heard, as typing.
+  const QStringList said = *c.lastSaid ? QStringList{QString::fromUtf8(c.lastSaid)} : QStringList{};
+  EXPECT_EQ(spoken, said) << spoken.join(u'|').toStdString();
   // A preedit stands where the typing goes on: placed again, it stays put.
   const QRect caret = box()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
   QInputMethodEvent again(QString::fromUtf8(c.preedit), {});
