@@ -1266,6 +1266,10 @@ TEST(Paste, AFlushThatFailsLosesNothing) {
       {"overwrite: the rows put back after a failed write", Kind::Over, Flush::File, Of::Data, 1, true,
        "ﾌｧｲﾙの書き換えができませんでした。ディスクの空きが足りません。元のﾌｧｲﾙはそのままです。", false, {note, aside},
        2},
+      // The earlier undo back under its name, but maybe not on the disk:
+      // the note stays for the next start.
+      {"overwrite: the earlier undo's name put back", Kind::Over, Flush::Folder, Of::Undo, 3, true,
+       "ﾌｧｲﾙの書き換えができませんでした。ディスクの空きが足りません。元のﾌｧｲﾙはそのままです。", false, {note}, 1},
       {"insertion: the note's first mark", Kind::Insert, Flush::File, Of::FreshNote, 1, true, failed},
       {"insertion: the undo file, before the note's marks", Kind::Insert, Flush::File, Of::Work, 1, true, failed},
       {"insertion: the note's marks", Kind::Insert, Flush::File, Of::Note, 1, true, failed},
