@@ -228,8 +228,8 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     bool covers(ulong t) const { return t >= from && (!until || t <= *until); }
   };
 
-  // The most keys kept, and the most handed to the toolkit that are
-  // remembered.
+  // The most key events kept (a press and its release are two: about 32
+  // keystrokes), and the most handed to the toolkit that are remembered.
   static constexpr size_t kMostKept = 64;
 
   // A key from the server. It goes its way when the toolkit gives it to
