@@ -58,6 +58,19 @@ struct StandIn {
   }
 };
 
+// The stand-in at the speaking level, a second passing at each look at
+// the clock, whose return to the input box says "the box".
+struct ReturnStandIn : StandIn {
+  double now = 1000;
+  ReturnStandIn() {
+    tp.p.talkLevel = 1;
+    fakeOutside(tp.p).clock = [this] { return now += 1; };
+    sw->returned = [this](QWidget* c) {
+      if (c == edit) talkMain(tp.p, QStringLiteral("the box"));
+    };
+  }
+};
+
 TEST(SpeakingWindow, OpeningThenEachFocusOnce) {
   StandIn s;
   s.show();
@@ -283,13 +296,7 @@ TEST(SpeakingWindow, OwnFocusWordsThatWaitAreHeardAlone) {
 // window went (the result of what it did). The window's focus handling is
 // not run again.
 TEST(SpeakingWindow, AReturnSaysTheControlOnce) {
-  StandIn s;
-  s.tp.p.talkLevel = 1;
-  double now = 1000;
-  fakeOutside(s.tp.p).clock = [&now] { return now += 1; };
-  s.sw->returned = [&s](QWidget* c) {
-    if (c == s.edit) talkMain(s.tp.p, QStringLiteral("the box"));
-  };
+  ReturnStandIn s;
   QStringList& clip = s.clip;
   s.show();
   QWidget sub;
@@ -326,13 +333,7 @@ TEST(SpeakingWindow, AReturnSaysTheControlOnce) {
 // return from a window of its own: each time, though at the control told
 // before. Going between the program's own windows says nothing.
 TEST(SpeakingWindow, BackFromAnotherProgramTheWindowSaysWhereTheKeyboardIs) {
-  StandIn s;
-  s.tp.p.talkLevel = 1;
-  double now = 1000;
-  fakeOutside(s.tp.p).clock = [&now] { return now += 1; };
-  s.sw->returned = [&s](QWidget* c) {
-    if (c == s.edit) talkMain(s.tp.p, QStringLiteral("the box"));
-  };
+  ReturnStandIn s;
   s.show();
   settle();
   QWidget between;  // a window the keyboard goes to on the way
@@ -360,13 +361,7 @@ TEST(SpeakingWindow, BackFromAnotherProgramTheWindowSaysWhereTheKeyboardIs) {
 // question): the window the user comes back to still says where the
 // keyboard is, after the run's words.
 TEST(SpeakingWindow, AReturnAfterARunWhoseWindowNeverHadTheKeyboardIsHeard) {
-  StandIn s;
-  s.tp.p.talkLevel = 1;
-  double now = 1000;
-  fakeOutside(s.tp.p).clock = [&now] { return now += 1; };
-  s.sw->returned = [&s](QWidget* c) {
-    if (c == s.edit) talkMain(s.tp.p, QStringLiteral("the box"));
-  };
+  ReturnStandIn s;
   s.show();
   QWidget box;  // the run's last question
   new QLineEdit(&box);
