@@ -9,7 +9,9 @@
 namespace vok::test {
 
 inline QString postalFixture() {
-  return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../fixtures/postal.zipcode");
+  // Found from the checkout's resources, not from the path the compiler was
+  // given (a compiler cache may give it relative to the build).
+  return QFileInfo(QStringLiteral(VOK_RESOURCE_DIR "/../tests/fixtures/postal.zipcode")).absoluteFilePath();
 }
 
 struct UsePostalFixture {
