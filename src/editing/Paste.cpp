@@ -206,26 +206,20 @@ QString keptUndoWords(const QStringList& kept) {
 // its paste (a paste killed before its commit) or whose pasted records
 // changed since fails here. Past the records the paste found (when the
 // undo file tells how the data file ended) are only the paste's own: its
-// records as it wrote them, up to where it was cut short, the last perhaps
-// in part, or the tail moved behind the record about to be written; or
-// nothing, once an undo took them off.
+// records as it wrote them, up to where it was cut short (the last perhaps
+// in part, or no more than the tail moved on ahead of it); or nothing, once
+// an undo took them off.
 bool holdsThePaste(Program& p, const PasteUndo& u) {
   RecordStore& s = p.store;
   const int64_t recLen = 256 * s.recClass;
   if (u.rows() == 0) return true;
-  const int64_t size = s.file1.size(), count = size / recLen, last = u.first() + u.rows() - 1;
+  const int64_t count = s.file1.size() / recLen, last = u.first() + u.rows() - 1;
   const int64_t oldCount = u.hasEnd() ? u.oldSize() / recLen : last;
   if (std::min(last, oldCount) > count) return false;
+  // The undo takes off all that lies past the old records: no record there
+  // but the paste's.
+  if (last > oldCount && count > last) return false;
   const std::string_view tail = u.tail();
-  if (last > oldCount) {
-    if (size < oldCount * recLen) return false;
-    const int64_t part = size - count * recLen;
-    Bytes bytes;
-    if (size > u.oldSize() &&
-        (count > last || (part > 0 && count == last &&
-                          (!readBytes(s.file1.fd(), count * recLen, size, bytes) || tail.substr(0, bytes.size()) != bytes))))
-      return false;
-  }
   RecordReader rd(s.file1, static_cast<int>(recLen), u.first());
   Bytes undone;
   for (int64_t t = u.first(); t <= std::min(last, count); ++t) {
@@ -235,6 +229,8 @@ bool holdsThePaste(Program& p, const PasteUndo& u) {
     const int64_t k = t - u.first();
     if (pastedRowSum(now) == u.sum(k)) continue;
     if (t > oldCount) {
+      // The bytes that were no whole record, moved on behind the record
+      // before it was written (RecFile::writeBlock).
       if (t == count && !tail.empty() && now.substr(0, tail.size()) == tail &&
           now.find_first_not_of('\0', tail.size()) == std::string_view::npos)
         continue;
@@ -321,8 +317,10 @@ Unrestored putBackRows(Program& p, int64_t first, int64_t written, int64_t touch
   int err = 0;
   const int64_t done = writeBack(p, u, first + touched - 1, false, err);
   if (done < touched) return {first + done, first + touched - 1, err};
-  if (!restoreEnd(p, u, err))
-    return {u.oldSize() / s.recLen + 1, (s.file1.size() + s.recLen - 1) / s.recLen, err};
+  const int64_t oldCount = u.oldSize() / s.recLen;
+  // Cut to the whole records, the file may lack its tail: the first record
+  // past them is said as changed.
+  if (!restoreEnd(p, u, err)) return {oldCount + 1, std::max(oldCount + 1, (s.file1.size() + s.recLen - 1) / s.recLen), err};
   return {};
 }
 
