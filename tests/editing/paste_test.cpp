@@ -1046,12 +1046,30 @@ TEST_P(PasteKill, AKillAtEachStepLeavesTheUndoOfWhatTheDataFileHolds) {
   // each flushed in the undo file before its records: it is killed at each
   // flush and each change beside the undo file, at the first and last
   // record of each batch and the first past the end, and at the first and
-  // last undo row of each batch; once with the row it was writing cut in
-  // half, as a kill in the middle of that write leaves it.
+  // last undo row of each batch. A kill may also come in the middle of a
+  // write, or between the two writes of a record past the end (the bytes
+  // that are no whole record moved on ahead of it, then the record): what
+  // that leaves is made after a kill before it.
+  using Leaves = std::function<void(Killable&)>;
   struct Kill {
     Event event;
     std::vector<int> nth;  // empty: every n
-    bool tornRow = false;
+    Leaves leaves = nullptr;
+  };
+  // The undo row being written cut in half.
+  const Leaves tornRow = [](Killable& k) {
+    const QString undo = pasteUndoPath(k.d.p);
+    const qint64 row = 1 + 6 + 2 + 16 + 2;  // the old text of two items of three, quoted; its sum
+    ASSERT_TRUE(QFile::resize(undo, QFileInfo(undo).size() - row / 2));
+  };
+  // The tail copied on behind the record about to be written.
+  const Leaves tailMoved = [](Killable& k) {
+    std::string f = k.d.file();
+    const size_t recLen = static_cast<size_t>(k.d.p.store.recLen), at = f.size() / recLen * recLen;
+    const std::string tail = f.substr(at);
+    ASSERT_FALSE(tail.empty());
+    f.resize(at + recLen, '\0');
+    test::writeBytes(k.d.data, f + tail);
   };
   struct Case {
     const char* name;
@@ -1065,12 +1083,14 @@ TEST_P(PasteKill, AKillAtEachStepLeavesTheUndoOfWhatTheDataFileHolds) {
                               {Event::Step, {}},
                               {Event::Data, {1, 501, 502, 1024, 1025, 2000}},
                               {Event::Undo, {2, 1025, 1026, 2001}},
-                              {Event::Undo, {1500}, true}}
+                              {Event::Undo, {1500}, tornRow}}
           : std::vector<Kill>{{Event::Flush, {}}, {Event::Step, {}}, {Event::Data, {}}, {Event::Undo, {2, 1001, 2001}}};
   const std::vector<Case> cases = {
       {"inside the file", Place{10, 3, 5}, {{Event::Any, {}}}},
       {"past the end", Place{10, 3, 9}, {{Event::Any, {}}}},
-      {"past the end of a file with a tail", Place{10, 3, 9, true}, {{Event::Any, {}}}},
+      {"past the end of a file with a tail", Place{10, 3, 9, true},
+       kind == Kind::Over ? std::vector<Kill>{{Event::Any, {}}, {Event::Data, {3}, tailMoved}}
+                          : std::vector<Kill>{{Event::Any, {}}}},
       {"past the end, in batches", Place{2000, 2000, 1500}, batches},
   };
   for (const Case& c : cases) {
@@ -1118,11 +1138,7 @@ TEST_P(PasteKill, AKillAtEachStepLeavesTheUndoOfWhatTheDataFileHolds) {
           EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
           EXPECT_TRUE(kill.nth.empty()) << "a kill listed never came";
         }
-        if (kill.tornRow) {
-          const QString undo = pasteUndoPath(k.d.p);
-          const qint64 row = 1 + 6 + 2 + 16 + 2;  // the old text of two items of three, quoted; its sum
-          ASSERT_TRUE(QFile::resize(undo, QFileInfo(undo).size() - row / 2));
-        }
+        if (kill.leaves) kill.leaves(k);
         expectTheUndoOfWhatTheDataHolds(k, undone);
       }
     }
