@@ -657,9 +657,9 @@ void paste(Program& p, PasteKind kind) {
   // An earlier paste whose undo file could not take its name left it, with
   // its note (this process's under the names this paste is about to use):
   // it is settled first, as the next start would settle it, and while it
-  // cannot be the paste waits rather than overwrite it.
-  // Files of a paste that no note tells of are set aside and named once;
-  // the next paste goes on.
+  // cannot be the paste waits rather than overwrite it. The files of a
+  // paste whose note cannot be read are set aside and named once; the next
+  // paste goes on.
   QStringList kept;
   if (const int err = settleLeftPastes(p, kept)) {
     beep();
