@@ -487,7 +487,8 @@ int settleKilledPaste(const Program& p, long pid, QStringList* kept) {
   const QByteArray undo = QFile::encodeName(pasteUndoPath(p));
   // A note that cannot be read (empty, cut short, of any length) says
   // nothing of the files beside it, and either may be the only undo there
-  // is: all stay. One that still says "begun" is a run that ended before its
+  // is: all stay, set aside under their own names where the user hears of
+  // it (kept). One that still says "begun" is a run that ended before its
   // marks, which go to the disk before anything moves: it set nothing aside
   // and never reached the data file, and its new undo file goes.
   if (!noted && (ownPasteFile(aside) || (!begun && ownPasteFile(work)))) {
