@@ -10,6 +10,7 @@
 
 #include "PdfText.h"
 #include "platform/Printer.h"
+#include "store/Rewrite.h"
 
 using namespace vok;
 using Doc = RecordingPrintBackend::Document;
@@ -215,7 +216,7 @@ TEST(Printer, AFailureKillsTheDocumentAndNothingMoreOfItPrints) {
 struct PdfPrinter {
   QTemporaryDir dir;
   QString pdf = dir.path() + "/out.pdf";
-  Printer printer{makeQtPrintBackend(pdf)};
+  Printer printer{makeQtPrintBackend(pdf, openWholeFile)};
   QStringList leftovers() const {
     return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
   }
@@ -295,7 +296,7 @@ TEST(PrinterPdf, FontsArePrintedInTheirIpaFaces) {
 
 TEST(PrinterPdf, AFolderThatCannotBeWrittenIsAPrinterError) {
   QTemporaryDir dir;
-  Printer printer(makeQtPrintBackend(dir.path() + "/missing/out.pdf"));
+  Printer printer(makeQtPrintBackend(dir.path() + "/missing/out.pdf", openWholeFile));
   EXPECT_TRUE(printer.available());
   EXPECT_FALSE(printer.print(QStringLiteral("x")));
   EXPECT_TRUE(printer.failed());
@@ -307,14 +308,14 @@ TEST(PrinterPdf, TheSettingNamesTheFileAndWithoutItTheDefaultPrinter) {
   QTemporaryDir dir;
   qputenv("VOK_PRINT_PDF", (dir.path() + "/set.pdf").toUtf8());
   {
-    Printer printer(systemPrintBackend());
+    Printer printer(systemPrintBackend(openWholeFile));
     EXPECT_TRUE(printer.available());
     printer.print(QStringLiteral("x"));
   }
   EXPECT_TRUE(QFile::exists(dir.path() + "/set.pdf"));
   qunsetenv("VOK_PRINT_PDF");
   // This machine has no default printer: the layer says so.
-  Printer printer(systemPrintBackend());
+  Printer printer(systemPrintBackend(openWholeFile));
   EXPECT_EQ(printer.available(), printer.unavailableReason().isEmpty());
   if (!printer.available()) {
     EXPECT_GT(printer.scaleHeight(), 0);
