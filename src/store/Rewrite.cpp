@@ -140,18 +140,17 @@ std::string journalPathFor(const std::string& dataTarget) {
 }
 
 // Why no writer replaces what lies under target (its links followed
-// already): 0 when nothing is there or it may be replaced. Only a plain
-// file is replaced, as the results file is written only as one: a pipe or
-// a device is named as what it is, whoever made it.
+// already): 0 when nothing is there or it may be replaced, as far as what
+// it is and its mark say (its owner is the sharing's to keep). Only a
+// plain file is replaced, as the results file is written only as one: a
+// pipe or a device is named as what it is, whoever made it.
 int refusalOf(const std::string& target) {
   struct stat st {};
   if (::lstat(target.c_str(), &st) != 0) return 0;
-  const bool mine = st.st_uid == ::geteuid();
   // A link put there since the name was followed is replaced, not followed.
-  if (S_ISLNK(st.st_mode)) return mine || st.st_uid == 0 ? 0 : kForeignLink;
+  if (S_ISLNK(st.st_mode)) return st.st_uid == ::geteuid() || st.st_uid == 0 ? 0 : kForeignLink;
   if (S_ISDIR(st.st_mode)) return EISDIR;
   if (!S_ISREG(st.st_mode)) return kNotPlainFile;
-  if (!mine && ::geteuid() != 0) return kOwnerNotKept;
   return isWriteProtected(target.c_str(), st) ? kReadOnlyFile : 0;
 }
 

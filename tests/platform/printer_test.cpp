@@ -3,12 +3,14 @@
 // failures; on the recording back end and on PDF files read back with
 // poppler-utils.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include "PdfText.h"
+#include "TestSupport.h"
 #include "platform/Printer.h"
 #include "store/Rewrite.h"
 
@@ -292,6 +294,25 @@ TEST(PrinterPdf, FontsArePrintedInTheirIpaFaces) {
   const QStringList fonts = test::pdfFonts(t.pdf);
   for (const char* face : {"IPAMincho", "IPAGothic", "IPAPGothic", "IPAPMincho"})
     EXPECT_TRUE(fonts.contains(QString::fromLatin1(face))) << face << " in " << fonts.join(',').toStdString();
+}
+
+// The PDF files an earlier build's killed prints left beside the PDF
+// (".<name>.part-<pid>", the user's printed data) go with the next print;
+// one of a print still running stays.
+TEST(PrinterPdf, TheNextPrintRemovesWhatKilledPrintsLeft) {
+  PdfPrinter t;
+  pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  int status = 0;
+  ASSERT_TRUE(test::waitForChild(gone, status));
+  const QString left = t.dir.path() + "/.out.pdf.part-" + QString::number(gone);
+  const QString running = t.dir.path() + "/.out.pdf.part-" + QString::number(::getppid());
+  test::writeBytes(left, "%PDF-1.4 printed data");
+  test::writeBytes(running, "%PDF-1.4 printed data");
+  ASSERT_TRUE(t.printer.print(QStringLiteral("次")));
+  ASSERT_TRUE(t.printer.endDoc());
+  EXPECT_EQ(t.leftovers(), QStringList({".out.pdf.part-" + QString::number(::getppid()), "out.pdf"}));
 }
 
 TEST(PrinterPdf, AFolderThatCannotBeWrittenIsAPrinterError) {

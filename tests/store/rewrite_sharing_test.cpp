@@ -659,16 +659,17 @@ struct Step {
   const char* name;
   std::optional<RewriteStep> rewrite;  // the step of the one writer, or
   std::optional<Flush> flush;          // the flush
+  bool everyWriter;  // every writer reaches it (a writer of one file has no layout to rename, nor a commit record)
 };
 const Step kSteps[] = {
-    {"making the work file", RewriteStep::Create, {}},
-    {"a write", RewriteStep::Write, {}},
-    {"before the flush", RewriteStep::Flush, {}},
-    {"the commit record", RewriteStep::Journal, {}},
-    {"the rename", RewriteStep::RenameData, {}},
-    {"the layout's rename", RewriteStep::RenameLayout, {}},
-    {"the work file's flush", {}, Flush::File},
-    {"the folder's flush after the rename", {}, Flush::Folder},
+    {"making the work file", RewriteStep::Create, {}, false},
+    {"a write", RewriteStep::Write, {}, false},
+    {"before the flush", RewriteStep::Flush, {}, false},
+    {"the commit record", RewriteStep::Journal, {}, false},
+    {"the rename", RewriteStep::RenameData, {}, false},
+    {"the layout's rename", RewriteStep::RenameLayout, {}, false},
+    {"the work file's flush", {}, Flush::File, true},
+    {"the folder's flush after the rename", {}, Flush::Folder, true},
 };
 
 // Sets the hooks so that act() runs at step of a run writing target, whose
@@ -677,7 +678,10 @@ void atStep(const Step& st, const QString& target, const std::string& old, std::
   setRewriteFaultHook([st, act](RewriteStep s) { return st.rewrite == s ? act() : 0; });
   setFlushFaultHook([st, act, target, old](Flush what, const char* path) {
     if (st.flush != what) return 0;
-    if (what == Flush::File && QString::fromLocal8Bit(path).contains(QStringLiteral("WORK-"))) return act();
+    // The one writer's work file, or the results file's new one.
+    const QString file = QString::fromLocal8Bit(path);
+    if (what == Flush::File && (file.contains(QStringLiteral("WORK-")) || file.endsWith(QStringLiteral(".new.work"))))
+      return act();
     // After the rename only: the name holds the new file.
     if (what == Flush::Folder && target.toLocal8Bit() == path && readBytes(target) != old) return act();
     return 0;
@@ -696,7 +700,7 @@ TEST(EveryWriter, AFailureAtEachStepIsTold) {
       Doc& d = placeNamesDoc(held);
       const QString target = w.target(d);
       const std::string old = plantOld(w, d, target, target);
-      bool reached = false;  // a writer of one file has no layout to rename, nor a commit record
+      bool reached = false;
       atStep(st, target, old, [&reached, &st] {
         reached = true;
         return st.rewrite == RewriteStep::Write ? ENOSPC : EIO;
@@ -704,6 +708,7 @@ TEST(EveryWriter, AFailureAtEachStepIsTold) {
       const QString said = runHeard(w, d);
       setRewriteFaultHook(nullptr);
       setFlushFaultHook(nullptr);
+      if (st.everyWriter) EXPECT_TRUE(reached);
       if (!reached) {
         EXPECT_NE(readBytes(target), old);
         EXPECT_TRUE(said.isEmpty()) << said.toStdString();
@@ -748,7 +753,8 @@ TEST(EveryWriter, AKillAtEachStepLeavesTheOldFileOrTheWholeNewOne) {
       }
       int status = 0;
       ASSERT_TRUE(waitForChild(child, status));
-      if (!WIFSIGNALED(status)) continue;  // a writer of one file has no such step
+      if (st.everyWriter) EXPECT_TRUE(WIFSIGNALED(status));
+      if (!WIFSIGNALED(status)) continue;
       const std::string left = readBytes(target);
       // The next write, from the old file again: a writer that adds to it
       // adds as much as the killed run would have.
