@@ -444,10 +444,11 @@ std::string plantOld(const Writer& w, Doc& d, const QString& name, const QString
   return readBytes(at);
 }
 
-// Items 0..15, items 5 and 6 the readings.
-Doc& placeNamesDoc(std::optional<Doc>& d) {
+// Items 0..15, items 5 and 6 the readings; records of them alike.
+Doc& placeNamesDoc(std::optional<Doc>& d, size_t records = 1) {
   d.emplace(std::vector<int>{4, 2, 2, 2, 2, 20, 20, 2, 12, 12, 2, 2, 2, 2, 2, 4},
-            std::vector<std::vector<std::string>>{{"1", "", "", "", "", "a", "b", "", "c", "", "", "", "", "", "", "13"}},
+            std::vector<std::vector<std::string>>(
+                records, {"1", "", "", "", "", "a", "b", "", "c", "", "", "", "", "", "", "13"}),
             std::vector<const char*>{}, QStringLiteral("KEN.txt"));
   QDir().mkpath(layoutFolder(d->p));
   return *d;
@@ -769,13 +770,14 @@ TEST(EveryWriter, AKillAtEachStepLeavesTheOldFileOrTheWholeNewOne) {
   }
 }
 
-// Killed at random moments of a long run (the output writer adding to a
-// file of many records; a picture of many pixels), a writer leaves the old
-// file or the whole new one, and the next write leaves no work file.
+// Killed at random moments of a long run (the output writer adding many
+// records to a file of many; a picture of many pixels), a writer leaves the
+// old file or the whole new one, and the next write leaves no work file.
 TEST(EveryWriter, KillsAtRandomMomentsLeaveTheOldFileOrTheWholeNewOne) {
   struct Long {
     const char* name;
     QString file;
+    size_t records;  // of the open document
     std::function<void(Doc&)> plant;
     std::function<void(Doc&)> run;
   };
@@ -785,15 +787,15 @@ TEST(EveryWriter, KillsAtRandomMomentsLeaveTheOldFileOrTheWholeNewOne) {
     return image;
   }();
   const Long runs[] = {
-      {"the output writer", QStringLiteral("saved.txt"),
-       [](Doc& d) { plantOutputFile(d, d.path(QStringLiteral("saved.txt")), d.path(QStringLiteral("saved.txt")), 40000); },
+      {"the output writer", QStringLiteral("saved.txt"), 20000,
+       [](Doc& d) { plantOutputFile(d, d.path(QStringLiteral("saved.txt")), d.path(QStringLiteral("saved.txt")), 20000); },
        [](Doc& d) {
          Session s(d.path(QStringLiteral("saved.txt")));
          d.p.opMode = OpMode::saveas;
          d.yncAnswers = {6};
          runSaveAs(d.p, s);
        }},
-      {"a picture", QStringLiteral("wave.bmp"),
+      {"a picture", QStringLiteral("wave.bmp"), 1,
        [](Doc& d) { writeBytes(d.path(QStringLiteral("wave.bmp")), kOld); },
        [&big](Doc& d) { savePictureAs(d.p, big, d.path(QStringLiteral("wave"))); }},
   };
@@ -804,7 +806,7 @@ TEST(EveryWriter, KillsAtRandomMomentsLeaveTheOldFileOrTheWholeNewOne) {
   for (const Long& r : runs) {
     SCOPED_TRACE(r.name);
     std::optional<Doc> held;
-    Doc& d = placeNamesDoc(held);
+    Doc& d = placeNamesDoc(held, r.records);
     const QString target = d.path(r.file);
     // One run killed after delayUs (never, when negative); its length in
     // microseconds.
