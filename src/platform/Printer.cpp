@@ -1,6 +1,7 @@
 #include "platform/Printer.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -17,7 +18,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <cerrno>
 #include <cstdio>
 
@@ -341,8 +341,7 @@ class QtPrintBackend : public PrintBackend {
       kill();
       return false;
     }
-    res_ = device->logicalDpiY();
-    if (printer_) res_ = printer_->resolution();
+    res_ = printer_ ? printer_->resolution() : writer_->resolution();
     return true;
   }
 

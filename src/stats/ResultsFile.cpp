@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -272,10 +271,6 @@ int takeWorkFile(const QByteArray& name, struct stat& st) {
   return fd;
 }
 
-// Where the name leads, another user's link followed no further
-// (platform/FileSharing.h). False with errno set.
-bool resolveName(const QByteArray& path, QByteArray& out) { return nameToWrite(path, out); }
-
 // The resolved name opened as a plain file, without waiting and without
 // following a link put there since; -1 with errno set.
 int openPlain(const QByteArray& name, int flags, struct stat& st) { return openPlainFile(name, flags | O_NOFOLLOW, st); }
@@ -502,7 +497,7 @@ QByteArray resultsDigest(std::string_view bytes) {
 
 void repairResultsFile(const QString& path) {
   QByteArray target;
-  if (!resolveName(native(path), target) || workFilesOf(target).empty()) return;
+  if (!nameToWrite(native(path), target) || workFilesOf(target).empty()) return;
   int results = -1;
   const Target t = openTarget(target, results);
   repairBeside(target, results, t);
@@ -513,7 +508,7 @@ int openResultsToRead(const QString& path, ResultsSeen* seen) {
   // A block that a killed run left torn is no result to read.
   repairResultsFile(path);
   QByteArray name;
-  if (!resolveName(native(path), name)) return -1;
+  if (!nameToWrite(native(path), name)) return -1;
   if (seen) look(name, *seen);
   struct stat st {};
   return openPlain(name, O_RDONLY, st);
@@ -541,7 +536,7 @@ bool readResultsFile(const QString& path, QByteArray& bytes, ResultsSeen* seen) 
 
 bool lookAtResultsFile(const QString& path, ResultsSeen& seen) {
   QByteArray name;
-  if (!resolveName(native(path), name)) return false;
+  if (!nameToWrite(native(path), name)) return false;
   look(name, seen);
   return true;
 }
@@ -605,7 +600,7 @@ bool ResultsFile::begin(const QString& path, bool fresh, const ResultsSeen* expe
     return false;
   };
   QByteArray name;
-  if (!resolveName(native(path), name)) return refuse(errno);
+  if (!nameToWrite(native(path), name)) return refuse(errno);
   // The file under the name, locked; a new file's run locks the file it
   // replaces (made empty when missing), so that an append starting
   // meanwhile waits for the new file and then goes into it.

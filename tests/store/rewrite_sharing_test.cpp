@@ -554,7 +554,11 @@ TEST(EveryWriter, WhatLiesUnderTheNameIsNamedAndKept) {
         case Lies::AnotherUsersPipe:
         case Lies::OwnPipe:
           ASSERT_NO_FATAL_FAILURE(setFolders(d, 0, 0, 01777));
-          if (w.plant) plantOld(w, d, target, target), QFile::remove(target);
+          // What the name needs beside it, the pipe in place of the file.
+          if (w.plant) {
+            plantOld(w, d, target, target);
+            QFile::remove(target);
+          }
           ASSERT_EQ(::mkfifo(name.constData(), 0666), 0);
           ASSERT_EQ(::chown(name.constData(), c.lies == Lies::OwnPipe ? kNobody : kColleague, kNobody), 0);
           break;
@@ -588,7 +592,9 @@ TEST(EveryWriter, WhatLiesUnderTheNameIsNamedAndKept) {
         EXPECT_EQ(readBytes(kept), old);
         EXPECT_EQ(accessOf(kept), before);
       }
-      if (c.lies == Lies::NeighboursLink) EXPECT_TRUE(::lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode));
+      if (c.lies == Lies::NeighboursLink) {
+        EXPECT_TRUE(::lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode));
+      }
       EXPECT_TRUE(leftWorkFiles(d).isEmpty()) << leftWorkFiles(d).join(u' ').toStdString();
     }
   }
@@ -709,7 +715,9 @@ TEST(EveryWriter, AFailureAtEachStepIsTold) {
       const QString said = runHeard(w, d);
       setRewriteFaultHook(nullptr);
       setFlushFaultHook(nullptr);
-      if (st.everyWriter) EXPECT_TRUE(reached);
+      if (st.everyWriter) {
+        EXPECT_TRUE(reached);
+      }
       if (!reached) {
         EXPECT_NE(readBytes(target), old);
         EXPECT_TRUE(said.isEmpty()) << said.toStdString();
@@ -754,7 +762,9 @@ TEST(EveryWriter, AKillAtEachStepLeavesTheOldFileOrTheWholeNewOne) {
       }
       int status = 0;
       ASSERT_TRUE(waitForChild(child, status));
-      if (st.everyWriter) EXPECT_TRUE(WIFSIGNALED(status));
+      if (st.everyWriter) {
+        EXPECT_TRUE(WIFSIGNALED(status));
+      }
       if (!WIFSIGNALED(status)) continue;
       const std::string left = readBytes(target);
       // The next write, from the old file again: a writer that adds to it
