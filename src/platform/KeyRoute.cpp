@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "platform/InputHold.h"
 
 namespace vok {
@@ -43,11 +44,26 @@ bool takesKeys(const QWindow* w) {
 }
 
 // Whether w is shown to take the keyboard: a window of its own, neither a
-// popup nor one shown without taking it.
+// popup nor one shown never to take it as it appears (one shown while
+// another program had the keyboard waits for the user).
 bool takesKeyboard(const QWindow* w) {
   return w->isTopLevel() && !isPopup(w) && !(w->flags() & Qt::WindowDoesNotAcceptFocus) &&
-         !w->property("_q_showWithoutActivating").toBool();
+         (!w->property("_q_showWithoutActivating").toBool() || shownWhileAway(w));
 }
+
+// The head of a device event of the input extension (XI2) as the server
+// sends it: the toolkit takes the pointer's buttons so.
+struct DeviceEvent {
+  uint8_t responseType;
+  uint8_t extension;
+  uint16_t sequence;
+  uint32_t length;
+  uint16_t eventType;
+  uint16_t device;
+  uint32_t time;
+};
+constexpr uint16_t kDeviceButtonPress = 4;
+constexpr uint16_t kDeviceButtonRelease = 5;
 
 QWindow* windowWithId(xcb_window_t id) {
   for (QWindow* w : QGuiApplication::allWindows())
@@ -61,6 +77,16 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     if (auto* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
       x11_ = x->connection();
       qGuiApp->installNativeEventFilter(this);
+    }
+    if (x11_) {
+      protocols_ = atom("WM_PROTOCOLS");
+      takeFocus_ = atom("WM_TAKE_FOCUS");
+      static const char xi[] = "XInputExtension";
+      if (xcb_query_extension_reply_t* r =
+              xcb_query_extension_reply(x11_, xcb_query_extension(x11_, sizeof xi - 1, xi), nullptr)) {
+        if (r->present) inputExtension_ = r->major_opcode;
+        free(r);
+      }
     }
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
       noteActive(w);
@@ -169,13 +195,18 @@ class Route : public QObject, public QAbstractNativeEventFilter {
         const auto* f = static_cast<const xcb_focus_in_event_t*>(message);
         if (f->detail == XCB_NOTIFY_DETAIL_POINTER) return false;
         xfocus_ = rt == XCB_FOCUS_IN ? windowWithId(f->event) : nullptr;
-        if (rt != XCB_FOCUS_IN) return false;
+        if (rt != XCB_FOCUS_IN) {
+          // The user leaves for another program (asked as it is seen).
+          away_ = away_ || keyboardElsewhere();
+          return false;
+        }
         // A grab (a menu's) moves the keyboard for a moment only.
         if (xfocus_ && f->mode == XCB_NOTIFY_MODE_NORMAL) {
           keyboardCame(xfocus_);
           // No later than the server's time seen by now.
           xfocus_->setProperty(kKeyboardSince, QVariant::fromValue(xtime_));
         }
+        if (xfocus_ && away_ && f->mode != XCB_NOTIFY_MODE_GRAB) cameBack(xfocus_);
         // Sent from here, the keys kept come after this event: the toolkit
         // may count the window as active already, and tell of no change.
         sendKept();
@@ -190,6 +221,27 @@ class Route : public QObject, public QAbstractNativeEventFilter {
         if (w && !turns_.empty() && !turns_.back().until && turns_.back().window == w)
           giveKeyboard(w, std::max(turns_.back().from, handedOver_));
         return false;
+      }
+      case XCB_CLIENT_MESSAGE: {
+        // The window manager gives a window the keyboard with the time of
+        // the user's input that asked for it.
+        const auto* c = static_cast<const xcb_client_message_event_t*>(message);
+        if (c->format == 32 && c->type == protocols_ && c->data.data32[0] == takeFocus_ && back_.at &&
+            back_.at->winId() == c->window && back_.to && back_.time == 0 && c->data.data32[1] != 0) {
+          back_.time = c->data.data32[1];
+          giveKeyboard(back_.to, back_.time);
+        }
+        return false;
+      }
+      case XCB_BUTTON_PRESS:
+      case XCB_BUTTON_RELEASE:
+        return clickedBack(static_cast<const xcb_button_press_event_t*>(message)->time, rt == XCB_BUTTON_PRESS);
+      case XCB_GE_GENERIC: {
+        const auto* d = static_cast<const DeviceEvent*>(message);
+        if (!inputExtension_ || d->extension != inputExtension_ ||
+            (d->eventType != kDeviceButtonPress && d->eventType != kDeviceButtonRelease))
+          return false;
+        return clickedBack(d->time, d->eventType == kDeviceButtonPress);
       }
       case XCB_KEY_PRESS:
       case XCB_KEY_RELEASE:
@@ -417,6 +469,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     }
     if (!takesKeyboard(w)) return;
     noteActive(w);
+    if (shownWhileAway(w)) return;
     if (const ulong at = inputUnderWay()) turns_.push_back({at, std::nullopt, w});
   }
 
@@ -466,11 +519,41 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     }
   }
 
+  // Back from another program, the keyboard come to `at`: the keys typed
+  // from now on are for the window the keyboard comes back to, as the user
+  // left the program (or a box shown since), and the keyboard goes on
+  // there with the time of the window manager's hand-over (a click, Alt+Tab,
+  // a task bar's activation), refused once it has moved since.
+  void cameBack(QWindow* at) {
+    away_ = false;
+    QWindow* to = comingBack(nullptr);
+    back_ = {at, to != at ? to : nullptr, 0};
+    if (back_.to) turns_.push_back({xtime_, std::nullopt, back_.to});
+  }
+
+  // The click that brought the user back (the window manager gave the
+  // keyboard at its time) only brings them back when the keyboard goes on
+  // to another window: it neither acts where it came nor makes the toolkit
+  // take the keyboard there.
+  bool clickedBack(ulong time, bool press) {
+    if (!press) return std::exchange(clickTaken_, false);
+    clickTaken_ = back_.to && back_.time != 0 && time == back_.time;
+    return clickTaken_;
+  }
+
   // The window of the latest turn still open.
   QWindow* goingTo() const {
     for (auto it = turns_.rbegin(); it != turns_.rend(); ++it)
       if (!it->until) return it->window;
     return nullptr;
+  }
+
+  xcb_atom_t atom(const char* name) const {
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(x11_, xcb_intern_atom(x11_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+    free(r);
+    return a;
   }
 
   void giveKeyboard(const QWindow* w, ulong at) {
@@ -531,7 +614,22 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   ulong handedOver_ = 0;
   // The press whose shortcut override went its way.
   std::optional<std::pair<quint32, ulong>> overridden_;
+  // The keyboard went to another program.
+  bool away_ = false;
+  // The latest return from another program: the window the keyboard came
+  // to, the one it goes on to, and the time the window manager gave it.
+  struct Back {
+    QPointer<QWindow> at;
+    QPointer<QWindow> to;
+    ulong time = 0;
+  } back_;
+  // The press of the click that brought the user back was taken: so is its
+  // release.
+  bool clickTaken_ = false;
   xcb_connection_t* x11_ = nullptr;
+  xcb_atom_t protocols_ = XCB_ATOM_NONE;
+  xcb_atom_t takeFocus_ = XCB_ATOM_NONE;
+  uint8_t inputExtension_ = 0;
 };
 
 QPointer<Route>& route() {

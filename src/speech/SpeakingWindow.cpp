@@ -22,11 +22,14 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
+#include <limits>
 
 #include "platform/Clock.h"
 #include "platform/Foreground.h"
 #include "platform/KeyRepeat.h"
+#include "platform/KeyRoute.h"
 #include "speech/AnnouncementCount.h"
 #include "speech/CellSpeech.h"
 #include "speech/DueWords.h"
@@ -740,7 +743,7 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
           // Shown while the user is in another program, it gets the keyboard
           // only once the user is back: its opening is said now as a run's
           // words are, so that the user knows to come back.
-          if (windowWaitingForUser() == window_)
+          if (shownWhileAway(window_->windowHandle()))
             sayResult([this] { if (talkGuard(p_)) talkMain(p_, p_.talkKuten + openingText()); },
                       [this] { return !activated_; });
         }
@@ -781,11 +784,13 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       if (w != window_ || !window_->isVisible()) return false;
       notComingUp(window_);
       // Back from another program, the window the keyboard comes to tells
-      // where it is, as on a return; one it only passes on its way to a
-      // window that waits for the user keeps quiet.
+      // where it is, as on a return; one it only passes on its way to the
+      // window the user comes back to (where a key typed now goes) keeps
+      // quiet.
       bool back = false;
       if (InputWatch* watch = inputWatch(); watch && watch->backFromElsewhere() && window_->isWindow()) {
-        if (QWidget* waits = windowWaitingForUser(); waits && waits != window_) return false;
+        QWindow* here = window_->windowHandle();
+        if (windowForKey(std::numeric_limits<unsigned long>::max(), here) != here) return false;
         watch->toldBack();
         back = true;
       }
