@@ -121,6 +121,8 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     return nullptr;
   }
 
+  unsigned long returns() const { return returns_; }
+
   bool keyboardElsewhere() const {
     if (!x11_) return false;
     xcb_get_input_focus_reply_t* f = xcb_get_input_focus_reply(x11_, xcb_get_input_focus(x11_), nullptr);
@@ -206,7 +208,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
           // No later than the server's time seen by now.
           xfocus_->setProperty(kKeyboardSince, QVariant::fromValue(xtime_));
         }
-        if (xfocus_ && away_ && f->mode != XCB_NOTIFY_MODE_GRAB) cameBack(xfocus_);
+        if (xfocus_ && away_) cameBack(xfocus_);
         // Sent from here, the keys kept come after this event: the toolkit
         // may count the window as active already, and tell of no change.
         sendKept();
@@ -226,10 +228,10 @@ class Route : public QObject, public QAbstractNativeEventFilter {
         // The window manager gives a window the keyboard with the time of
         // the user's input that asked for it.
         const auto* c = static_cast<const xcb_client_message_event_t*>(message);
-        if (c->format == 32 && c->type == protocols_ && c->data.data32[0] == takeFocus_ && back_.at &&
-            back_.at->winId() == c->window && back_.to && back_.time == 0 && c->data.data32[1] != 0) {
-          back_.time = c->data.data32[1];
-          giveKeyboard(back_.to, back_.time);
+        if (c->format == 32 && c->type == protocols_ && c->data.data32[0] == takeFocus_ && backTo_) {
+          handedBackAt_ = c->data.data32[1];
+          giveKeyboard(backTo_, handedBackAt_);
+          backTo_ = nullptr;
         }
         return false;
       }
@@ -469,7 +471,6 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     }
     if (!takesKeyboard(w)) return;
     noteActive(w);
-    if (shownWhileAway(w)) return;
     if (const ulong at = inputUnderWay()) turns_.push_back({at, std::nullopt, w});
   }
 
@@ -526,9 +527,10 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   // a task bar's activation), refused once it has moved since.
   void cameBack(QWindow* at) {
     away_ = false;
+    ++returns_;
     QWindow* to = comingBack(nullptr);
-    back_ = {at, to != at ? to : nullptr, 0};
-    if (back_.to) turns_.push_back({xtime_, std::nullopt, back_.to});
+    backTo_ = to != at ? to : nullptr;
+    if (backTo_) turns_.push_back({xtime_, std::nullopt, backTo_});
   }
 
   // The click that brought the user back (the window manager gave the
@@ -537,7 +539,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   // take the keyboard there.
   bool clickedBack(ulong time, bool press) {
     if (!press) return std::exchange(clickTaken_, false);
-    clickTaken_ = back_.to && back_.time != 0 && time == back_.time;
+    clickTaken_ = time == handedBackAt_;
     return clickTaken_;
   }
 
@@ -614,15 +616,14 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   ulong handedOver_ = 0;
   // The press whose shortcut override went its way.
   std::optional<std::pair<quint32, ulong>> overridden_;
-  // The keyboard went to another program.
+  // The keyboard went to another program; how many times it came back.
   bool away_ = false;
-  // The latest return from another program: the window the keyboard came
-  // to, the one it goes on to, and the time the window manager gave it.
-  struct Back {
-    QPointer<QWindow> at;
-    QPointer<QWindow> to;
-    ulong time = 0;
-  } back_;
+  unsigned long returns_ = 0;
+  // Back from another program, the window the keyboard goes on to once the
+  // window manager says when it gave it (none: it stays where it was
+  // given); and the time of the latest such hand-over.
+  QPointer<QWindow> backTo_;
+  ulong handedBackAt_ = 0;
   // The press of the click that brought the user back was taken: so is its
   // release.
   bool clickTaken_ = false;
@@ -661,6 +662,11 @@ QWindow* windowComingBack(const QWindow* gone) {
 bool keyboardElsewhere() {
   Route* r = route();
   return r && r->keyboardElsewhere();
+}
+
+unsigned long returnsFromElsewhere() {
+  Route* r = route();
+  return r ? r->returns() : 0;
 }
 
 bool coveredByBox(const QWindow* w) { return w && w->property(kBlocked).toBool(); }

@@ -171,9 +171,15 @@ class InputWatch : public QObject {
  public:
   using QObject::QObject;
   // Whether the keyboard is back from another program and no window has
-  // told where it is since.
-  bool backFromElsewhere() const { return away_; }
-  void toldBack() { away_ = false; }
+  // told where it is since: as the toolkit tells that the program was left
+  // (a moment after), or as the keyboard's route sees it come back (at
+  // once, however soon after it left).
+  bool backFromElsewhere() const { return away_ || returnsFromElsewhere() != toldReturns_; }
+  void toldBack() {
+    away_ = false;
+    toldReturns_ = returnsFromElsewhere();
+    toldAt = nullptr;
+  }
   // The window took the key's press as its own: its release says nothing.
   void take(int key) {
     if (auto it = keys_.find(key); it != keys_.end() && it->down) it->taken = true;
@@ -381,6 +387,7 @@ class InputWatch : public QObject {
   }
   QHash<int, Key> keys_;
   bool away_ = false;
+  unsigned long toldReturns_ = 0;
   int lastPressed_ = 0;
   QPointer<QWidget> focusTo_;
   unsigned long focusMark_ = 0;
@@ -790,7 +797,13 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       bool back = false;
       if (InputWatch* watch = inputWatch(); watch && watch->backFromElsewhere() && window_->isWindow()) {
         QWindow* here = window_->windowHandle();
-        if (windowForKey(std::numeric_limits<unsigned long>::max(), here) != here) return false;
+        if (windowForKey(std::numeric_limits<unsigned long>::max(), here) != here) {
+          // Nor does it say later what it still had to say: the user is not
+          // there.
+          returning_ = false;
+          placeWords_ = nullptr;
+          return false;
+        }
         watch->toldBack();
         back = true;
       }
