@@ -101,13 +101,13 @@ class Front : public QObject, public QAbstractNativeEventFilter {
   }
 
   // The toolkit asks the window manager to give a box the keyboard as soon
-  // as it knows the box is mapped, and a window manager may give it. A
-  // window mapped while another program has the keyboard is known to the
-  // toolkit as mapped only once the keyboard is back with the program (it
-  // is drawn then too).
+  // as it knows the box is mapped, and a window manager may give it. A box
+  // shown while another program has the keyboard is known to the toolkit as
+  // mapped only once the keyboard is back with the program (it is drawn
+  // then too).
   bool mapped(const xcb_map_notify_event_t& m) {
     QWindow* w = windowWithId(m.window);
-    if (!w || !keyboardElsewhere()) return false;
+    if (!shownWhileAway(w) || QGuiApplication::modalWindow() != w || !keyboardElsewhere()) return false;
     unmapped_.push_back({w, m});
     return true;
   }
@@ -171,7 +171,7 @@ class Front : public QObject, public QAbstractNativeEventFilter {
   xcb_atom_t protocols_ = XCB_ATOM_NONE;
   xcb_atom_t deleteWindow_ = XCB_ATOM_NONE;
   unsigned long closeTime_ = 0;
-  // Windows mapped while another program had the keyboard, not yet known so
+  // Boxes mapped while another program had the keyboard, not yet known so
   // to the toolkit.
   struct Unmapped {
     QPointer<QWindow> window;
