@@ -154,7 +154,7 @@ class Front : public QObject, public QAbstractNativeEventFilter {
   xcb_atom_t atom(const char* name) const {
     xcb_intern_atom_reply_t* r =
         xcb_intern_atom_reply(x11_, xcb_intern_atom(x11_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+    const xcb_atom_t a = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
     free(r);
     return a;
   }

@@ -143,7 +143,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   bool windowManagerOwns(xcb_window_t root, xcb_window_t w, uint32_t mask) const {
     static const char name[] = "_NET_SUPPORTING_WM_CHECK";
     xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(x11_, xcb_intern_atom(x11_, 1, sizeof name - 1, name), nullptr);
-    const xcb_atom_t check = a ? a->atom : XCB_ATOM_NONE;
+    const xcb_atom_t check = a ? a->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
     free(a);
     if (check == XCB_ATOM_NONE) return false;
     xcb_get_property_reply_t* r =
@@ -553,7 +553,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   xcb_atom_t atom(const char* name) const {
     xcb_intern_atom_reply_t* r =
         xcb_intern_atom_reply(x11_, xcb_intern_atom(x11_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+    const xcb_atom_t a = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
     free(r);
     return a;
   }

@@ -117,7 +117,9 @@ TEST_F(ComingBackX, BackByTheWindowManagerTheKeyboardGoesWhereTheUserWas) {
       EXPECT_TRUE(QTest::qWaitFor(done, kWaitMs))
           << "main [" << main.text().toStdString() << "] window [" << window.text().toStdString() << "] box ["
           << boxText.toStdString() << "]";
-      if (to != box) EXPECT_EQ(desktop.focus(), at);
+      if (to != box) {
+        EXPECT_EQ(desktop.focus(), at);
+      }
     };
     switch (c.meanwhile) {
       case Meanwhile::Nothing:
