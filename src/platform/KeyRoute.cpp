@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -110,6 +111,8 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       }
     return w && w->isVisible() ? w : comingBack(w);
   }
+
+  QWindow* windowForNow() const { return windowFor(std::numeric_limits<ulong>::max(), keyWindow()); }
 
   QWindow* comingBack(const QWindow* gone) const {
     auto usable = [gone](const QWindow* w) { return w && w != gone && w->isVisible() && !isPopup(w); };
@@ -652,6 +655,11 @@ void routeKeys() {
 QWindow* windowForKey(unsigned long time, QWindow* into) {
   Route* r = route();
   return r ? r->windowFor(time, into) : into;
+}
+
+QWindow* windowForKeyNow() {
+  Route* r = route();
+  return r ? r->windowForNow() : QGuiApplication::focusWindow();
 }
 
 QWindow* windowComingBack(const QWindow* gone) {

@@ -34,6 +34,10 @@ void routeKeys();
 // shown to take it. A popup (a menu) takes the keys given to it.
 QWindow* windowForKey(unsigned long time, QWindow* into);
 
+// The window a key typed now is for, by the same rule, given to the window
+// the keys go to now (as the X server gives them).
+QWindow* windowForKeyNow();
+
 // The window the keyboard comes back to when `gone` goes (or the user comes
 // back from another program): the box over the windows, else the latest
 // window the user went to, or that was shown while the user was away, that

@@ -24,7 +24,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
-#include <limits>
 
 #include "platform/Clock.h"
 #include "platform/Foreground.h"
@@ -792,12 +791,13 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       notComingUp(window_);
       // Back from another program, the window the keyboard comes to tells
       // where it is, as on a return; one it only passes on its way to the
-      // window the user comes back to (where a key typed now goes) keeps
-      // quiet.
+      // window the user comes back to (where a key typed now goes, though
+      // the toolkit may tell of the passing after the keyboard went on)
+      // keeps quiet.
       bool back = false;
       if (InputWatch* watch = inputWatch(); watch && watch->backFromElsewhere() && window_->isWindow()) {
         QWindow* here = window_->windowHandle();
-        if (windowForKey(std::numeric_limits<unsigned long>::max(), here) != here) {
+        if (windowForKeyNow() != here) {
           // Nor does it say later what it still had to say: the user is not
           // there.
           returning_ = false;
