@@ -13,11 +13,13 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "platform/InputHold.h"
 
 namespace vok {
@@ -43,11 +45,26 @@ bool takesKeys(const QWindow* w) {
 }
 
 // Whether w is shown to take the keyboard: a window of its own, neither a
-// popup nor one shown without taking it.
+// popup nor one shown never to take it as it appears (one shown while
+// another program had the keyboard waits for the user).
 bool takesKeyboard(const QWindow* w) {
   return w->isTopLevel() && !isPopup(w) && !(w->flags() & Qt::WindowDoesNotAcceptFocus) &&
-         !w->property("_q_showWithoutActivating").toBool();
+         (!w->property("_q_showWithoutActivating").toBool() || shownWhileAway(w));
 }
+
+// The head of a device event of the input extension (XI2) as the server
+// sends it: the toolkit takes the pointer's buttons so.
+struct DeviceEvent {
+  uint8_t responseType;
+  uint8_t extension;
+  uint16_t sequence;
+  uint32_t length;
+  uint16_t eventType;
+  uint16_t device;
+  uint32_t time;
+};
+constexpr uint16_t kDeviceButtonPress = 4;
+constexpr uint16_t kDeviceButtonRelease = 5;
 
 QWindow* windowWithId(xcb_window_t id) {
   for (QWindow* w : QGuiApplication::allWindows())
@@ -61,6 +78,16 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     if (auto* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
       x11_ = x->connection();
       qGuiApp->installNativeEventFilter(this);
+    }
+    if (x11_) {
+      protocols_ = atom("WM_PROTOCOLS");
+      takeFocus_ = atom("WM_TAKE_FOCUS");
+      static const char xi[] = "XInputExtension";
+      if (xcb_query_extension_reply_t* r =
+              xcb_query_extension_reply(x11_, xcb_query_extension(x11_, sizeof xi - 1, xi), nullptr)) {
+        if (r->present) inputExtension_ = r->major_opcode;
+        free(r);
+      }
     }
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
       noteActive(w);
@@ -85,6 +112,8 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     return w && w->isVisible() ? w : comingBack(w);
   }
 
+  QWindow* windowForNow() const { return windowFor(std::numeric_limits<ulong>::max(), keyWindow()); }
+
   QWindow* comingBack(const QWindow* gone) const {
     auto usable = [gone](const QWindow* w) { return w && w != gone && w->isVisible() && !isPopup(w); };
     if (QWindow* box = QGuiApplication::modalWindow(); usable(box)) return box;
@@ -94,6 +123,8 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       if (usable(*it) && (boxGoes || !coveredByBox(*it))) return *it;
     return nullptr;
   }
+
+  unsigned long returns() const { return returns_; }
 
   bool keyboardElsewhere() const {
     if (!x11_) return false;
@@ -115,7 +146,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   bool windowManagerOwns(xcb_window_t root, xcb_window_t w, uint32_t mask) const {
     static const char name[] = "_NET_SUPPORTING_WM_CHECK";
     xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(x11_, xcb_intern_atom(x11_, 1, sizeof name - 1, name), nullptr);
-    const xcb_atom_t check = a ? a->atom : XCB_ATOM_NONE;
+    const xcb_atom_t check = a ? a->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
     free(a);
     if (check == XCB_ATOM_NONE) return false;
     xcb_get_property_reply_t* r =
@@ -169,13 +200,18 @@ class Route : public QObject, public QAbstractNativeEventFilter {
         const auto* f = static_cast<const xcb_focus_in_event_t*>(message);
         if (f->detail == XCB_NOTIFY_DETAIL_POINTER) return false;
         xfocus_ = rt == XCB_FOCUS_IN ? windowWithId(f->event) : nullptr;
-        if (rt != XCB_FOCUS_IN) return false;
+        if (rt != XCB_FOCUS_IN) {
+          // The user leaves for another program (asked as it is seen).
+          away_ = away_ || keyboardElsewhere();
+          return false;
+        }
         // A grab (a menu's) moves the keyboard for a moment only.
         if (xfocus_ && f->mode == XCB_NOTIFY_MODE_NORMAL) {
           keyboardCame(xfocus_);
           // No later than the server's time seen by now.
           xfocus_->setProperty(kKeyboardSince, QVariant::fromValue(xtime_));
         }
+        if (xfocus_ && away_) cameBack(xfocus_);
         // Sent from here, the keys kept come after this event: the toolkit
         // may count the window as active already, and tell of no change.
         sendKept();
@@ -190,6 +226,27 @@ class Route : public QObject, public QAbstractNativeEventFilter {
         if (w && !turns_.empty() && !turns_.back().until && turns_.back().window == w)
           giveKeyboard(w, std::max(turns_.back().from, handedOver_));
         return false;
+      }
+      case XCB_CLIENT_MESSAGE: {
+        // The window manager gives a window the keyboard with the time of
+        // the user's input that asked for it.
+        const auto* c = static_cast<const xcb_client_message_event_t*>(message);
+        if (c->format == 32 && c->type == protocols_ && c->data.data32[0] == takeFocus_ && backTo_) {
+          handedBackAt_ = c->data.data32[1];
+          giveKeyboard(backTo_, handedBackAt_);
+          backTo_ = nullptr;
+        }
+        return false;
+      }
+      case XCB_BUTTON_PRESS:
+      case XCB_BUTTON_RELEASE:
+        return clickedBack(static_cast<const xcb_button_press_event_t*>(message)->time, rt == XCB_BUTTON_PRESS);
+      case XCB_GE_GENERIC: {
+        const auto* d = static_cast<const DeviceEvent*>(message);
+        if (!inputExtension_ || d->extension != inputExtension_ ||
+            (d->eventType != kDeviceButtonPress && d->eventType != kDeviceButtonRelease))
+          return false;
+        return clickedBack(d->time, d->eventType == kDeviceButtonPress);
       }
       case XCB_KEY_PRESS:
       case XCB_KEY_RELEASE:
@@ -466,11 +523,42 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     }
   }
 
+  // Back from another program, the keyboard come to `at`: the keys typed
+  // from now on are for the window the keyboard comes back to, as the user
+  // left the program (or a box shown since), and the keyboard goes on
+  // there with the time of the window manager's hand-over (a click, Alt+Tab,
+  // a task bar's activation), refused once it has moved since.
+  void cameBack(QWindow* at) {
+    away_ = false;
+    ++returns_;
+    QWindow* to = comingBack(nullptr);
+    backTo_ = to != at ? to : nullptr;
+    if (backTo_) turns_.push_back({xtime_, std::nullopt, backTo_});
+  }
+
+  // The click that brought the user back (the window manager gave the
+  // keyboard at its time) only brings them back when the keyboard goes on
+  // to another window: it neither acts where it came nor makes the toolkit
+  // take the keyboard there.
+  bool clickedBack(ulong time, bool press) {
+    if (!press) return std::exchange(clickTaken_, false);
+    clickTaken_ = time == handedBackAt_;
+    return clickTaken_;
+  }
+
   // The window of the latest turn still open.
   QWindow* goingTo() const {
     for (auto it = turns_.rbegin(); it != turns_.rend(); ++it)
       if (!it->until) return it->window;
     return nullptr;
+  }
+
+  xcb_atom_t atom(const char* name) const {
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(x11_, xcb_intern_atom(x11_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    free(r);
+    return a;
   }
 
   void giveKeyboard(const QWindow* w, ulong at) {
@@ -531,7 +619,21 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   ulong handedOver_ = 0;
   // The press whose shortcut override went its way.
   std::optional<std::pair<quint32, ulong>> overridden_;
+  // The keyboard went to another program; how many times it came back.
+  bool away_ = false;
+  unsigned long returns_ = 0;
+  // Back from another program, the window the keyboard goes on to once the
+  // window manager says when it gave it (none: it stays where it was
+  // given); and the time of the latest such hand-over.
+  QPointer<QWindow> backTo_;
+  ulong handedBackAt_ = 0;
+  // The press of the click that brought the user back was taken: so is its
+  // release.
+  bool clickTaken_ = false;
   xcb_connection_t* x11_ = nullptr;
+  xcb_atom_t protocols_ = XCB_ATOM_NONE;
+  xcb_atom_t takeFocus_ = XCB_ATOM_NONE;
+  uint8_t inputExtension_ = 0;
 };
 
 QPointer<Route>& route() {
@@ -555,6 +657,11 @@ QWindow* windowForKey(unsigned long time, QWindow* into) {
   return r ? r->windowFor(time, into) : into;
 }
 
+QWindow* windowForKeyNow() {
+  Route* r = route();
+  return r ? r->windowForNow() : QGuiApplication::focusWindow();
+}
+
 QWindow* windowComingBack(const QWindow* gone) {
   Route* r = route();
   return r ? r->comingBack(gone) : nullptr;
@@ -563,6 +670,11 @@ QWindow* windowComingBack(const QWindow* gone) {
 bool keyboardElsewhere() {
   Route* r = route();
   return r && r->keyboardElsewhere();
+}
+
+unsigned long returnsFromElsewhere() {
+  Route* r = route();
+  return r ? r->returns() : 0;
 }
 
 bool coveredByBox(const QWindow* w) { return w && w->property(kBlocked).toBool(); }

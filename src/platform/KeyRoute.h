@@ -13,7 +13,11 @@
 // user's input hands the keyboard with that input's time (or the time it got
 // the keyboard, for an input typed ahead of it) to the window of the turn it
 // makes, and a window shown under the user's input takes it with that
-// input's time as it maps; the server refuses either once the keyboard has
+// input's time as it maps; back from another program by the window
+// manager's hand (Alt+Tab, a task bar, a click), the keyboard goes on from
+// the window it was given to, to the window the keyboard comes back to,
+// with the time the window manager gave it, and the keys typed since are
+// for that window. The server refuses any of these once the keyboard has
 // moved since (to another program). The wait's hold (InputHold.h) asks the
 // same rule for what it held.
 class QWindow;
@@ -30,9 +34,14 @@ void routeKeys();
 // shown to take it. A popup (a menu) takes the keys given to it.
 QWindow* windowForKey(unsigned long time, QWindow* into);
 
-// The window the keyboard comes back to when `gone` goes: the box over the
-// windows, else the latest window the user went to that is shown and that
-// no box covers (none: nullptr).
+// The window a key typed now is for, by the same rule, given to the window
+// the keys go to now (as the X server gives them).
+QWindow* windowForKeyNow();
+
+// The window the keyboard comes back to when `gone` goes (or the user comes
+// back from another program): the box over the windows, else the latest
+// window the user went to, or that was shown while the user was away, that
+// is shown and that no box covers (none: nullptr).
 QWindow* windowComingBack(const QWindow* gone);
 
 // Whether the keyboard is with another program's window: neither with one
@@ -40,6 +49,10 @@ QWindow* windowComingBack(const QWindow* gone);
 // (with no window, or with one of the window manager's own). The program
 // then never takes it back itself (asked of the X server; false elsewhere).
 bool keyboardElsewhere();
+
+// How many times the keyboard has come back to the program from another
+// program, as the X server tells it (0 elsewhere).
+unsigned long returnsFromElsewhere();
 
 // Whether a modal box keeps w from its input, by the toolkit's own notices
 // (a popup, a box's own windows and its transient children are not kept).
