@@ -78,7 +78,8 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   explicit Route(QObject* parent) : QObject(parent) {
     if (auto* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
       x11_ = x->connection();
-      makeStampWindow();
+      // (The offscreen platform may offer the interface too, with no server.)
+      if (x11_) makeStampWindow();
       qGuiApp->installNativeEventFilter(this);
     }
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {

@@ -83,9 +83,9 @@ frmDOE::frmDOE(Program& p) : QWidget(nullptr, Qt::Window), p_(p) {
     return false;
   };
 
-  // The keys typed before its words were typed for the window they went
-  // to: they wait for the run's end there, and only the keys typed after
-  // its words stop the run.
+  // The keys typed before it has the keyboard, its words said, were typed
+  // for the window they went to: they wait for the run's end and go there.
+  // Only the keys typed after can stop the run.
   create();
   followsRun(windowHandle());
 
