@@ -145,7 +145,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   bool windowManagerOwns(xcb_window_t root, xcb_window_t w, uint32_t mask) const {
     static const char name[] = "_NET_SUPPORTING_WM_CHECK";
     xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(x11_, xcb_intern_atom(x11_, 1, sizeof name - 1, name), nullptr);
-    const xcb_atom_t check = a ? a->atom : XCB_ATOM_NONE;
+    const xcb_atom_t check = a ? a->atom : xcb_atom_t{XCB_ATOM_NONE};
     free(a);
     if (check == XCB_ATOM_NONE) return false;
     xcb_get_property_reply_t* r =
@@ -481,7 +481,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   void makeStampWindow() {
     static const char name[] = "_VOK_KEY_ROUTE_STAMP";
     xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(x11_, xcb_intern_atom(x11_, 0, sizeof name - 1, name), nullptr);
-    stampAtom_ = a ? a->atom : XCB_ATOM_NONE;
+    stampAtom_ = a ? a->atom : xcb_atom_t{XCB_ATOM_NONE};
     free(a);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x11_)).data;
     stampWindow_ = xcb_generate_id(x11_);

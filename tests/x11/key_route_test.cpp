@@ -202,9 +202,13 @@ TEST_F(KeyRouteX, KeysActInTheWindowTheyWereTypedFor) {
       EXPECT_TRUE(letters.startsWith(boxText)) << boxText.toStdString();
     } else {
       EXPECT_EQ(beeps, 0);
-      if (boxCase) EXPECT_EQ(boxText, c.inBox);
+      if (boxCase) {
+        EXPECT_EQ(boxText, c.inBox);
+      }
     }
-    if (c.windowUp || !c.inMain.isEmpty()) EXPECT_FALSE(window.isVisible()) << "the window stayed";
+    if (c.windowUp || !c.inMain.isEmpty()) {
+      EXPECT_FALSE(window.isVisible()) << "the window stayed";
+    }
     moments.keyboardCame = nullptr;
     moments.hidden = nullptr;
     boxUp = nullptr;
