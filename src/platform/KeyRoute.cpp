@@ -13,6 +13,8 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -34,6 +36,10 @@ constexpr const char* kFollowed = "vokGoingFollowed";
 // The server's time when a window got the keyboard, as far as the program
 // has seen it.
 constexpr const char* kKeyboardSince = "vokKeyboardSince";
+// A window that follows a run (followsRun), and the server's time from which
+// it takes keys: when it got the keyboard since it last came up (0: not yet).
+constexpr const char* kFollowsRun = "vokFollowsRun";
+constexpr const char* kRunSince = "vokRunSince";
 
 bool isPopup(const QWindow* w) { return w->type() == Qt::Popup || w->type() == Qt::ToolTip; }
 
@@ -72,11 +78,25 @@ QWindow* windowWithId(xcb_window_t id) {
   return nullptr;
 }
 
+// The window that follows a run and is up, if any.
+QWindow* runWindowUp() {
+  for (QWindow* w : QGuiApplication::topLevelWindows())
+    if (w->isVisible() && w->property(kFollowsRun).toBool()) return w;
+  return nullptr;
+}
+
+// Whether the toolkit counts w as the window with the keyboard, as the
+// input method follows it: a key handed on before it does would be composed
+// for the window the toolkit had before. A popup takes the keys given to it.
+bool toolkitHasKeyboard(const QWindow* w) { return w && (isPopup(w) || QGuiApplication::focusWindow() == w); }
+
 class Route : public QObject, public QAbstractNativeEventFilter {
  public:
   explicit Route(QObject* parent) : QObject(parent) {
     if (auto* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
       x11_ = x->connection();
+      // (The offscreen platform may offer the interface too, with no server.)
+      if (x11_) makeStampWindow();
       qGuiApp->installNativeEventFilter(this);
     }
     if (x11_) {
@@ -93,14 +113,18 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       noteActive(w);
       // Elsewhere the toolkit's focus is the keyboard's; on X the server
       // tells first (below).
-      if (!x11_ && w) keyboardCame(w);
+      if (!x11_ && w) {
+        keyboardCame(w);
+        if (w->property(kFollowsRun).toBool() && w->property(kRunSince).value<ulong>() == 0) runHeard(w);
+      }
       sendKept();
     });
   }
 
   // The one rule: the window of the latest turn the key was typed in, else
   // the window it was given to; a window that has gone gives way to the
-  // window the keyboard comes back to.
+  // window the keyboard comes back to. A key typed before the run's window
+  // that is up had the keyboard waits (nullptr), unless a box takes it.
   QWindow* windowFor(ulong time, QWindow* into) const {
     if (into && isPopup(into) && into->isVisible()) return into;
     QWindow* w = into;
@@ -109,7 +133,13 @@ class Route : public QObject, public QAbstractNativeEventFilter {
         w = it->window;
         break;
       }
-    return w && w->isVisible() ? w : comingBack(w);
+    if (!w || !w->isVisible()) w = comingBack(w);
+    if (w && w->modality() == Qt::NonModal)
+      if (const QWindow* run = runWindowUp()) {
+        const ulong since = run->property(kRunSince).value<ulong>();
+        if (since == 0 || time < since) return nullptr;
+      }
+    return w;
   }
 
   QWindow* windowForNow() const { return windowFor(std::numeric_limits<ulong>::max(), keyWindow()); }
@@ -210,6 +240,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
           keyboardCame(xfocus_);
           // No later than the server's time seen by now.
           xfocus_->setProperty(kKeyboardSince, QVariant::fromValue(xtime_));
+          if (xfocus_->property(kFollowsRun).toBool() && xfocus_->property(kRunSince).value<ulong>() == 0) runHeard(xfocus_);
         }
         if (xfocus_ && away_) cameBack(xfocus_);
         // Sent from here, the keys kept come after this event: the toolkit
@@ -251,6 +282,17 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       case XCB_KEY_PRESS:
       case XCB_KEY_RELEASE:
         return fromServer(message);
+      case XCB_PROPERTY_NOTIFY: {
+        // A stamp asked for: the events before it have been handled.
+        const auto* n = static_cast<const xcb_property_notify_event_t*>(message);
+        if (n->window != stampWindow_ || n->atom != stampAtom_) return false;
+        if (!stamps_.empty()) {
+          const std::function<void(ulong)> then = std::move(stamps_.front());
+          stamps_.pop_front();
+          then(n->time);
+        }
+        return true;
+      }
       default:
         return false;
     }
@@ -290,8 +332,11 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   static constexpr size_t kMostKept = 64;
 
   // A key from the server. It goes its way when the toolkit gives it to
-  // the window it is for, that window takes keys and no key for it is kept
-  // or on its way before it; otherwise it is taken and kept.
+  // the window it is for, that window takes keys (where the server gave it
+  // the keyboard, the toolkit too counts it as having it; a key sent to it
+  // while the keyboard is elsewhere is not typed into the input method's
+  // control), no key is still acting and no key for it is kept before it;
+  // otherwise it is taken and kept.
   bool fromServer(const void* message) {
     Key k;
     std::memcpy(k.raw.data(), message, sizeof(xcb_key_press_event_t));
@@ -306,10 +351,12 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       k.order = ++seen_;
     }
     QWindow* to = windowFor(k.time(), k.into);
-    if (named && to == k.into && takesKeys(to) && (back || sent_.empty()) && !keptBefore(to, k)) {
+    if (named && to == k.into && takesKeys(to) && (!xfocus_ || toolkitHasKeyboard(to)) && (back || !acting_) &&
+        !keptBefore(to, k)) {
       handed_.push_back(k);
       if (handed_.size() > kMostKept) handed_.erase(handed_.begin());
-      if (back) sendKept();
+      // A key sent on has its stamp behind it already.
+      if (!back) actOn();
       return false;
     }
     keep(k);
@@ -426,35 +473,79 @@ class Route : public QObject, public QAbstractNativeEventFilter {
                  k);
   }
 
-  // Sends the keys kept for the window that has the keyboard, once it takes
-  // keys, back through the X server; they come back as the server's own
-  // keys do, through the input method. A key kept for another window waits
-  // for it and holds back none of these. A key that the server refuses
-  // (its window destroyed or made anew) never comes back: it is beeped.
+  // Sends the first key kept for the window that has the keyboard, once it
+  // takes keys and the toolkit counts it as having the keyboard, back
+  // through the X server; it comes back as the server's own keys do,
+  // through the input method, and the next follows once it has acted. A
+  // key kept for another window waits for it and holds back none of these.
+  // A key that the server refuses (its window destroyed or made anew) never
+  // comes back: it is beeped.
   void sendKept() {
-    if (!x11_ || !sent_.empty()) return;
+    if (!x11_ || acting_) return;
     QWindow* f = keyWindow();
-    if (!takesKeys(f)) return;
-    std::vector<std::pair<xcb_void_cookie_t, Key>> out;
-    for (auto it = kept_.begin(); it != kept_.end();) {
-      if (windowFor(it->time(), it->into) != f) {
-        ++it;
-        continue;
-      }
-      Key k = *it;
-      it = kept_.erase(it);
-      k.key()->event = static_cast<xcb_window_t>(f->winId());
-      k.into = f;
-      out.emplace_back(xcb_send_event_checked(x11_, 0, k.key()->event, XCB_EVENT_MASK_NO_EVENT, k.raw.data()), k);
-      sent_.push_back(k);
+    if (!takesKeys(f) || !toolkitHasKeyboard(f)) return;
+    const auto it = std::find_if(kept_.begin(), kept_.end(),
+                                 [this, f](const Key& k) { return windowFor(k.time(), k.into) == f; });
+    if (it == kept_.end()) return;
+    Key k = *it;
+    kept_.erase(it);
+    k.key()->event = static_cast<xcb_window_t>(f->winId());
+    k.into = f;
+    const xcb_void_cookie_t cookie =
+        xcb_send_event_checked(x11_, 0, k.key()->event, XCB_EVENT_MASK_NO_EVENT, k.raw.data());
+    sent_.push_back(k);
+    actOn();
+    if (xcb_generic_error_t* refused = xcb_request_check(x11_, cookie)) {
+      free(refused);
+      std::erase_if(sent_, [&k](const Key& s) { return s.raw == k.raw; });
+      beep();
     }
-    for (const auto& [cookie, key] : out)
-      if (xcb_generic_error_t* refused = xcb_request_check(x11_, cookie)) {
-        free(refused);
-        const auto raw = key.raw;
-        std::erase_if(sent_, [&raw](const Key& s) { return s.raw == raw; });
-        beep();
-      }
+  }
+
+  // A key has gone to the toolkit: the next waits until it has acted, what
+  // the input method answered to it (sent as the key was handled) included.
+  // The stamp comes back once the server's events before it have been
+  // handled, the key among them; a turn of the event loop later, what was
+  // posted meanwhile has been delivered.
+  void actOn() {
+    acting_ = true;
+    stamp([this](ulong) {
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            acting_ = false;
+            sendKept();
+          },
+          Qt::QueuedConnection);
+    });
+  }
+
+  // Asks the server for its time: `then` gets it once the events the server
+  // gave before it have been handled. Elsewhere at once, with the time just
+  // after the latest key.
+  void stamp(std::function<void(ulong)> then) {
+    if (!x11_ || stampAtom_ == XCB_ATOM_NONE) {
+      then(latest_ + 1);
+      return;
+    }
+    stamps_.push_back(std::move(then));
+    xcb_change_property(x11_, XCB_PROP_MODE_APPEND, stampWindow_, stampAtom_, XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(x11_);
+  }
+
+  // A window of the route's own, never shown, whose property changes carry
+  // the stamps.
+  void makeStampWindow() {
+    static const char name[] = "_VOK_KEY_ROUTE_STAMP";
+    xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(x11_, xcb_intern_atom(x11_, 0, sizeof name - 1, name), nullptr);
+    stampAtom_ = a ? a->atom : xcb_atom_t{XCB_ATOM_NONE};
+    free(a);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x11_)).data;
+    stampWindow_ = xcb_generate_id(x11_);
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(x11_, 0, stampWindow_, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(x11_);
   }
 
   // The window the toolkit hands the server's next key to: the one the
@@ -474,6 +565,12 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     }
     if (!takesKeyboard(w)) return;
     noteActive(w);
+    // A run's window takes no key typed ahead: its turn opens once it has
+    // the keyboard.
+    if (w->property(kFollowsRun).toBool()) {
+      w->setProperty(kRunSince, QVariant::fromValue(0UL));
+      return;
+    }
     if (const ulong at = inputUnderWay()) turns_.push_back({at, std::nullopt, w});
   }
 
@@ -501,6 +598,18 @@ class Route : public QObject, public QAbstractNativeEventFilter {
         giveKeyboard(next, handedOver_);
       }
     sendKept();
+  }
+
+  // A run's window has the keyboard, its words said: it takes the keys typed
+  // from the server's time of this moment on (the keys before it were
+  // typed without knowing of it).
+  void runHeard(QWindow* run) {
+    stamp([this, run = QPointer<QWindow>(run)](ulong at) {
+      if (!run || !run->isVisible() || run->property(kRunSince).value<ulong>() != 0) return;
+      run->setProperty(kRunSince, QVariant::fromValue(at));
+      turns_.push_back({at, std::nullopt, run});
+      sendKept();
+    });
   }
 
   // The server's time, as its events tell it.
@@ -600,9 +709,15 @@ class Route : public QObject, public QAbstractNativeEventFilter {
 
   // Keys taken from the toolkit, waiting to be sent on, in the order typed.
   std::vector<Key> kept_;
-  // Keys sent on through the server, not yet back: keys typed after them
-  // wait behind them.
+  // Keys sent on through the server, not yet back.
   std::vector<Key> sent_;
+  // A key has gone to the toolkit and has not acted yet: the keys after it
+  // wait.
+  bool acting_ = false;
+  // What to do as each stamp asked for comes back, in the order asked.
+  std::deque<std::function<void(ulong)>> stamps_;
+  xcb_window_t stampWindow_ = XCB_NONE;
+  xcb_atom_t stampAtom_ = XCB_ATOM_NONE;
   // Keys the toolkit has from the server and has not given out yet.
   std::vector<Key> handed_;
   std::vector<Turn> turns_;
@@ -678,5 +793,9 @@ unsigned long returnsFromElsewhere() {
 }
 
 bool coveredByBox(const QWindow* w) { return w && w->property(kBlocked).toBool(); }
+
+void followsRun(QWindow* w) {
+  if (w) w->setProperty(kFollowsRun, true);
+}
 
 }  // namespace vok

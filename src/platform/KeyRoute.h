@@ -3,13 +3,18 @@
 // be taken from the toolkit to get there. One rule decides: a key is for the
 // window that the user's input before it opened or returned to (a turn),
 // until the keyboard has come to a window of the program since; otherwise
-// for the window the X server gave it to. A window that has gone gives way
-// to the window the keyboard comes back to. A key the toolkit would hand to
-// another window, or drop (a box keeps its window from input, its window has
-// gone), is taken and sent on through the X server once its window has the
-// keyboard, in the order typed; keys typed after one sent on wait until it
-// is back. What is kept has a bound; a key beyond it, or one that cannot be
-// sent, is beeped. The window that has the keyboard and goes under the
+// for the window the X server gave it to. A window that follows a run (a
+// progress window) is opened by the run, not by the input: its turn begins
+// once it has the keyboard, and a key typed before then waits while it is
+// up. A window that has gone gives way to the window the keyboard comes
+// back to. A key the toolkit would hand to another window, or drop (a box
+// keeps its window from input, its window has gone), is taken and sent on
+// through the X server once its window has the keyboard, in the order typed.
+// A key goes on to the toolkit only once the toolkit too counts its window
+// as having the keyboard (the input method composes for the toolkit's) and
+// the key before it has acted, what the input method answered to it
+// delivered. What is kept has a bound; a key beyond it, or one that cannot
+// be sent, is beeped. The window that has the keyboard and goes under the
 // user's input hands the keyboard with that input's time (or the time it got
 // the keyboard, for an input typed ahead of it) to the window of the turn it
 // makes, and a window shown under the user's input takes it with that
@@ -31,7 +36,8 @@ void routeKeys();
 
 // The window a key typed at `time` (the X server's time) and given to
 // `into` is for, by the rule above; nullptr: no window of the program is
-// shown to take it. A popup (a menu) takes the keys given to it.
+// shown to take it, or it waits for a run's window to go. A popup (a menu)
+// takes the keys given to it.
 QWindow* windowForKey(unsigned long time, QWindow* into);
 
 // The window a key typed now is for, by the same rule, given to the window
@@ -57,5 +63,11 @@ unsigned long returnsFromElsewhere();
 // Whether a modal box keeps w from its input, by the toolkit's own notices
 // (a popup, a box's own windows and its transient children are not kept).
 bool coveredByBox(const QWindow* w);
+
+// w follows a run (a progress window, modeless): it takes only the keys
+// typed once it has the keyboard, its words said; a key typed before then,
+// other than for a box, waits while it is up, and then goes to the window
+// it was typed for.
+void followsRun(QWindow* w);
 
 }  // namespace vok
