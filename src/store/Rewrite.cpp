@@ -264,7 +264,8 @@ void removeDeadWork(const std::string& folder) {
       records.push_back(n);
       continue;
     }
-    if (workOfGoneRun(n, ".WORK-") || workOfGoneRun(n, ".KWORK-")) stale.push_back(n);
+    // ".vokcopy-": the work copies of model files an earlier build made.
+    if (workOfGoneRun(n, ".WORK-") || workOfGoneRun(n, ".KWORK-") || workOfGoneRun(n, ".vokcopy-")) stale.push_back(n);
   }
   ::closedir(d);
   if (stale.empty()) return;

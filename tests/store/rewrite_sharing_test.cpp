@@ -953,6 +953,10 @@ TEST(OnlyWhereNoneIs, AFailureOrAKillAtEachStepLeavesNothingOrTheWholeFile) {
           EXPECT_TRUE(WIFSIGNALED(status));
         }
         EXPECT_TRUE(leftWhole()) << readBytes(target).size() << " bytes left";
+        // What an earlier build's run killed there left goes with the next
+        // write of the file.
+        if (!QFileInfo::exists(target))
+          writeBytes(folderOf(target) + QStringLiteral(".vokcopy-%1-").arg(child) + fileNameOf(target), whole);
         w.run(d);
         EXPECT_EQ(readBytes(target), whole);
         EXPECT_TRUE(workFilesBeside(target).isEmpty()) << workFilesBeside(target).join(u' ').toStdString();
