@@ -118,7 +118,9 @@ TEST(RewriteSharing, WorkFilesAreTheUsersAloneWhileWritten) {
     setRewriteFaultHook(nullptr);
     EXPECT_TRUE(done) << err;
     EXPECT_EQ(seen.size(), 2) << seen.join(u' ').toStdString();
-    if (existed) EXPECT_TRUE(open.isEmpty()) << open.join(u' ').toStdString();
+    if (existed) {
+      EXPECT_TRUE(open.isEmpty()) << open.join(u' ').toStdString();
+    }
     EXPECT_EQ(accessOf(t.data).mode, 0644u);
     EXPECT_EQ(accessOf(t.layout).mode, existed ? 0664u : 0644u);
     EXPECT_EQ(readBytes(t.data), "new records\r\n");
