@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QWidget>
+#include <memory>
+#include <string_view>
 
 #include "editing/Paste.h"
 #include "files/CommandLine.h"
@@ -16,6 +18,7 @@
 #include "platform/PlainFile.h"
 #include "platform/PlainMessage.h"
 #include "speech/Talk.h"
+#include "store/Rewrite.h"
 #include "views/frmSHEET.h"
 
 namespace vok {
@@ -36,9 +39,13 @@ bool talkFileReadable(const Program& p) {
 void copy000(Program& p) {
   const QString from = p.appDir + QStringLiteral("サンプル試験結果.0__");
   const QString to = p.appDir + QStringLiteral("サンプル試験結果.000");
-  if (!QFile::exists(from)) return;
-  QFile::remove(to);
-  QFile::copy(from, to);
+  QByteArray bytes;
+  if (!readPlainFile(QFile::encodeName(from), bytes)) return;
+  // Replaced whole through the one writer, so that a kill leaves the board
+  // there before or the packaged one. Every error is ignored: what stands in
+  // the way (a board marked read-only, another user's file or link) stays.
+  const std::unique_ptr<WholeFile> f = openWholeFile(to);
+  if (!f->error() && f->append(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))) f->commit();
 }
 
 void setReadingMarks(Program& p) {

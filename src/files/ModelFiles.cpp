@@ -1,8 +1,10 @@
 #include "files/ModelFiles.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <memory>
+#include <string_view>
 
 #include "files/OpenFile.h"
 #include "platform/Beep.h"
@@ -10,6 +12,7 @@
 #include "platform/PlainFile.h"
 #include "store/Items.h"
 #include "store/LayoutFile.h"
+#include "store/Rewrite.h"
 
 namespace vok {
 namespace {
@@ -21,26 +24,16 @@ bool layoutExists(const QString& dataPath) { return QFileInfo::exists(kFileNameF
 
 bool readAll(const QString& path, QByteArray& out) { return readPlainFile(QFile::encodeName(path), out); }
 
-// Writes bytes as the file to, but only when no file of that name exists:
-// the bytes go to a work file beside it first, which then takes the name
-// without replacing anything, so no half-written file and no overwritten one
-// can result. The copy is the user's to change (owner may write).
-bool writeIfMissing(const QString& to, const QByteArray& bytes) {
-  if (QFileInfo::exists(to)) return false;
-  const QString work = folderOf(to) + QStringLiteral(".vokcopy-%1-").arg(QCoreApplication::applicationPid()) +
-                       fileNameOf(to);
-  QFile f(work);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  const bool written = f.write(bytes) == bytes.size() && f.flush();
-  f.close();
-  f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                   QFileDevice::ReadOther);
-  // QFile::rename never replaces an existing file.
-  if (!written || !QFile::rename(work, to)) {
-    QFile::remove(work);
-    return false;
-  }
-  return true;
+// Writes bytes as the file to, but only where nothing stands under that
+// name: written whole and flushed beside it first, it takes the name only
+// if nothing has appeared there meanwhile. 0, or the errno of the failure
+// (EEXIST: something stands there and stays as it was).
+int writeIfMissing(const QString& to, const QByteArray& bytes) {
+  const std::unique_ptr<WholeFile> f = openNewWholeFile(to);
+  if (f->error() || !f->append(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))) ||
+      !f->commit())
+    return f->error() ? f->error() : EIO;
+  return 0;
 }
 
 enum class Copy { Copied, Present, Failed };
@@ -48,7 +41,8 @@ Copy copyIfMissing(const QString& from, const QString& to, bool present) {
   if (present) return Copy::Present;
   QByteArray bytes;
   if (!readAll(from, bytes)) return Copy::Failed;
-  return writeIfMissing(to, bytes) ? Copy::Copied : Copy::Failed;
+  const int err = writeIfMissing(to, bytes);
+  return err == 0 ? Copy::Copied : err == EEXIST ? Copy::Present : Copy::Failed;
 }
 
 // Makes the pair of m in folder from its packaged copies in appDir: its
@@ -222,8 +216,10 @@ bool modelDialogCommit(Program& p, const QString& newPath, const QString& modelL
       parseLayout(Bytes(bytes.constData(), static_cast<size_t>(bytes.size())), parsed) != LayoutError::None)
     return fail(QStringLiteral("vokｶﾙｸﾌｧｲﾙでないか、項目設定を記述したﾌｧｲﾙが不良です"),
                 QStringLiteral("項目ﾌｧｲﾙ読込エラー"));
-  if (!layoutExists(newPath) && !writeIfMissing(kFileName(newPath), bytes))
-    return fail(QStringLiteral("不適切なﾌｧｲﾙを指定しました。"), QStringLiteral("ディスクエラー"));
+  // A layout file that appeared meanwhile is the new file's, as one there before.
+  if (const int err = layoutExists(newPath) ? 0 : writeIfMissing(kFileName(newPath), bytes); err && err != EEXIST)
+    return fail(QStringLiteral("不適切なﾌｧｲﾙを指定しました。") + writeFailureCause(err, QString()),
+                QStringLiteral("ディスクエラー"));
   p.msgVar[0] = newPath;
   return true;
 }

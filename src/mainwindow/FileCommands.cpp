@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 #include <QWidget>
+#include <cerrno>
+#include <string_view>
 
 #include "app/OpMode.h"
 #include "app/WindowOf.h"
@@ -11,6 +13,7 @@
 #include "mainwindow/LinkOpen.h"
 #include "platform/Beep.h"
 #include "platform/DesktopLauncher.h"
+#include "platform/FileCause.h"
 #include "platform/Paths.h"
 #include "platform/ProgramStart.h"
 #include "platform/WriteProtect.h"
@@ -145,10 +148,17 @@ void makeShortcut(Program& p) {
   QString title = QFileInfo(path).completeBaseName();
   if (title.isEmpty()) title = fileNameOf(path);
   const QString folder = desktopFolder();
-  if (writeDesktopLauncher(folder, title, ownProgramPath(), {path}).isEmpty()) {
+  // Written whole through the one writer: a launcher there before is
+  // replaced, keeping its mode, or stays as it was with the cause said. A
+  // new one is executable, as desktops start no other.
+  const QString launcher = desktopLauncherPath(folder, title);
+  const QByteArray bytes = desktopEntryText(title, ownProgramPath(), {path}).toUtf8();
+  const std::string_view text(bytes.constData(), static_cast<size_t>(bytes.size()));
+  const int err = launcher.isEmpty() ? EINVAL : writeWholeFile(p, launcher, text, 0777);
+  if (err) {
     beep();
     p.msgOK(QStringLiteral("デスクトップ（") + folder + QStringLiteral("）にショートカット「") + title +
-                QStringLiteral("」を作成できませんでした。"),
+                QStringLiteral("」を作成できませんでした。") + writeFailureCause(err, QString()),
             QStringLiteral("ｼｮｰﾄｶｯﾄ作成"));
   }
 }

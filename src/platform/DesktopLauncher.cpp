@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace vok {
@@ -86,19 +85,13 @@ QString desktopEntryText(const QString& name, const QString& program, const QStr
          QStringLiteral("\nExec=") + desktopExecLine(program, args) + QStringLiteral("\nTerminal=false\n");
 }
 
-QString writeDesktopLauncher(const QString& folder, const QString& name, const QString& program,
-                             const QStringList& args) {
-  if (folder.isEmpty() || name.isEmpty() || name.contains(u'/') || !QDir().mkpath(folder)) return {};
+QString desktopLauncherPath(const QString& folder, const QString& name) {
+  if (folder.isEmpty() || name.isEmpty() || name.contains(u'/')) return {};
+  // A folder that cannot be made is said by the write into it.
+  QDir().mkpath(folder);
   QString path = folder;
   if (!path.endsWith(u'/')) path += u'/';
-  path += name + QStringLiteral(".desktop");
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return {};
-  const QByteArray bytes = desktopEntryText(name, program, args).toUtf8();
-  if (f.write(bytes) != bytes.size() || !f.commit()) return {};
-  // Desktops start only launchers marked executable.
-  QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-  return path;
+  return path + name + QStringLiteral(".desktop");
 }
 
 }  // namespace vok

@@ -19,9 +19,8 @@ QString desktopExecLine(const QString& program, const QStringList& args);
 // The whole desktop entry.
 QString desktopEntryText(const QString& name, const QString& program, const QStringList& args);
 
-// Writes folder/<name>.desktop (an existing one is replaced) and marks it
-// executable. The path written, or "" on failure.
-QString writeDesktopLauncher(const QString& folder, const QString& name, const QString& program,
-                             const QStringList& args);
+// The launcher folder/<name>.desktop, the folder made where it is
+// missing; "" for a name that names no file in it.
+QString desktopLauncherPath(const QString& folder, const QString& name);
 
 }  // namespace vok

@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <memory>
+#include <string_view>
 
 namespace vok {
 namespace {
@@ -13,21 +16,31 @@ QString withSlash(QString dir) {
   return dir;
 }
 
-void copyTree(const QString& from, const QString& to) {
+}  // namespace
+
+void copyMissingTree(const QString& from, const QString& to, const WholeFileMaker& makeNew) {
   QDir src(from);
   QDir().mkpath(to);
   for (const QFileInfo& fi : src.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-    QString target = to + "/" + fi.fileName();
-    if (fi.isDir())
-      copyTree(fi.filePath(), target);
-    else if (!QFileInfo::exists(target))
-      QFile::copy(fi.filePath(), target);
+    const QString target = to + "/" + fi.fileName();
+    if (fi.isDir()) {
+      copyMissingTree(fi.filePath(), target, makeNew);
+      continue;
+    }
+    QFile in(fi.filePath());
+    if (!in.open(QIODevice::ReadOnly)) continue;
+    const std::unique_ptr<WholeFile> out = makeNew(target);
+    if (out->error()) continue;  // there already, or no way to write it
+    bool ok = true;
+    while (ok && !in.atEnd()) {
+      const QByteArray block = in.read(1 << 20);
+      ok = !block.isEmpty() && out->append(std::string_view(block.constData(), static_cast<size_t>(block.size())));
+    }
+    if (ok) out->commit();
   }
 }
 
-}  // namespace
-
-QString chooseAppDir() {
+QString chooseAppDir(const WholeFileMaker& makeNew) {
   QString exeDir = QCoreApplication::applicationDirPath();
   QFileInfo exeInfo(exeDir);
   // A build tree or a portable copy: resources stand beside the executable.
@@ -36,7 +49,7 @@ QString chooseAppDir() {
   if (base.isEmpty()) base = QDir::homePath() + "/.local/share";
   QString dir = base + "/vokcalc";
   QString installed = exeDir + "/../share/vokcalc";
-  if (QFileInfo::exists(installed)) copyTree(installed, dir);
+  if (QFileInfo::exists(installed)) copyMissingTree(installed, dir, makeNew);
   QDir().mkpath(dir);
   return withSlash(dir);
 }

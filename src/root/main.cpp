@@ -10,6 +10,7 @@
 #include "platform/InputHold.h"
 #include "platform/InputMethodSync.h"
 #include "platform/Paths.h"
+#include "store/Rewrite.h"
 
 int main(int argc, char** argv) {
   // The input method answers at once whether it takes a key, for this
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
   vok::watchHeldKeys();
   vok::Program program;
   vok::Program::current() = &program;
-  program.appDir = vok::chooseAppDir();
+  program.appDir = vok::chooseAppDir(vok::openNewWholeFile);
   vok::installWindowPorts(program);
   program.events.install(std::make_unique<vok::QtEventPump>());
   // Logout, shutdown and kill end the program as its exit command does.

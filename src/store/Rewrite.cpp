@@ -74,14 +74,14 @@ int makeUnique(const std::string& folder, const char* prefix, const char* suffix
 // FileSharing.h); a file new under its name is made as any new file of the
 // user's, as it stays. -1 with errno set.
 int makeWorkFile(const std::string& folder, const char* prefix, const std::string& target,
-                 std::optional<Sharing>& sharing, std::string& path) {
+                 std::optional<Sharing>& sharing, std::string& path, mode_t newMode = 0666) {
   sharing.reset();
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) {
     sharing.emplace();
     if (!sharingOf(target.c_str(), *sharing)) return -1;
   }
-  const int fd = makeUnique(folder, prefix, ".QQQ", sharing ? kOwnerOnly : 0666, path);
+  const int fd = makeUnique(folder, prefix, ".QQQ", sharing ? kOwnerOnly : newMode, path);
   if (fd < 0 || !sharing) return fd;
   if (const int e = takeGroup(fd, *sharing)) {
     ::close(fd);
@@ -112,6 +112,18 @@ int replaceOne(const std::string& work, const std::string& target, const std::st
     haveOld = false;
     return e;
   }
+  return 0;
+}
+
+// The new file of work takes target's name only while nothing stands
+// there; 0 or the errno of the failure (EEXIST when something does), work
+// then still under its own name. A file system that cannot rename so links
+// the work file to the name instead; its work name goes after.
+int placeNew(const std::string& work, const std::string& target) {
+  if (::renameat2(AT_FDCWD, work.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (::link(work.c_str(), target.c_str()) != 0) return errno;
+  ::unlink(work.c_str());
   return 0;
 }
 
@@ -252,7 +264,8 @@ void removeDeadWork(const std::string& folder) {
       records.push_back(n);
       continue;
     }
-    if (workOfGoneRun(n, ".WORK-") || workOfGoneRun(n, ".KWORK-")) stale.push_back(n);
+    // ".vokcopy-": the work copies of model files an earlier build made.
+    if (workOfGoneRun(n, ".WORK-") || workOfGoneRun(n, ".KWORK-") || workOfGoneRun(n, ".vokcopy-")) stale.push_back(n);
   }
   ::closedir(d);
   if (stale.empty()) return;
@@ -300,10 +313,12 @@ static std::string resolvedTarget(const QString& path, int* refused = nullptr) {
   return p;
 }
 
-FileRewrite::FileRewrite(const QString& dataPath, const QString& layoutPath) {
+FileRewrite::FileRewrite(const QString& dataPath, const QString& layoutPath, Existing existing)
+    : keepExisting_(existing == Existing::Keep) {
   int dataRefused = 0, layoutRefused = 0;
-  dataTarget_ = resolvedTarget(dataPath, &dataRefused);
-  layoutTarget_ = resolvedTarget(layoutPath, &layoutRefused);
+  // A file kept is never reached through a link: the name itself is written.
+  dataTarget_ = keepExisting_ ? dataPath.toStdString() : resolvedTarget(dataPath, &dataRefused);
+  layoutTarget_ = keepExisting_ ? std::string() : resolvedTarget(layoutPath, &layoutRefused);
   refused_ = dataRefused ? dataRefused : layoutRefused;
   folder_ = folderOfStd(dataTarget_);
   journal_ = journalPathFor(dataTarget_);
@@ -324,6 +339,9 @@ bool FileRewrite::begin() {
   written_ = 0;
   buf_.clear();
   if (int e = faultAt(RewriteStep::Create)) return fail(e);
+  struct stat st {};
+  // Whatever stands under the name, a dangling link too, is left alone.
+  if (keepExisting_ && ::lstat(dataTarget_.c_str(), &st) == 0) return fail(EEXIST);
   if (refused_) return fail(refused_);
   if (const int e = refusalOf(dataTarget_)) return fail(e);
   if (!layoutTarget_.empty())
@@ -332,7 +350,6 @@ bool FileRewrite::begin() {
   // they left between its renames completed first.
   completeRecord(dataTarget_, true);
   removeDeadWork(folder_);
-  struct stat st {};
   const bool exists = ::stat(dataTarget_.c_str(), &st) == 0;
   if (exists && !RecFile::lockedHere(st.st_dev, st.st_ino)) {
     // A file another copy of the program has open for writing is not
@@ -342,7 +359,7 @@ bool FileRewrite::begin() {
     guardFd_ = ::open(dataTarget_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (guardFd_ >= 0 && ::flock(guardFd_, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) return fail(EBUSY);
   }
-  dataFd_ = makeWorkFile(folder_, ".WORK-", dataTarget_, dataSharing_, dataWork_);
+  dataFd_ = makeWorkFile(folder_, ".WORK-", dataTarget_, dataSharing_, dataWork_, newMode_);
   if (dataFd_ < 0) return fail(errno);
   begun_ = true;
   // The replaced file's lock moves to the new one before it takes the name.
@@ -463,7 +480,7 @@ bool FileRewrite::commit() {
 
   bool dataHadOld = false, layoutHadOld = false;
   int e = faultAt(RewriteStep::RenameData);
-  if (!e) e = replaceOne(dataWork_, dataTarget_, dataOld, dataHadOld);
+  if (!e) e = keepExisting_ ? placeNew(dataWork_, dataTarget_) : replaceOne(dataWork_, dataTarget_, dataOld, dataHadOld);
   if (e) {
     if (pair) ::unlink(journal_.c_str());
     return fail(e);
@@ -608,8 +625,9 @@ bool reopenFile1(Program& p) {
   return opened;
 }
 
-int writeWholeFile(Program& p, const QString& path, std::string_view bytes) {
+int writeWholeFile(Program& p, const QString& path, std::string_view bytes, mode_t newMode) {
   FileRewrite rw(path, QString());
+  rw.setNewFileMode(newMode);
   if (!rw.begin() || !rw.append(bytes) || !rw.commit()) return rw.error() ? rw.error() : EIO;
   tellUnsyncedRewrite(p, path);
   return 0;
@@ -619,12 +637,14 @@ namespace {
 
 class RewrittenFile : public WholeFile {
  public:
-  explicit RewrittenFile(const QString& path) : path_(path), rw_(path, QString()) { rw_.begin(); }
+  RewrittenFile(const QString& path, FileRewrite::Existing existing) : rw_(path, QString(), existing) {
+    rw_.begin();
+  }
   bool append(std::string_view bytes) override { return rw_.append(bytes); }
   bool commit() override {
     if (!rw_.commit()) return false;
     // The name is said by the file's own writer, with its own words.
-    const std::string target = resolvedTarget(path_);
+    const std::string& target = rw_.target();
     auto& all = unsyncedRewrites();
     for (const Unsynced& u : all)
       if (u.target == target) folderErr_ = u.err;
@@ -636,14 +656,19 @@ class RewrittenFile : public WholeFile {
   int folderError() const override { return folderErr_; }
 
  private:
-  QString path_;
   FileRewrite rw_;
   int folderErr_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<WholeFile> openWholeFile(const QString& path) { return std::make_unique<RewrittenFile>(path); }
+std::unique_ptr<WholeFile> openWholeFile(const QString& path) {
+  return std::make_unique<RewrittenFile>(path, FileRewrite::Existing::Replace);
+}
+
+std::unique_ptr<WholeFile> openNewWholeFile(const QString& path) {
+  return std::make_unique<RewrittenFile>(path, FileRewrite::Existing::Keep);
+}
 
 QString outputRefusalWords(int err, const QString& goOn) {
   const QString way = err ? wayOn(err, goOn) : QString();

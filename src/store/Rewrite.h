@@ -23,6 +23,8 @@
 // user's own are refused, with nothing written (platform/FileCause.h says
 // each, with the way on). The work files that killed runs left in the
 // folder go before the new ones are made.
+#include <sys/types.h>
+
 #include <QString>
 #include <algorithm>
 #include <cstdint>
@@ -59,13 +61,25 @@ int rewriteFault(RewriteStep step);
 
 class FileRewrite {
  public:
+  // What the rewrite does with a file that stands under the name.
+  enum class Existing {
+    Replace,  // replaced as a whole
+    // Left alone: the file is written only where nothing stands under the
+    // name (no link followed), and takes it only if nothing has appeared
+    // there meanwhile; either time the run fails with EEXIST, nothing
+    // written. A file of one name only (no layout).
+    Keep
+  };
   // dataPath: the file to be replaced (it need not exist yet). layoutPath:
   // its layout file, or "" when the layout stays as it is.
-  FileRewrite(const QString& dataPath, const QString& layoutPath);
+  FileRewrite(const QString& dataPath, const QString& layoutPath, Existing existing = Existing::Replace);
   ~FileRewrite();  // an uncommitted rewrite leaves no work file behind
   FileRewrite(const FileRewrite&) = delete;
   FileRewrite& operator=(const FileRewrite&) = delete;
 
+  // The mode (under the user's umask) of a data file new under its name;
+  // 0666 unless set before begin(). A file replaced keeps its own.
+  void setNewFileMode(mode_t mode) { newMode_ = mode; }
   // Creates the work files. False with error() set when they cannot be made.
   bool begin();
   // Appends bytes to the new data file (buffered).
@@ -84,6 +98,8 @@ class FileRewrite {
   bool namedOnDisk() const { return namedOnDisk_; }
   int64_t bytesWritten() const { return written_ + static_cast<int64_t>(buf_.size()); }
   QString workDataPath() const { return QString::fromStdString(dataWork_); }
+  // The file written: the name, or where this user's links under it lead.
+  const std::string& target() const { return dataTarget_; }
 
  private:
   bool fail(int err);
@@ -100,6 +116,8 @@ class FileRewrite {
   int err_ = 0;
   int refused_ = 0;  // why a name is not followed (another user's link)
   bool begun_ = false, committed_ = false, namedOnDisk_ = false;
+  bool keepExisting_ = false;
+  mode_t newMode_ = 0666;
 };
 
 // Completes a replacement that a killed process left between its renames
@@ -157,11 +175,16 @@ bool tellUnsyncedRewrite(Program& p, const QString& path, bool named = true);
 // not outlast a power cut said then, tellUnsyncedRewrite), or the errno of
 // the failure, the file there left as it was (kOwnerNotKept for another
 // user's file that would change hands).
-int writeWholeFile(Program& p, const QString& path, std::string_view bytes);
+// newMode: the mode (under the user's umask) of a file new under its name.
+int writeWholeFile(Program& p, const QString& path, std::string_view bytes, mode_t newMode = 0666);
 // The same written whole and put under its name as openWholeFile's
 // (platform/WholeFile.h): begun, or failed with error() set. A name that
 // may not outlast a power cut is the file's to say (namedOnDisk()).
 std::unique_ptr<WholeFile> openWholeFile(const QString& path);
+// The same for a file written only where none is (FileRewrite::Existing::
+// Keep): its error() or its commit's is EEXIST when something stands or
+// has appeared under the name, which is then left as it is.
+std::unique_ptr<WholeFile> openNewWholeFile(const QString& path);
 // Why a file could not be written, as the user is told after the refusal
 // itself: writeFailureCause (platform/FileCause.h), the cause and the way
 // on, goOn being the writer's words for another name (otherNameWords()

@@ -240,7 +240,7 @@ TEST(DesktopLauncher, NamedAfterTheFileAndStartsItExactly) {
     d.menus.run("makeSC");
     EXPECT_EQ(QDir(desk).entryList(QDir::Files).size(), 1);
   }
-  // A desktop that cannot take it: told, not silent.
+  // A desktop that cannot take it: told with its cause, not silent.
   FileDoc d({4}, {{"a"}}, QStringLiteral("meibo.txt"));
   writeBytes(d.path(QStringLiteral("blocked")), "x");
   setDesktopFolderForTest(d.path(QStringLiteral("blocked")));
@@ -248,6 +248,8 @@ TEST(DesktopLauncher, NamedAfterTheFileAndStartsItExactly) {
   EXPECT_EQ(d.beeps, 1);
   ASSERT_EQ(d.messages.size(), 1u);
   EXPECT_EQ(d.messages[0].second, QStringLiteral("ｼｮｰﾄｶｯﾄ作成"));
+  EXPECT_TRUE(d.messages[0].first.endsWith(QStringLiteral("を作成できませんでした。途中にﾌｫﾙﾀﾞでない名前があります。")))
+      << d.messages[0].first.toStdString();
 }
 
 TEST(WriteProtect, TwiceConfirmedGivesBackTheFileAsItWas) {

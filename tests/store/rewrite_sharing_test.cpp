@@ -30,11 +30,16 @@
 #include "editing/FormulaFile.h"
 #include "files/CsvImport.h"
 #include "files/Exports.h"
+#include "files/FrmLunchStartup.h"
+#include "files/ModelFiles.h"
 #include "files/OutputRun.h"
 #include "files/WavImport.h"
+#include "mainwindow/FileCommands.h"
 #include "mainwindow/SpeechSettingsFile.h"
+#include "platform/DesktopLauncher.h"
 #include "platform/FdWrite.h"
 #include "platform/FileCause.h"
+#include "platform/Paths.h"
 #include "platform/sharing_fixture.h"
 #include "postal/PlaceNames.h"
 #include "postal/PostcardFile.h"
@@ -113,7 +118,9 @@ TEST(RewriteSharing, WorkFilesAreTheUsersAloneWhileWritten) {
     setRewriteFaultHook(nullptr);
     EXPECT_TRUE(done) << err;
     EXPECT_EQ(seen.size(), 2) << seen.join(u' ').toStdString();
-    if (existed) EXPECT_TRUE(open.isEmpty()) << open.join(u' ').toStdString();
+    if (existed) {
+      EXPECT_TRUE(open.isEmpty()) << open.join(u' ').toStdString();
+    }
     EXPECT_EQ(accessOf(t.data).mode, 0644u);
     EXPECT_EQ(accessOf(t.layout).mode, existed ? 0664u : 0644u);
     EXPECT_EQ(readBytes(t.data), "new records\r\n");
@@ -272,6 +279,9 @@ struct Writer {
   // What the writer's own check of its name says of a pipe there, before
   // the one writer is reached; nullptr: the one writer says it.
   const char* ownCheck = nullptr;
+  // Its failures are not said (the start's restore, whose every error is
+  // ignored): what stands in the way is kept all the same.
+  bool quiet = false;
 };
 
 std::string le(uint32_t v, int bytes) {
@@ -430,6 +440,21 @@ const Writer kWriters[] = {
        return 0;
      },
      "結果を新しいﾌｧｲﾙに書くには"},
+    {"the desktop shortcut", [](Doc& d) { return d.path(QStringLiteral("KEN.desktop")); },
+     [](Doc& d) {
+       setDesktopFolderForTest(d.dir.path());
+       makeShortcut(d.p);
+       setDesktopFolderForTest(QString());
+       return 0;
+     },
+     nullptr},
+    {"the sample scoring board at the start", [](Doc& d) { return d.p.appDir + QStringLiteral("サンプル試験結果.000"); },
+     [](Doc& d) {
+       writeBytes(d.p.appDir + QStringLiteral("サンプル試験結果.0__"), "packaged board\r\n");
+       copy000(d.p);
+       return 0;
+     },
+     nullptr, nullptr, nullptr, true},
 };
 
 const std::string kOld = "old\r\n";
@@ -573,6 +598,11 @@ TEST(EveryWriter, WhatLiesUnderTheNameIsNamedAndKept) {
       const FileAccess before = accessOf(kept);
       const auto refusedInWords = [&] {
         const QString said = runHeard(w, d);
+        if (w.quiet) {
+          if (said.isEmpty()) return true;
+          std::fprintf(stderr, "%s: heard %s\n", w.name, said.toUtf8().constData());
+          return false;
+        }
         const bool retried = std::any_of(d.okcanAsked.begin(), d.okcanAsked.end(), [](const QString& q) {
           return q.contains(QStringLiteral("ドライブの用意が出来ていません"));
         });
@@ -721,6 +751,9 @@ TEST(EveryWriter, AFailureAtEachStepIsTold) {
       if (!reached) {
         EXPECT_NE(readBytes(target), old);
         EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+      } else if (w.quiet) {
+        EXPECT_EQ(readBytes(target) == old, st.flush != Flush::Folder);
+        EXPECT_TRUE(said.isEmpty()) << said.toStdString();
       } else if (st.flush == Flush::Folder) {
         EXPECT_NE(readBytes(target), old);
         EXPECT_TRUE(said.contains(QStringLiteral("ﾌｫﾙﾀﾞの記録をﾃﾞｨｽｸに書き込めませんでした。"))) << said.toStdString();
@@ -776,6 +809,160 @@ TEST(EveryWriter, AKillAtEachStepLeavesTheOldFileOrTheWholeNewOne) {
       EXPECT_NE(whole, old);
       EXPECT_TRUE(left == old || comparable(left) == comparable(whole)) << left.size() << " bytes left";
       EXPECT_TRUE(leftWorkFiles(d).isEmpty()) << leftWorkFiles(d).join(u' ').toStdString();
+    }
+  }
+}
+
+// A writer of a file made only where none is (a model file, the model's
+// layout of a new file, the program folder's first filling): whatever
+// stands under its name stays as it was and is never followed.
+struct NewFileWriter {
+  const char* name;
+  std::function<QString(Doc&)> target;
+  // Its source planted: the bytes the file is to have.
+  std::function<std::string(Doc&)> plant;
+  std::function<void(Doc&)> run;
+};
+
+const NewFileWriter kNewFileWriters[] = {
+    {"a model file copied into a folder", [](Doc& d) { return d.path(QStringLiteral("家計簿.txt")); },
+     [](Doc& d) {
+       writeBytes(d.p.appDir + QStringLiteral("km1.___"), "model layout\r\n");
+       writeBytes(d.p.appDir + QStringLiteral("m1.___"), "model records\r\n");
+       return std::string("model records\r\n");
+     },
+     [](Doc& d) { mfcopy(d.p, d.dir.path()); }},
+    {"the model's layout of a new file", [](Doc& d) { return kFileName(d.path(QStringLiteral("new.txt"))); },
+     [](Doc& d) {
+       writeBytes(d.path(QStringLiteral("model.lay")), readBytes(kFileName(d.data)));
+       return readBytes(kFileName(d.data));
+     },
+     [](Doc& d) { modelDialogCommit(d.p, d.path(QStringLiteral("new.txt")), d.path(QStringLiteral("model.lay"))); }},
+    {"the program folder's first filling", [](Doc& d) { return d.path(QStringLiteral("app/sub/readme.txt")); },
+     [](Doc& d) {
+       QDir().mkpath(d.path(QStringLiteral("installed/sub")));
+       writeBytes(d.path(QStringLiteral("installed/sub/readme.txt")), "read me\r\n");
+       return std::string("read me\r\n");
+     },
+     [](Doc& d) { copyMissingTree(d.path(QStringLiteral("installed")), d.path(QStringLiteral("app")), openNewWholeFile); }},
+};
+
+// The work files left in the target's folder, an earlier build's among them.
+QStringList workFilesBeside(const QString& target) {
+  return QDir(folderOf(target))
+      .entryList({QStringLiteral(".WORK-*"), QStringLiteral(".vokcopy-*")}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// What stands under the name (a file, a link of the user's to a missing
+// file, a pipe) stays as it was, nothing made where a link leads, and a
+// file that appears while the new one is written is left alone too.
+TEST(OnlyWhereNoneIs, WhatStandsUnderTheNameStays) {
+  enum class Stands { File, LinkToNothing, Pipe, AppearsMeanwhile };
+  const std::pair<const char*, Stands> cases[] = {{"a file", Stands::File},
+                                                  {"a link to a missing file", Stands::LinkToNothing},
+                                                  {"a pipe", Stands::Pipe},
+                                                  {"a file that appears meanwhile", Stands::AppearsMeanwhile}};
+  for (const auto& [caseName, stands] : cases) {
+    for (const NewFileWriter& w : kNewFileWriters) {
+      SCOPED_TRACE(std::string(w.name) + ", " + caseName);
+      std::optional<Doc> held;
+      Doc& d = placeNamesDoc(held);
+      const QString target = w.target(d);
+      const QByteArray name = target.toLocal8Bit();
+      const QString leadsTo = d.path(QStringLiteral("nowhere"));
+      const std::string whole = w.plant(d);
+      QDir().mkpath(folderOf(target));
+      switch (stands) {
+        case Stands::File:
+          writeBytes(target, "the user's\r\n");
+          break;
+        case Stands::LinkToNothing:
+          ASSERT_EQ(::symlink(leadsTo.toLocal8Bit().constData(), name.constData()), 0);
+          break;
+        case Stands::Pipe:
+          ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+          break;
+        case Stands::AppearsMeanwhile:
+          // Just before the target's own work file, written, would take
+          // the name (a writer may write another file first).
+          setRewriteFaultHook([&](RewriteStep s) {
+            if (s != RewriteStep::RenameData) return 0;
+            const QStringList work = workFilesBeside(target);
+            if (std::any_of(work.begin(), work.end(),
+                            [&](const QString& f) { return readBytes(folderOf(target) + f) == whole; }))
+              writeBytes(target, "the user's\r\n");
+            return 0;
+          });
+          break;
+      }
+      w.run(d);
+      setRewriteFaultHook(nullptr);
+      struct stat st {};
+      ASSERT_EQ(::lstat(name.constData(), &st), 0);
+      switch (stands) {
+        case Stands::File:
+        case Stands::AppearsMeanwhile:
+          EXPECT_EQ(readBytes(target), "the user's\r\n");
+          break;
+        case Stands::LinkToNothing:
+          EXPECT_TRUE(S_ISLNK(st.st_mode));
+          EXPECT_FALSE(QFileInfo::exists(leadsTo));
+          break;
+        case Stands::Pipe:
+          EXPECT_TRUE(S_ISFIFO(st.st_mode));
+          break;
+      }
+      EXPECT_TRUE(workFilesBeside(target).isEmpty()) << workFilesBeside(target).join(u' ').toStdString();
+    }
+  }
+}
+
+// A failure or a kill at each step leaves nothing under the name or the
+// whole file; after a kill the next run writes it whole and takes away the
+// work file the killed one left.
+TEST(OnlyWhereNoneIs, AFailureOrAKillAtEachStepLeavesNothingOrTheWholeFile) {
+  for (const Step& st : kSteps) {
+    for (const bool kill : {false, true}) {
+      for (const NewFileWriter& w : kNewFileWriters) {
+        SCOPED_TRACE(std::string(w.name) + ", " + (kill ? "killed at " : "failing at ") + st.name);
+        std::optional<Doc> held;
+        Doc& d = placeNamesDoc(held);
+        const QString target = w.target(d);
+        const std::string whole = w.plant(d);
+        const auto leftWhole = [&] {
+          return !QFileInfo::exists(target) || readBytes(target) == whole;
+        };
+        if (!kill) {
+          atStep(st, target, std::string(), [] { return EIO; });
+          w.run(d);
+          setRewriteFaultHook(nullptr);
+          setFlushFaultHook(nullptr);
+          EXPECT_TRUE(leftWhole()) << readBytes(target).size() << " bytes left";
+          EXPECT_TRUE(workFilesBeside(target).isEmpty()) << workFilesBeside(target).join(u' ').toStdString();
+          continue;
+        }
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+          atStep(st, target, std::string(), [] { return ::raise(SIGKILL); });
+          w.run(d);
+          ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_TRUE(waitForChild(child, status));
+        if (st.everyWriter) {
+          EXPECT_TRUE(WIFSIGNALED(status));
+        }
+        EXPECT_TRUE(leftWhole()) << readBytes(target).size() << " bytes left";
+        // What an earlier build's run killed there left goes with the next
+        // write of the file.
+        if (!QFileInfo::exists(target))
+          writeBytes(folderOf(target) + QStringLiteral(".vokcopy-%1-").arg(child) + fileNameOf(target), whole);
+        w.run(d);
+        EXPECT_EQ(readBytes(target), whole);
+        EXPECT_TRUE(workFilesBeside(target).isEmpty()) << workFilesBeside(target).join(u' ').toStdString();
+      }
     }
   }
 }
