@@ -1,7 +1,8 @@
 // Fuzz target for the paste-undo file reader: any bytes, on their own and
-// behind a head made for the target's data file, read without a crash; an
-// accepted file names that data file and has only whole rows of its width,
-// each with its sum, from a first record of 1 on.
+// behind a head made for the target's data file (with and without the data
+// file's old end), read without a crash; an accepted file names that data
+// file and has only whole rows of its width, each with its sum, from a first
+// record of 1 on; the length of its whole rows lies inside any file.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,8 +14,15 @@ namespace {
 const char* kName = "pasteundo";
 
 void check(std::string bytes, const vok::UndoTarget& t) {
+  // What a cut to the last whole row keeps lies inside the file.
+  const int64_t size = static_cast<int64_t>(bytes.size());
+  const int64_t whole = vok::PasteUndo::wholeLength(bytes, size);
+  if (whole < -1 || whole > size) fuzz::fail(kName, "whole length outside the file");
   vok::PasteUndo u;
   if (u.parse(std::move(bytes), t) != vok::UndoRead::Ok) return;
+  // An accepted file is whole rows: the cut keeps it all.
+  if (whole != size) fuzz::fail(kName, "an accepted file cut");
+  if (u.hasEnd() && u.tail().size() != static_cast<size_t>(u.oldSize() % t.recLen)) fuzz::fail(kName, "tail length");
   if (u.first() < 1 || u.rows() < 0) fuzz::fail(kName, "first record or row count");
   for (int64_t k = 0; k < u.rows(); ++k) {
     if (u.row(k).size() != t.width) fuzz::fail(kName, "a row of another width");
@@ -37,5 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string head = vok::PasteUndo::numLine(3) + vok::PasteUndo::numLine(t.recLen) + "\"" + t.pathLine +
                      "\"\r\n\"" + t.layoutLine + "\"\r\n";
   check(head + std::string(bytes), t);
+  // And behind a head that tells how the data file ended, with a tail.
+  check(head + vok::PasteUndo::endLines(513, "x") + std::string(bytes), t);
   return 0;
 }

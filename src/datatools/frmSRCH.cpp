@@ -121,6 +121,10 @@ frmSRCH::frmSRCH(Program& p) : SpeakingDialog(p) {
   connect(Timer1, &QTimer::timeout, this, [this] { timerTick(); });
   for (QWidget* w : std::initializer_list<QWidget*>{Text1, Command1, Check1, Check2, Check3, Check4, Command2, Command3})
     watch(w);
+  // Back at the box, it is heard as its text is as it changes: with its name.
+  speaking_->returned = [this](QWidget* w) {
+    if (w == Text1) talkS(p_, this, kTextWord);
+  };
 }
 
 frmSRCH::~frmSRCH() = default;

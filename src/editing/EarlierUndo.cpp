@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 #include <QUrl>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "editing/Paste.h"
+#include "editing/PasteUndo.h"
 #include "platform/FdWrite.h"
 #include "platform/FileSharing.h"
 
@@ -53,6 +56,8 @@ const char kNoteTag[] = "vok-paste-note 1";
 // The note from the moment it takes its name until its marks are written
 // over it: no full note is ever read as this, however it is cut.
 const char kBegunNote[] = "vok-paste-note 1\nbegun\n";
+// The last line the earlier build added to a note.
+const char kCommittedTag[] = "committed";
 
 struct Note {
   std::string pathLine;
@@ -66,11 +71,15 @@ struct Note {
 // absolute path, never "begun"), the marks of the data file as found and of
 // the new undo file, and for a paste that replaces the data file, what its
 // undo file holds. Each line ends with '\n'.
+// The earlier build wrote that last line as the new data file's size and
+// sum before the undo file's, and added "committed" once the paste stood;
+// the data file tells as much, so that they are read for the undo file's
+// marks alone.
 bool parseNote(const std::string& text, Note& n) {
   std::vector<std::string> lines;
   size_t at = 0;
   for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) lines.push_back(text.substr(at, end - at));
-  if (at != text.size() || lines.size() < 3 || lines.size() > 4 || lines[0] != kNoteTag) return false;
+  if (at != text.size() || lines.size() < 3 || lines.size() > 5 || lines[0] != kNoteTag) return false;
   n.pathLine = lines[1];
   long long size = 0, from = 0, to = 0;
   unsigned long long sum = 0;
@@ -82,12 +91,20 @@ bool parseNote(const std::string& text, Note& n) {
   if (n.pathLine.empty() || size < 0 || from < 0 || from > to || to > size) return false;
   n.data = DataMark{size, from, to, sum};
   if (lines.size() == 3) return true;
-  long long undoSize = 0;
-  unsigned long long undoSum = 0;
+  long long undoSize = 0, dataSize = 0;
+  unsigned long long undoSum = 0, dataSum = 0;
   used = -1;
-  if (std::sscanf(lines[3].c_str(), "%lld %16llx%n", &undoSize, &undoSum, &used) != 2 ||
-      static_cast<size_t>(used) != lines[3].size() || undoSize < 0)
-    return false;
+  const bool earlier =
+      std::sscanf(lines[3].c_str(), "%lld %16llx %lld %16llx%n", &dataSize, &dataSum, &undoSize, &undoSum, &used) ==
+          4 &&
+      static_cast<size_t>(used) == lines[3].size() && dataSize >= 0;
+  if (!earlier) {
+    used = -1;
+    if (std::sscanf(lines[3].c_str(), "%lld %16llx%n", &undoSize, &undoSum, &used) != 2 ||
+        static_cast<size_t>(used) != lines[3].size())
+      return false;
+  }
+  if (undoSize < 0 || (lines.size() == 5 && (!earlier || lines[4] != kCommittedTag))) return false;
   n.hasUndo = true;
   n.undo = UndoMark{undoSize, undoSum};
   return true;
@@ -383,7 +400,61 @@ void pasteStep() {
   if (const auto& hook = stepHook()) hook();
 }
 
-int settleKilledPaste(const Program& p, long pid) {
+namespace {
+
+// The head of an undo file is read up to this: its path and layout lines,
+// and the bytes past the last whole record, fit many times over.
+constexpr int64_t kUndoHeadBytes = int64_t{1} << 20;
+
+// What a write cut short left at the end of a killed overwrite's undo file
+// goes: the row it was writing. The rows of a batch are on the disk before
+// any of its records is written, so that no record of that row was. False
+// with errno set.
+bool cutTornRow(const QByteArray& path) {
+  const int fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  std::string head;
+  bool ok = ::fstat(fd, &st) == 0 && readBytes(fd, 0, std::min<int64_t>(st.st_size, kUndoHeadBytes), head);
+  if (ok) {
+    const int64_t whole = PasteUndo::wholeLength(head, st.st_size);
+    if (whole >= 0 && whole < st.st_size) ok = ::ftruncate(fd, static_cast<off_t>(whole)) == 0 && syncFd(fd);
+  }
+  const int e = errno;
+  ::close(fd);
+  errno = e;
+  return ok;
+}
+
+// The files of a run whose note cannot be read, each under a name that
+// says what it is and that no settling takes for a work file: the aside
+// copy (the undo file of the paste before that run) as
+// "VOKCLip.bak.<n>.earlier", the run's new undo file as
+// "VOKCLip.bak.<n>.unfinished", n the file's own inode number, which no
+// other file of the folder has. Then the note goes. Their names go into
+// kept; kPasteNoteUnreadable, or why a file could not be set aside (the
+// note then stays).
+int keepUnread(const Program& p, const QByteArray& aside, const QByteArray& work, const QByteArray& note,
+               QStringList& kept) {
+  const QString undo = pasteUndoPath(p);
+  for (const auto& [from, what] : {std::pair{aside, "earlier"}, std::pair{work, "unfinished"}}) {
+    struct stat st {};
+    if (from.isEmpty() || ::lstat(from.constData(), &st) != 0 || !ownFile(st)) continue;
+    const QString to = undo + u'.' + QString::number(static_cast<unsigned long long>(st.st_ino)) + u'.' +
+                       QLatin1String(what);
+    pasteStep();
+    if (!renameToFreeName(from, QFile::encodeName(to))) return errno;
+    kept << QFileInfo(to).fileName();
+  }
+  if (!syncFolderOf(QFile::encodeName(undo).constData())) return errno;
+  pasteStep();
+  ::unlink(note.constData());
+  return kPasteNoteUnreadable;
+}
+
+}  // namespace
+
+int settleKilledPaste(const Program& p, long pid, QStringList* kept) {
   const QString base = pasteUndoPath(p) + u'.' + QString::number(pid) + u'.';
   const QByteArray notePath = QFile::encodeName(base + QStringLiteral("note.work"));
   // Anything but this user's own note, as the program makes it, is no run
@@ -416,12 +487,14 @@ int settleKilledPaste(const Program& p, long pid) {
   const QByteArray undo = QFile::encodeName(pasteUndoPath(p));
   // A note that cannot be read (empty, cut short, of any length) says
   // nothing of the files beside it, and either may be the only undo there
-  // is: all stay. One that still says "begun" is a run that ended before its
+  // is: all stay, set aside under their own names where the user hears of
+  // it (kept). One that still says "begun" is a run that ended before its
   // marks, which go to the disk before anything moves: it set nothing aside
   // and never reached the data file, and its new undo file goes.
   if (!noted && (ownPasteFile(aside) || (!begun && ownPasteFile(work)))) {
+    const int err = kept ? keepUnread(p, aside, begun ? QByteArray() : work, notePath, *kept) : kPasteNoteUnreadable;
     ::close(fd);
-    return kPasteNoteUnreadable;
+    return err;
   }
   // A rename that fails leaves everything, note and all, for a later start:
   // the file it would have put in place may be the only copy of an undo.
@@ -449,6 +522,11 @@ int settleKilledPaste(const Program& p, long pid) {
         moved = false;
         err = nameErr;
       }
+    } else if (!n.hasUndo && !asFound && heldByRun) {
+      // The run's rows reached the data file, and its undo file, in place
+      // before them, takes them off; not before its last row is whole.
+      moved = cutTornRow(undo);
+      err = moved ? 0 : errno;
     } else if (n.hasUndo && !asFound && undoAsNoted(n, work)) {
       // The data file is no longer as the run found it: the run's new data
       // file took its place (and may have been edited since), or something

@@ -17,10 +17,12 @@
 // run's new undo file in place only when the data file is no longer as the
 // run found it, the undo file as written, and the undo file's name free.
 // While anything but this user's own undo file of a later paste holds the
-// name, or the note cannot be read, the run's files wait.
+// name, the run's files wait; a note that cannot be read tells nothing of
+// them, and they are kept under names of their own for the user.
 #include <sys/types.h>
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -150,15 +152,19 @@ inline constexpr int kPasteNoteUnreadable = 100041;
 // What the run of process pid left beside the undo file, once its note
 // shows that it no longer runs: the aside copy goes back under the undo
 // file's name, or the run's new undo file takes that name, when that is sure
-// to be right, and the run's files go. Nothing is touched while the run
-// holds its note, nor when the note is no file of this user's as the program
-// makes it (that is no run of this user's: it answers 0); when the rename
-// fails, or the file that should take the name finds it held by anything
-// but this user's own undo file of a later paste, everything stays for a
-// later try; so it does while the note cannot be read and an aside copy or
-// a new undo file is there, whatever the length of the note. Returns 0 when
+// to be right, and the run's files go. A killed overwrite's undo file, in
+// place, loses the row that was being written when the run ended. Nothing
+// is touched while the run holds its note, nor when the note is no file of
+// this user's as the program makes it (that is no run of this user's: it
+// answers 0); when the rename fails, or the file that should take the name
+// finds it held by anything but this user's own undo file of a later paste,
+// everything stays for a later try. While the note cannot be read and an
+// aside copy or a new undo file is there, whatever the length of the note,
+// they stay as they are without kept; with it, they are set aside under
+// names of their own, which go into kept, and the note goes. Returns 0 when
 // nothing of the run stays, else why it stays (an errno; EEXIST for a name
-// held, kPasteNoteUnreadable; EBUSY while the run goes on).
-int settleKilledPaste(const Program& p, long pid);
+// held, kPasteNoteUnreadable, also once its files are set aside; EBUSY
+// while the run goes on).
+int settleKilledPaste(const Program& p, long pid, QStringList* kept = nullptr);
 
 }  // namespace vok

@@ -25,6 +25,7 @@
 #include "platform/FileSharing.h"
 #include "speech/ProgressPort.h"
 #include "speech/Talk.h"
+#include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "views/ViewsPort.h"
 #include "store/Items.h"
@@ -89,15 +90,19 @@ std::function<int(size_t&)>& undoFaultHook() {
 class UndoWriter {
  public:
   ~UndoWriter() { close(); }
-  bool begin(const Program& p, int64_t first, const QString& file) {
+  // end: how the data file ended before the paste, for a paste over the
+  // records (PasteUndo::endLines).
+  bool begin(const Program& p, int64_t first, const QString& file, std::string_view end = {}) {
     // The rows are the user's text: the file is the user's alone.
     fd_ = makePasteFile(QFile::encodeName(file), O_WRONLY, kWorkNameHeld);
     struct stat st {};
     if (fd_ < 0 || ::fstat(fd_, &st) != 0) return fail();
     dev_ = st.st_dev;
     ino_ = st.st_ino;
-    return put(PasteUndo::numLine(first) + PasteUndo::numLine(p.store.recLen) + "\"" + pathLine(p) + "\"\r\n\"" +
-               layoutLine(p) + "\"\r\n");
+    Bytes head = PasteUndo::numLine(first) + PasteUndo::numLine(p.store.recLen) + "\"" + pathLine(p) + "\"\r\n\"" +
+                 layoutLine(p) + "\"\r\n";
+    head += end;
+    return put(head);
   }
   // oldText: what the undo writes back; record: the whole record the paste
   // writes there.
@@ -167,7 +172,7 @@ UndoRead openUndo(const Program& p, PasteUndo& u) {
   return u.parse(std::move(all), undoTarget(p));
 }
 
-int settleLeftPastes(const Program& p);
+int settleLeftPastes(const Program& p, QStringList& kept);
 
 // Why the undo file of an earlier insertion cannot take its name
 // (settleKilledPaste's answer), or why a paste failed: a name taken, the
@@ -182,25 +187,57 @@ QString keptUndoCause(const Program& p, int err) {
   return rewriteFailureCause(err);
 }
 
+// The undo files of a paste whose note could not be read, as
+// settleKilledPaste set them aside: what each is, and how to use it.
+QString keptUndoWords(const QStringList& kept) {
+  QStringList each;
+  for (const QString& f : kept)
+    each << (f.endsWith(QStringLiteral(".earlier")) ? QStringLiteral("その前の貼り付けを取り消すﾌｧｲﾙを ")
+                                                    : QStringLiteral("途中で終わった貼り付けを取り消すﾌｧｲﾙを ")) +
+                f;
+  return QStringLiteral("途中で終わった貼り付けの記録が読めないので、") + each.join(QStringLiteral("、")) +
+         QStringLiteral(" という名前で、VOKCLip.bak と同じﾌｫﾙﾀﾞに残しました。使うときは、名前を VOKCLip.bak "
+                        "に変えてから貼り付け取り消しを選んでください。ﾌｧｲﾙは変わっていません。");
+}
+
 // True when every row of the undo file holds what the paste wrote there, or
 // already what the undo would write back: only then is the file the one the
 // paste was made for. An undo file beside a data file that never received
 // its paste (a paste killed before its commit) or whose pasted records
-// changed since fails here.
+// changed since fails here. Past the records the paste found (when the
+// undo file tells how the data file ended) are only the paste's own: its
+// records as it wrote them, up to where it was cut short (the last perhaps
+// in part, or no more than the tail moved on ahead of it); or nothing, once
+// an undo took them off.
 bool holdsThePaste(Program& p, const PasteUndo& u) {
   RecordStore& s = p.store;
-  const size_t recLen = static_cast<size_t>(256 * s.recClass);
+  const int64_t recLen = 256 * s.recClass;
   if (u.rows() == 0) return true;
-  if (u.first() + u.rows() - 1 > s.recordCount()) return false;
+  const int64_t count = s.file1.size() / recLen, last = u.first() + u.rows() - 1;
+  const int64_t oldCount = u.hasEnd() ? u.oldSize() / recLen : last;
+  if (std::min(last, oldCount) > count) return false;
+  // The undo takes off all that lies past the old records: no record there
+  // but the paste's.
+  if (last > oldCount && count > last) return false;
+  const std::string_view tail = u.tail();
   RecordReader rd(s.file1, static_cast<int>(recLen), u.first());
   Bytes undone;
-  for (int64_t k = 0; k < u.rows(); ++k) {
+  for (int64_t t = u.first(); t <= std::min(last, count); ++t) {
     const char* rec = rd.next();
     if (!rec) return false;
-    const std::string_view now(rec, recLen);
+    const std::string_view now(rec, static_cast<size_t>(recLen));
+    const int64_t k = t - u.first();
     if (pastedRowSum(now) == u.sum(k)) continue;
+    if (t > oldCount) {
+      // The bytes that were no whole record, moved on behind the record
+      // before it was written (RecFile::writeBlock).
+      if (t == count && !tail.empty() && now.substr(0, tail.size()) == tail &&
+          now.find_first_not_of('\0', tail.size()) == std::string_view::npos)
+        continue;
+      return false;
+    }
     undone.assign(u.row(k));
-    undone.resize(recLen - 2, ' ');
+    undone.resize(static_cast<size_t>(recLen) - 2, ' ');
     undone += "\r\n";
     if (now != undone) return false;
   }
@@ -219,15 +256,17 @@ bool writeRow(Program& p, int64_t t, std::string_view row, bool checked, int& er
   return false;
 }
 
-// Writes the rows of the undo file back, none after record last (an undo
-// never lengthens the file). quiet: for a paste that did not commit, which
-// reports its failure itself; the user's undo reports a failed write as
-// putREC does. Returns how many rows were handled before a write failed
-// (u.rows() when none did), with err set.
-int64_t writeBack(Program& p, const PasteUndo& u, int64_t last, bool quiet, int& err) {
+// Writes the rows of the undo file back, none after record last nor past
+// the records the paste found (an undo never lengthens the file). checked:
+// the user's undo, refused (EACCES) when the file is write-protected; the
+// put back of a paste that did not commit writes all the same. Returns how
+// many rows were handled before a write failed (u.rows() when none did),
+// with err set.
+int64_t writeBack(Program& p, const PasteUndo& u, int64_t last, bool checked, int& err) {
   RecordStore& s = p.store;
   s.recLen = 256 * s.recClass;
   const size_t text = static_cast<size_t>(s.recLen - 2);
+  if (u.hasEnd()) last = std::min(last, u.oldSize() / s.recLen);
   Bytes row;
   for (int64_t k = 0; k < u.rows(); ++k) {
     const int64_t t = u.first() + k;
@@ -237,10 +276,25 @@ int64_t writeBack(Program& p, const PasteUndo& u, int64_t last, bool quiet, int&
     row.assign(u.row(k));
     row.resize(text, ' ');
     row += "\r\n";
-    const bool ok = quiet ? writeRow(p, t, row, false, err) : putREC(p, t, row);
-    if (!ok) return k;
+    if (!writeRow(p, t, row, checked, err)) return k;
   }
   return u.rows();
+}
+
+// When the paste's rows reached past the records it found, the data file
+// ends again as it did: what the paste added goes, and the bytes that were
+// no whole record come back. The file is first cut to its whole records, so
+// that a kill leaves either what the undo still takes for the paste's, or
+// the old records. False with err set.
+bool restoreEnd(Program& p, const PasteUndo& u, int& err) {
+  RecordStore& s = p.store;
+  if (!u.hasEnd()) return true;
+  const int64_t oldCount = u.oldSize() / s.recLen;
+  if (u.first() + u.rows() - 1 <= oldCount || s.file1.size() == u.oldSize()) return true;
+  err = rewriteFault(RewriteStep::InPlace);
+  if (err == 0 && s.file1.truncate(oldCount * s.recLen) && (u.tail().empty() || s.file1.append(u.tail()))) return true;
+  if (err == 0) err = errno ? errno : EIO;
+  return false;
 }
 
 // The records a paste that did not commit left changed (none when from >
@@ -253,25 +307,20 @@ struct Unrestored {
 
 // Puts back the rows a paste that did not commit wrote, from its undo file,
 // which holds the written rows it made, of which the data file may hold the
-// first touched. cut: after a failure the records the paste
-// appended go again, and the bytes that were no whole record return to the
-// end, so that the file is as the paste found it; after a stop they stay
-// blank, as after an undo. cause: the paste's failure, named when the undo
-// file cannot be read.
-Unrestored putBackRows(Program& p, int64_t first, int64_t written, int64_t touched, bool cut, int64_t oldSize,
-                       const Bytes& oldTail, int cause) {
+// first touched; and the file's end as it was (restoreEnd). cause: the
+// paste's failure, named when the undo file cannot be read.
+Unrestored putBackRows(Program& p, int64_t first, int64_t written, int64_t touched, int cause) {
   RecordStore& s = p.store;
-  const bool grew = cut && s.file1.size() != oldSize;
-  if (touched == 0 && !grew) return {};
-  const int64_t oldCount = oldSize / s.recLen;
+  if (touched == 0) return {};
   PasteUndo u;
   if (openUndo(p, u) != UndoRead::Ok || u.rows() != written) return {first, first + touched - 1, cause};
   int err = 0;
-  const int64_t done =
-      writeBack(p, u, std::min(cut ? oldCount : s.recordCount(), first + touched - 1), true, err);
+  const int64_t done = writeBack(p, u, first + touched - 1, false, err);
   if (done < touched) return {first + done, first + touched - 1, err};
-  if (grew && ((!oldTail.empty() && !s.file1.writeBlock(oldCount + 1, s.recLen, oldTail)) || !s.file1.truncate(oldSize)))
-    return {oldCount + 1, (s.file1.size() + s.recLen - 1) / s.recLen, errno ? errno : EIO};
+  const int64_t oldCount = u.oldSize() / s.recLen;
+  // Cut to the whole records, the file may lack its tail: the first record
+  // past them is said as changed.
+  if (!restoreEnd(p, u, err)) return {oldCount + 1, std::max(oldCount + 1, (s.file1.size() + s.recLen - 1) / s.recLen), err};
   return {};
 }
 
@@ -466,7 +515,7 @@ void overwriteRows(Program& p, const ClipBlock& clip) {
       return false;
     }
     mark.sum = oldRows.value();
-    if (!undo.begin(p, first, undoWork)) {
+    if (!undo.begin(p, first, undoWork, PasteUndo::endLines(oldSize, oldTail))) {
       err = undo.error();
       return false;
     }
@@ -569,7 +618,7 @@ void overwriteRows(Program& p, const ClipBlock& clip) {
     // reaches the disk before the undo file that could take the paste off
     // goes; when it may not, both stay with the note for the next paste or
     // start, which keeps the one that fits the data file it finds.
-    const Unrestored left = putBackRows(p, first, written, touched, end == End::Failed, oldSize, oldTail, err);
+    const Unrestored left = putBackRows(p, first, written, touched, err);
     const bool onDisk = touched == 0 || s.file1.flush();
     if (!left.none()) {
       if (onDisk) earlier.drop();
@@ -608,11 +657,15 @@ void paste(Program& p, PasteKind kind) {
   // An earlier paste whose undo file could not take its name left it, with
   // its note (this process's under the names this paste is about to use):
   // it is settled first, as the next start would settle it, and while it
-  // cannot be the paste waits rather than overwrite it.
-  if (const int err = settleLeftPastes(p)) {
+  // cannot be the paste waits rather than overwrite it. The files of a
+  // paste whose note cannot be read are set aside and named once; the next
+  // paste goes on.
+  QStringList kept;
+  if (const int err = settleLeftPastes(p, kept)) {
     beep();
-    p.msgOK(QStringLiteral("前の貼り付けの取り消し用ﾌｧｲﾙを置けないので、貼り付けできません。") + keptUndoCause(p, err) +
-                QStringLiteral("ﾌｧｲﾙは変わっていません。"),
+    p.msgOK(kept.isEmpty() ? QStringLiteral("前の貼り付けの取り消し用ﾌｧｲﾙを置けないので、貼り付けできません。") +
+                                 keptUndoCause(p, err) + QStringLiteral("ﾌｧｲﾙは変わっていません。")
+                           : keptUndoWords(kept) + QStringLiteral("もう一度選ぶと貼り付けます。"),
             QStringLiteral("書き込みエラー"));
     return;
   }
@@ -660,9 +713,9 @@ QByteArray pasteFolder(const Program& p) {
 // This process's own run first: while it cannot be settled, for whatever
 // reason, the paste waits. Another's that is still running, or whose note
 // is not this user's, is its own affair.
-int settleLeftPastes(const Program& p) {
+int settleLeftPastes(const Program& p, QStringList& kept) {
   const long self = ::getpid();
-  if (const int err = settleKilledPaste(p, self)) return err;
+  if (const int err = settleKilledPaste(p, self, &kept)) return err;
   std::set<long> noted;
   if (DIR* d = ::opendir(pasteFolder(p).constData())) {
     const std::string prefix = "VOKCLip.bak.";
@@ -674,7 +727,7 @@ int settleLeftPastes(const Program& p) {
     ::closedir(d);
   }
   for (const long pid : noted)
-    if (const int err = settleKilledPaste(p, pid); err != 0 && err != EBUSY) return err;
+    if (const int err = settleKilledPaste(p, pid, &kept); err != 0 && err != EBUSY) return err;
   return 0;
 }
 
@@ -742,10 +795,12 @@ void undoPaste(Program& p) {
   const QString title = QStringLiteral("張付け操作");
   // The undo file of an earlier insertion, should it still wait for its
   // name, takes it first: once the name is free, that paste is undone.
-  if (const int err = settleLeftPastes(p)) {
+  QStringList kept;
+  if (const int err = settleLeftPastes(p, kept)) {
     beep();
-    p.msgOK(QStringLiteral("貼り付けの取り消し用ﾌｧｲﾙを置けないので、取り消しできません。") + keptUndoCause(p, err) +
-                QStringLiteral("ﾌｧｲﾙは変わっていません。"),
+    p.msgOK(kept.isEmpty() ? QStringLiteral("貼り付けの取り消し用ﾌｧｲﾙを置けないので、取り消しできません。") +
+                                 keptUndoCause(p, err) + QStringLiteral("ﾌｧｲﾙは変わっていません。")
+                           : keptUndoWords(kept) + QStringLiteral("もう一度選ぶと取り消します。"),
             title);
     return;
   }
@@ -780,11 +835,29 @@ void undoPaste(Program& p) {
     p.msgOK(QStringLiteral("貼り付けた記録が今のﾌｧｲﾙと合わないので、取り消しできません。ﾌｧｲﾙは変わっていません。"), title);
     return;
   }
+  RecordStore& s = p.store;
   BusyScope busy(p);
   p.progress->showWithoutStop(QStringLiteral("張り付け撤去中"));
+  // Done only once on the disk. A failure leaves the undo file as it was,
+  // and the rows already back are what a second undo writes again.
   int err = 0;
-  writeBack(p, u, p.store.recordCount(), false, err);  // a failed write is reported by the write
+  const auto flushed = [&] {
+    if (s.file1.flush()) return true;
+    err = errno ? errno : EIO;
+    return false;
+  };
+  const bool done = writeBack(p, u, s.recordCount(), true, err) == u.rows() && restoreEnd(p, u, err) && flushed();
   closeProgress(p);
+  if (!done && (err == EACCES || err == EROFS || err == EPERM)) {
+    tellWriteFailure(p, true);
+  } else if (!done) {
+    beep();
+    p.msgOK(QStringLiteral("ﾌｧｲﾙの書き込みができませんでした。") + rewriteFailureCause(err) +
+                QStringLiteral("貼り付けの取り消しは終わっていません。取り消し用ﾌｧｲﾙはそのままなので、もう一度選ぶと取り消しをやり直します。"),
+            QStringLiteral("書き込みエラー"));
+  }
+  // The records the paste added went with it.
+  placeCursor(p, s.curREC, RecordRule::WithNewRecord);
   finish(p);
 }
 

@@ -9,7 +9,8 @@
 // The earlier paste's undo file stays aside until the new paste commits and
 // what it wrote is on the disk (editing/EarlierUndo.h). An undo writes the old rows back only
 // into the same file with the same layout, and only while the pasted records
-// are as the paste left them.
+// are as the paste left them; the records an overwriting paste added past
+// the end of the file go again, and the file ends as it did.
 #include <QString>
 
 #include <cstddef>

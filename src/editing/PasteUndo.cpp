@@ -1,5 +1,6 @@
 #include "editing/PasteUndo.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vok {
@@ -72,25 +73,101 @@ std::string PasteUndo::rowLine(std::string_view oldText, uint64_t sum) {
   return s;
 }
 
+std::string PasteUndo::endLines(int64_t size, std::string_view tail) {
+  std::string s = numLine(size);
+  if (!tail.empty()) {
+    s += '"';
+    s += tail;
+    s += "\"\r\n";
+  }
+  return s;
+}
+
+namespace {
+
+// The lines before the rows.
+struct Head {
+  int64_t first = 0, recLen = 0, oldSize = 0;
+  std::string_view path, layout, tail;
+  bool hasEnd = false;
+  size_t length = 0;
+};
+
+bool line(std::string_view& rest, std::string_view& l) {
+  const size_t e = rest.find("\r\n");
+  if (e == std::string_view::npos) return false;
+  l = rest.substr(0, e);
+  rest.remove_prefix(e + 2);
+  return true;
+}
+
+bool readHead(std::string_view all, Head& h) {
+  std::string_view rest = all, l[4];
+  for (auto& one : l)
+    if (!line(rest, one)) return false;
+  if (!number(l[0], h.first) || h.first < 1 || !number(l[1], h.recLen) || h.recLen < 1) return false;
+  if (!quoted(l[2], h.path) || !quoted(l[3], h.layout)) return false;
+  // A row begins with its quote; the end's length with a blank.
+  if (!rest.empty() && rest.front() == ' ') {
+    std::string_view size;
+    if (!line(rest, size) || !number(size, h.oldSize)) return false;
+    h.hasEnd = true;
+    // The tail is of its own length, whatever bytes it holds.
+    const size_t n = static_cast<size_t>(h.oldSize % h.recLen);
+    if (n > 0) {
+      if (rest.size() < n + 4 || rest.front() != '"' || rest.substr(n + 1, 3) != "\"\r\n") return false;
+      h.tail = rest.substr(1, n);
+      rest.remove_prefix(n + 4);
+    }
+  }
+  h.length = all.size() - rest.size();
+  return true;
+}
+
+// The bytes of a record up to the end of its last item, by the layout line:
+// the sum of the item widths.
+bool layoutWidth(std::string_view layout, size_t& width) {
+  width = 0;
+  const size_t sp = layout.find(' ');
+  if (sp == std::string_view::npos) return false;
+  layout.remove_prefix(sp + 1);
+  while (!layout.empty()) {
+    const size_t e = std::min(layout.find(' '), layout.size());
+    std::string_view item = layout.substr(0, e);
+    layout.remove_prefix(std::min(e + 1, layout.size()));
+    if (item.size() < 2 || (item.back() != 'L' && item.back() != 'R')) return false;
+    item.remove_suffix(1);
+    int64_t w = 0;
+    if (!number(item, w) || w > (int64_t{1} << 20)) return false;
+    width += static_cast<size_t>(w);
+  }
+  return true;
+}
+
+}  // namespace
+
+int64_t PasteUndo::wholeLength(std::string_view head, int64_t size) {
+  Head h;
+  size_t width = 0;
+  if (size < static_cast<int64_t>(head.size()) || !readHead(head, h) || !layoutWidth(h.layout, width)) return -1;
+  // As the paste writes a row: no wider than the record's text.
+  width = std::min(width, static_cast<size_t>(std::max<int64_t>(h.recLen - 2, 0)));
+  const int64_t entry = static_cast<int64_t>(width + 4 + 1 + kSumDigits), at = static_cast<int64_t>(h.length);
+  return at + (size - at) / entry * entry;
+}
+
 UndoRead PasteUndo::parse(std::string all, const UndoTarget& t) {
   all_ = std::move(all);
-  body_ = {};
+  body_ = tail_ = {};
   sums_.clear();
-  first_ = rows_ = 0;
-  std::string_view rest(all_);
-  std::string_view line[4];
-  for (auto& l : line) {
-    const size_t e = rest.find("\r\n");
-    if (e == std::string_view::npos) return UndoRead::Damaged;
-    l = rest.substr(0, e);
-    rest.remove_prefix(e + 2);
-  }
-  int64_t recLen = 0;
-  if (!number(line[0], first_) || first_ < 1 || !number(line[1], recLen)) return UndoRead::Damaged;
-  std::string_view path, layout;
-  if (!quoted(line[2], path) || !quoted(line[3], layout)) return UndoRead::Damaged;
-  if (path != t.pathLine) return UndoRead::OtherFile;
-  if (layout != t.layoutLine || recLen != t.recLen) return UndoRead::OtherLayout;
+  first_ = rows_ = oldSize_ = 0;
+  hasEnd_ = false;
+  Head h;
+  if (!readHead(all_, h)) return UndoRead::Damaged;
+  first_ = h.first;
+  if (h.path != t.pathLine) return UndoRead::OtherFile;
+  if (h.layout != t.layoutLine || h.recLen != t.recLen) return UndoRead::OtherLayout;
+  std::string_view rest = std::string_view(all_).substr(h.length);
   // Every row is exactly as long as the layout says, in its quotes, with
   // its sum.
   width_ = t.width;
@@ -109,6 +186,9 @@ UndoRead PasteUndo::parse(std::string all, const UndoTarget& t) {
   if (first_ > (int64_t{1} << 40)) return UndoRead::Damaged;
   rows_ = rows;
   body_ = rest;
+  hasEnd_ = h.hasEnd;
+  oldSize_ = h.oldSize;
+  tail_ = h.tail;
   return UndoRead::Ok;
 }
 

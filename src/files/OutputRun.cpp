@@ -96,7 +96,10 @@ OutputEnd runRecordOutput(Program& p, OutputSession& s, const std::function<bool
   if (!ok) {
     w.discard();
     beep();
-    p.msgOK(QStringLiteral("書き込み時にエラーが出ました。"), QStringLiteral("書き込みエラー"));
+    p.msgOK(QStringLiteral("書き込み時にエラーが出ました。") +
+                (w.error() ? writeFailureCause(w.error(), otherNameWords()) + QStringLiteral("出力ﾌｧｲﾙは元のままです。")
+                           : QString()),
+            QStringLiteral("書き込みエラー"));
     s.allowRetry();
     return OutputEnd::Failed;
   }

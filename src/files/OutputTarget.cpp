@@ -8,13 +8,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string>
 #include <unordered_map>
 
 #include "platform/Beep.h"
 #include "platform/FdWrite.h"
 #include "platform/PlainFile.h"
 #include "store/LayoutFile.h"
+#include "store/Rewrite.h"
 
 namespace vok {
 
@@ -120,76 +123,84 @@ OutputWriter::~OutputWriter() {
   if (!finished_) discard();
 }
 
-bool OutputWriter::open() {
-  TargetCheck c;
-  if (!acceptTarget(p_, path_, &c)) return false;
-  const QByteArray name = QFile::encodeName(path_);
-  created_ = c.state == TargetState::New;
-  fd_ = ::open(name.constData(), O_WRONLY | O_CLOEXEC | (created_ ? O_CREAT | O_EXCL : 0), 0644);
-  if (fd_ >= 0 && created_ && !writeKfile(p_, path_)) {
-    ::close(fd_);
-    fd_ = -1;
-    ::unlink(name.constData());
-  }
-  if (fd_ < 0 || ::lseek(fd_, 0, SEEK_END) < 0) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    finished_ = true;  // nothing of ours to put back
-    cannotCreate_ = true;
-    p_.msgOK(QStringLiteral("出力ﾌｧｲﾙが開けません,再度ﾌｧｲﾙ設定をチェｯｸして下さい"), QStringLiteral("出力ﾌｧｲﾙ異常"));
+bool OutputWriter::copyExisting() {
+  const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    err_ = errno;
     return false;
   }
-  before_ = c.records;
-  return true;
-}
-
-bool OutputWriter::flushBuffer() {
-  if (buf_.empty()) return true;
-  const bool ok = writeAll(fd_, buf_.data(), buf_.size());
-  buf_.clear();
+  // The records the check counted, and no byte more.
+  const int64_t want = before_ * recLen_;
+  std::string buf(size_t{1} << 20, '\0');
+  int64_t done = 0;
+  bool ok = true;
+  while (ok && done < want) {
+    const size_t n = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(buf.size()), want - done));
+    const ssize_t r = ::pread(fd, buf.data(), n, static_cast<off_t>(done));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) {
+      err_ = r < 0 ? errno : EIO;  // shorter than it was checked: changed meanwhile
+      ok = false;
+      break;
+    }
+    ok = rw_->append(std::string_view(buf.data(), static_cast<size_t>(r)));
+    done += r;
+  }
+  ::close(fd);
   return ok;
 }
 
+bool OutputWriter::open() {
+  TargetCheck c;
+  if (!acceptTarget(p_, path_, &c)) return false;
+  const bool created = c.state == TargetState::New;
+  before_ = c.records;
+  // A new target comes with the open file's layout file; an existing one
+  // keeps its own.
+  rw_ = std::make_unique<FileRewrite>(path_, created ? kFileName(path_) : QString());
+  const RecordStore& s = p_.store;
+  if (created) rw_->setLayout(formatLayout(s.layout.memo, s.layout, s.layout.itemCount));
+  if (rw_->begin() && (created || copyExisting())) return true;
+  err_ = rw_->error() ? rw_->error() : err_;
+  rw_.reset();
+  finished_ = true;  // nothing of ours to put back
+  cannotCreate_ = true;
+  before_ = 0;
+  p_.msgOK(QStringLiteral("出力ﾌｧｲﾙが開けません,再度ﾌｧｲﾙ設定をチェｯｸして下さい") +
+               (err_ ? QStringLiteral("。") + writeFailureCause(err_, otherNameWords()) : QString()),
+           QStringLiteral("出力ﾌｧｲﾙ異常"));
+  return false;
+}
+
 bool OutputWriter::append(std::string_view record) {
-  if (fd_ < 0) return false;
+  if (!rw_ || finished_) return false;
   const size_t n = std::min(record.size(), static_cast<size_t>(recLen_));
-  buf_.append(record.data(), n);
-  buf_.append(static_cast<size_t>(recLen_) - n, '\0');
-  ++written_;
-  if (buf_.size() >= (1u << 20)) return flushBuffer();
-  return true;
+  const bool ok = rw_->append(record.substr(0, n)) &&
+                  (n == static_cast<size_t>(recLen_) || rw_->append(std::string(static_cast<size_t>(recLen_) - n, '\0')));
+  if (ok) ++written_;
+  return ok;
 }
 
 bool OutputWriter::finish() {
-  if (fd_ < 0) return false;
-  const bool ok = flushBuffer() && syncFd(fd_);
-  if (!ok) {
+  if (!rw_ || finished_) return false;
+  if (!rw_->commit()) {
     discard();
     return false;
   }
-  ::close(fd_);
-  fd_ = -1;
   finished_ = true;
+  // A name that may not outlast a power cut is said now, as the failure
+  // it is.
+  tellUnsyncedRewrite(p_, path_);
   return true;
 }
 
 void OutputWriter::discard() {
   if (finished_) return;
   finished_ = true;
-  buf_.clear();
-  const QByteArray name = QFile::encodeName(path_);
-  if (created_) {
-    if (fd_ >= 0) ::close(fd_);
-    ::unlink(name.constData());
-    QFile::remove(kFileName(path_));
-  } else if (fd_ >= 0) {
-    // The records that were there stay; ours go.
-    if (::ftruncate(fd_, static_cast<off_t>(before_) * recLen_) != 0) {
-      // Nothing more can be done; the caller reports the failure.
-    }
-    ::close(fd_);
+  if (rw_) {
+    err_ = rw_->error();
+    rw_->abandon();
   }
-  fd_ = -1;
   written_ = 0;
 }
 

@@ -4,12 +4,14 @@
 // writer that appends records to it. The open data file is never written.
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/Program.h"
+#include "store/Rewrite.h"
 
 namespace vok {
 
@@ -42,11 +44,12 @@ bool refuseTarget(Program& p, const TargetCheck& c);
 // Both checks at once: true when out may be written; a refusal was heard.
 bool acceptTarget(Program& p, const QString& out, TargetCheck* check = nullptr);
 
-// Appends whole records of the open file's record length to an output data
-// file. A new target gets the open file's layout file; an existing one keeps
-// its own. Until finish() the target can be put back: discard() (and the
-// destructor) removes a new target with its layout file and cuts an
-// existing one back to its old length.
+// Writes whole records of the open file's record length to an output data
+// file, through the one writer (store/Rewrite.h): a new target with the
+// open file's layout file, an existing one with its own records first and
+// its own layout file kept. Nothing is under the name until finish(): a
+// failure, a stop or a kill leaves the target as it was, and discard() (or
+// the destructor) drops what was written.
 class OutputWriter {
  public:
   OutputWriter(Program& p, const QString& path);
@@ -54,29 +57,32 @@ class OutputWriter {
   OutputWriter(const OutputWriter&) = delete;
   OutputWriter& operator=(const OutputWriter&) = delete;
 
-  // Checks the target (the user hears a refusal) and opens it; false when
-  // it may not or cannot be written. Nothing is left behind then.
+  // Checks the target (the user hears a refusal) and begins the new file;
+  // false when it may not or cannot be written. Nothing is left behind
+  // then.
   bool open();
   // Records in the target now (those there before included).
   int64_t records() const { return before_ + written_; }
   int64_t recordsBefore() const { return before_; }
   // Appends one record: its first recLen bytes, zero bytes where shorter.
   bool append(std::string_view record);
-  // Writes what is buffered and keeps the target; false on a write error
-  // (the target is then put back).
+  // Puts the whole target under its name, flushed; false on a failure
+  // (the target then as it was, error() telling why).
   bool finish();
   void discard();
   bool cannotCreate() const { return cannotCreate_; }
+  // The errno of the failure (platform/FileCause.h), 0 before one.
+  int error() const { return rw_ ? rw_->error() : err_; }
 
  private:
-  bool flushBuffer();
+  bool copyExisting();
   Program& p_;
   QString path_;
-  int fd_ = -1;
+  std::unique_ptr<FileRewrite> rw_;
   int recLen_ = 256;
-  bool created_ = false, finished_ = false, cannotCreate_ = false;
+  bool finished_ = false, cannotCreate_ = false;
   int64_t before_ = 0, written_ = 0;
-  std::string buf_;
+  int err_ = 0;
 };
 
 // n record numbers drawn from first..last without repeats, in the order

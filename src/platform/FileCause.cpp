@@ -23,6 +23,8 @@ QString fileCause(int err, FileUse use) {
       return QStringLiteral("書き込みが禁止されています。");
     case kForeignLink:
       return QStringLiteral("ほかのユーザーが作ったリンクです。");
+    case kReadOnlyFile:
+      return QStringLiteral("書き込み禁止のﾌｧｲﾙです。");
     case kNotPlainFile:
     case ENXIO:
     case ENODEV:
@@ -57,5 +59,52 @@ QString fileCause(int err, FileUse use) {
       return QStringLiteral("ｼｽﾃﾑｴﾗｰ ") + QString::number(err) + QStringLiteral(" です。");
   }
 }
+
+bool refusedForWhatLies(int err) {
+  switch (err) {
+    case kForeignLink:
+    case kOwnerNotKept:
+    case kReadOnlyFile:
+    case kNotPlainFile:
+    case ENXIO:
+    case ENODEV:
+    case EISDIR:
+      return true;
+    default:
+      // A group or an ACL the new file cannot keep.
+      return !sharingCause(err).isEmpty();
+  }
+}
+
+QString wayOn(int err, const QString& otherName) {
+  // What lies under the name: another name goes past it; a fixed name
+  // needs it gone, or changed by whoever may change it.
+  const bool fixed = otherName.isEmpty();
+  switch (err) {
+    case kForeignLink:
+      return fixed ? QStringLiteral("そのリンクを、作ったユーザーか管理者に消してもらってください。") : otherName;
+    case kReadOnlyFile:
+      return fixed ? QStringLiteral("書き込み禁止を解除してから、もう一度行ってください。") : otherName;
+    case kNotPlainFile:
+    case ENXIO:
+    case ENODEV:
+    case EISDIR:
+      return fixed ? QStringLiteral("その名前のものをほかの場所に移してから、もう一度行ってください。") : otherName;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return fixed ? QStringLiteral("ﾌｫﾙﾀﾞとﾌｧｲﾙに書き込めるか、管理者に確かめてもらってください。") : otherName;
+    default:
+      // Another user's file, or its group or ACL, that a new file cannot
+      // keep.
+      if (refusedForWhatLies(err))
+        return fixed ? QStringLiteral("そのﾌｧｲﾙを、持ち主か管理者に消してもらってください。") : otherName;
+      return QString();
+  }
+}
+
+QString writeFailureCause(int err, const QString& otherName) { return fileCause(err) + wayOn(err, otherName); }
+
+QString otherNameWords() { return QStringLiteral("別の名前で保存してください。"); }
 
 }  // namespace vok

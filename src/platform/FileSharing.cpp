@@ -1,6 +1,7 @@
 #include "platform/FileSharing.h"
 
 #include <grp.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -128,6 +129,37 @@ QString sharingCause(int err) {
   if (err > kAclFailed && err < kAclFailed + kCarried)
     return QStringLiteral("元のﾌｧｲﾙのｱｸｾｽ許可(ACL)を新しいﾌｧｲﾙに付けられません。") + fileCause(err - kAclFailed);
   return QString();
+}
+
+bool nameToWrite(const QByteArray& path, QByteArray& out) {
+  QByteArray cur = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (::lstat(cur.constData(), &st) != 0 && errno != ENOENT) return false;
+    if (!S_ISLNK(st.st_mode)) {
+      out = cur;
+      return true;
+    }
+    if (st.st_uid != ::geteuid() && st.st_uid != 0) {
+      errno = kForeignLink;
+      return false;
+    }
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink(cur.constData(), buf, sizeof buf);
+    if (n < 0) return false;
+    if (static_cast<size_t>(n) == sizeof buf) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    QByteArray to(buf, n);
+    if (!to.startsWith('/')) {
+      const qsizetype slash = cur.lastIndexOf('/');
+      if (slash >= 0) to.prepend(cur.left(slash + 1));
+    }
+    cur = to;
+  }
+  errno = ELOOP;
+  return false;
 }
 
 }  // namespace vok

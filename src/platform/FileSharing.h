@@ -10,6 +10,7 @@
 // never given to another owner.
 #include <sys/types.h>
 
+#include <QByteArray>
 #include <QString>
 #include <string>
 
@@ -60,5 +61,14 @@ int takeAccess(int fd, const Sharing& s);
 
 // What the user is told of the errnos above; "" for any other errno.
 QString sharingCause(int err);
+
+// Where a writer's name leads: the name itself, or where the links under
+// it lead while this user or root made each of them. Another user's link
+// is followed no further, whatever the folder or the machine's setting
+// (the kernel's protected-links rule, which keeps a neighbour in a shared
+// folder from turning the user's save onto a file of the user's
+// elsewhere): false with errno kForeignLink, as for a loop (ELOOP). A
+// missing name is itself: the writer makes it.
+bool nameToWrite(const QByteArray& path, QByteArray& out);
 
 }  // namespace vok

@@ -9,10 +9,9 @@
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/KeyRoute.h"
@@ -25,12 +24,17 @@ namespace {
 // manager does not give it the keyboard as it appears.
 constexpr const char* kWithoutActivating = "_q_showWithoutActivating";
 
+// Set on a window shown while another program had the keyboard.
+constexpr const char* kShownAway = "vokShownWhileAway";
+
 // A window's transient parent set here (not by the toolkit).
 constexpr const char* kBelongs = "vokBelongsToWindowComingBack";
 
-// WM_HINTS: its first two fields, and the bit that says the second counts.
-constexpr size_t kHintFields = 9;
-constexpr uint32_t kInputHint = 1;
+QWindow* windowWithId(xcb_window_t id) {
+  for (QWindow* w : QGuiApplication::allWindows())
+    if (w->handle() && w->winId() == id) return w;
+  return nullptr;
+}
 
 class Front : public QObject, public QAbstractNativeEventFilter {
  public:
@@ -40,85 +44,81 @@ class Front : public QObject, public QAbstractNativeEventFilter {
     if (x && x->connection() && QGuiApplication::platformName() == QLatin1String("xcb")) {
       x11_ = x->connection();
       protocols_ = atom("WM_PROTOCOLS");
-      takeFocus_ = atom("WM_TAKE_FOCUS");
       deleteWindow_ = atom("WM_DELETE_WINDOW");
-      activeWindow_ = atom("_NET_ACTIVE_WINDOW");
       qGuiApp->installNativeEventFilter(this);
-      // The window that waited has the keyboard, or its box has; or the
-      // keyboard went elsewhere once the user was back.
-      connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
-        if (!w || !waiting_ || held_.size() > 0) return;
-        if (w == waiting_->windowHandle() || w == QGuiApplication::modalWindow() || redirected_) waiting_ = nullptr;
-      });
     }
   }
 
-  void bring(QWidget* w) {
-    if (x11_ && keyboardElsewhere()) {
-      waiting_ = w->window();
-      redirected_ = false;
-      return;
-    }
-    w->raise();
-    w->activateWindow();
-  }
-
-  QWidget* waiting() const { return waiting_; }
+  unsigned long closeTime() const { return closeTime_; }
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
     if (!o->isWidgetType() || e->spontaneous()) return false;
     auto* w = static_cast<QWidget*>(o);
     if (!w->isWindow()) return false;
-    if (e->type() == QEvent::Show) belongToWindowComingBack(w);
-    else if (e->type() == QEvent::Hide) handChildrenOn(w);
-    if (!x11_) return false;
-    if (e->type() == QEvent::Show && asksForKeyboard(w) && keyboardElsewhere()) hold(w);
-    else if (e->type() == QEvent::Hide) letGo(w, true);
+    if (e->type() == QEvent::Show) {
+      belongToWindowComingBack(w);
+      if (x11_ && asksForKeyboard(w)) showAs(w);
+    } else if (e->type() == QEvent::Hide) {
+      handChildrenOn(w);
+    }
     return false;
   }
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     const auto* g = static_cast<const xcb_generic_event_t*>(message);
-    const uint8_t rt = g->response_type & 0x7f;
-    if (rt == XCB_CLIENT_MESSAGE) {
-      // The window manager's close comes with the time of the user's input
-      // that asked for it; the toolkit's close event carries none.
-      const auto* c = static_cast<const xcb_client_message_event_t*>(message);
-      if (c->format == 32 && c->type == protocols_ && c->data.data32[0] == deleteWindow_)
-        closeTime_ = c->data.data32[1];
-      // The toolkit's own request that a window it shows as a box take the
-      // keyboard comes back to it through the root, and it takes that as the
-      // keyboard come: a window held has not got it.
-      return c->type == activeWindow_ && std::any_of(held_.begin(), held_.end(), [c](const Held& h) {
-               return h.id == c->window;
-             });
+    switch (g->response_type & 0x7f) {
+      case XCB_CLIENT_MESSAGE: {
+        // The window manager's close comes with the time of the user's
+        // input that asked for it; the toolkit's close event carries none.
+        const auto* c = static_cast<const xcb_client_message_event_t*>(message);
+        if (c->format == 32 && c->type == protocols_ && c->data.data32[0] == deleteWindow_)
+          closeTime_ = c->data.data32[1];
+        return false;
+      }
+      case XCB_MAP_NOTIFY:
+        return mapped(*static_cast<const xcb_map_notify_event_t*>(message));
+      case XCB_FOCUS_IN:
+        // The keyboard is with the program again.
+        if (static_cast<const xcb_focus_in_event_t*>(message)->detail != XCB_NOTIFY_DETAIL_POINTER) mapAgain();
+        return false;
+      default:
+        return false;
     }
-    // The keyboard comes to one of the program's windows: the user is back.
-    if (rt != XCB_FOCUS_IN || (held_.empty() && !waiting_)) return false;
-    const auto* f = static_cast<const xcb_focus_in_event_t*>(message);
-    if (f->detail == XCB_NOTIFY_DETAIL_POINTER || f->detail == XCB_NOTIFY_DETAIL_POINTER_ROOT ||
-        f->detail == XCB_NOTIFY_DETAIL_NONE)
-      return false;
-    cameBack(f->event);
-    return false;
   }
 
- public:
-  unsigned long closeTime() const { return closeTime_; }
-
-
  private:
-  // A window the program showed while another program had the keyboard:
-  // neither the window manager nor an activation can give it the keyboard
-  // (it takes no input and asks for no focus) until the user is back.
-  struct Held {
-    QPointer<QWidget> window;
-    xcb_window_t id = 0;
-    std::vector<xcb_atom_t> protocols;  // as the toolkit set them
-    bool withoutActivating = false;     // the toolkit's own setting before
-  };
+  // A window the program shows while another program has the keyboard is
+  // not to be activated as it maps; the program's first window answers
+  // the user's start, and is shown as any program's is.
+  void showAs(QWidget* w) {
+    QWindow* h = w->windowHandle();
+    const bool away = started_ && keyboardElsewhere();
+    started_ = true;
+    h->setProperty(kWithoutActivating, away);
+    h->setProperty(kShownAway, away);
+  }
+
+  // The toolkit asks the window manager to give a box the keyboard as soon
+  // as it knows the box is mapped, and a window manager may give it. A box
+  // shown while another program has the keyboard is known to the toolkit as
+  // mapped only once the keyboard is back with the program (it is drawn
+  // then too).
+  bool mapped(const xcb_map_notify_event_t& m) {
+    QWindow* w = windowWithId(m.window);
+    if (!shownWhileAway(w) || QGuiApplication::modalWindow() != w || !keyboardElsewhere()) return false;
+    unmapped_.push_back({w, m});
+    return true;
+  }
+
+  void mapAgain() {
+    for (const Unmapped& u : std::exchange(unmapped_, {}))
+      if (u.window && u.window->isVisible())
+        xcb_send_event(x11_, 0, u.event.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&u.event));
+    xcb_flush(x11_);
+  }
 
   // A window of the program opened from another belongs to it as a
   // transient window does: the window it came from is the one the keyboard
@@ -154,7 +154,7 @@ class Front : public QObject, public QAbstractNativeEventFilter {
   xcb_atom_t atom(const char* name) const {
     xcb_intern_atom_reply_t* r =
         xcb_intern_atom_reply(x11_, xcb_intern_atom(x11_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+    const xcb_atom_t a = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
     free(r);
     return a;
   }
@@ -167,107 +167,19 @@ class Front : public QObject, public QAbstractNativeEventFilter {
            !(w->windowFlags() & Qt::WindowDoesNotAcceptFocus);
   }
 
-  std::vector<xcb_atom_t> readProtocols(xcb_window_t id) const {
-    std::vector<xcb_atom_t> atoms;
-    xcb_get_property_reply_t* r =
-        xcb_get_property_reply(x11_, xcb_get_property(x11_, 0, id, protocols_, XCB_ATOM_ATOM, 0, 32), nullptr);
-    if (r && r->format == 32) {
-      const auto* a = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
-      atoms.assign(a, a + xcb_get_property_value_length(r) / 4);
-    }
-    free(r);
-    return atoms;
-  }
-
-  void setProtocols(xcb_window_t id, const std::vector<xcb_atom_t>& atoms) const {
-    xcb_change_property(x11_, XCB_PROP_MODE_REPLACE, id, protocols_, XCB_ATOM_ATOM, 32,
-                        static_cast<uint32_t>(atoms.size()), atoms.data());
-  }
-
-  void setInput(xcb_window_t id, bool input) const {
-    std::array<uint32_t, kHintFields> hints{};
-    xcb_get_property_reply_t* r = xcb_get_property_reply(
-        x11_, xcb_get_property(x11_, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, kHintFields), nullptr);
-    if (r && r->format == 32)
-      std::memcpy(hints.data(), xcb_get_property_value(r),
-                  std::min<size_t>(static_cast<size_t>(xcb_get_property_value_length(r)), sizeof(hints)));
-    free(r);
-    hints[0] |= kInputHint;
-    hints[1] = input ? 1 : 0;
-    xcb_change_property(x11_, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, kHintFields,
-                        hints.data());
-  }
-
-  void hold(QWidget* w) {
-    letGo(w, false);
-    QWindow* h = w->windowHandle();
-    const auto id = static_cast<xcb_window_t>(h->winId());
-    Held held{w, id, readProtocols(id), h->property(kWithoutActivating).toBool()};
-    std::vector<xcb_atom_t> without = held.protocols;
-    std::erase(without, takeFocus_);
-    setProtocols(held.id, without);
-    setInput(held.id, false);
-    xcb_flush(x11_);
-    h->setProperty(kWithoutActivating, true);
-    held_.push_back(std::move(held));
-    waiting_ = w;
-    redirected_ = false;
-  }
-
-  // As the toolkit made it: the window takes the keyboard again.
-  void release(const Held& held) {
-    setProtocols(held.id, held.protocols);
-    setInput(held.id, true);
-    xcb_flush(x11_);
-    if (QWidget* w = held.window; w && w->windowHandle())
-      w->windowHandle()->setProperty(kWithoutActivating, held.withoutActivating);
-  }
-
-  void letGo(const QWidget* w, bool gone) {
-    for (auto it = held_.begin(); it != held_.end(); ++it)
-      if (it->window == w) {
-        release(*it);
-        held_.erase(it);
-        break;
-      }
-    if (gone && waiting_ == w) waiting_ = nullptr;
-  }
-
-  // Back in the program: the windows held take the keyboard again, and the
-  // one that waits for the user gets it, wherever the window manager gave
-  // it first. A focus still queued from before the user went is no return.
-  void cameBack(xcb_window_t at) {
-    if (keyboardElsewhere()) return;
-    for (const Held& h : held_) release(h);
-    held_.clear();
-    const QPointer<QWidget> to = waiting_;
-    if (!to || !to->isVisible() || (to->windowHandle() && to->windowHandle()->winId() == at)) return;
-    redirected_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this, to] {
-          if (!to || !to->isVisible() || to->isActiveWindow()) {
-            waiting_ = nullptr;
-            return;
-          }
-          // A box over it gets the keyboard instead: the toolkit hands it on.
-          to->raise();
-          to->activateWindow();
-        },
-        Qt::QueuedConnection);
-  }
-
   xcb_connection_t* x11_ = nullptr;
   xcb_atom_t protocols_ = XCB_ATOM_NONE;
-  xcb_atom_t takeFocus_ = XCB_ATOM_NONE;
   xcb_atom_t deleteWindow_ = XCB_ATOM_NONE;
-  xcb_atom_t activeWindow_ = XCB_ATOM_NONE;
   unsigned long closeTime_ = 0;
-  std::vector<Held> held_;
-  QPointer<QWidget> waiting_;
-  // The keyboard was sent on to the window that waited: the next window to
-  // get it ends the wait, whichever it is.
-  bool redirected_ = false;
+  // Boxes mapped while another program had the keyboard, not yet known so
+  // to the toolkit.
+  struct Unmapped {
+    QPointer<QWindow> window;
+    xcb_map_notify_event_t event;
+  };
+  std::vector<Unmapped> unmapped_;
+  // A window of the program has been shown to take the keyboard.
+  bool started_ = false;
 };
 
 QPointer<Front>& front() {
@@ -286,23 +198,16 @@ void followForeground() {
 }
 
 void bringForward(QWidget* w) {
-  if (!w) return;
-  if (Front* f = front()) {
-    f->bring(w);
-    return;
-  }
+  if (!w || keyboardElsewhere()) return;
   w->raise();
   w->activateWindow();
 }
 
+bool shownWhileAway(const QWindow* w) { return w && w->property(kShownAway).toBool(); }
+
 unsigned long outsideCloseTime() {
   Front* f = front();
   return f ? f->closeTime() : 0;
-}
-
-QWidget* windowWaitingForUser() {
-  Front* f = front();
-  return f ? f->waiting() : nullptr;
 }
 
 }  // namespace vok

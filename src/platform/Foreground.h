@@ -1,15 +1,16 @@
 #pragma once
 // Which of the program's windows is in front of the user, with the
-// keyboard. The program brings a window forward (raised, with the keyboard)
-// only while the keyboard is with one of its own windows or nowhere. While
-// another program has it, a window the program shows (a box too) or brings
-// forward does not take it: one that comes up is shown so that neither the
-// window manager nor the program itself can give it the keyboard, and the
-// latest of them gets the keyboard once the user comes back to the program,
-// by whichever of its windows the window manager hands the keyboard to
-// first. What the user hears of such a window is the speaking window's
-// (SpeakingWindow.h). On X only: elsewhere a window takes the keyboard as
-// it asks.
+// keyboard. The desktop decides, as for any program: no window of the
+// program ever refuses the keyboard when the user or the window manager
+// gives it. The program brings a window forward (raised, with the keyboard)
+// only while the keyboard is with one of its own windows or nowhere. A
+// window it shows while another program has the keyboard (after the
+// program's first window: that one answers the user's start) is shown as a
+// window not to be activated, by the window managers' convention (its user
+// time 0 at map), and the program asks no keyboard for it. Where the
+// keyboard goes as the user comes back is the keyboard's route's
+// (KeyRoute.h). On X only: elsewhere a window takes the keyboard as it
+// asks.
 //
 // Everywhere, a window of the program shown from another belongs to the
 // window the keyboard comes back to as it goes (windowComingBack, its
@@ -17,23 +18,21 @@
 // there when it closes the window; it outlives that window, and then
 // belongs to the one that window came from.
 class QWidget;
+class QWindow;
 
 namespace vok {
 
 // Starts it; called once the application exists, after the keyboard's route
-// (KeyRoute.h), so that a window shown without the keyboard is known as such
-// before the route notes it.
+// (KeyRoute.h).
 void followForeground();
 
 // Brings w (a window of the program) forward: raised, with the keyboard;
-// while another program has the keyboard, neither, and w gets the keyboard
-// when the user comes back to the program.
+// while another program has the keyboard, neither.
 void bringForward(QWidget* w);
 
-// The window shown, or brought forward, while another program had the
-// keyboard that waits for the user to come back to the program, until the
-// keyboard has come to it (or to the box over it); nullptr: none.
-QWidget* windowWaitingForUser();
+// Whether w was last shown while another program had the keyboard, as a
+// window not to be activated (not the program's first window).
+bool shownWhileAway(const QWindow* w);
 
 // The X time of the window manager's latest close of a window of the
 // program: the time of the user's input that asked for it (0: none).

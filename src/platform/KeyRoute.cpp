@@ -13,11 +13,15 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/Beep.h"
+#include "platform/Foreground.h"
 #include "platform/InputHold.h"
 
 namespace vok {
@@ -32,6 +36,10 @@ constexpr const char* kFollowed = "vokGoingFollowed";
 // The server's time when a window got the keyboard, as far as the program
 // has seen it.
 constexpr const char* kKeyboardSince = "vokKeyboardSince";
+// A window that follows a run (followsRun), and the server's time from which
+// it takes keys: when it got the keyboard since it last came up (0: not yet).
+constexpr const char* kFollowsRun = "vokFollowsRun";
+constexpr const char* kRunSince = "vokRunSince";
 
 bool isPopup(const QWindow* w) { return w->type() == Qt::Popup || w->type() == Qt::ToolTip; }
 
@@ -43,11 +51,26 @@ bool takesKeys(const QWindow* w) {
 }
 
 // Whether w is shown to take the keyboard: a window of its own, neither a
-// popup nor one shown without taking it.
+// popup nor one shown never to take it as it appears (one shown while
+// another program had the keyboard waits for the user).
 bool takesKeyboard(const QWindow* w) {
   return w->isTopLevel() && !isPopup(w) && !(w->flags() & Qt::WindowDoesNotAcceptFocus) &&
-         !w->property("_q_showWithoutActivating").toBool();
+         (!w->property("_q_showWithoutActivating").toBool() || shownWhileAway(w));
 }
+
+// The head of a device event of the input extension (XI2) as the server
+// sends it: the toolkit takes the pointer's buttons so.
+struct DeviceEvent {
+  uint8_t responseType;
+  uint8_t extension;
+  uint16_t sequence;
+  uint32_t length;
+  uint16_t eventType;
+  uint16_t device;
+  uint32_t time;
+};
+constexpr uint16_t kDeviceButtonPress = 4;
+constexpr uint16_t kDeviceButtonRelease = 5;
 
 QWindow* windowWithId(xcb_window_t id) {
   for (QWindow* w : QGuiApplication::allWindows())
@@ -55,25 +78,53 @@ QWindow* windowWithId(xcb_window_t id) {
   return nullptr;
 }
 
+// The window that follows a run and is up, if any.
+QWindow* runWindowUp() {
+  for (QWindow* w : QGuiApplication::topLevelWindows())
+    if (w->isVisible() && w->property(kFollowsRun).toBool()) return w;
+  return nullptr;
+}
+
+// Whether the toolkit counts w as the window with the keyboard, as the
+// input method follows it: a key handed on before it does would be composed
+// for the window the toolkit had before. A popup takes the keys given to it.
+bool toolkitHasKeyboard(const QWindow* w) { return w && (isPopup(w) || QGuiApplication::focusWindow() == w); }
+
 class Route : public QObject, public QAbstractNativeEventFilter {
  public:
   explicit Route(QObject* parent) : QObject(parent) {
     if (auto* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
       x11_ = x->connection();
+      // (The offscreen platform may offer the interface too, with no server.)
+      if (x11_) makeStampWindow();
       qGuiApp->installNativeEventFilter(this);
+    }
+    if (x11_) {
+      protocols_ = atom("WM_PROTOCOLS");
+      takeFocus_ = atom("WM_TAKE_FOCUS");
+      static const char xi[] = "XInputExtension";
+      if (xcb_query_extension_reply_t* r =
+              xcb_query_extension_reply(x11_, xcb_query_extension(x11_, sizeof xi - 1, xi), nullptr)) {
+        if (r->present) inputExtension_ = r->major_opcode;
+        free(r);
+      }
     }
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
       noteActive(w);
       // Elsewhere the toolkit's focus is the keyboard's; on X the server
       // tells first (below).
-      if (!x11_ && w) keyboardCame(w);
+      if (!x11_ && w) {
+        keyboardCame(w);
+        if (w->property(kFollowsRun).toBool() && w->property(kRunSince).value<ulong>() == 0) runHeard(w);
+      }
       sendKept();
     });
   }
 
   // The one rule: the window of the latest turn the key was typed in, else
   // the window it was given to; a window that has gone gives way to the
-  // window the keyboard comes back to.
+  // window the keyboard comes back to. A key typed before the run's window
+  // that is up had the keyboard waits (nullptr), unless a box takes it.
   QWindow* windowFor(ulong time, QWindow* into) const {
     if (into && isPopup(into) && into->isVisible()) return into;
     QWindow* w = into;
@@ -82,8 +133,16 @@ class Route : public QObject, public QAbstractNativeEventFilter {
         w = it->window;
         break;
       }
-    return w && w->isVisible() ? w : comingBack(w);
+    if (!w || !w->isVisible()) w = comingBack(w);
+    if (w && w->modality() == Qt::NonModal)
+      if (const QWindow* run = runWindowUp()) {
+        const ulong since = run->property(kRunSince).value<ulong>();
+        if (since == 0 || time < since) return nullptr;
+      }
+    return w;
   }
+
+  QWindow* windowForNow() const { return windowFor(std::numeric_limits<ulong>::max(), keyWindow()); }
 
   QWindow* comingBack(const QWindow* gone) const {
     auto usable = [gone](const QWindow* w) { return w && w != gone && w->isVisible() && !isPopup(w); };
@@ -94,6 +153,8 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       if (usable(*it) && (boxGoes || !coveredByBox(*it))) return *it;
     return nullptr;
   }
+
+  unsigned long returns() const { return returns_; }
 
   bool keyboardElsewhere() const {
     if (!x11_) return false;
@@ -115,7 +176,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   bool windowManagerOwns(xcb_window_t root, xcb_window_t w, uint32_t mask) const {
     static const char name[] = "_NET_SUPPORTING_WM_CHECK";
     xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(x11_, xcb_intern_atom(x11_, 1, sizeof name - 1, name), nullptr);
-    const xcb_atom_t check = a ? a->atom : XCB_ATOM_NONE;
+    const xcb_atom_t check = a ? a->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
     free(a);
     if (check == XCB_ATOM_NONE) return false;
     xcb_get_property_reply_t* r =
@@ -169,13 +230,19 @@ class Route : public QObject, public QAbstractNativeEventFilter {
         const auto* f = static_cast<const xcb_focus_in_event_t*>(message);
         if (f->detail == XCB_NOTIFY_DETAIL_POINTER) return false;
         xfocus_ = rt == XCB_FOCUS_IN ? windowWithId(f->event) : nullptr;
-        if (rt != XCB_FOCUS_IN) return false;
+        if (rt != XCB_FOCUS_IN) {
+          // The user leaves for another program (asked as it is seen).
+          away_ = away_ || keyboardElsewhere();
+          return false;
+        }
         // A grab (a menu's) moves the keyboard for a moment only.
         if (xfocus_ && f->mode == XCB_NOTIFY_MODE_NORMAL) {
           keyboardCame(xfocus_);
           // No later than the server's time seen by now.
           xfocus_->setProperty(kKeyboardSince, QVariant::fromValue(xtime_));
+          if (xfocus_->property(kFollowsRun).toBool() && xfocus_->property(kRunSince).value<ulong>() == 0) runHeard(xfocus_);
         }
+        if (xfocus_ && away_) cameBack(xfocus_);
         // Sent from here, the keys kept come after this event: the toolkit
         // may count the window as active already, and tell of no change.
         sendKept();
@@ -191,9 +258,41 @@ class Route : public QObject, public QAbstractNativeEventFilter {
           giveKeyboard(w, std::max(turns_.back().from, handedOver_));
         return false;
       }
+      case XCB_CLIENT_MESSAGE: {
+        // The window manager gives a window the keyboard with the time of
+        // the user's input that asked for it.
+        const auto* c = static_cast<const xcb_client_message_event_t*>(message);
+        if (c->format == 32 && c->type == protocols_ && c->data.data32[0] == takeFocus_ && backTo_) {
+          handedBackAt_ = c->data.data32[1];
+          giveKeyboard(backTo_, handedBackAt_);
+          backTo_ = nullptr;
+        }
+        return false;
+      }
+      case XCB_BUTTON_PRESS:
+      case XCB_BUTTON_RELEASE:
+        return clickedBack(static_cast<const xcb_button_press_event_t*>(message)->time, rt == XCB_BUTTON_PRESS);
+      case XCB_GE_GENERIC: {
+        const auto* d = static_cast<const DeviceEvent*>(message);
+        if (!inputExtension_ || d->extension != inputExtension_ ||
+            (d->eventType != kDeviceButtonPress && d->eventType != kDeviceButtonRelease))
+          return false;
+        return clickedBack(d->time, d->eventType == kDeviceButtonPress);
+      }
       case XCB_KEY_PRESS:
       case XCB_KEY_RELEASE:
         return fromServer(message);
+      case XCB_PROPERTY_NOTIFY: {
+        // A stamp asked for: the events before it have been handled.
+        const auto* n = static_cast<const xcb_property_notify_event_t*>(message);
+        if (n->window != stampWindow_ || n->atom != stampAtom_) return false;
+        if (!stamps_.empty()) {
+          const std::function<void(ulong)> then = std::move(stamps_.front());
+          stamps_.pop_front();
+          then(n->time);
+        }
+        return true;
+      }
       default:
         return false;
     }
@@ -233,8 +332,11 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   static constexpr size_t kMostKept = 64;
 
   // A key from the server. It goes its way when the toolkit gives it to
-  // the window it is for, that window takes keys and no key for it is kept
-  // or on its way before it; otherwise it is taken and kept.
+  // the window it is for, that window takes keys (where the server gave it
+  // the keyboard, the toolkit too counts it as having it; a key sent to it
+  // while the keyboard is elsewhere is not typed into the input method's
+  // control), no key is still acting and no key for it is kept before it;
+  // otherwise it is taken and kept.
   bool fromServer(const void* message) {
     Key k;
     std::memcpy(k.raw.data(), message, sizeof(xcb_key_press_event_t));
@@ -249,10 +351,12 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       k.order = ++seen_;
     }
     QWindow* to = windowFor(k.time(), k.into);
-    if (named && to == k.into && takesKeys(to) && (back || sent_.empty()) && !keptBefore(to, k)) {
+    if (named && to == k.into && takesKeys(to) && (!xfocus_ || toolkitHasKeyboard(to)) && (back || !acting_) &&
+        !keptBefore(to, k)) {
       handed_.push_back(k);
       if (handed_.size() > kMostKept) handed_.erase(handed_.begin());
-      if (back) sendKept();
+      // A key sent on has its stamp behind it already.
+      if (!back) actOn();
       return false;
     }
     keep(k);
@@ -369,35 +473,79 @@ class Route : public QObject, public QAbstractNativeEventFilter {
                  k);
   }
 
-  // Sends the keys kept for the window that has the keyboard, once it takes
-  // keys, back through the X server; they come back as the server's own
-  // keys do, through the input method. A key kept for another window waits
-  // for it and holds back none of these. A key that the server refuses
-  // (its window destroyed or made anew) never comes back: it is beeped.
+  // Sends the first key kept for the window that has the keyboard, once it
+  // takes keys and the toolkit counts it as having the keyboard, back
+  // through the X server; it comes back as the server's own keys do,
+  // through the input method, and the next follows once it has acted. A
+  // key kept for another window waits for it and holds back none of these.
+  // A key that the server refuses (its window destroyed or made anew) never
+  // comes back: it is beeped.
   void sendKept() {
-    if (!x11_ || !sent_.empty()) return;
+    if (!x11_ || acting_) return;
     QWindow* f = keyWindow();
-    if (!takesKeys(f)) return;
-    std::vector<std::pair<xcb_void_cookie_t, Key>> out;
-    for (auto it = kept_.begin(); it != kept_.end();) {
-      if (windowFor(it->time(), it->into) != f) {
-        ++it;
-        continue;
-      }
-      Key k = *it;
-      it = kept_.erase(it);
-      k.key()->event = static_cast<xcb_window_t>(f->winId());
-      k.into = f;
-      out.emplace_back(xcb_send_event_checked(x11_, 0, k.key()->event, XCB_EVENT_MASK_NO_EVENT, k.raw.data()), k);
-      sent_.push_back(k);
+    if (!takesKeys(f) || !toolkitHasKeyboard(f)) return;
+    const auto it = std::find_if(kept_.begin(), kept_.end(),
+                                 [this, f](const Key& k) { return windowFor(k.time(), k.into) == f; });
+    if (it == kept_.end()) return;
+    Key k = *it;
+    kept_.erase(it);
+    k.key()->event = static_cast<xcb_window_t>(f->winId());
+    k.into = f;
+    const xcb_void_cookie_t cookie =
+        xcb_send_event_checked(x11_, 0, k.key()->event, XCB_EVENT_MASK_NO_EVENT, k.raw.data());
+    sent_.push_back(k);
+    actOn();
+    if (xcb_generic_error_t* refused = xcb_request_check(x11_, cookie)) {
+      free(refused);
+      std::erase_if(sent_, [&k](const Key& s) { return s.raw == k.raw; });
+      beep();
     }
-    for (const auto& [cookie, key] : out)
-      if (xcb_generic_error_t* refused = xcb_request_check(x11_, cookie)) {
-        free(refused);
-        const auto raw = key.raw;
-        std::erase_if(sent_, [&raw](const Key& s) { return s.raw == raw; });
-        beep();
-      }
+  }
+
+  // A key has gone to the toolkit: the next waits until it has acted, what
+  // the input method answered to it (sent as the key was handled) included.
+  // The stamp comes back once the server's events before it have been
+  // handled, the key among them; a turn of the event loop later, what was
+  // posted meanwhile has been delivered.
+  void actOn() {
+    acting_ = true;
+    stamp([this](ulong) {
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            acting_ = false;
+            sendKept();
+          },
+          Qt::QueuedConnection);
+    });
+  }
+
+  // Asks the server for its time: `then` gets it once the events the server
+  // gave before it have been handled. Elsewhere at once, with the time just
+  // after the latest key.
+  void stamp(std::function<void(ulong)> then) {
+    if (!x11_ || stampAtom_ == XCB_ATOM_NONE) {
+      then(latest_ + 1);
+      return;
+    }
+    stamps_.push_back(std::move(then));
+    xcb_change_property(x11_, XCB_PROP_MODE_APPEND, stampWindow_, stampAtom_, XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(x11_);
+  }
+
+  // A window of the route's own, never shown, whose property changes carry
+  // the stamps.
+  void makeStampWindow() {
+    static const char name[] = "_VOK_KEY_ROUTE_STAMP";
+    xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(x11_, xcb_intern_atom(x11_, 0, sizeof name - 1, name), nullptr);
+    stampAtom_ = a ? a->atom : xcb_atom_t{XCB_ATOM_NONE};
+    free(a);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x11_)).data;
+    stampWindow_ = xcb_generate_id(x11_);
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(x11_, 0, stampWindow_, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(x11_);
   }
 
   // The window the toolkit hands the server's next key to: the one the
@@ -417,6 +565,12 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     }
     if (!takesKeyboard(w)) return;
     noteActive(w);
+    // A run's window takes no key typed ahead: its turn opens once it has
+    // the keyboard.
+    if (w->property(kFollowsRun).toBool()) {
+      w->setProperty(kRunSince, QVariant::fromValue(0UL));
+      return;
+    }
     if (const ulong at = inputUnderWay()) turns_.push_back({at, std::nullopt, w});
   }
 
@@ -446,6 +600,18 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     sendKept();
   }
 
+  // A run's window has the keyboard, its words said: it takes the keys typed
+  // from the server's time of this moment on (the keys before it were
+  // typed without knowing of it).
+  void runHeard(QWindow* run) {
+    stamp([this, run = QPointer<QWindow>(run)](ulong at) {
+      if (!run || !run->isVisible() || run->property(kRunSince).value<ulong>() != 0) return;
+      run->setProperty(kRunSince, QVariant::fromValue(at));
+      turns_.push_back({at, std::nullopt, run});
+      sendKept();
+    });
+  }
+
   // The server's time, as its events tell it.
   void noteTime(const xcb_generic_event_t* g, uint8_t rt) {
     switch (rt) {
@@ -466,11 +632,42 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     }
   }
 
+  // Back from another program, the keyboard come to `at`: the keys typed
+  // from now on are for the window the keyboard comes back to, as the user
+  // left the program (or a box shown since), and the keyboard goes on
+  // there with the time of the window manager's hand-over (a click, Alt+Tab,
+  // a task bar's activation), refused once it has moved since.
+  void cameBack(QWindow* at) {
+    away_ = false;
+    ++returns_;
+    QWindow* to = comingBack(nullptr);
+    backTo_ = to != at ? to : nullptr;
+    if (backTo_) turns_.push_back({xtime_, std::nullopt, backTo_});
+  }
+
+  // The click that brought the user back (the window manager gave the
+  // keyboard at its time) only brings them back when the keyboard goes on
+  // to another window: it neither acts where it came nor makes the toolkit
+  // take the keyboard there.
+  bool clickedBack(ulong time, bool press) {
+    if (!press) return std::exchange(clickTaken_, false);
+    clickTaken_ = time == handedBackAt_;
+    return clickTaken_;
+  }
+
   // The window of the latest turn still open.
   QWindow* goingTo() const {
     for (auto it = turns_.rbegin(); it != turns_.rend(); ++it)
       if (!it->until) return it->window;
     return nullptr;
+  }
+
+  xcb_atom_t atom(const char* name) const {
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(x11_, xcb_intern_atom(x11_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    free(r);
+    return a;
   }
 
   void giveKeyboard(const QWindow* w, ulong at) {
@@ -512,9 +709,15 @@ class Route : public QObject, public QAbstractNativeEventFilter {
 
   // Keys taken from the toolkit, waiting to be sent on, in the order typed.
   std::vector<Key> kept_;
-  // Keys sent on through the server, not yet back: keys typed after them
-  // wait behind them.
+  // Keys sent on through the server, not yet back.
   std::vector<Key> sent_;
+  // A key has gone to the toolkit and has not acted yet: the keys after it
+  // wait.
+  bool acting_ = false;
+  // What to do as each stamp asked for comes back, in the order asked.
+  std::deque<std::function<void(ulong)>> stamps_;
+  xcb_window_t stampWindow_ = XCB_NONE;
+  xcb_atom_t stampAtom_ = XCB_ATOM_NONE;
   // Keys the toolkit has from the server and has not given out yet.
   std::vector<Key> handed_;
   std::vector<Turn> turns_;
@@ -531,7 +734,21 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   ulong handedOver_ = 0;
   // The press whose shortcut override went its way.
   std::optional<std::pair<quint32, ulong>> overridden_;
+  // The keyboard went to another program; how many times it came back.
+  bool away_ = false;
+  unsigned long returns_ = 0;
+  // Back from another program, the window the keyboard goes on to once the
+  // window manager says when it gave it (none: it stays where it was
+  // given); and the time of the latest such hand-over.
+  QPointer<QWindow> backTo_;
+  ulong handedBackAt_ = 0;
+  // The press of the click that brought the user back was taken: so is its
+  // release.
+  bool clickTaken_ = false;
   xcb_connection_t* x11_ = nullptr;
+  xcb_atom_t protocols_ = XCB_ATOM_NONE;
+  xcb_atom_t takeFocus_ = XCB_ATOM_NONE;
+  uint8_t inputExtension_ = 0;
 };
 
 QPointer<Route>& route() {
@@ -555,6 +772,11 @@ QWindow* windowForKey(unsigned long time, QWindow* into) {
   return r ? r->windowFor(time, into) : into;
 }
 
+QWindow* windowForKeyNow() {
+  Route* r = route();
+  return r ? r->windowForNow() : QGuiApplication::focusWindow();
+}
+
 QWindow* windowComingBack(const QWindow* gone) {
   Route* r = route();
   return r ? r->comingBack(gone) : nullptr;
@@ -565,6 +787,15 @@ bool keyboardElsewhere() {
   return r && r->keyboardElsewhere();
 }
 
+unsigned long returnsFromElsewhere() {
+  Route* r = route();
+  return r ? r->returns() : 0;
+}
+
 bool coveredByBox(const QWindow* w) { return w && w->property(kBlocked).toBool(); }
+
+void followsRun(QWindow* w) {
+  if (w) w->setProperty(kFollowsRun, true);
+}
 
 }  // namespace vok

@@ -1,6 +1,7 @@
 #include "platform/Printer.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -9,10 +10,18 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QPdfWriter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+
+#include "platform/FileCause.h"
 
 namespace vok {
 
@@ -148,6 +157,7 @@ bool Printer::fail(const QString& what) {
   failed_ = true;
   open_ = true;  // until endDoc() or killDoc() takes note of the failure
   error_ = what.isEmpty() ? QStringLiteral("プリンタエラー") : what;
+  fileFailure_ = backend_ ? backend_->fileFailure() : QString();
   return false;
 }
 
@@ -157,6 +167,7 @@ bool Printer::ink() {
   if (!started_) {
     const QString why = unavailableReason();
     if (!why.isEmpty()) return fail(why);
+    fileFailure_.clear();
     if (!backend_->begin()) return fail(backend_->error());
     started_ = true;
     pendingPage_ = false;  // the first page is new anyway
@@ -219,9 +230,11 @@ bool Printer::endDoc() {
   bool ok = !failed_;
   if (started_ && ok && !backend_->end()) {
     error_ = backend_->error();
+    fileFailure_ = backend_->fileFailure();
     backend_->kill();
     ok = false;
   }
+  if (ok) fileFailure_.clear();
   reset();
   return ok;
 }
@@ -240,9 +253,50 @@ void Printer::reset() {
 
 namespace {
 
+// The PDF writer's output: every byte into the whole file, the first
+// failed write ending the output.
+class WholeFileDevice : public QIODevice {
+ public:
+  explicit WholeFileDevice(WholeFile& file) : file_(file) { open(QIODevice::WriteOnly); }
+  bool isSequential() const override { return true; }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 n) override {
+    return file_.append(std::string_view(data, static_cast<size_t>(n))) ? n : -1;
+  }
+
+ private:
+  WholeFile& file_;
+};
+
+// The PDF page: A4, printable inside kPdfMarginPt, as a printer's sheet.
+QPageLayout pdfPageLayout() {
+  return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                     QMarginsF(kPdfMarginPt, kPdfMarginPt, kPdfMarginPt, kPdfMarginPt), QPageLayout::Point);
+}
+
+// The PDF files ".<name>.part-<pid>" that an earlier build's killed prints
+// left beside the PDF: this user's, of processes that are gone.
+void removeEarlierParts(const QString& pdf) {
+  const QFileInfo fi(pdf);
+  const QString prefix = QStringLiteral(".") + fi.fileName() + QStringLiteral(".part-");
+  const QDir folder(fi.absolutePath());
+  for (const QString& n : folder.entryList({prefix + QStringLiteral("*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+    bool number = false;
+    const long long pid = n.mid(prefix.size()).toLongLong(&number);
+    if (!number || pid <= 0 || pid == QCoreApplication::applicationPid()) continue;
+    const QByteArray path = QFile::encodeName(folder.filePath(n));
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    ::unlink(path.constData());
+  }
+}
+
 class QtPrintBackend : public PrintBackend {
  public:
-  explicit QtPrintBackend(QString pdfPath) : pdf_(std::move(pdfPath)) {}
+  QtPrintBackend(QString pdfPath, WholeFileMaker makeFile) : pdf_(std::move(pdfPath)), makeFile_(std::move(makeFile)) {}
   ~QtPrintBackend() override { kill(); }
 
   QString unavailable() const override {
@@ -252,6 +306,7 @@ class QtPrintBackend : public PrintBackend {
   }
 
   QSizeF pageTwips() const override {
+    if (!pdf_.isEmpty()) return pdfPageLayout().paintRect(QPageLayout::Inch).size() * kTwipsPerInch;
     if (!probe_) probe_ = makePrinter();
     const QRectF r = (printer_ ? printer_.get() : probe_.get())->pageRect(QPrinter::Inch);
     return r.size() * kTwipsPerInch;
@@ -259,30 +314,45 @@ class QtPrintBackend : public PrintBackend {
 
   bool begin() override {
     kill();
-    printer_ = makePrinter();
-    if (!pdf_.isEmpty()) {
-      const QFileInfo fi(pdf_);
-      work_ = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".part-") +
-              QString::number(QCoreApplication::applicationPid());
-      printer_->setOutputFileName(work_);
+    fileFailure_.clear();
+    QPaintDevice* device = nullptr;
+    if (pdf_.isEmpty()) {
+      printer_ = makePrinter();
+      device = printer_.get();
+    } else {
+      // Written whole beside its name, through the program's one writer.
+      removeEarlierParts(pdf_);
+      file_ = makeFile_ ? makeFile_(pdf_) : nullptr;
+      if (!file_ || file_->error()) {
+        fileFailed(file_ ? file_->error() : ENOENT);
+        file_.reset();
+        return false;
+      }
+      out_ = std::make_unique<WholeFileDevice>(*file_);
+      writer_ = std::make_unique<QPdfWriter>(out_.get());
+      writer_->setPageLayout(pdfPageLayout());
+      writer_->setResolution(1200);
+      writer_->setTitle(QStringLiteral("vokカルク"));
+      writer_->setCreator(QStringLiteral("vokカルク"));
+      device = writer_.get();
     }
-    if (!painter_.begin(printer_.get())) {
+    if (!painter_.begin(device)) {
       error_ = pdf_.isEmpty() ? QStringLiteral("プリンタを開けません") : QStringLiteral("PDFファイルを作れません: ") + pdf_;
       kill();
       return false;
     }
-    res_ = printer_->resolution();
+    res_ = printer_ ? printer_->resolution() : writer_->resolution();
     return true;
   }
 
-  bool newPage() override { return check(printer_ && printer_->newPage()); }
+  bool newPage() override { return check(writer_ ? writer_->newPage() : printer_ && printer_->newPage()); }
 
   bool text(QPointF pos, const QString& text, const PrintFont& font) override {
     if (!painter_.isActive()) return check(false);
     const QFont f = font.toQFont();
     painter_.setFont(f);
     painter_.setPen(Qt::black);
-    const QFontMetricsF fm(f, printer_.get());
+    const QFontMetricsF fm(f, painter_.device());
     painter_.drawText(QPointF(px(pos.x()), px(pos.y()) + fm.ascent()), text);
     return check(true);
   }
@@ -301,70 +371,93 @@ class QtPrintBackend : public PrintBackend {
   }
 
   bool end() override {
-    if (!printer_) return true;
-    bool ok = painter_.end() && printer_->printerState() != QPrinter::Error;
-    printer_.reset();
-    if (ok && !work_.isEmpty()) {
-      ok = std::rename(QFile::encodeName(work_).constData(), QFile::encodeName(pdf_).constData()) == 0;
-      if (!ok) error_ = QStringLiteral("PDFファイルを書けません: ") + pdf_;
-    } else if (!ok) {
-      error_ = QStringLiteral("印刷できませんでした");
+    if (file_) {
+      // The file takes its name only whole and on the disk.
+      bool ok = painter_.end();
+      writer_.reset();
+      out_.reset();
+      if (file_->error()) return fileFailed(file_->error());
+      if (!ok) {
+        error_ = QStringLiteral("印刷できませんでした");
+        file_.reset();
+        return false;
+      }
+      if (!file_->commit()) return fileFailed(file_->error());
+      const bool named = file_->namedOnDisk();
+      const int folderErr = file_->folderError();
+      file_.reset();
+      if (!named) {
+        error_ = fileFailure_ = QStringLiteral("PDFﾌｧｲﾙ ") + pdf_ +
+                                QStringLiteral(" は書き込みましたが、ﾌｫﾙﾀﾞの記録をﾃﾞｨｽｸに書き込めませんでした。") +
+                                fileCause(folderErr ? folderErr : EIO) +
+                                QStringLiteral("停電などで電源が切れると、書き込む前に戻ることがあります。");
+        return false;
+      }
+      return true;
     }
-    if (!work_.isEmpty()) QFile::remove(work_);
-    work_.clear();
+    if (!printer_) return true;
+    const bool ok = painter_.end() && printer_->printerState() != QPrinter::Error;
+    printer_.reset();
+    if (!ok) error_ = QStringLiteral("印刷できませんでした");
     return ok;
   }
 
   void kill() override {
-    if (printer_) {
-      printer_->abort();
-      if (painter_.isActive()) painter_.end();
-      printer_.reset();
-    }
-    if (!work_.isEmpty()) QFile::remove(work_);
-    work_.clear();
+    if (printer_) printer_->abort();
+    if (painter_.isActive()) painter_.end();
+    printer_.reset();
+    writer_.reset();
+    out_.reset();
+    file_.reset();  // nothing of it under the name, and no work file left
   }
 
   QString error() const override { return error_; }
+  QString fileFailure() const override { return fileFailure_; }
 
  private:
   std::unique_ptr<QPrinter> makePrinter() const {
-    std::unique_ptr<QPrinter> pr;
-    if (pdf_.isEmpty()) {
-      pr = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-    } else {
-      pr = std::make_unique<QPrinter>(QPrinter::HighResolution);
-      pr->setOutputFormat(QPrinter::PdfFormat);
-      pr->setPageSize(QPageSize(QPageSize::A4));
-      // As on a printer: the origin is the printable area's corner.
-      pr->setFullPage(false);
-      pr->setPageMargins(QMarginsF(kPdfMarginPt, kPdfMarginPt, kPdfMarginPt, kPdfMarginPt), QPageLayout::Point);
-    }
+    auto pr = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
     pr->setDocName(QStringLiteral("vokカルク"));
     return pr;
   }
   double px(double twips) const { return twips * res_ / kTwipsPerInch; }
   bool check(bool ok) {
     if (ok && printer_ && printer_->printerState() == QPrinter::Error) ok = false;
+    if (ok && file_ && file_->error()) return fileFailed(file_->error());
     if (!ok) error_ = QStringLiteral("プリンタエラー");
     return ok;
   }
+  // The PDF file could not be written: said with its cause and the way on;
+  // the file under the name stays as it was.
+  bool fileFailed(int err) {
+    if (painter_.isActive()) painter_.end();
+    writer_.reset();
+    out_.reset();
+    file_.reset();
+    error_ = fileFailure_ = QStringLiteral("PDFﾌｧｲﾙ ") + pdf_ + QStringLiteral(" に書き込めません。") +
+                            writeFailureCause(err ? err : EIO, QString()) + QStringLiteral("元のﾌｧｲﾙはそのままです。");
+    return false;
+  }
 
-  QString pdf_, work_, error_;
+  QString pdf_, error_, fileFailure_;
+  WholeFileMaker makeFile_;
   std::unique_ptr<QPrinter> printer_;
   mutable std::unique_ptr<QPrinter> probe_;
+  std::unique_ptr<WholeFile> file_;
+  std::unique_ptr<WholeFileDevice> out_;
+  std::unique_ptr<QPdfWriter> writer_;
   QPainter painter_;
   int res_ = 1200;
 };
 
 }  // namespace
 
-std::shared_ptr<PrintBackend> makeQtPrintBackend(const QString& pdfPath) {
-  return std::make_shared<QtPrintBackend>(pdfPath);
+std::shared_ptr<PrintBackend> makeQtPrintBackend(const QString& pdfPath, WholeFileMaker makeFile) {
+  return std::make_shared<QtPrintBackend>(pdfPath, std::move(makeFile));
 }
 
-std::shared_ptr<PrintBackend> systemPrintBackend() {
-  return makeQtPrintBackend(qEnvironmentVariable("VOK_PRINT_PDF"));
+std::shared_ptr<PrintBackend> systemPrintBackend(WholeFileMaker makeFile) {
+  return makeQtPrintBackend(qEnvironmentVariable("VOK_PRINT_PDF"), std::move(makeFile));
 }
 
 // ---- Recording back end ----

@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/WholeFile.h"
+
 namespace vok {
 
 constexpr double kTwipsPerInch = 1440.0;
@@ -67,6 +69,10 @@ class PrintBackend {
   virtual void kill() = 0;
   // What went wrong in the last call that answered false.
   virtual QString error() const = 0;
+  // What became of the file the document goes into, when writing it failed
+  // (its cause and the way on, in the user's words); "" when the failure
+  // was the printer's own, or there is no file.
+  virtual QString fileFailure() const { return {}; }
 };
 
 // The margin a PDF page keeps on every side, in points: the printable area
@@ -77,12 +83,14 @@ constexpr double kPdfMarginPt = 12;
 // QPrinter: to the default printer of the system (CUPS) when pdfPath is
 // empty, else to that PDF file (A4, printable inside kPdfMarginPt). Either
 // way positions start at the top left of the printable area. The file is
-// written under a temporary name beside it and takes its name only when the
-// document ends, replacing the file of an earlier document.
-std::shared_ptr<PrintBackend> makeQtPrintBackend(const QString& pdfPath);
+// written whole through makeFile (the program's one writer of files,
+// platform/WholeFile.h) and takes its name only when the document ends,
+// flushed, replacing the file of an earlier document as every writer
+// replaces a file; a failure leaves that file as it was.
+std::shared_ptr<PrintBackend> makeQtPrintBackend(const QString& pdfPath, WholeFileMaker makeFile);
 // The back end the program prints to: the PDF file named by the environment
 // variable VOK_PRINT_PDF when it is set, else the default printer.
-std::shared_ptr<PrintBackend> systemPrintBackend();
+std::shared_ptr<PrintBackend> systemPrintBackend(WholeFileMaker makeFile);
 
 class Printer {
  public:
@@ -150,6 +158,9 @@ class Printer {
   // killed, and output does nothing until endDoc() or killDoc().
   bool failed() const { return failed_; }
   QString lastError() const { return error_; }
+  // What became of the PDF file of the last document that failed, in the
+  // user's words ("" when the failure was the printer's own).
+  QString fileFailure() const { return fileFailure_; }
 
   PrintBackend* backend() const { return backend_.get(); }
 
@@ -168,7 +179,7 @@ class Printer {
   int quality_ = 0;
   double x_ = 0, y_ = 0;  // twips
   bool open_ = false, started_ = false, pendingPage_ = false, failed_ = false;
-  QString error_;
+  QString error_, fileFailure_;
 };
 
 // The back end of the tests: keeps what each document holds.

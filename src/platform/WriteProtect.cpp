@@ -1,5 +1,6 @@
 #include "platform/WriteProtect.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,7 +31,11 @@ bool isWriteProtected(const QString& path) {
   const std::string p = path.toStdString();
   struct stat st {};
   if (::stat(p.c_str(), &st) != 0) return false;
-  return (st.st_mode & S_IWUSR) == 0 || ::access(p.c_str(), W_OK) != 0;
+  return isWriteProtected(p.c_str(), st);
+}
+
+bool isWriteProtected(const char* name, const struct stat& st) {
+  return (st.st_mode & S_IWUSR) == 0 || ::faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) != 0;
 }
 
 bool setWriteProtected(const QString& path, bool on) {

@@ -5,11 +5,16 @@
 #include <QString>
 #include <functional>
 
+struct stat;
+
 namespace vok {
 
 // True when the file has no write bit for its owner or this user may not
-// write it.
+// write it. Every writer keeps off such a file, root too: it is refused as
+// kReadOnlyFile (platform/FileCause.h).
 bool isWriteProtected(const QString& path);
+// The same of the file name whose status is st (links followed).
+bool isWriteProtected(const char* name, const struct stat& st);
 
 // Sets or clears the mark. False with errno set when the system refused.
 bool setWriteProtected(const QString& path, bool on);

@@ -162,7 +162,7 @@ PrintOutcome printLabelRun(Program& p, const LabelParams& a) {
     closeProgress(p);
     p.refreshALL(0);
     if (!ended) {
-      p.msgOK(QStringLiteral("プリンターエラーです"), QStringLiteral("プリンタエラー"));
+      p.msgOK(printerErrorWords(p), QStringLiteral("プリンタエラー"));
       return PrintOutcome::PrinterError;
     }
     return o;
@@ -238,7 +238,7 @@ PrintOutcome printLabelRun(Program& p, const LabelParams& a) {
         if (!pr.endDoc()) {
           closeProgress(p);
           p.refreshALL(0);
-          p.msgOK(QStringLiteral("プリンターエラーです"), QStringLiteral("プリンタエラー"));
+          p.msgOK(printerErrorWords(p), QStringLiteral("プリンタエラー"));
           return PrintOutcome::PrinterError;
         }
         if (r <= last) {

@@ -177,7 +177,7 @@ PrintOutcome printList(Program& p, const ListBounds& b, const DataListParams& o)
   const bool ended = pr.endDoc();
   closeProgress(p);
   if (!ended) {
-    p.msgOK(QStringLiteral("プリンターエラーです"), QStringLiteral("プリンタエラー"));
+    p.msgOK(printerErrorWords(p), QStringLiteral("プリンタエラー"));
     return PrintOutcome::PrinterError;
   }
   return stopped ? PrintOutcome::Stopped : PrintOutcome::Printed;

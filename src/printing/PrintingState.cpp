@@ -11,7 +11,7 @@ namespace vok {
 
 PrintingState& printingState(Program& p) {
   if (!p.printState) p.printState = std::make_shared<PrintingState>();
-  if (!p.printState->printer) p.printState->printer = std::make_shared<Printer>(systemPrintBackend());
+  if (!p.printState->printer) p.printState->printer = std::make_shared<Printer>(systemPrintBackend(openWholeFile));
   return *p.printState;
 }
 
@@ -40,9 +40,14 @@ bool checkPrinter(Program& p) {
   return false;
 }
 
+QString printerErrorWords(Program& p, const QString& words) {
+  const QString file = printerOf(p).fileFailure();
+  return file.isEmpty() ? words : words + QStringLiteral("。") + file;
+}
+
 void reportPrinterError(Program& p) {
   printerOf(p).killDoc();
-  p.msgOK(QStringLiteral("プリンターエラーです"), QStringLiteral("プリンタエラー"));
+  p.msgOK(printerErrorWords(p), QStringLiteral("プリンタエラー"));
 }
 
 bool endPrintDoc(Program& p) {

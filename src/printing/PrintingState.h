@@ -58,8 +58,11 @@ enum class PrintOutcome {
 // printed): "printerが検知されません".
 bool checkPrinter(Program& p);
 // A failure during a job: drops what is left of the document and tells the
-// user: "プリンターエラーです".
+// user: "プリンターエラーです" (printerErrorWords).
 void reportPrinterError(Program& p);
+// A print run's words for a failed printer, followed by what became of the
+// PDF file when that is what failed (its cause and the way on).
+QString printerErrorWords(Program& p, const QString& words = QStringLiteral("プリンターエラーです"));
 // Ends the open document, if any (the progress window's stop in the
 // printing modes, the eject command). A failure is reported, and false.
 bool endPrintDoc(Program& p);

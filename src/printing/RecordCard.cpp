@@ -5,6 +5,7 @@
 
 #include "mainwindow/Status.h"
 #include "platform/Beep.h"
+#include "printing/PrintingState.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/TextHelpers.h"
@@ -79,7 +80,7 @@ PrintOutcome printCard(Program& p, const CardParams& c) {
   }
   if (p.msgOKCAN(QStringLiteral("プリンタ用紙を排出します。作業継続はｷｬﾝｾﾙを"), QStringLiteral("用紙の排出")) == 1 &&
       !pr.endDoc()) {
-    p.msgOK(QStringLiteral("プリンターエラーです"), QStringLiteral("プリンタエラー"));
+    p.msgOK(printerErrorWords(p), QStringLiteral("プリンタエラー"));
     return PrintOutcome::PrinterError;
   }
   return PrintOutcome::Printed;

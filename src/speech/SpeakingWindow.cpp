@@ -22,11 +22,13 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/Clock.h"
 #include "platform/Foreground.h"
 #include "platform/KeyRepeat.h"
+#include "platform/KeyRoute.h"
 #include "speech/AnnouncementCount.h"
 #include "speech/CellSpeech.h"
 #include "speech/DueWords.h"
@@ -168,9 +170,15 @@ class InputWatch : public QObject {
  public:
   using QObject::QObject;
   // Whether the keyboard is back from another program and no window has
-  // told where it is since.
-  bool backFromElsewhere() const { return away_; }
-  void toldBack() { away_ = false; }
+  // told where it is since: as the toolkit tells that the program was left
+  // (a moment after), or as the keyboard's route sees it come back (at
+  // once, however soon after it left).
+  bool backFromElsewhere() const { return away_ || returnsFromElsewhere() != toldReturns_; }
+  void toldBack() {
+    away_ = false;
+    toldReturns_ = returnsFromElsewhere();
+    toldAt = nullptr;
+  }
   // The window took the key's press as its own: its release says nothing.
   void take(int key) {
     if (auto it = keys_.find(key); it != keys_.end() && it->down) it->taken = true;
@@ -378,6 +386,7 @@ class InputWatch : public QObject {
   }
   QHash<int, Key> keys_;
   bool away_ = false;
+  unsigned long toldReturns_ = 0;
   int lastPressed_ = 0;
   QPointer<QWidget> focusTo_;
   unsigned long focusMark_ = 0;
@@ -740,7 +749,7 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
           // Shown while the user is in another program, it gets the keyboard
           // only once the user is back: its opening is said now as a run's
           // words are, so that the user knows to come back.
-          if (windowWaitingForUser() == window_)
+          if (shownWhileAway(window_->windowHandle()))
             sayResult([this] { if (talkGuard(p_)) talkMain(p_, p_.talkKuten + openingText()); },
                       [this] { return !activated_; });
         }
@@ -781,11 +790,20 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       if (w != window_ || !window_->isVisible()) return false;
       notComingUp(window_);
       // Back from another program, the window the keyboard comes to tells
-      // where it is, as on a return; one it only passes on its way to a
-      // window that waits for the user keeps quiet.
+      // where it is, as on a return; one it only passes on its way to the
+      // window the user comes back to (where a key typed now goes, though
+      // the toolkit may tell of the passing after the keyboard went on)
+      // keeps quiet.
       bool back = false;
       if (InputWatch* watch = inputWatch(); watch && watch->backFromElsewhere() && window_->isWindow()) {
-        if (QWidget* waits = windowWaitingForUser(); waits && waits != window_) return false;
+        QWindow* here = window_->windowHandle();
+        if (windowForKeyNow() != here) {
+          // Nor does it say later what it still had to say: the user is not
+          // there.
+          returning_ = false;
+          placeWords_ = nullptr;
+          return false;
+        }
         watch->toldBack();
         back = true;
       }

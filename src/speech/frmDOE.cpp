@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include "app/WindowOf.h"
 #include "platform/Foreground.h"
+#include "platform/KeyRoute.h"
 #include "platform/Placement.h"
 #include "platform/Twips.h"
 #include "printing/PrintPort.h"
@@ -81,6 +82,12 @@ frmDOE::frmDOE(Program& p) : QWidget(nullptr, Qt::Window), p_(p) {
     }
     return false;
   };
+
+  // The keys typed before it has the keyboard, its words said, were typed
+  // for the window they went to: they wait for the run's end and go there.
+  // Only the keys typed after can stop the run.
+  create();
+  followsRun(windowHandle());
 
   p_.msgVar[0] = 0;
   if (QWidget* m = mainWindow()) placeUnder(this, m);

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -29,6 +28,7 @@
 #include "platform/FileCause.h"
 #include "platform/FileSharing.h"
 #include "platform/PlainFile.h"
+#include "platform/WriteProtect.h"
 #include "speech/ProgressPort.h"
 #include "store/RecFile.h"
 #include "store/Rewrite.h"
@@ -122,11 +122,12 @@ int createWorkFile(const QByteArray& path, const char* kind, mode_t mode, QByteA
   return -1;
 }
 
-// What the user is told besides "not written"; a file too large to read
-// whole, or another user's that a new file would take from its owner, says
-// how the user can go on.
+// What the user is told besides "not written": the cause and, for what
+// was found under the name or a file too large to read whole, how the user
+// can go on.
 QString cause(int err, FileUse use = FileUse::Writing) {
-  return fileCause(err, use) + (err == kFileTooLarge || err == kOwnerNotKept ? resultsNewFileWords() : QString());
+  if (err == kFileTooLarge) return fileCause(err, use) + resultsNewFileWords();
+  return use == FileUse::Writing ? writeFailureCause(err, resultsNewFileWords()) : fileCause(err, use);
 }
 
 // The first line of a note; a note without it (an earlier version's) is
@@ -268,41 +269,6 @@ int takeWorkFile(const QByteArray& name, struct stat& st) {
     return -1;
   }
   return fd;
-}
-
-// Where the name leads: the name itself, or the name that links of this
-// user (or root) lead to. Another user's link is followed no further (the
-// kernel's protected-symlinks rule, whatever the folder or the machine's
-// setting). False with errno set.
-bool resolveName(const QByteArray& path, QByteArray& out) {
-  QByteArray cur = path;
-  for (int hop = 0; hop < 40; ++hop) {
-    struct stat st {};
-    if (::lstat(cur.constData(), &st) != 0 && errno != ENOENT) return false;
-    if (!S_ISLNK(st.st_mode)) {
-      out = cur;  // a missing name is made by the opening
-      return true;
-    }
-    if (st.st_uid != ::geteuid() && st.st_uid != 0) {
-      errno = kForeignLink;
-      return false;
-    }
-    char buf[PATH_MAX];
-    const ssize_t n = ::readlink(cur.constData(), buf, sizeof buf);
-    if (n < 0) return false;
-    if (static_cast<size_t>(n) == sizeof buf) {
-      errno = ENAMETOOLONG;
-      return false;
-    }
-    QByteArray to(buf, n);
-    if (!to.startsWith('/')) {
-      const qsizetype slash = cur.lastIndexOf('/');
-      if (slash >= 0) to.prepend(cur.left(slash + 1));
-    }
-    cur = to;
-  }
-  errno = ELOOP;
-  return false;
 }
 
 // The resolved name opened as a plain file, without waiting and without
@@ -531,7 +497,7 @@ QByteArray resultsDigest(std::string_view bytes) {
 
 void repairResultsFile(const QString& path) {
   QByteArray target;
-  if (!resolveName(native(path), target) || workFilesOf(target).empty()) return;
+  if (!nameToWrite(native(path), target) || workFilesOf(target).empty()) return;
   int results = -1;
   const Target t = openTarget(target, results);
   repairBeside(target, results, t);
@@ -542,7 +508,7 @@ int openResultsToRead(const QString& path, ResultsSeen* seen) {
   // A block that a killed run left torn is no result to read.
   repairResultsFile(path);
   QByteArray name;
-  if (!resolveName(native(path), name)) return -1;
+  if (!nameToWrite(native(path), name)) return -1;
   if (seen) look(name, *seen);
   struct stat st {};
   return openPlain(name, O_RDONLY, st);
@@ -570,7 +536,7 @@ bool readResultsFile(const QString& path, QByteArray& bytes, ResultsSeen* seen) 
 
 bool lookAtResultsFile(const QString& path, ResultsSeen& seen) {
   QByteArray name;
-  if (!resolveName(native(path), name)) return false;
+  if (!nameToWrite(native(path), name)) return false;
   look(name, seen);
   return true;
 }
@@ -604,12 +570,10 @@ bool ResultsFile::openToReplace(const QString& path, const ResultsSeen& seen) {
 void ResultsFile::sayRefused(int err) {
   if (replacing_) {
     beep();
-    // Another user's file: the save goes on under another name, of this
-    // user's.
-    const bool othersFile = err == kOwnerNotKept;
-    p_.msgOK(path_ + QStringLiteral(" に保存できません。") + (othersFile ? fileCause(err) : cause(err)) +
-                 QStringLiteral("編集した内容はそのまま残っています。") +
-                 (othersFile ? QStringLiteral("別の名前で保存してください。") : QString()),
+    // What was found under the name: the save goes on under another name.
+    const QString way = wayOn(err, otherNameWords());
+    p_.msgOK(path_ + QStringLiteral(" に保存できません。") + (way.isEmpty() ? cause(err) : fileCause(err)) +
+                 QStringLiteral("編集した内容はそのまま残っています。") + way,
              QStringLiteral("ファイルエラー"));
   } else {
     p_.msgOK(path_ + QStringLiteral(" を開けません。") + cause(err) + QStringLiteral("結果は書き込まれません。"), kTitle);
@@ -636,7 +600,7 @@ bool ResultsFile::begin(const QString& path, bool fresh, const ResultsSeen* expe
     return false;
   };
   QByteArray name;
-  if (!resolveName(native(path), name)) return refuse(errno);
+  if (!nameToWrite(native(path), name)) return refuse(errno);
   // The file under the name, locked; a new file's run locks the file it
   // replaces (made empty when missing), so that an append starting
   // meanwhile waits for the new file and then goes into it.
@@ -655,7 +619,21 @@ bool ResultsFile::begin(const QString& path, bool fresh, const ResultsSeen* expe
       checkable = false;
       fd = openPlain(name, O_WRONLY | O_CREAT | (fresh ? 0 : O_APPEND), st);
     }
-    if (fd < 0) return refuse(errno);
+    if (fd < 0) {
+      // What the system keeps this user from opening is named as every
+      // writer names it: something that is no plain file (the system
+      // keeps a user from another's pipe in a folder open to all), or the
+      // user's own file marked read-only.
+      int err = errno;
+      struct stat now {};
+      if (err == EACCES && ::lstat(name.constData(), &now) == 0) {
+        if (!S_ISREG(now.st_mode))
+          err = kNotPlainFile;
+        else if (now.st_uid == ::geteuid() && (now.st_mode & S_IWUSR) == 0)
+          err = kReadOnlyFile;
+      }
+      return refuse(err);
+    }
     created_ = !existed;
     if (lockForBlock(p_, fd, path) == Locked::GaveUp) {
       ::close(fd);
@@ -680,8 +658,8 @@ bool ResultsFile::begin(const QString& path, bool fresh, const ResultsSeen* expe
   // A file marked read-only stays as it is, even for root, who could
   // write it.
   const bool stated = ::fstat(fd, &st) == 0;
-  if (!stated || (st.st_mode & S_IWUSR) == 0) {
-    const int err = stated ? EACCES : errno;
+  if (!stated || isWriteProtected(name.constData(), st)) {
+    const int err = stated ? kReadOnlyFile : errno;
     leave();
     return refuse(err);
   }
@@ -718,16 +696,22 @@ bool ResultsFile::begin(const QString& path, bool fresh, const ResultsSeen* expe
     if (fd_ >= 0) guard_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
   } else {
     if (!restated) st.st_mode = 0644;
-    fd_ = fd;
-    guard_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     oldLength_ = st.st_size;
     // The note goes to the disk before the first byte of the block; a
     // folder that takes no note still gets the block, only without the
-    // repair after a kill.
+    // repair after a kill. A note made but not on the disk would leave a
+    // kill's torn block for good: the run is refused, nothing written.
     note_ = createWorkFile(name, ".work", kOwnerOnly, journal_);
     const std::string head = noteHead(oldLength_, st);
-    if (note_ >= 0 && !(writeAll(note_, head.data(), head.size()) && syncFd(note_))) dropNote();
+    if (note_ >= 0 && !(writeAll(note_, head.data(), head.size()) && syncFd(note_))) {
+      const int noteErr = errno ? errno : EIO;
+      dropNote();
+      leave();
+      return refuse(noteErr);
+    }
     if (note_ < 0) journal_.clear();
+    fd_ = fd;
+    guard_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
   }
   if (fd_ < 0) {
     ok_ = false;
@@ -802,8 +786,9 @@ void ResultsFile::dropNote() {
 }
 
 bool ResultsFile::flush() {
-  // Each piece is in the note before it is in the file.
-  if (ok_ && note_ >= 0 && !buf_.empty() && !writeAll(note_, buf_.data(), buf_.size())) dropNote();
+  // Each piece is in the note before it is in the file; a piece the note
+  // cannot take fails the block, cut back as it stands.
+  if (ok_ && note_ >= 0 && !buf_.empty() && !writeAll(note_, buf_.data(), buf_.size())) fail(errno ? errno : EIO);
   size_t done = 0;
   while (ok_ && done < buf_.size()) {
     if (faultHook()) {

@@ -72,9 +72,11 @@ bool sameFile(const QString& a, const QString& b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-void failStep(Program& p, int step) {
+// cause: why, when the output file could not be written.
+void failStep(Program& p, int step, const QString& cause = QString()) {
   p.dialogs->announce(p, p.talkKuten + QStringLiteral("異常") + numText(static_cast<long long>(step)));
-  p.msgOK(QStringLiteral("異常") + numText(static_cast<long long>(step)), QStringLiteral(" 異常"));
+  p.msgOK(QStringLiteral("異常") + numText(static_cast<long long>(step)) + (cause.isEmpty() ? QString() : u'\n' + cause),
+          QStringLiteral(" 異常"));
 }
 
 }  // namespace
@@ -191,7 +193,10 @@ BlockWrite writeBlockExtract(Program& p, const BlockPlan& plan, const QString& o
       for (int i : plan.items) row.append(rec, restructure::startOf(s.layout, i), restructure::widthOf(s.layout, i));
       row.resize(text, ' ');
       row += "\r\n";
-      if (!rw.append(row)) return BlockWrite::ReadFailed;
+      if (!rw.append(row)) {
+        err = rw.error();
+        return BlockWrite::CommitFailed;
+      }
     }
   if (!rw.commit()) {
     err = rw.error();
@@ -242,23 +247,26 @@ ExtractEnd extractBlock(Program& p, const QString& recSpec, const QString& itemS
 
     int err = 0;
     BlockWrite w = writeBlockExtract(p, plan, out, err);
-    // Another user's file is refused the same way at every try: said, and
+    // What lies under the name (another user's file or link, a file marked
+    // read-only, a pipe) is refused the same way at every try: said, and
     // back to the file name.
-    if (w == BlockWrite::CannotCreate && err == kOwnerNotKept) {
+    if (w == BlockWrite::CannotCreate && refusedForWhatLies(err)) {
       beep();
       p.msgOK(out + QStringLiteral(" に抽出できません。") + writeFailureCause(err, otherNameWords()),
               QStringLiteral("抽出ファイル指定エラー"));
       continue;
     }
     while (w == BlockWrite::CannotCreate) {
-      if (p.msgOKCAN(QStringLiteral("出力ファイル名が間違っているかドライブの用意が出来ていません\n") + out,
+      if (p.msgOKCAN(QStringLiteral("出力ファイル名が間違っているかドライブの用意が出来ていません\n") + out +
+                         (err ? u'\n' + fileCause(err) : QString()),
                      QStringLiteral("抽出ファイル指定エラー")) != 1)
         break;
       w = writeBlockExtract(p, plan, out, err);
     }
     if (w == BlockWrite::CannotCreate) continue;  // back to the file name
     if (w != BlockWrite::Written) {
-      failStep(p, w == BlockWrite::ReadFailed ? 7 : 8);
+      failStep(p, w == BlockWrite::ReadFailed ? 7 : 8,
+               err ? fileCause(err) + QStringLiteral("出力ﾌｧｲﾙは元のままです。") : QString());
       return ExtractEnd::Failed;
     }
     break;

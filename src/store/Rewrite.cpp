@@ -22,6 +22,8 @@
 #include "platform/FileCause.h"
 #include "platform/FileSharing.h"
 #include "platform/Paths.h"
+#include "platform/PlainFile.h"
+#include "platform/WriteProtect.h"
 #include "store/DataFile.h"
 
 namespace vok {
@@ -137,6 +139,133 @@ std::string journalPathFor(const std::string& dataTarget) {
   return folderOfStd(dataTarget) + ".vokcommit-" + nameOfStd(dataTarget);
 }
 
+// Why no writer replaces what lies under target (its links followed
+// already): 0 when nothing is there or it may be replaced, as far as what
+// it is and its mark say (its owner is the sharing's to keep). Only a
+// plain file is replaced, as the results file is written only as one: a
+// pipe or a device is named as what it is, whoever made it.
+int refusalOf(const std::string& target) {
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) != 0) return 0;
+  // A link put there since the name was followed is replaced, not followed.
+  if (S_ISLNK(st.st_mode)) return st.st_uid == ::geteuid() || st.st_uid == 0 ? 0 : kForeignLink;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (!S_ISREG(st.st_mode)) return kNotPlainFile;
+  return isWriteProtected(target.c_str(), st) ? kReadOnlyFile : 0;
+}
+
+// The work names a commit record in folder names: they wait for the repair
+// that completes it, whatever became of the run that wrote it.
+std::vector<std::string> namedByRecords(const std::string& folder, const std::vector<std::string>& records) {
+  std::vector<std::string> named;
+  for (const std::string& r : records) {
+    FILE* f = std::fopen((folder + r).c_str(), "rb");
+    if (!f) continue;
+    char line[4096];
+    while (std::fgets(line, sizeof line, f)) {
+      std::string s(line);
+      while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+      named.push_back(nameOfStd(s));
+    }
+    std::fclose(f);
+  }
+  return named;
+}
+
+// The process that made a work file of this name is gone.
+bool workOfGoneRun(const std::string& name, const char* prefix) {
+  const std::string n = nameOfStd(name);
+  if (n.rfind(prefix, 0) != 0) return false;
+  char* end = nullptr;
+  const long pid = std::strtol(n.c_str() + std::strlen(prefix), &end, 10);
+  if (pid <= 0 || !end || *end != '-' || pid == ::getpid()) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// A commit record left for target by a killed process: its new pair was
+// complete on disk, so the renames are completed. onlyOfGoneRuns: not while
+// the run that wrote it may still be completing it.
+void completeRecord(const std::string& target, bool onlyOfGoneRuns) {
+  const std::string folder = folderOfStd(target);
+  const std::string journal = journalPathFor(target);
+  if (FILE* f = std::fopen(journal.c_str(), "rb")) {
+    char line[4096];
+    std::vector<std::string> lines;
+    while (std::fgets(line, sizeof line, f)) {
+      std::string s(line);
+      while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+      lines.push_back(s);
+    }
+    std::fclose(f);
+    if (onlyOfGoneRuns && !(lines.size() >= 2 && workOfGoneRun(lines[1], ".WORK-"))) return;
+    // Paths as written: full paths, or names in the data file's folder.
+    auto at = [&](const std::string& s) { return !s.empty() && s[0] == '/' ? s : folder + s; };
+    // The record is a file in a folder others may write: it is followed only
+    // when it names work files of ours and targets in this folder, the data
+    // file first, so that it can never move a file anywhere else.
+    auto inFolder = [&](const std::string& path, const char* prefix) {
+      const std::string name = nameOfStd(path);
+      if (folderOfStd(path) != folder || name.empty() || name == "." || name == "..") return false;
+      return prefix ? name.rfind(prefix, 0) == 0 : name[0] != '.';
+    };
+    const bool valid = lines.size() >= 7 && lines[0] == kJournalTag && inFolder(at(lines[1]), ".WORK-") &&
+                       at(lines[2]) == target && inFolder(at(lines[4]), ".KWORK-") && inFolder(at(lines[5]), nullptr);
+    if (valid) {
+      bool ok = true;
+      for (int k = 0; k < 2; ++k) {
+        const std::string work = at(lines[1 + 3 * k]);
+        const std::string tgt = at(lines[2 + 3 * k]);
+        const ino_t ino = static_cast<ino_t>(std::strtoull(lines[3 + 3 * k].c_str(), nullptr, 10));
+        bool te = false, we = false;
+        ino_t ti = inodeOf(tgt, te), wi = inodeOf(work, we);
+        if (te && ti == ino) continue;
+        if (we && wi == ino) {
+          if (::rename(work.c_str(), tgt.c_str()) != 0) ok = false;
+        } else {
+          ok = false;
+        }
+      }
+      syncFolderOf(target.c_str());
+      if (ok) {
+        ::unlink((at(lines[1]) + ".old").c_str());
+        ::unlink((at(lines[4]) + ".old").c_str());
+        ::unlink(journal.c_str());
+        syncFolderOf(target.c_str());
+      }
+    } else {
+      // Not complete (it was never put in place by a finished write), or not
+      // one of ours: nothing to complete.
+      ::unlink(journal.c_str());
+    }
+  }
+}
+
+// Removes the work files in folder of runs that are gone (killed, or the
+// machine stopped), but none that a commit record names.
+void removeDeadWork(const std::string& folder) {
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return;  // a drop folder: nothing here can be listed
+  std::vector<std::string> stale, records;
+  while (dirent* e = ::readdir(d)) {
+    std::string n = e->d_name;
+    if (n.rfind(".vokcommit-", 0) == 0) {
+      records.push_back(n);
+      continue;
+    }
+    if (workOfGoneRun(n, ".WORK-") || workOfGoneRun(n, ".KWORK-")) stale.push_back(n);
+  }
+  ::closedir(d);
+  if (stale.empty()) return;
+  const std::vector<std::string> keep = namedByRecords(folder, records);
+  for (const std::string& n : stale) {
+    // A record's work file, or its second name of the old file.
+    const bool named = std::any_of(keep.begin(), keep.end(), [&](const std::string& k) {
+      return !k.empty() && (n == k || n == k + ".old");
+    });
+    if (!named) ::unlink((folder + n).c_str());
+  }
+}
+
 }  // namespace
 
 void setRewriteFaultHook(std::function<int(RewriteStep)> hook) { faultHook() = std::move(hook); }
@@ -147,21 +276,35 @@ int rewriteFault(RewriteStep step) {
 }
 
 // A target reached through a symbolic link is replaced where it lies, so
-// that the link keeps pointing at the new file.
-static std::string resolvedTarget(const QString& path) {
+// that the link keeps pointing at the new file; only links of this user or
+// root are followed (platform/FileSharing.h). refused: why the name is not
+// followed (the name itself is then given back).
+static std::string resolvedTarget(const QString& path, int* refused = nullptr) {
   std::string p = path.toStdString();
-  struct stat st {};
-  if (!p.empty() && ::lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* real = ::realpath(p.c_str(), nullptr)) {
-      p = real;
-      std::free(real);
-    }
+  if (refused) *refused = 0;
+  if (p.empty()) return p;
+  QByteArray to;
+  if (!nameToWrite(QByteArray::fromStdString(p), to)) {
+    if (refused) *refused = errno ? errno : ELOOP;
+    return p;
+  }
+  if (to.toStdString() == p) return p;
+  // Where a link led: its folder as the system names it.
+  const std::string name = nameOfStd(to.toStdString());
+  if (char* real = ::realpath(folderOfStd(to.toStdString()).c_str(), nullptr)) {
+    p = std::string(real) + (std::string(real) == "/" ? "" : "/") + name;
+    std::free(real);
+  } else {
+    p = to.toStdString();
   }
   return p;
 }
 
-FileRewrite::FileRewrite(const QString& dataPath, const QString& layoutPath)
-    : dataTarget_(resolvedTarget(dataPath)), layoutTarget_(resolvedTarget(layoutPath)) {
+FileRewrite::FileRewrite(const QString& dataPath, const QString& layoutPath) {
+  int dataRefused = 0, layoutRefused = 0;
+  dataTarget_ = resolvedTarget(dataPath, &dataRefused);
+  layoutTarget_ = resolvedTarget(layoutPath, &layoutRefused);
+  refused_ = dataRefused ? dataRefused : layoutRefused;
   folder_ = folderOfStd(dataTarget_);
   journal_ = journalPathFor(dataTarget_);
 }
@@ -181,6 +324,14 @@ bool FileRewrite::begin() {
   written_ = 0;
   buf_.clear();
   if (int e = faultAt(RewriteStep::Create)) return fail(e);
+  if (refused_) return fail(refused_);
+  if (const int e = refusalOf(dataTarget_)) return fail(e);
+  if (!layoutTarget_.empty())
+    if (const int e = refusalOf(layoutTarget_)) return fail(e);
+  // What killed runs left here goes before this run adds its own: a pair
+  // they left between its renames completed first.
+  completeRecord(dataTarget_, true);
+  removeDeadWork(folder_);
   struct stat st {};
   const bool exists = ::stat(dataTarget_.c_str(), &st) == 0;
   if (exists && !RecFile::lockedHere(st.st_dev, st.st_ino)) {
@@ -246,7 +397,7 @@ void FileRewrite::abandon() {
 }
 
 bool FileRewrite::commit() {
-  if (!begun_ || dataFd_ < 0) return fail(EBADF);
+  if (!begun_ || dataFd_ < 0) return fail(err_ ? err_ : EBADF);
   if (!flushBuffer()) return false;
   const bool pair = !layoutTarget_.empty();
   if (pair && !writeAll(layoutFd_, layout_.data(), layout_.size())) return fail(errno);
@@ -361,82 +512,9 @@ bool FileRewrite::commit() {
 void recoverRewrite(const QString& dataPath) {
   // Where the rewrite wrote: the data file itself when the path is a link.
   const std::string target = resolvedTarget(dataPath);
-  const std::string folder = folderOfStd(target);
-  const std::string journal = journalPathFor(target);
-
-  // A commit record left by a killed process: its new pair was complete on
-  // disk, so the renames are completed.
-  if (FILE* f = std::fopen(journal.c_str(), "rb")) {
-    char line[4096];
-    std::vector<std::string> lines;
-    while (std::fgets(line, sizeof line, f)) {
-      std::string s(line);
-      while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-      lines.push_back(s);
-    }
-    std::fclose(f);
-    // Paths as written: full paths, or names in the data file's folder.
-    auto at = [&](const std::string& s) { return !s.empty() && s[0] == '/' ? s : folder + s; };
-    // The record is a file in a folder others may write: it is followed only
-    // when it names work files of ours and targets in this folder, the data
-    // file first, so that it can never move a file anywhere else.
-    auto inFolder = [&](const std::string& path, const char* prefix) {
-      const std::string name = nameOfStd(path);
-      if (folderOfStd(path) != folder || name.empty() || name == "." || name == "..") return false;
-      return prefix ? name.rfind(prefix, 0) == 0 : name[0] != '.';
-    };
-    const bool valid = lines.size() >= 7 && lines[0] == kJournalTag && inFolder(at(lines[1]), ".WORK-") &&
-                       at(lines[2]) == target && inFolder(at(lines[4]), ".KWORK-") && inFolder(at(lines[5]), nullptr);
-    if (valid) {
-      bool ok = true;
-      for (int k = 0; k < 2; ++k) {
-        const std::string work = at(lines[1 + 3 * k]);
-        const std::string tgt = at(lines[2 + 3 * k]);
-        const ino_t ino = static_cast<ino_t>(std::strtoull(lines[3 + 3 * k].c_str(), nullptr, 10));
-        bool te = false, we = false;
-        ino_t ti = inodeOf(tgt, te), wi = inodeOf(work, we);
-        if (te && ti == ino) continue;
-        if (we && wi == ino) {
-          if (::rename(work.c_str(), tgt.c_str()) != 0) ok = false;
-        } else {
-          ok = false;
-        }
-      }
-      syncFolderOf(target.c_str());
-      if (ok) {
-        ::unlink((at(lines[1]) + ".old").c_str());
-        ::unlink((at(lines[4]) + ".old").c_str());
-        ::unlink(journal.c_str());
-        syncFolderOf(target.c_str());
-      }
-    } else {
-      // Not complete (it was never put in place by a finished write), or not
-      // one of ours: nothing to complete.
-      ::unlink(journal.c_str());
-    }
-  }
-
+  completeRecord(target, false);
   // Work files of processes that are gone.
-  if (DIR* d = ::opendir(folder.c_str())) {
-    std::vector<std::string> stale;
-    while (dirent* e = ::readdir(d)) {
-      std::string n = e->d_name;
-      size_t skip = 0;
-      if (n.rfind(".WORK-", 0) == 0)
-        skip = 6;
-      else if (n.rfind(".KWORK-", 0) == 0)
-        skip = 7;
-      else
-        continue;
-      char* end = nullptr;
-      long pid = std::strtol(n.c_str() + skip, &end, 10);
-      if (pid <= 0 || !end || *end != '-' || pid == ::getpid()) continue;
-      if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-      stale.push_back(folder + n);
-    }
-    ::closedir(d);
-    for (const std::string& s : stale) ::unlink(s.c_str());
-  }
+  removeDeadWork(folderOfStd(target));
 }
 
 bool refuseWhenBusy(Program& p) {
@@ -492,10 +570,9 @@ QString rewriteFailureCause(int err) {
   if (err == EFBIG) return QStringLiteral("ﾌｧｲﾙが大きくなりすぎました。");
   if (err == EBUSY) return QStringLiteral("他のvokｶﾙｸで開かれているﾌｧｲﾙです。");
   if (err == EACCES || err == EPERM || err == EROFS) return QStringLiteral("ﾌｫﾙﾀﾞに書き込みができません。");
-  if (err == kOwnerNotKept)
-    return fileCause(err) +
-           QStringLiteral("｢ﾌｧｲﾙ(F)｣-｢別の名前で保存｣で自分のﾌｧｲﾙにしてから、そのﾌｧｲﾙで行ってください。");
-  return err ? fileCause(err) : QString();
+  return err ? writeFailureCause(
+                   err, QStringLiteral("｢ﾌｧｲﾙ(F)｣-｢別の名前で保存｣で自分のﾌｧｲﾙにしてから、そのﾌｧｲﾙで行ってください。"))
+             : QString();
 }
 
 void reportRewriteFailure(Program& p, int err) { reportRewriteFailure(p, rewriteFailureCause(err)); }
@@ -538,15 +615,40 @@ int writeWholeFile(Program& p, const QString& path, std::string_view bytes) {
   return 0;
 }
 
-QString writeFailureCause(int err, const QString& goOn) {
-  return fileCause(err) + (err == kOwnerNotKept ? goOn : QString());
-}
+namespace {
 
-QString otherNameWords() { return QStringLiteral("別の名前で保存してください。"); }
+class RewrittenFile : public WholeFile {
+ public:
+  explicit RewrittenFile(const QString& path) : path_(path), rw_(path, QString()) { rw_.begin(); }
+  bool append(std::string_view bytes) override { return rw_.append(bytes); }
+  bool commit() override {
+    if (!rw_.commit()) return false;
+    // The name is said by the file's own writer, with its own words.
+    const std::string target = resolvedTarget(path_);
+    auto& all = unsyncedRewrites();
+    for (const Unsynced& u : all)
+      if (u.target == target) folderErr_ = u.err;
+    forgetUnsynced(target);
+    return true;
+  }
+  int error() const override { return rw_.error(); }
+  bool namedOnDisk() const override { return rw_.namedOnDisk(); }
+  int folderError() const override { return folderErr_; }
+
+ private:
+  QString path_;
+  FileRewrite rw_;
+  int folderErr_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<WholeFile> openWholeFile(const QString& path) { return std::make_unique<RewrittenFile>(path); }
 
 QString outputRefusalWords(int err, const QString& goOn) {
+  const QString way = err ? wayOn(err, goOn) : QString();
   return QStringLiteral("出力ﾌｧｲﾙが開けません。") + (err ? fileCause(err) : QString()) +
-         (err == kOwnerNotKept ? goOn : QStringLiteral("もう一度確認してください"));
+         (way.isEmpty() ? QStringLiteral("もう一度確認してください") : way);
 }
 
 bool appendTail(FileRewrite& rw, const RecFile& f, int recLen) {

@@ -1,5 +1,8 @@
 #pragma once
-// The one way a data file (and its layout file) is replaced as a whole.
+// The one way a file of the program is written: a data file (and its
+// layout file) replaced as a whole, and every other file the program
+// writes (settings, layouts, boards, pictures, output files, the PDF of
+// the printer) through writeWholeFile or openWholeFile.
 //
 // The new files are written in the data file's own folder under names that
 // no other file or instance uses (".WORK-<pid>-XXXXXX.QQQ" and
@@ -12,16 +15,27 @@
 // keeps its owner, and lets in no one while it is written
 // (platform/FileSharing.h); where that cannot be, the rewrite is refused
 // before a work file is made, or at the latest before the renames.
+//
+// Before a work file is made, what lies under each name is checked: a
+// link is followed only when this user or root made it; another user's
+// link, another user's file (unless root writes it), a file marked
+// read-only (root's too), a folder, and a pipe or device that is not the
+// user's own are refused, with nothing written (platform/FileCause.h says
+// each, with the way on). The work files that killed runs left in the
+// folder go before the new ones are made.
 #include <QString>
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/Program.h"
+#include "platform/FileCause.h"
 #include "platform/FileSharing.h"
+#include "platform/WholeFile.h"
 #include "speech/ProgressPort.h"
 
 namespace vok {
@@ -84,6 +98,7 @@ class FileRewrite {
   std::optional<Sharing> dataSharing_, layoutSharing_;
   int64_t written_ = 0;
   int err_ = 0;
+  int refused_ = 0;  // why a name is not followed (another user's link)
   bool begun_ = false, committed_ = false, namedOnDisk_ = false;
 };
 
@@ -143,14 +158,17 @@ bool tellUnsyncedRewrite(Program& p, const QString& path, bool named = true);
 // the failure, the file there left as it was (kOwnerNotKept for another
 // user's file that would change hands).
 int writeWholeFile(Program& p, const QString& path, std::string_view bytes);
+// The same written whole and put under its name as openWholeFile's
+// (platform/WholeFile.h): begun, or failed with error() set. A name that
+// may not outlast a power cut is the file's to say (namedOnDisk()).
+std::unique_ptr<WholeFile> openWholeFile(const QString& path);
 // Why a file could not be written, as the user is told after the refusal
-// itself: the cause (platform/FileCause.h) and, for another user's file,
-// goOn, how to go on (otherNameWords() where the user names the file).
-QString writeFailureCause(int err, const QString& goOn);
-QString otherNameWords();
+// itself: writeFailureCause (platform/FileCause.h), the cause and the way
+// on, goOn being the writer's words for another name (otherNameWords()
+// where the user names the file; "" for a fixed name).
 // The refusal of an output file that cannot be made: "出力ﾌｧｲﾙが開けません。",
-// why, and how to go on (goOn for another user's file, else to check
-// again).
+// why, and how to go on (goOn where something under the name stands in
+// the way, else to check again).
 QString outputRefusalWords(int err, const QString& goOn);
 // Appends the bytes at the end of f that are no whole record of recLen
 // bytes, so that a rewrite never drops them.

@@ -165,7 +165,10 @@ void convToCalc(Program& p, const QString& source, const QString& target, QStrin
   }
   if (!ok) {
     rw.abandon();
-    p.msgOK(QStringLiteral("不適切なﾌｧｲﾙを指定しました。"), QStringLiteral("ディスクエラー"));
+    const int err = rw.error();
+    p.msgOK(QStringLiteral("不適切なﾌｧｲﾙを指定しました。") +
+                (err ? writeFailureCause(err, otherNameWords()) + QStringLiteral("元のﾌｧｲﾙはそのままです。") : QString()),
+            QStringLiteral("ディスクエラー"));
     s.kfileFailed = true;
     result = QStringLiteral("er");
     return;

@@ -267,7 +267,7 @@ TEST(Distribute, AFailureNamesTheFileAndItsCauseInWords) {
          EXPECT_TRUE(QDir().mkdir(d.out + QStringLiteral("/A.txt")));
          return d.out + QStringLiteral("/A.txt");
        },
-       olderNotRead, "ﾌｧｲﾙではなくﾌｫﾙﾀﾞです。"},
+       notWritten, "ﾌｧｲﾙではなくﾌｫﾙﾀﾞです。別の名前で保存してください。"},
       // Run as root, by another user, who may write the output folder and
       // pass through the document's.
       {"a file this user may not read added to",
@@ -278,7 +278,8 @@ TEST(Distribute, AFailureNamesTheFileAndItsCauseInWords) {
          // The user's own file: another user's is refused before it is
          // read, as one a new file may not take from its owner.
          EXPECT_EQ(::chown(QFile::encodeName(older).constData(), 65534, static_cast<gid_t>(-1)), 0);
-         EXPECT_EQ(::chmod(QFile::encodeName(older).constData(), 0), 0);
+         // Marked writable, or the writer refuses it before it is read.
+         EXPECT_EQ(::chmod(QFile::encodeName(older).constData(), 0200), 0);
          EXPECT_EQ(::chmod(QFile::encodeName(d.out).constData(), 0777), 0);
          EXPECT_EQ(::chmod(QFile::encodeName(d.dir.path()).constData(), 0711), 0);
          EXPECT_EQ(::chmod(QFile::encodeName(kFileName(d.data)).constData(), 0644), 0);

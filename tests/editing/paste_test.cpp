@@ -135,8 +135,8 @@ TEST(Paste, ProgressLinesEveryTenPercent) {
 }
 
 TEST(Undo, PutsBackWhatEachPasteChanged) {
-  // After an overwrite the old rows come back byte for byte; rows that a
-  // paste added stay as blank records; inserted records stay, blank.
+  // After an overwrite the old rows come back byte for byte, and the
+  // records it added past the end go again; inserted records stay, blank.
   Small d;
   const std::string before = d.file();
   d.clip(2, 3, {"c11", "c12", "c13", "c21", "c22", "c23"});
@@ -149,8 +149,9 @@ TEST(Undo, PutsBackWhatEachPasteChanged) {
 
   setCursor(d.p, 2, 0);
   pasteOver(d.p);
+  ASSERT_EQ(d.p.store.recordCount(), 3);
   undoPaste(d.p);
-  EXPECT_EQ(d.file(), before + d.record({}));
+  EXPECT_EQ(d.file(), before);
 
   Small e;
   e.clip(2, 1, {"z1", "z2"});
@@ -171,29 +172,37 @@ TEST(Undo, PutsBackWhatEachPasteChanged) {
 
 TEST(Undo, AStopMidPastePutsBackTheRowsWritten) {
   // The records go in by batches, each once its undo lines are on the disk:
-  // enough rows that a batch is in when the stop comes.
-  Doc d({3, 3}, test::grid(1500));
-  const std::string original = d.file();
-  test::writeBytes(clipFilePath(d.p), clipBytes(1, 1, {"e1"}));
-  pasteOver(d.p);  // an earlier paste, over record 1
-  const std::string before = d.file(), earlierUndo = test::readBytes(pasteUndoPath(d.p));
-  std::vector<std::string> cells;
-  for (int r = 1; r <= 1200; ++r) cells.insert(cells.end(), {"p" + std::to_string(r), "q"});
-  test::writeBytes(clipFilePath(d.p), clipBytes(1200, 2, cells));
-  setCursor(d.p, 2, 0);
-  int written = 0;
-  d.stopAt = 90;
-  d.progress->onLine = [&](const QString&) { written = d.texts()[1].substr(0, 2) == "p1" ? 1 : 0; };
-  pasteOver(d.p);
-  EXPECT_EQ(written, 1);  // the first rows had been written when it stopped
-  EXPECT_EQ(d.file(), before);
-  EXPECT_EQ(d.okcanAsked.size(), 0u);
-  EXPECT_EQ(d.p.msgVar[0].toInt(), 0);
-  EXPECT_TRUE(d.messages.empty());
-  // The stopped paste never happened: the earlier one is the one undone.
-  EXPECT_EQ(test::readBytes(pasteUndoPath(d.p)), earlierUndo);
-  undoPaste(d.p);
-  EXPECT_EQ(d.file(), original);
+  // enough rows that a batch is in when the stop comes. Inside the file, and
+  // past its end, where the records added go again.
+  for (const int64_t at : {2, 1000}) {
+    SCOPED_TRACE(at);
+    Doc d({3, 3}, test::grid(1500));
+    const std::string original = d.file();
+    test::writeBytes(clipFilePath(d.p), clipBytes(1, 1, {"e1"}));
+    pasteOver(d.p);  // an earlier paste, over record 1
+    const std::string before = d.file(), earlierUndo = test::readBytes(pasteUndoPath(d.p));
+    std::vector<std::string> cells;
+    for (int r = 1; r <= 1200; ++r) cells.insert(cells.end(), {"p" + std::to_string(r), "q"});
+    test::writeBytes(clipFilePath(d.p), clipBytes(1200, 2, cells));
+    setCursor(d.p, at, 0);
+    bool written = false, grown = false;
+    d.stopAt = 90;
+    d.progress->onLine = [&](const QString&) {
+      written = d.texts()[static_cast<size_t>(at) - 1].substr(0, 2) == "p1";
+      grown = d.p.store.recordCount() > 1500;
+    };
+    pasteOver(d.p);
+    EXPECT_TRUE(written);  // the first rows had been written when it stopped
+    EXPECT_EQ(grown, at == 1000);
+    EXPECT_TRUE(d.file() == before);
+    EXPECT_EQ(d.okcanAsked.size(), 0u);
+    EXPECT_EQ(d.p.msgVar[0].toInt(), 0);
+    EXPECT_TRUE(d.messages.empty());
+    // The stopped paste never happened: the earlier one is the one undone.
+    EXPECT_EQ(test::readBytes(pasteUndoPath(d.p)), earlierUndo);
+    undoPaste(d.p);
+    EXPECT_TRUE(d.file() == original);
+  }
 }
 
 TEST(Paste, AWriteFailingMidwayPutsBackAndReportsOnce) {
@@ -636,32 +645,9 @@ TEST(Paste, TheNextStartPutsTheEarlierUndoBackOnlyBesideTheOldData) {
     UndoFile undoFile;
     Undone undone;
     QStringList left;  // the killed run's files after the next start
-    const char* refused = nullptr;  // the cause the undo is refused with
     const char* undoSays = nullptr;  // the undo's own refusal, when the undo file is read
   };
   const auto nothing = [](Doc&, const QString&) {};
-  // What a power cut can leave of a note: nothing, or its start.
-  const auto noteEmptied = [](Doc&, const QString& run) {
-    ASSERT_EQ(::truncate(QFile::encodeName(run + QStringLiteral("note.work")).constData(), 0), 0);
-  };
-  const auto noteCut = [](Doc&, const QString& run) {
-    const QString note = run + QStringLiteral("note.work");
-    ASSERT_EQ(::truncate(QFile::encodeName(note).constData(), QFileInfo(note).size() / 2), 0);
-  };
-  // As long as a note that a run killed before its marks leaves.
-  const auto noteCutToABegunOne = [](Doc&, const QString& run) {
-    ASSERT_EQ(::truncate(QFile::encodeName(run + QStringLiteral("note.work")).constData(),
-                         static_cast<off_t>(std::strlen("vok-paste-note 1\nbegun\n"))),
-              0);
-  };
-  // The insertion's undo waits for its name after the aside copy went.
-  const auto asideGoneNoteEmptied = [&](Doc& d, const QString& run) {
-    ASSERT_TRUE(QFile::remove(run + QStringLiteral("old.work")));
-    noteEmptied(d, run);
-  };
-  const QStringList undoStays = {QStringLiteral("note.work"), QStringLiteral("work")};
-  const QStringList allStay = {QStringLiteral("note.work"), QStringLiteral("old.work"), QStringLiteral("work")};
-  const char* unreadable = "前の貼り付けの記録が途中までしかないか壊れています。";
   const auto dataChanged = [](Doc& d, const QString&) {
     std::string f = d.file();
     f[8 * 256] = 'X';
@@ -701,7 +687,7 @@ TEST(Paste, TheNextStartPutsTheEarlierUndoBackOnlyBesideTheOldData) {
       // Its new undo file is put in place, but the data file does not hold
       // the paste: the undo is refused.
       {"insert killed, then the data file changed", Kind::Insert, RewriteStep::Flush, 1, dataChanged,
-       UndoFile::Killed, Undone::Unchanged, {}, nullptr, "貼り付けた記録が今のﾌｧｲﾙと合わないので、取り消しできません。ﾌｧｲﾙは変わっていません。"},
+       UndoFile::Killed, Undone::Unchanged, {}, "貼り付けた記録が今のﾌｧｲﾙと合わないので、取り消しできません。ﾌｧｲﾙは変わっていません。"},
       {"insert killed, then a newer undo file", Kind::Insert, RewriteStep::Flush, 1, newerUndo, UndoFile::Newer,
        Undone::Unchanged, {}},
       {"insert killed, then its process id used again", Kind::Insert, RewriteStep::Flush, 1, idReused,
@@ -720,21 +706,6 @@ TEST(Paste, TheNextStartPutsTheEarlierUndoBackOnlyBesideTheOldData) {
        newUndoChanged, UndoFile::None, Undone::Unchanged, {}},
       {"insert killed after its data file, then a newer undo file", Kind::Insert, RewriteStep::Finish, 1, newerUndo,
        UndoFile::Newer, Undone::Unchanged, {}},
-      // A note that cannot be read tells nothing: the aside copy and the new
-      // undo file stay, and the undo is refused, whichever file holds the
-      // paste.
-      {"insert killed after setting the earlier undo aside, its note emptied", Kind::Insert, RewriteStep::Flush, 1,
-       noteEmptied, UndoFile::None, Undone::Unchanged, allStay, unreadable},
-      {"insert killed after its data file, its note emptied", Kind::Insert, RewriteStep::Finish, 1, noteEmptied,
-       UndoFile::None, Undone::Unchanged, allStay, unreadable},
-      {"insert killed after its data file, its note cut short", Kind::Insert, RewriteStep::Finish, 1, noteCut,
-       UndoFile::None, Undone::Unchanged, allStay, unreadable},
-      {"insert killed after its data file, its note cut to the length of one just begun", Kind::Insert,
-       RewriteStep::Finish, 1, noteCutToABegunOne, UndoFile::None, Undone::Unchanged, allStay, unreadable},
-      {"insert killed after its data file, the aside copy gone, its note emptied", Kind::Insert, RewriteStep::Finish,
-       1, asideGoneNoteEmptied, UndoFile::None, Undone::Unchanged, undoStays, unreadable},
-      {"insert killed before its note's marks, its note emptied", Kind::Insert, RewriteStep::Create, 1, noteEmptied,
-       UndoFile::Earlier, Undone::Unchanged, undoStays, unreadable},
       // Its note still says it has just begun: it set nothing aside and
       // never reached the data file, so its new undo file goes.
       {"insert killed before its note's marks", Kind::Insert, RewriteStep::Create, 1, nothing, UndoFile::Earlier,
@@ -785,11 +756,6 @@ TEST(Paste, TheNextStartPutsTheEarlierUndoBackOnlyBesideTheOldData) {
     inserted.insert(4 * static_cast<size_t>(d.p.store.recLen), records(d, {{}, {}, {}}));
     d.messages.clear();
     undoPaste(d.p);
-    if (c.refused) {
-      ASSERT_EQ(d.messages.size(), 1u);
-      EXPECT_EQ(d.messages[0].first, QStringLiteral("貼り付けの取り消し用ﾌｧｲﾙを置けないので、取り消しできません。") +
-                                         QString::fromUtf8(c.refused) + QStringLiteral("ﾌｧｲﾙは変わっていません。"));
-    }
     if (c.undoSays) {
       ASSERT_EQ(d.messages.size(), 1u);
       EXPECT_EQ(d.messages[0].first, QString::fromUtf8(c.undoSays));
@@ -801,6 +767,178 @@ TEST(Paste, TheNextStartPutsTheEarlierUndoBackOnlyBesideTheOldData) {
                         : c.undone == Undone::Inserted     ? inserted
                         : c.undone == Undone::Edited       ? edited
                                                            : before);
+  }
+}
+
+TEST(Paste, TheEarlierBuildsNotesAreReadAndOneThatCannotBeHasItsFilesKeptInWords) {
+  // An earlier paste over records 1 and 2; a second paste at record 5
+  // killed; then the note as the case leaves it, and the next start. A note
+  // the earlier build wrote is read as it meant. One that cannot be read
+  // tells nothing of the files beside it: the start keeps them; the next
+  // paste or undo sets them aside under names that say what they are and
+  // says so, changing nothing; the user, naming one of them VOKCLip.bak,
+  // undoes with it, and pastes go on.
+  enum class Undone { Original, AfterEarlier, Inserted };
+  enum class First { Paste, Undo };
+  struct Case {
+    const char* name;
+    Kind kind;
+    RewriteStep step;
+    int nth;
+    std::function<void(Doc&, const QString& run)> note;
+    QStringList kept;           // what is set aside ("earlier", "unfinished"); none: the note is read
+    const char* use;            // the kept file named VOKCLip.bak before the undo; none: the name as it stands
+    First first;                // with kept files: the first command after the start
+    Undone undone;
+  };
+  const auto notePath = [](const QString& run) { return run + QStringLiteral("note.work"); };
+  // The note the earlier build wrote at the same moment: the new data
+  // file's size and sum before the undo file's marks, and "committed" once
+  // the paste stood.
+  const auto earlierBuild = [&](bool committed) {
+    return [&, committed](Doc& d, const QString& run) {
+      std::string note = test::readBytes(notePath(run));
+      ASSERT_EQ(std::count(note.begin(), note.end(), '\n'), 4);
+      const int fd = ::open(QFile::encodeName(d.data).constData(), O_RDONLY);
+      ByteSum sum;
+      const int64_t size = QFileInfo(d.data).size();
+      ASSERT_TRUE(sumBytes(fd, 0, size, sum));
+      ::close(fd);
+      char marks[64];
+      std::snprintf(marks, sizeof marks, "%lld %016llx ", static_cast<long long>(size),
+                    static_cast<unsigned long long>(sum.value()));
+      note.insert(note.rfind('\n', note.size() - 2) + 1, marks);
+      if (committed) note += "committed\n";
+      test::writeBytes(notePath(run), note);
+    };
+  };
+  const auto emptied = [&](Doc&, const QString& run) { test::writeBytes(notePath(run), ""); };
+  const auto cut = [&](Doc&, const QString& run) {
+    const std::string note = test::readBytes(notePath(run));
+    test::writeBytes(notePath(run), note.substr(0, note.size() / 2));
+  };
+  const auto cutToABegunOne = [&](Doc&, const QString& run) {
+    test::writeBytes(notePath(run), test::readBytes(notePath(run)).substr(0, std::strlen("vok-paste-note 1\nbegun\n")));
+  };
+  const auto lineAdded = [&](Doc&, const QString& run) {
+    test::writeBytes(notePath(run), test::readBytes(notePath(run)) + "committed\n");
+  };
+  const auto asideGoneEmptied = [&](Doc& d, const QString& run) {
+    ASSERT_TRUE(QFile::remove(run + QStringLiteral("old.work")));
+    emptied(d, run);
+  };
+  const QStringList both = {QStringLiteral("earlier"), QStringLiteral("unfinished")};
+  const QStringList unfinished = {QStringLiteral("unfinished")}, earlier = {QStringLiteral("earlier")};
+  const std::vector<Case> cases = {
+      {"the earlier build's note, killed after its data file", Kind::Insert, RewriteStep::Finish, 1,
+       earlierBuild(false), {}, nullptr, First::Paste, Undone::Inserted},
+      {"the earlier build's note, killed after it noted the paste committed", Kind::Insert, RewriteStep::Finish, 1,
+       earlierBuild(true), {}, nullptr, First::Paste, Undone::Inserted},
+      {"the earlier build's note, killed before its data file", Kind::Insert, RewriteStep::Flush, 1,
+       earlierBuild(false), {}, nullptr, First::Paste, Undone::Original},
+      {"emptied, killed before its data file", Kind::Insert, RewriteStep::Flush, 1, emptied, both, "earlier",
+       First::Undo, Undone::Original},
+      {"cut short, killed after its data file", Kind::Insert, RewriteStep::Finish, 1, cut, both, "unfinished",
+       First::Paste, Undone::Inserted},
+      {"cut to the length of one just begun", Kind::Insert, RewriteStep::Finish, 1, cutToABegunOne, both,
+       "unfinished", First::Undo, Undone::Inserted},
+      {"a line added", Kind::Insert, RewriteStep::Finish, 1, lineAdded, both, "unfinished", First::Paste,
+       Undone::Inserted},
+      {"emptied, the aside copy gone", Kind::Insert, RewriteStep::Finish, 1, asideGoneEmptied, unfinished,
+       "unfinished", First::Undo, Undone::Inserted},
+      {"emptied, killed before its marks", Kind::Insert, RewriteStep::Create, 1, emptied, unfinished, nullptr,
+       First::Paste, Undone::Original},
+      // The overwrite's undo file took its name before the first record.
+      {"emptied, an overwrite killed among its records", Kind::Over, RewriteStep::InPlace, 2, emptied, earlier,
+       nullptr, First::Undo, Undone::AfterEarlier},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Doc d({3, 3}, test::grid(10));
+    const std::string original = d.file();
+    pasteEarlier(d);
+    const std::string afterEarlier = d.file();
+    test::writeBytes(clipFilePath(d.p), clipBytes(3, 1, {"z1", "z2", "z3"}));
+    setCursor(d.p, 5, 0);
+    const pid_t child = killedRun([&] {
+      setRewriteFaultHook([step = c.step, nth = c.nth, n = 0](RewriteStep s) mutable {
+        if (s == step && ++n == nth) raise(SIGKILL);
+        return 0;
+      });
+      run(d.p, c.kind);
+    });
+    const QString killed = d.p.appDir + QStringLiteral("VOKCLip.bak.%1.").arg(child);
+    recoverRewrite(d.data);
+    c.note(d, killed);
+    d.open();
+    const std::string before = d.file();
+    removeLeftoverPasteWork(d.p);
+    d.messages.clear();
+
+    if (!c.kept.isEmpty()) {
+      // The start keeps the run's files as they are.
+      std::map<QString, std::pair<std::string, QString>> files;  // what each is: its bytes, the name it gets
+      for (const auto& [kind, what] : {std::pair{QStringLiteral("old.work"), QStringLiteral("earlier")},
+                                       std::pair{QStringLiteral("work"), QStringLiteral("unfinished")}}) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(killed + kind).constData(), &st) != 0) continue;
+        files[what] = {test::readBytes(killed + kind), QStringLiteral("VOKCLip.bak.%1.%2").arg(st.st_ino).arg(what)};
+      }
+      ASSERT_TRUE(QFile::exists(notePath(killed)));
+      QStringList there;
+      for (const auto& f : files) there << f.first;
+      ASSERT_EQ(there, c.kept);
+      QStringList said, names;
+      for (const QString& what : c.kept) {
+        said << (what == QStringLiteral("earlier") ? QStringLiteral("その前の貼り付けを取り消すﾌｧｲﾙを ")
+                                                   : QStringLiteral("途中で終わった貼り付けを取り消すﾌｧｲﾙを ")) +
+                    files[what].second;
+        names << files[what].second;
+      }
+      setCursor(d.p, 2, 0);
+      if (c.first == First::Paste)
+        pasteOver(d.p);
+      else
+        undoPaste(d.p);
+      ASSERT_EQ(d.messages.size(), 1u);
+      EXPECT_EQ(d.messages[0].first,
+                QStringLiteral("途中で終わった貼り付けの記録が読めないので、") + said.join(QStringLiteral("、")) +
+                    QStringLiteral(" という名前で、VOKCLip.bak と同じﾌｫﾙﾀﾞに残しました。使うときは、名前を "
+                                   "VOKCLip.bak に変えてから貼り付け取り消しを選んでください。ﾌｧｲﾙは変わっていません。") +
+                    (c.first == First::Undo ? QStringLiteral("もう一度選ぶと取り消します。")
+                                             : QStringLiteral("もう一度選ぶと貼り付けます。")));
+      EXPECT_TRUE(d.file() == before);
+      names.sort();
+      EXPECT_EQ(pasteWork(d), names);
+      for (const QString& what : c.kept) {
+        EXPECT_TRUE(test::readBytes(d.p.appDir + files[what].second) == files[what].first) << what.toStdString();
+      }
+      // Kept at the next start too.
+      removeLeftoverPasteWork(d.p);
+      EXPECT_EQ(pasteWork(d), names);
+      if (c.use) {
+        const QString undo = pasteUndoPath(d.p);
+        QFile::remove(undo);
+        ASSERT_TRUE(QFile::rename(d.p.appDir + files[QString::fromLatin1(c.use)].second, undo));
+      }
+      d.messages.clear();
+      setCursor(d.p, 5, 0);
+    } else {
+      EXPECT_TRUE(pasteWork(d).isEmpty()) << pasteWork(d).join(u' ').toStdString();
+    }
+    undoPaste(d.p);
+    for (const auto& m : d.messages) ADD_FAILURE() << m.first.toStdString();
+    std::string inserted = afterEarlier;
+    inserted.insert(4 * static_cast<size_t>(d.p.store.recLen), records(d, {{}, {}, {}}));
+    EXPECT_TRUE(d.file() == (c.undone == Undone::Original       ? original
+                             : c.undone == Undone::AfterEarlier ? afterEarlier
+                                                                : inserted));
+    // Pastes go on.
+    setCursor(d.p, 2, 0);
+    const std::string undone = d.file();
+    pasteOver(d.p);
+    for (const auto& m : d.messages) ADD_FAILURE() << m.first.toStdString();
+    EXPECT_NE(d.file(), undone);
   }
 }
 
@@ -823,20 +961,31 @@ const std::string& gridFile(const Doc& d, int records) {
   return it->second;
 }
 
+// Where a paste goes: into a file of records (ending, with tail, in bytes
+// that are no whole record), rows of clip at the cursor record at.
+struct Place {
+  int records = 10, rows = 3;
+  int64_t at = 5;
+  bool tail = false;
+};
+
 struct Killable {
   Doc d;
+  Place place;
   std::string original, afterEarlier, earlierUndo;
-  Killable(int records, int rows) : d({3, 3}, {}) {
-    test::writeBytes(d.data, gridFile(d, records));
+  Killable(int records, int rows) : Killable(Place{records, rows}) {}
+  explicit Killable(const Place& at) : d({3, 3}, {}), place(at) {
+    test::writeBytes(d.data, gridFile(d, place.records) + (place.tail ? "xyz" : ""));
     d.open();
     original = d.file();
     pasteEarlier(d);
     afterEarlier = d.file();
     earlierUndo = test::readBytes(pasteUndoPath(d.p));
     std::vector<std::string> cells;
-    for (int r = 1; r <= rows; ++r) cells.insert(cells.end(), {"z" + std::to_string(r), "y"});
-    test::writeBytes(clipFilePath(d.p), clipBytes(rows, 2, cells));
-    setCursor(d.p, 5, 0);
+    for (int r = 1; r <= place.rows; ++r) cells.insert(cells.end(), {"z" + std::to_string(r), "y"});
+    test::writeBytes(clipFilePath(d.p), clipBytes(place.rows, 2, cells));
+    setCursor(d.p, place.at, 0);
+    d.messages.clear();  // the opening's word on a tail
   }
   // The files as the paste finds them again, for the next run of a
   // campaign on the same long file.
@@ -844,18 +993,19 @@ struct Killable {
     test::writeBytes(d.data, afterEarlier);
     test::writeBytes(pasteUndoPath(d.p), earlierUndo);
     d.open();
-    setCursor(d.p, 5, 0);
+    setCursor(d.p, place.at, 0);
   }
 };
 
 // The file a paste of kind leaves once undone, from a run of it that
 // nothing stops.
-std::string undoneAfter(Kind kind, int records, int rows) {
-  Killable k(records, rows);
+std::string undoneAfter(Kind kind, const Place& at) {
+  Killable k(at);
   run(k.d.p, kind);
   undoPaste(k.d.p);
   return k.d.file();
 }
+std::string undoneAfter(Kind kind, int records, int rows) { return undoneAfter(kind, Place{records, rows}); }
 
 // The next start after a paste was killed: either the data file is as the
 // paste found it, and the earlier undo file is back, or it holds the paste
@@ -882,43 +1032,116 @@ class PasteKill : public ::testing::TestWithParam<Kind> {};
 
 std::string kindName(const ::testing::TestParamInfo<Kind>& i) { return i.param == Kind::Over ? "Over" : "Insert"; }
 
+// What a paste does that a kill may come before: any of the below; a write
+// into the data file (a record of an overwrite, a step of an insertion's
+// rewrite), a write into the undo file (its head, then each row), a flush,
+// a change to the files beside the undo file.
+enum class Event { Any, Data, Undo, Flush, Step };
+
 TEST_P(PasteKill, AKillAtEachStepLeavesTheUndoOfWhatTheDataFileHolds) {
-  // The paste ends itself at its nth change to a file (each write, rename
-  // and removal of the data file, the undo file, the note and the aside
-  // copy), for every n until it runs to its end.
+  // The paste ends itself before its nth event of a kind, for every n until
+  // it runs to its end, or for the n listed: inside the file, and past its
+  // end, where an overwrite adds records (moving the bytes that are no whole
+  // record behind them). The long overwrite goes in by batches of 1024 rows,
+  // each flushed in the undo file before its records: it is killed at each
+  // flush and each change beside the undo file, at the first and last
+  // record of each batch and the first past the end, and at the first and
+  // last undo row of each batch. A kill may also come in the middle of a
+  // write, or between the two writes of a record past the end (the bytes
+  // that are no whole record moved on ahead of it, then the record): what
+  // that leaves is made after a kill before it.
+  using Leaves = std::function<void(Killable&)>;
+  struct Kill {
+    Event event;
+    std::vector<int> nth;  // empty: every n
+    Leaves leaves = nullptr;
+  };
+  // The undo row being written cut in half.
+  const Leaves tornRow = [](Killable& k) {
+    const QString undo = pasteUndoPath(k.d.p);
+    const qint64 row = 1 + 6 + 2 + 16 + 2;  // the old text of two items of three, quoted; its sum
+    ASSERT_TRUE(QFile::resize(undo, QFileInfo(undo).size() - row / 2));
+  };
+  // The tail copied on behind the record about to be written.
+  const Leaves tailMoved = [](Killable& k) {
+    std::string f = k.d.file();
+    const size_t recLen = static_cast<size_t>(k.d.p.store.recLen), at = f.size() / recLen * recLen;
+    const std::string tail = f.substr(at);
+    ASSERT_FALSE(tail.empty());
+    f.resize(at + recLen, '\0');
+    test::writeBytes(k.d.data, f + tail);
+  };
+  struct Case {
+    const char* name;
+    Place place;
+    std::vector<Kill> kills;
+  };
   const Kind kind = GetParam();
-  const std::string undone = undoneAfter(kind, 10, 3);
-  bool killed = true;
-  for (int nth = 1; killed; ++nth) {
-    SCOPED_TRACE(nth);
-    ASSERT_LT(nth, 200) << "the paste never ran to its end";
-    Killable k(10, 3);
-    fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      int n = 0;
-      const auto step = [&] {
-        if (++n == nth) raise(SIGKILL);
-      };
-      setRewriteFaultHook([&](RewriteStep) {
-        step();
-        return 0;
-      });
-      setPasteUndoFaultHook([&](size_t&) {
-        step();
-        return 0;
-      });
-      setPasteStepHook(step);
-      run(k.d.p, kind);
-      _exit(k.d.messages.empty() ? 0 : 1);
+  const std::vector<Kill> batches =
+      kind == Kind::Over
+          ? std::vector<Kill>{{Event::Flush, {}},
+                              {Event::Step, {}},
+                              {Event::Data, {1, 501, 502, 1024, 1025, 2000}},
+                              {Event::Undo, {2, 1025, 1026, 2001}},
+                              {Event::Undo, {1500}, tornRow}}
+          : std::vector<Kill>{{Event::Flush, {}}, {Event::Step, {}}, {Event::Data, {}}, {Event::Undo, {2, 1001, 2001}}};
+  const std::vector<Case> cases = {
+      {"inside the file", Place{10, 3, 5}, {{Event::Any, {}}}},
+      {"past the end", Place{10, 3, 9}, {{Event::Any, {}}}},
+      {"past the end of a file with a tail", Place{10, 3, 9, true},
+       kind == Kind::Over ? std::vector<Kill>{{Event::Any, {}}, {Event::Data, {3}, tailMoved}}
+                          : std::vector<Kill>{{Event::Any, {}}}},
+      {"past the end, in batches", Place{2000, 2000, 1500}, batches},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string undone = undoneAfter(kind, c.place);
+    if (kind == Kind::Over) {
+      Killable k(c.place);
+      EXPECT_TRUE(undone == k.afterEarlier);
     }
-    const int status = waitChild(child);
-    killed = WIFSIGNALED(status);
-    if (!killed) {
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const Kill& kill : c.kills) {
+      bool killed = true;
+      for (size_t i = 0; kill.nth.empty() ? killed : i < kill.nth.size(); ++i) {
+        const int nth = kill.nth.empty() ? static_cast<int>(i) + 1 : kill.nth[i];
+        SCOPED_TRACE(std::to_string(static_cast<int>(kill.event)) + " #" + std::to_string(nth));
+        ASSERT_LT(nth, 3000) << "the paste never ran to its end";
+        Killable k(c.place);
+        fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+          std::map<Event, int> seen;
+          const auto step = [&](Event e) {
+            if (++seen[kill.event == Event::Any ? Event::Any : e] == nth && (kill.event == Event::Any || kill.event == e))
+              raise(SIGKILL);
+          };
+          setRewriteFaultHook([&](RewriteStep) {
+            step(Event::Data);
+            return 0;
+          });
+          setPasteUndoFaultHook([&](size_t&) {
+            step(Event::Undo);
+            return 0;
+          });
+          setFlushFaultHook([&](Flush, const char*) {
+            step(Event::Flush);
+            return 0;
+          });
+          setPasteStepHook([&] { step(Event::Step); });
+          run(k.d.p, kind);
+          _exit(k.d.messages.empty() ? 0 : 1);
+        }
+        const int status = waitChild(child);
+        killed = WIFSIGNALED(status);
+        if (!killed) {
+          EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+          EXPECT_TRUE(kill.nth.empty()) << "a kill listed never came";
+        }
+        if (kill.leaves) kill.leaves(k);
+        expectTheUndoOfWhatTheDataHolds(k, undone);
+      }
     }
-    expectTheUndoOfWhatTheDataHolds(k, undone);
   }
 }
 
@@ -929,43 +1152,50 @@ TEST_P(PasteKill, RealKillsAtRandomMomentsOfALongPaste) {
   // between two pieces. The overwrite writes only its rows, by batches of
   // up to 1024 that go in once their undo lines are on the disk: more rows
   // than one batch, so that a kill may fall into the second while the first
-  // is in; the size of the file around them plays no part. An insertion's
-  // run costs several times an overwrite's and most of its moments fall
-  // into the copying of the records, so fewer of them.
+  // is in; inside the file and past its end, where it adds records. An
+  // insertion's run costs several times an overwrite's and most of its
+  // moments fall into the copying of the records, so fewer of them.
   const Kind kind = GetParam();
-  const int records = kind == Kind::Insert ? 17000 : 1400, rows = kind == Kind::Insert ? 300 : 1300,
-            runs = kind == Kind::Insert ? 12 : 20;
+  const std::vector<std::pair<const char*, Place>> places =
+      kind == Kind::Insert
+          ? std::vector<std::pair<const char*, Place>>{{"inside the file", Place{17000, 300, 5}}}
+          : std::vector<std::pair<const char*, Place>>{{"inside the file", Place{1400, 1300, 5}},
+                                                       {"past the end", Place{1400, 1300, 1000}}};
+  const int runs = kind == Kind::Insert ? 12 : 20;
   std::mt19937 random(std::random_device{}());
-  const std::string undone = undoneAfter(kind, records, rows);
-  const auto forkPaste = [&](Killable& k) {
-    fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-      run(k.d.p, kind);
-      _exit(0);
+  for (const auto& [name, place] : places) {
+    SCOPED_TRACE(name);
+    const std::string undone = undoneAfter(kind, place);
+    const auto forkPaste = [&](Killable& k) {
+      fflush(nullptr);
+      const pid_t child = fork();
+      if (child == 0) {
+        run(k.d.p, kind);
+        _exit(0);
+      }
+      return child;
+    };
+    Killable k(place);
+    std::chrono::microseconds whole{};
+    {
+      const auto start = std::chrono::steady_clock::now();
+      const pid_t child = forkPaste(k);
+      ASSERT_GE(child, 0);
+      waitChild(child);
+      whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     }
-    return child;
-  };
-  Killable k(records, rows);
-  std::chrono::microseconds whole{};
-  {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = forkPaste(k);
-    ASSERT_GE(child, 0);
-    waitChild(child);
-    whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-  }
-  std::uniform_int_distribution<long> moment(0, static_cast<long>(whole.count()));
-  for (int r = 0; r < runs; ++r) {
-    const long at = moment(random);
-    SCOPED_TRACE(std::to_string(at) + " us of " + std::to_string(whole.count()));
-    k.restart();
-    const pid_t child = forkPaste(k);
-    ASSERT_GE(child, 0);
-    ::usleep(static_cast<useconds_t>(at));
-    ::kill(child, SIGKILL);
-    waitChild(child);
-    expectTheUndoOfWhatTheDataHolds(k, undone);
+    std::uniform_int_distribution<long> moment(0, static_cast<long>(whole.count()));
+    for (int r = 0; r < runs; ++r) {
+      const long at = moment(random);
+      SCOPED_TRACE(std::to_string(at) + " us of " + std::to_string(whole.count()));
+      k.restart();
+      const pid_t child = forkPaste(k);
+      ASSERT_GE(child, 0);
+      ::usleep(static_cast<useconds_t>(at));
+      ::kill(child, SIGKILL);
+      waitChild(child);
+      expectTheUndoOfWhatTheDataHolds(k, undone);
+    }
   }
 }
 
@@ -1586,10 +1816,62 @@ TEST(Paste, ANameOfTheRunHeldByAnotherUsersFileIsSaidAsHeld) {
   }
 }
 
+TEST(Undo, IsDoneOnlyOnceOnTheDiskOrFailsInWordsWithNothingLost) {
+  // A paste of three rows at record 9 of ten, the last past the end; its
+  // undo fails at a write into the data file (the rows, then the taking off
+  // of the record added) or at the flush after them. The undo file stays
+  // as it was, and a second undo puts the file back.
+  struct Case {
+    const char* name;
+    int write;  // the nth write into the data file fails (0: none)
+    bool flush;  // the data file's flush fails
+    const char* cause;
+  };
+  const std::vector<Case> cases = {
+      {"a row's write", 2, false, "ディスクの空きが足りません。"},
+      {"the taking off of the record added", 3, false, "ディスクの空きが足りません。"},
+      {"the flush", 0, true, "ﾃﾞｨｽｸの読み書きでｴﾗｰが起きました。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Doc d({3, 3}, test::grid(10));
+    const std::string before = d.file();
+    test::writeBytes(clipFilePath(d.p), clipBytes(3, 1, {"z1", "z2", "z3"}));
+    setCursor(d.p, 9, 0);
+    pasteOver(d.p);
+    const std::string undo = test::readBytes(pasteUndoPath(d.p));
+    int flushes = 0;
+    setRewriteFaultHook([&, n = 0](RewriteStep s) mutable { return s == RewriteStep::InPlace && ++n == c.write ? ENOSPC : 0; });
+    setFlushFaultHook([&](Flush what, const char* path) {
+      if (what != Flush::File || QFileInfo(QFile::decodeName(path)).fileName() != QFileInfo(d.data).fileName()) return 0;
+      ++flushes;
+      return c.flush ? EIO : 0;
+    });
+    d.beeps = 0;
+    undoPaste(d.p);
+    setRewriteFaultHook(nullptr);
+    setFlushFaultHook(nullptr);
+    EXPECT_EQ(flushes, c.write ? 0 : 1);
+    ASSERT_EQ(d.messages.size(), 1u);
+    EXPECT_EQ(d.messages[0].first, QStringLiteral("ﾌｧｲﾙの書き込みができませんでした。") + QString::fromUtf8(c.cause) +
+                                       QStringLiteral("貼り付けの取り消しは終わっていません。取り消し用ﾌｧｲﾙはそのままなので、"
+                                                      "もう一度選ぶと取り消しをやり直します。"));
+    EXPECT_EQ(d.messages[0].second, QStringLiteral("書き込みエラー"));
+    EXPECT_EQ(d.beeps, 1);
+    EXPECT_TRUE(test::readBytes(pasteUndoPath(d.p)) == undo);
+    d.messages.clear();
+    undoPaste(d.p);
+    EXPECT_TRUE(d.messages.empty());
+    EXPECT_TRUE(d.file() == before);
+  }
+}
+
 TEST(Undo, OnlyForThePasteTheFileHolds) {
   // The undo file of an insertion whose new data file never took the old
   // one's place (the old file and the new undo file side by side), and
-  // pasted records changed since: refused, not a byte changed.
+  // pasted records changed since: refused, not a byte changed. Past the end
+  // of the file the paste found, the undo takes off only the paste's own
+  // records, as it wrote them.
   struct Case {
     const char* name;
     Kind kind;
@@ -1608,9 +1890,20 @@ TEST(Undo, OnlyForThePasteTheFileHolds) {
          storeItemBytes(d.p, d.p.store.curRow(), 1, "new");
          saveREC(d.p);
        }},
-      {"pasted records deleted", Kind::Over, 10,
+      {"pasted records deleted", Kind::Over, 9,
        [](Doc& d, const std::string& before) {
-         test::writeBytes(d.data, before);
+         test::writeBytes(d.data, before.substr(0, 8 * static_cast<size_t>(d.p.store.recLen)));
+         d.open();
+       }},
+      {"a record the paste added edited", Kind::Over, 9,
+       [](Doc& d, const std::string&) {
+         setCursor(d.p, 11, 1);
+         storeItemBytes(d.p, d.p.store.curRow(), 1, "new");
+         saveREC(d.p);
+       }},
+      {"a record added behind the paste's", Kind::Over, 9,
+       [](Doc& d, const std::string&) {
+         test::writeBytes(d.data, d.file() + d.record({"new"}));
          d.open();
        }},
   };

@@ -137,7 +137,9 @@ TEST(OutputWriterTest, DiscardPutsTheTargetBack) {
   {
     OutputWriter w(t.p, fresh);
     ASSERT_TRUE(w.open());
-    EXPECT_TRUE(QFileInfo::exists(kFileName(fresh)));
+    // Nothing is under the name until the whole file is.
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+    EXPECT_FALSE(QFileInfo::exists(kFileName(fresh)));
     w.append(t.rec(2));
     w.discard();
   }

@@ -3,13 +3,16 @@
 // failures; on the recording back end and on PDF files read back with
 // poppler-utils.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include "PdfText.h"
+#include "TestSupport.h"
 #include "platform/Printer.h"
+#include "store/Rewrite.h"
 
 using namespace vok;
 using Doc = RecordingPrintBackend::Document;
@@ -215,7 +218,7 @@ TEST(Printer, AFailureKillsTheDocumentAndNothingMoreOfItPrints) {
 struct PdfPrinter {
   QTemporaryDir dir;
   QString pdf = dir.path() + "/out.pdf";
-  Printer printer{makeQtPrintBackend(pdf)};
+  Printer printer{makeQtPrintBackend(pdf, openWholeFile)};
   QStringList leftovers() const {
     return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
   }
@@ -293,9 +296,28 @@ TEST(PrinterPdf, FontsArePrintedInTheirIpaFaces) {
     EXPECT_TRUE(fonts.contains(QString::fromLatin1(face))) << face << " in " << fonts.join(',').toStdString();
 }
 
+// The PDF files an earlier build's killed prints left beside the PDF
+// (".<name>.part-<pid>", the user's printed data) go with the next print;
+// one of a print still running stays.
+TEST(PrinterPdf, TheNextPrintRemovesWhatKilledPrintsLeft) {
+  PdfPrinter t;
+  pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  int status = 0;
+  ASSERT_TRUE(test::waitForChild(gone, status));
+  const QString left = t.dir.path() + "/.out.pdf.part-" + QString::number(gone);
+  const QString running = t.dir.path() + "/.out.pdf.part-" + QString::number(::getppid());
+  test::writeBytes(left, "%PDF-1.4 printed data");
+  test::writeBytes(running, "%PDF-1.4 printed data");
+  ASSERT_TRUE(t.printer.print(QStringLiteral("次")));
+  ASSERT_TRUE(t.printer.endDoc());
+  EXPECT_EQ(t.leftovers(), QStringList({".out.pdf.part-" + QString::number(::getppid()), "out.pdf"}));
+}
+
 TEST(PrinterPdf, AFolderThatCannotBeWrittenIsAPrinterError) {
   QTemporaryDir dir;
-  Printer printer(makeQtPrintBackend(dir.path() + "/missing/out.pdf"));
+  Printer printer(makeQtPrintBackend(dir.path() + "/missing/out.pdf", openWholeFile));
   EXPECT_TRUE(printer.available());
   EXPECT_FALSE(printer.print(QStringLiteral("x")));
   EXPECT_TRUE(printer.failed());
@@ -307,14 +329,14 @@ TEST(PrinterPdf, TheSettingNamesTheFileAndWithoutItTheDefaultPrinter) {
   QTemporaryDir dir;
   qputenv("VOK_PRINT_PDF", (dir.path() + "/set.pdf").toUtf8());
   {
-    Printer printer(systemPrintBackend());
+    Printer printer(systemPrintBackend(openWholeFile));
     EXPECT_TRUE(printer.available());
     printer.print(QStringLiteral("x"));
   }
   EXPECT_TRUE(QFile::exists(dir.path() + "/set.pdf"));
   qunsetenv("VOK_PRINT_PDF");
   // This machine has no default printer: the layer says so.
-  Printer printer(systemPrintBackend());
+  Printer printer(systemPrintBackend(openWholeFile));
   EXPECT_EQ(printer.available(), printer.unavailableReason().isEmpty());
   if (!printer.available()) {
     EXPECT_GT(printer.scaleHeight(), 0);

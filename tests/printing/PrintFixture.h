@@ -11,6 +11,7 @@
 #include "../store/restructure_fixture.h"
 #include "PdfText.h"
 #include "platform/Printer.h"
+#include "store/Rewrite.h"
 #include "printing/PrintingState.h"
 
 namespace vok::test {
@@ -51,7 +52,7 @@ struct PrintDoc : Doc {
     endPrintDoc(p);
   }
 
-  void printToPdf(const QString& pdf) { setPrintBackend(p, makeQtPrintBackend(pdf)); }
+  void printToPdf(const QString& pdf) { setPrintBackend(p, makeQtPrintBackend(pdf, openWholeFile)); }
 
   const RecordingPrintBackend::Document& printed(size_t k = 0) const { return *rec->printed().at(k); }
   std::vector<const RecordingPrintBackend::Item*> textItems(size_t doc = 0) const {

@@ -11,6 +11,7 @@
 #include "app/OpMode.h"
 #include "platform/Codec.h"
 #include "platform/Printer.h"
+#include "store/Rewrite.h"
 #include "platform/Twips.h"
 #include "printing/PrintingState.h"
 #include "speech/TextForms.h"
@@ -151,7 +152,7 @@ TEST_F(ViewerTest, BlankWordMatchesInPlace) {
 
 TEST_F(ViewerTest, PrintsTheSelectionOrTheWholeText) {
   const QString pdf = tp.path(QStringLiteral("viewer.pdf"));
-  setPrintBackend(p, makeQtPrintBackend(pdf));
+  setPrintBackend(p, makeQtPrintBackend(pdf, openWholeFile));
   installPrinting(p);  // the viewer prints through the print port
   show(QStringLiteral("first line\r\nsecond line\r\nthird line"));
   v->RichTextBox1->setFocus();

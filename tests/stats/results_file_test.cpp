@@ -189,17 +189,21 @@ QStringList workFiles(const TestProgram& tp) {
 
 // A write failing after part of the block is on the disk: the file keeps
 // its old bytes exactly, the message says why, nothing is left beside it.
+// An append whose note does not reach the disk (a kill would leave its
+// block torn for good) is refused before a byte goes in.
 TEST(ResultsFile, AFailedBlockLeavesTheOldBytesAndSaysWhy) {
   struct Case {
     const char* name;
     bool fresh;
     bool realLimit;  // the file size limit, else the fault hook's full disk
     const char* cause;
+    bool noteFlush = false;  // the note's flush fails, not a write
   };
   const Case cases[] = {
       {"append, disk full", false, false, "ディスクの空きが足りません。"},
       {"new file, disk full", true, false, "ディスクの空きが足りません。"},
       {"append, a short write", false, true, "ﾌｧｲﾙが大きくなりすぎました。"},
+      {"append, the note's flush failing", false, false, "ﾃﾞｨｽｸの読み書きでｴﾗｰが起きました。", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -208,7 +212,12 @@ TEST(ResultsFile, AFailedBlockLeavesTheOldBytesAndSaysWhy) {
     const std::string old = "earlier block\r\n";
     writeBytes(path, old);
     int writes = 0;
-    setResultsWriteFaultHook([&](size_t) { return c.realLimit || ++writes < 2 ? 0 : ENOSPC; });
+    if (c.noteFlush)
+      setFlushFaultHook([](Flush what, const char* file) {
+        return what == Flush::File && QByteArray(file).endsWith(".work") && !QByteArray(file).endsWith(".new.work") ? EIO : 0;
+      });
+    else
+      setResultsWriteFaultHook([&](size_t) { return c.realLimit || ++writes < 2 ? 0 : ENOSPC; });
     struct rlimit was {};
     getrlimit(RLIMIT_FSIZE, &was);
     const auto oldSignal = signal(SIGXFSZ, SIG_IGN);
@@ -217,16 +226,20 @@ TEST(ResultsFile, AFailedBlockLeavesTheOldBytesAndSaysWhy) {
       lim.rlim_cur = 100000;  // the kernel writes up to here, then refuses
       setrlimit(RLIMIT_FSIZE, &lim);
     }
-    bool closed = true;
+    bool opened = false, closed = false;
     {
       RF out(tp.p);
-      ASSERT_TRUE(out.open(path, c.fresh));
-      writeBigBlock(out);
-      closed = out.close();
+      opened = out.open(path, c.fresh);
+      if (opened) {
+        writeBigBlock(out);
+        closed = out.close();
+      }
     }
     setrlimit(RLIMIT_FSIZE, &was);
     signal(SIGXFSZ, oldSignal);
     setResultsWriteFaultHook(nullptr);
+    setFlushFaultHook(nullptr);
+    EXPECT_EQ(opened, !c.noteFlush);
     EXPECT_FALSE(closed);
     EXPECT_EQ(readBytes(path), old);
     ASSERT_EQ(tp.messages.size(), 1u);
@@ -1363,7 +1376,7 @@ TEST(ResultsFile, ARefusedFileIsLeftByteForByte) {
     EXPECT_EQ(readBytes(path), old);
     ASSERT_EQ(tp.messages.size(), 1u);
     const QString heard = tp.messages[0].first;
-    const char* cause = c.why == ReadOnly ? "書き込みが禁止されています。" : "作業用のﾌｧｲﾙ名がほかのﾌｧｲﾙに使われています。";
+    const char* cause = c.why == ReadOnly ? "書き込み禁止のﾌｧｲﾙです。" : "作業用のﾌｧｲﾙ名がほかのﾌｧｲﾙに使われています。";
     EXPECT_TRUE(heard.contains(path) && heard.contains(QString::fromUtf8(cause))) << heard.toStdString();
     if (viewer) EXPECT_EQ(viewer->text(), QStringLiteral("edited\r\n"));
     if (c.why == NoWorkName) EXPECT_EQ(readBytes(taken), "another user's\r\n");

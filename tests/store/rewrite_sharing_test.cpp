@@ -2,25 +2,35 @@
 // and layout files are written, then whom the old pair let in; a file new
 // under its name as any new file of the user's; and a user who cannot keep
 // a file's group refused, with both files as they were. Every writer of a
-// user's file under that one rule: a colleague's file refused in words, a
-// drop folder written, a failed flush told.
+// file the program writes under that one rule: what lies under its name
+// (another user's link or file, a pipe, a file marked read-only) refused
+// in words with the way on, a drop folder written, a failure told, a kill
+// leaving the old file or the whole new one.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "TestSupport.h"
+#include "app/OpMode.h"
 #include "editing/FormulaFile.h"
 #include "files/CsvImport.h"
 #include "files/Exports.h"
+#include "files/OutputRun.h"
 #include "files/WavImport.h"
 #include "mainwindow/SpeechSettingsFile.h"
 #include "platform/FdWrite.h"
@@ -30,13 +40,16 @@
 #include "postal/PostcardFile.h"
 #include "postal/Telephone.h"
 #include "printing/PrintLayoutFile.h"
+#include "printing/PrintingState.h"
 #include "restructure_fixture.h"
 #include "scoring/BoardFile.h"
+#include "stats/ResultsFile.h"
 #include "stats/frmBMP.h"
 #include "store/Extract.h"
 #include "store/LayoutFile.h"
 #include "store/Rewrite.h"
 #include "store/TextConvert.h"
+#include "waveform/PictureFile.h"
 
 namespace vok::test {
 namespace {
@@ -230,8 +243,9 @@ TEST(RewriteSharing, AGroupOrAnAclNotTakenIsToldByItsCause) {
           const int err = c.acl ? takeAccess(fd, s) : takeGroup(fd, s);
           ::close(fd);
           const QString said = rewriteFailureCause(err), want = QString::fromUtf8(c.said);
-          // An ACL's cause is the system's, whichever it gives.
-          if (c.acl ? said.startsWith(want) && said.size() > want.size() : said == want) return true;
+          // An ACL's cause is the system's, whichever it gives; the way on
+          // comes after the cause.
+          if (said.startsWith(want) && (!c.acl || said.size() > want.size())) return true;
           std::fprintf(stderr, "error %d said: %s\n", err, said.toUtf8().constData());
           return false;
         };
@@ -249,7 +263,15 @@ struct Writer {
   // The run: 0, or the errno of a writer that answers with one; what it
   // says goes to the document's messages (words it gives back too).
   std::function<int(Doc&)> run;
-  const char* goOn;  // how the refusal of a colleague's file goes on; nullptr: no other name to take
+  // How a refusal of what lies under the name goes on where the user names
+  // the file; nullptr: the name is fixed.
+  const char* goOn;
+  // The old file: its bytes written at `at`, where the name leads, and what
+  // the name needs beside it. nullptr: "old\r\n" alone.
+  std::function<void(Doc&, const QString& name, const QString& at)> plant = nullptr;
+  // What the writer's own check of its name says of a pipe there, before
+  // the one writer is reached; nullptr: the one writer says it.
+  const char* ownCheck = nullptr;
 };
 
 std::string le(uint32_t v, int bytes) {
@@ -265,10 +287,29 @@ std::string wavBytes() {
   return "RIFF" + le(static_cast<uint32_t>(body.size()), 4) + body;
 }
 
+// The output window as a run sees it.
+struct Session : OutputSession {
+  QString path;
+  explicit Session(QString p) : path(std::move(p)) {}
+  QString outputPath() const override { return path; }
+  void setCaption(const QString&) override {}
+  void allowRetry() override {}
+  void close() override {}
+};
+
+// An output file of the document's shape already there: records records
+// at `at`, its layout file beside the name.
+void plantOutputFile(Doc& d, const QString& name, const QString& at, int records) {
+  std::string bytes;
+  for (int k = 0; k < records; ++k) bytes += d.record({std::to_string(k % 10)});
+  writeDataFile(at, d.layout0, bytes);
+  if (at != name) writeBytes(kFileName(name), readBytes(kFileName(at)));
+}
+
 const Writer kWriters[] = {
     {"the formula file", [](Doc& d) { return d.path(QStringLiteral("KEN.sik")); },
      [](Doc& d) { return saveFormulaFile(d.p, d.path(QStringLiteral("KEN.sik")), FormulaRows{QStringLiteral("1+1")}); },
-     nullptr},
+     "別の名前で保存してください。"},
     {"a print layout", [](Doc& d) { return layoutFolder(d.p) + layoutFileName(QStringLiteral("x"), d.data); },
      [](Doc& d) {
        PrintLayout L;
@@ -289,7 +330,7 @@ const Writer kWriters[] = {
        const Board b{QStringLiteral("b"), QStringLiteral("1"), {}, {}, {}, {}};
        return writeBoardFile(d.p, d.path(QStringLiteral("KEN.000")), b);
      },
-     nullptr},
+     "別の名前で保存してください。"},
     {"the speech settings", [](Doc& d) { return d.p.appDir + QStringLiteral("vokTalk"); },
      [](Doc& d) {
        d.p.talkLevel = 2;
@@ -344,7 +385,15 @@ const Writer kWriters[] = {
        image.fill(Qt::white);
        return frmBMP::writePicture(d.p, image, d.path(QStringLiteral("graph.bmp")));
      },
-     nullptr},
+     "別の名前で保存してください。"},
+    {"a picture of a waveform", [](Doc& d) { return d.path(QStringLiteral("wave.bmp")); },
+     [](Doc& d) {
+       QImage image(4, 4, QImage::Format_RGB32);
+       image.fill(Qt::white);
+       savePictureAs(d.p, image, d.path(QStringLiteral("wave")));
+       return 0;
+     },
+     "別の名前で保存してください。"},
     {"a conversion", [](Doc& d) { return d.path(QStringLiteral("conv.txt")); },
      [](Doc& d) {
        writeBytes(d.path(QStringLiteral("src.txt")), "a line\r\n");
@@ -353,77 +402,233 @@ const Writer kWriters[] = {
        return 0;
      },
      "別の名前で保存してください。"},
+    {"the output file of a save under another name", [](Doc& d) { return d.path(QStringLiteral("saved.txt")); },
+     [](Doc& d) {
+       Session s(d.path(QStringLiteral("saved.txt")));
+       d.p.opMode = OpMode::saveas;
+       d.yncAnswers = {6};  // on with the open file
+       runSaveAs(d.p, s);
+       return 0;
+     },
+     "別の名前で保存してください。",
+     [](Doc& d, const QString& name, const QString& at) { plantOutputFile(d, name, at, 2); },
+     "項目の構成が違うﾌｧｲﾙには追加できません。"},
+    {"the printer's PDF file", [](Doc& d) { return d.path(QStringLiteral("print.pdf")); },
+     [](Doc& d) {
+       setPrintBackend(d.p, makeQtPrintBackend(d.path(QStringLiteral("print.pdf")), openWholeFile));
+       printPlainText(d.p, QStringLiteral("印刷"));
+       return 0;
+     },
+     nullptr},
+    {"a new results file", [](Doc& d) { return d.path(QStringLiteral("KEKKA.TXT")); },
+     [](Doc& d) {
+       ResultsFile out(d.p);
+       if (out.open(d.path(QStringLiteral("KEKKA.TXT")), true)) {
+         out.line(QStringLiteral("result"));
+         out.close();
+       }
+       return 0;
+     },
+     "結果を新しいﾌｧｲﾙに書くには"},
 };
 
 const std::string kOld = "old\r\n";
 
-// Items 0..15, items 5 and 6 the readings.
-Doc& placeNamesDoc(std::optional<Doc>& d) {
+// The old file of w planted at the name of its target, or where the name
+// leads (at): its bytes.
+std::string plantOld(const Writer& w, Doc& d, const QString& name, const QString& at) {
+  if (w.plant)
+    w.plant(d, name, at);
+  else
+    writeBytes(at, kOld);
+  return readBytes(at);
+}
+
+// Items 0..15, items 5 and 6 the readings; records of them alike.
+Doc& placeNamesDoc(std::optional<Doc>& d, size_t records = 1) {
   d.emplace(std::vector<int>{4, 2, 2, 2, 2, 20, 20, 2, 12, 12, 2, 2, 2, 2, 2, 4},
-            std::vector<std::vector<std::string>>{{"1", "", "", "", "", "a", "b", "", "c", "", "", "", "", "", "", "13"}},
+            std::vector<std::vector<std::string>>(
+                records, {"1", "", "", "", "", "a", "b", "", "c", "", "", "", "", "", "", "13"}),
             std::vector<const char*>{}, QStringLiteral("KEN.txt"));
   QDir().mkpath(layoutFolder(d->p));
   return *d;
 }
 
-// What the writer said: its messages, its plain messages, its offer to try
-// again, and its errno in words.
-QString heard(Doc& d, const QStringList& plain, int err) {
-  QStringList all = plain;
+// The run of w with what it says in words: its messages, its plain
+// messages, its offer to try again, and the errno it answers with as its
+// window says it (the cause and the way on); err that errno.
+QString runHeard(const Writer& w, Doc& d, int* errOut = nullptr) {
+  QStringList all;
+  fakeOutside(d.p).onMessage = [&all](const QString& t, const QString&) { all << t; };
+  const int err = w.run(d);
+  fakeOutside(d.p).onMessage = nullptr;
+  if (errOut) *errOut = err;
   for (const auto& m : d.messages) all << m.first;
   for (const QString& q : d.okcanAsked)
     if (q.contains(QStringLiteral("ドライブの用意が出来ていません"))) all << q;
-  if (err) all << fileCause(err);
+  if (err) all << writeFailureCause(err, QString::fromUtf8(w.goOn ? w.goOn : ""));
   return all.join(u'|');
 }
 
 QStringList leftWorkFiles(const Doc& d) {
   QStringList left;
   for (const QString& folder : {d.dir.path(), layoutFolder(d.p)})
-    left += QDir(folder).entryList({QStringLiteral(".WORK-*"), QStringLiteral(".KWORK-*"), QStringLiteral(".vokcommit-*")},
-                                   QDir::Files | QDir::Hidden);
+    left += QDir(folder).entryList({QStringLiteral(".WORK-*"), QStringLiteral(".KWORK-*"), QStringLiteral(".vokcommit-*"),
+                                    QStringLiteral("*.work"), QStringLiteral(".*.part-*")},
+                                   QDir::Files | QDir::Hidden | QDir::System);
   return left;
 }
 
-// Each writer, run by a member of the group, on a colleague's file in the
-// folder the group shares: refused in words that say why (and how to go on
-// where the user names the file), the file byte for byte and its owner's.
-TEST(EveryWriter, AColleaguesFileStaysTheColleagues) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a copy as another user";
-  for (const Writer& w : kWriters) {
-    SCOPED_TRACE(w.name);
-    std::optional<Doc> held;
-    Doc& d = placeNamesDoc(held);
-    for (const QString& folder : {d.dir.path(), layoutFolder(d.p)}) {
-      ASSERT_EQ(::chown(folder.toLocal8Bit().constData(), 0, usersGroup()), 0);
-      ASSERT_EQ(::chmod(folder.toLocal8Bit().constData(), 02775), 0);
+void setFolders(Doc& d, uid_t uid, gid_t gid, mode_t mode) {
+  for (const QString& folder : {d.dir.path(), layoutFolder(d.p)}) {
+    ASSERT_EQ(::chown(folder.toLocal8Bit().constData(), uid, gid), 0);
+    ASSERT_EQ(::chmod(folder.toLocal8Bit().constData(), mode), 0);
+  }
+}
+
+void giveTo(const QString& path, uid_t uid, gid_t gid, mode_t mode) {
+  ASSERT_EQ(::lchown(path.toLocal8Bit().constData(), uid, gid), 0);
+  ASSERT_EQ(::chmod(path.toLocal8Bit().constData(), mode), 0);
+}
+
+// What lies under a writer's name that no writer replaces, whoever runs it:
+// each is refused in words that name what was found, followed by the way
+// on (the writer's own for another name, else the fixed name's); the file
+// the name leads to stays byte for byte and as shared as it was, and no
+// work file is left.
+TEST(EveryWriter, WhatLiesUnderTheNameIsNamedAndKept) {
+  enum class Lies { NeighboursLink, AnotherUsersFile, ColleaguesFile, AnotherUsersPipe, OwnPipe, ReadOnly };
+  struct Case {
+    const char* name;
+    Lies lies;
+    const char* cause;
+    const char* fixedWayOn;  // the way on of a writer whose name is fixed
+  };
+  const Case cases[] = {
+      {"a neighbour's link to a file of the user's", Lies::NeighboursLink, "ほかのユーザーが作ったリンクです。",
+       "そのリンクを、作ったユーザーか管理者に消してもらってください。"},
+      {"another user's file in a folder open to all", Lies::AnotherUsersFile,
+       "ほかのユーザーのﾌｧｲﾙなので、置き換えると持ち主が変わってしまいます。",
+       "そのﾌｧｲﾙを、持ち主か管理者に消してもらってください。"},
+      {"a colleague's file in the group's folder", Lies::ColleaguesFile,
+       "ほかのユーザーのﾌｧｲﾙなので、置き換えると持ち主が変わってしまいます。",
+       "そのﾌｧｲﾙを、持ち主か管理者に消してもらってください。"},
+      {"another user's pipe", Lies::AnotherUsersPipe, "普通のファイルではありません。",
+       "その名前のものをほかの場所に移してから、もう一度行ってください。"},
+      {"a pipe of the user's own", Lies::OwnPipe, "普通のファイルではありません。",
+       "その名前のものをほかの場所に移してから、もう一度行ってください。"},
+      {"a file of the user's marked read-only", Lies::ReadOnly, "書き込み禁止のﾌｧｲﾙです。",
+       "書き込み禁止を解除してから、もう一度行ってください。"},
+  };
+  for (const Case& c : cases) {
+    if (c.lies != Lies::ReadOnly && ::geteuid() != 0) continue;  // another user needs root
+    for (const Writer& w : kWriters) {
+      SCOPED_TRACE(std::string(w.name) + ", " + c.name);
+      std::optional<Doc> held;
+      Doc& d = placeNamesDoc(held);
+      const QString target = w.target(d);
+      const QByteArray name = target.toLocal8Bit();
+      QString kept = target;  // the file that must stay as it was
+      std::optional<gid_t> group;
+      bool asOther = true;
+      switch (c.lies) {
+        case Lies::NeighboursLink:
+          ASSERT_NO_FATAL_FAILURE(setFolders(d, 0, 0, 01777));
+          kept = d.path(QStringLiteral("the user's own file"));
+          plantOld(w, d, target, kept);
+          ASSERT_NO_FATAL_FAILURE(giveTo(kept, kNobody, kNobody, 0644));
+          ASSERT_EQ(::symlink(kept.toLocal8Bit().constData(), name.constData()), 0);
+          ASSERT_EQ(::lchown(name.constData(), kColleague, kColleague), 0);
+          break;
+        case Lies::AnotherUsersFile:
+          ASSERT_NO_FATAL_FAILURE(setFolders(d, 0, 0, 01777));
+          plantOld(w, d, target, target);
+          ASSERT_NO_FATAL_FAILURE(giveTo(target, kColleague, kColleague, 0666));
+          break;
+        case Lies::ColleaguesFile:
+          ASSERT_NO_FATAL_FAILURE(setFolders(d, 0, usersGroup(), 02775));
+          plantOld(w, d, target, target);
+          ASSERT_NO_FATAL_FAILURE(giveTo(target, kColleague, usersGroup(), 0660));
+          group = usersGroup();
+          break;
+        case Lies::AnotherUsersPipe:
+        case Lies::OwnPipe:
+          ASSERT_NO_FATAL_FAILURE(setFolders(d, 0, 0, 01777));
+          // What the name needs beside it, the pipe in place of the file.
+          if (w.plant) {
+            plantOld(w, d, target, target);
+            QFile::remove(target);
+          }
+          ASSERT_EQ(::mkfifo(name.constData(), 0666), 0);
+          ASSERT_EQ(::chown(name.constData(), c.lies == Lies::OwnPipe ? kNobody : kColleague, kNobody), 0);
+          break;
+        case Lies::ReadOnly:
+          plantOld(w, d, target, target);
+          ASSERT_EQ(::chmod(name.constData(), 0444), 0);
+          asOther = false;
+          break;
+      }
+      const bool pipe = c.lies == Lies::AnotherUsersPipe || c.lies == Lies::OwnPipe;
+      const std::string old = pipe ? std::string() : readBytes(kept);
+      const FileAccess before = accessOf(kept);
+      const auto refusedInWords = [&] {
+        const QString said = runHeard(w, d);
+        const bool retried = std::any_of(d.okcanAsked.begin(), d.okcanAsked.end(), [](const QString& q) {
+          return q.contains(QStringLiteral("ドライブの用意が出来ていません"));
+        });
+        const bool ownWords = pipe && w.ownCheck;
+        const QString cause = QString::fromUtf8(ownWords ? w.ownCheck : c.cause);
+        const QString way = QString::fromUtf8(ownWords ? "" : w.goOn ? w.goOn : c.fixedWayOn);
+        const qsizetype at = said.indexOf(cause);
+        if (at >= 0 && said.indexOf(way, at + cause.size()) >= 0 && !retried) return true;
+        std::fprintf(stderr, "%s: heard %s\n", w.name, said.toUtf8().constData());
+        return false;
+      };
+      EXPECT_TRUE(asOther ? asNobody(refusedInWords, group) : refusedInWords());
+      struct stat st {};
+      if (pipe) {
+        EXPECT_TRUE(::lstat(name.constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+      } else {
+        EXPECT_EQ(readBytes(kept), old);
+        EXPECT_EQ(accessOf(kept), before);
+      }
+      if (c.lies == Lies::NeighboursLink) {
+        EXPECT_TRUE(::lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode));
+      }
+      EXPECT_TRUE(leftWorkFiles(d).isEmpty()) << leftWorkFiles(d).join(u' ').toStdString();
     }
-    const QString target = w.target(d);
-    writeBytes(target, kOld);
-    ASSERT_EQ(::chown(target.toLocal8Bit().constData(), kColleague, usersGroup()), 0);
-    ASSERT_EQ(::chmod(target.toLocal8Bit().constData(), 0660), 0);
-    const FileAccess before = accessOf(target);
-    const bool refusedInWords = asNobody(
-        [&] {
-          QStringList plain;
-          fakeOutside(d.p).onMessage = [&plain](const QString& t, const QString&) { plain << t; };
-          const int err = w.run(d);
-          const QString said = heard(d, plain, err);
-          // No offer to try again: another try fails the same way.
-          const bool retried = std::any_of(d.okcanAsked.begin(), d.okcanAsked.end(), [](const QString& q) {
-            return q.contains(QStringLiteral("ドライブの用意が出来ていません"));
-          });
-          if (said.contains(QStringLiteral("ほかのユーザーのﾌｧｲﾙなので、置き換えると持ち主が変わってしまいます。")) &&
-              (!w.goOn || said.contains(QString::fromUtf8(w.goOn))) && !retried)
-            return true;
-          std::fprintf(stderr, "%s: heard %s\n", w.name, said.toUtf8().constData());
-          return false;
-        },
-        usersGroup());
-    EXPECT_TRUE(refusedInWords);
-    EXPECT_EQ(readBytes(target), kOld);
-    EXPECT_EQ(accessOf(target), before);
-    EXPECT_TRUE(leftWorkFiles(d).isEmpty()) << leftWorkFiles(d).join(u' ').toStdString();
+  }
+}
+
+// A file a writer replaces keeps whom it let in: the user's own file open
+// to the user alone stays so, and root's save of another user's file
+// leaves it that user's, with its group and mode.
+TEST(EveryWriter, TheNewFileLetsInWhomTheOldOneDid) {
+  struct Case {
+    const char* name;
+    bool othersFile;
+    mode_t mode;
+  };
+  const Case cases[] = {{"the user's own file, the user's alone", false, 0600},
+                        {"another user's file that root writes", true, 0640}};
+  for (const Case& c : cases) {
+    if (c.othersFile && ::geteuid() != 0) continue;
+    for (const Writer& w : kWriters) {
+      SCOPED_TRACE(std::string(w.name) + ", " + c.name);
+      std::optional<Doc> held;
+      Doc& d = placeNamesDoc(held);
+      const QString target = w.target(d);
+      const std::string old = plantOld(w, d, target, target);
+      if (c.othersFile)
+        ASSERT_NO_FATAL_FAILURE(giveTo(target, kNobody, usersGroup(), c.mode));
+      else
+        ASSERT_EQ(::chmod(target.toLocal8Bit().constData(), c.mode), 0);
+      const FileAccess before = accessOf(target);
+      const QString said = runHeard(w, d);
+      EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+      EXPECT_NE(readBytes(target), old);
+      EXPECT_EQ(accessOf(target), before);
+    }
   }
 }
 
@@ -438,98 +643,226 @@ TEST(EveryWriter, ADropFolderIsWrittenAndToldAsDone) {
       std::optional<Doc> held;
       Doc& d = placeNamesDoc(held);
       const QString target = w.target(d);
-      writeBytes(target, kOld);
+      const std::string old = plantOld(w, d, target, target);
       ASSERT_EQ(::chown(target.toLocal8Bit().constData(), kNobody, kNobody), 0);
       for (const QString& folder : {layoutFolder(d.p), d.dir.path()})
         ASSERT_EQ(::chmod(folder.toLocal8Bit().constData(), mode), 0);
       const bool done = asNobody([&] {
-        QStringList plain;
-        fakeOutside(d.p).onMessage = [&plain](const QString& t, const QString&) { plain << t; };
-        const int err = w.run(d);
-        if (err == 0 && plain.isEmpty() && d.messages.empty()) return true;
-        std::fprintf(stderr, "%s: heard %s\n", w.name, heard(d, plain, err).toUtf8().constData());
+        int err = 0;
+        const QString said = runHeard(w, d, &err);
+        if (err == 0 && said.isEmpty()) return true;
+        std::fprintf(stderr, "%s: heard %s\n", w.name, said.toUtf8().constData());
         return false;
       });
       EXPECT_TRUE(done);
-      EXPECT_NE(readBytes(target), kOld);
+      EXPECT_NE(readBytes(target), old);
       EXPECT_TRUE(leftWorkFiles(d).isEmpty()) << leftWorkFiles(d).join(u' ').toStdString();
     }
   }
 }
 
-// A pipe under the name, the user's own: no writer waits on it; the new
-// file takes its place, as any file of the user's.
-TEST(EveryWriter, APipeUnderTheNameHoldsNothingUp) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a copy that can be ended";
-  for (const Writer& w : kWriters) {
-    SCOPED_TRACE(w.name);
-    std::optional<Doc> held;
-    Doc& d = placeNamesDoc(held);
-    for (const QString& folder : {d.dir.path(), layoutFolder(d.p)})
-      ASSERT_EQ(::chmod(folder.toLocal8Bit().constData(), 0777), 0);
-    const QString target = w.target(d);
-    ASSERT_EQ(::mkfifo(target.toLocal8Bit().constData(), 0644), 0);
-    ASSERT_EQ(::chown(target.toLocal8Bit().constData(), kNobody, kNobody), 0);
-    EXPECT_TRUE(asNobody([&] { return w.run(d) == 0 && d.messages.empty(); }));
-    struct stat st {};
-    EXPECT_TRUE(::stat(target.toLocal8Bit().constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0);
-  }
+// The points of a writer's run a test fails or kills it at.
+struct Step {
+  const char* name;
+  std::optional<RewriteStep> rewrite;  // the step of the one writer, or
+  std::optional<Flush> flush;          // the flush
+  bool everyWriter;  // every writer reaches it (a writer of one file has no layout to rename, nor a commit record)
+};
+const Step kSteps[] = {
+    {"making the work file", RewriteStep::Create, {}, false},
+    {"a write", RewriteStep::Write, {}, false},
+    {"before the flush", RewriteStep::Flush, {}, false},
+    {"the commit record", RewriteStep::Journal, {}, false},
+    {"the rename", RewriteStep::RenameData, {}, false},
+    {"the layout's rename", RewriteStep::RenameLayout, {}, false},
+    {"the work file's flush", {}, Flush::File, true},
+    {"the folder's flush after the rename", {}, Flush::Folder, true},
+};
+
+// Sets the hooks so that act() runs at step of a run writing target, whose
+// old bytes are old; act's answer is the errno of a failure there.
+void atStep(const Step& st, const QString& target, const std::string& old, std::function<int()> act) {
+  setRewriteFaultHook([st, act](RewriteStep s) { return st.rewrite == s ? act() : 0; });
+  setFlushFaultHook([st, act, target, old](Flush what, const char* path) {
+    if (st.flush != what) return 0;
+    // The one writer's work file, or the results file's new one.
+    const QString file = QString::fromLocal8Bit(path);
+    if (what == Flush::File && (file.contains(QStringLiteral("WORK-")) || file.endsWith(QStringLiteral(".new.work"))))
+      return act();
+    // After the rename only: the name holds the new file.
+    if (what == Flush::Folder && target.toLocal8Bit() == path && readBytes(target) != old) return act();
+    return 0;
+  });
 }
 
 // A failure at each step of the write, the flushes' among them: before the
 // new file takes the name, the run fails in words with the old file kept;
 // the folder's flush after it took the name leaves the new file and is said
-// at the end of the run.
+// at the end of the run. A full disk is the failed write.
 TEST(EveryWriter, AFailureAtEachStepIsTold) {
-  struct Step {
-    const char* name;
-    std::optional<RewriteStep> rewrite;  // the step that fails, or
-    std::optional<Flush> flush;          // the flush that fails
-  };
-  const Step steps[] = {
-      {"making the work file", RewriteStep::Create, {}},
-      {"a write", RewriteStep::Write, {}},
-      {"before the flush", RewriteStep::Flush, {}},
-      {"the commit record", RewriteStep::Journal, {}},
-      {"the rename", RewriteStep::RenameData, {}},
-      {"the layout's rename", RewriteStep::RenameLayout, {}},
-      {"the work file's flush", {}, Flush::File},
-      {"the folder's flush after the rename", {}, Flush::Folder},
-  };
-  for (const Step& st : steps) {
+  for (const Step& st : kSteps) {
     for (const Writer& w : kWriters) {
       SCOPED_TRACE(std::string(w.name) + ", " + st.name);
       std::optional<Doc> held;
       Doc& d = placeNamesDoc(held);
       const QString target = w.target(d);
-      writeBytes(target, kOld);
-      const QByteArray name = target.toLocal8Bit();
-      bool reached = false;  // a writer of one file has no layout to rename, nor a commit record
-      setRewriteFaultHook([&](RewriteStep s) { return st.rewrite == s ? (reached = true, ENOSPC) : 0; });
-      setFlushFaultHook([&](Flush what, const char* path) {
-        if (st.flush != what) return 0;
-        if (what == Flush::File && QString::fromLocal8Bit(path).contains(QStringLiteral("WORK-")))
-          return reached = true, EIO;
-        // After the rename only: the name holds the new file.
-        if (what == Flush::Folder && name == path && readBytes(target) != kOld) return reached = true, EIO;
-        return 0;
+      const std::string old = plantOld(w, d, target, target);
+      bool reached = false;
+      atStep(st, target, old, [&reached, &st] {
+        reached = true;
+        return st.rewrite == RewriteStep::Write ? ENOSPC : EIO;
       });
-      QStringList plain;
-      fakeOutside(d.p).onMessage = [&plain](const QString& t, const QString&) { plain << t; };
-      const int err = w.run(d);
+      const QString said = runHeard(w, d);
       setRewriteFaultHook(nullptr);
       setFlushFaultHook(nullptr);
-      const QString said = heard(d, plain, err);
+      if (st.everyWriter) {
+        EXPECT_TRUE(reached);
+      }
       if (!reached) {
-        EXPECT_NE(readBytes(target), kOld);
+        EXPECT_NE(readBytes(target), old);
         EXPECT_TRUE(said.isEmpty()) << said.toStdString();
       } else if (st.flush == Flush::Folder) {
-        EXPECT_NE(readBytes(target), kOld);
+        EXPECT_NE(readBytes(target), old);
         EXPECT_TRUE(said.contains(QStringLiteral("ﾌｫﾙﾀﾞの記録をﾃﾞｨｽｸに書き込めませんでした。"))) << said.toStdString();
       } else {
-        EXPECT_EQ(readBytes(target), kOld);
-        EXPECT_FALSE(said.isEmpty());
+        EXPECT_EQ(readBytes(target), old);
+        const char* cause = st.rewrite == RewriteStep::Write ? "ディスクの空きが足りません。" : "ﾃﾞｨｽｸの読み書きでｴﾗｰが起きました。";
+        EXPECT_TRUE(said.contains(QString::fromUtf8(cause))) << said.toStdString();
       }
+      EXPECT_TRUE(leftWorkFiles(d).isEmpty()) << leftWorkFiles(d).join(u' ').toStdString();
+    }
+  }
+}
+
+// A file's bytes as two runs of its writer give them alike: a PDF's time
+// of making taken out.
+std::string comparable(const std::string& bytes) {
+  static const QRegularExpression made(QStringLiteral("/CreationDate \\([^)]*\\)"));
+  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())).replace(made, QString()).toStdString();
+}
+
+// A kill at each step of the write leaves the old file or the whole new
+// one under the name; the next write of the file completes or takes away
+// what the killed run left, and is done in silence.
+TEST(EveryWriter, AKillAtEachStepLeavesTheOldFileOrTheWholeNewOne) {
+  for (const Step& st : kSteps) {
+    for (const Writer& w : kWriters) {
+      SCOPED_TRACE(std::string(w.name) + ", " + st.name);
+      std::optional<Doc> held;
+      Doc& d = placeNamesDoc(held);
+      const QString target = w.target(d);
+      const std::string old = plantOld(w, d, target, target);
+      std::fflush(nullptr);
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        atStep(st, target, old, [] { return ::raise(SIGKILL); });
+        w.run(d);
+        ::_exit(0);
+      }
+      int status = 0;
+      ASSERT_TRUE(waitForChild(child, status));
+      if (st.everyWriter) {
+        EXPECT_TRUE(WIFSIGNALED(status));
+      }
+      if (!WIFSIGNALED(status)) continue;
+      const std::string left = readBytes(target);
+      // The next write, from the old file again: a writer that adds to it
+      // adds as much as the killed run would have.
+      plantOld(w, d, target, target);
+      const QString said = runHeard(w, d);
+      EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+      const std::string whole = readBytes(target);
+      EXPECT_NE(whole, old);
+      EXPECT_TRUE(left == old || comparable(left) == comparable(whole)) << left.size() << " bytes left";
+      EXPECT_TRUE(leftWorkFiles(d).isEmpty()) << leftWorkFiles(d).join(u' ').toStdString();
+    }
+  }
+}
+
+// Killed at random moments of a long run (the output writer adding many
+// records to a file of many; a picture of many pixels), a writer leaves the
+// old file or the whole new one, and the next write leaves no work file.
+TEST(EveryWriter, KillsAtRandomMomentsLeaveTheOldFileOrTheWholeNewOne) {
+  struct Long {
+    const char* name;
+    QString file;
+    size_t records;  // of the open document
+    std::function<void(Doc&)> plant;
+    std::function<void(Doc&)> run;
+  };
+  const QImage big = [] {
+    QImage image(1600, 1600, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    return image;
+  }();
+  const Long runs[] = {
+      {"the output writer", QStringLiteral("saved.txt"), 20000,
+       [](Doc& d) { plantOutputFile(d, d.path(QStringLiteral("saved.txt")), d.path(QStringLiteral("saved.txt")), 20000); },
+       [](Doc& d) {
+         Session s(d.path(QStringLiteral("saved.txt")));
+         d.p.opMode = OpMode::saveas;
+         d.yncAnswers = {6};
+         runSaveAs(d.p, s);
+       }},
+      {"a picture", QStringLiteral("wave.bmp"), 1,
+       [](Doc& d) { writeBytes(d.path(QStringLiteral("wave.bmp")), kOld); },
+       [&big](Doc& d) { savePictureAs(d.p, big, d.path(QStringLiteral("wave"))); }},
+  };
+  std::random_device seed;
+  const unsigned s = seed();
+  SCOPED_TRACE("seed " + std::to_string(s));
+  std::mt19937 rng(s);
+  for (const Long& r : runs) {
+    SCOPED_TRACE(r.name);
+    std::optional<Doc> held;
+    Doc& d = placeNamesDoc(held, r.records);
+    const QString target = d.path(r.file);
+    // One run killed after delayUs (never, when negative); its length in
+    // microseconds.
+    const auto run = [&](long delayUs) {
+      int ready[2];
+      if (::pipe(ready) != 0) return 0L;
+      std::fflush(nullptr);
+      const pid_t child = ::fork();
+      if (child == 0) {
+        ::close(ready[0]);
+        const char go = 1;
+        if (::write(ready[1], &go, 1) != 1) ::_exit(3);
+        r.run(d);
+        ::_exit(0);
+      }
+      ::close(ready[1]);
+      char go = 0;
+      const bool started = ::read(ready[0], &go, 1) == 1;
+      ::close(ready[0]);
+      QElapsedTimer t;
+      t.start();
+      if (started && delayUs >= 0) {
+        ::usleep(static_cast<useconds_t>(delayUs));
+        ::kill(child, SIGKILL);
+      }
+      int status = 0;
+      waitForChild(child, status);
+      EXPECT_TRUE(started && (WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)));
+      return static_cast<long>(t.nsecsElapsed() / 1000);
+    };
+    r.plant(d);
+    const std::string old = readBytes(target);
+    const long length = run(-1);
+    const std::string whole = readBytes(target);
+    ASSERT_NE(whole, old);
+    std::uniform_int_distribution<long> moment(0, length + length / 10);
+    for (int i = 0; i < 20; ++i) {
+      SCOPED_TRACE("kill " + std::to_string(i));
+      writeBytes(target, old);
+      run(moment(rng));
+      const std::string left = readBytes(target);
+      EXPECT_TRUE(left == old || left == whole) << left.size() << " bytes left";
+      // The next write of the file.
+      writeBytes(target, old);
+      run(-1);
+      EXPECT_EQ(readBytes(target), whole);
       EXPECT_TRUE(leftWorkFiles(d).isEmpty()) << leftWorkFiles(d).join(u' ').toStdString();
     }
   }

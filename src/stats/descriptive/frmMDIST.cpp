@@ -17,6 +17,7 @@
 #include "platform/Foreground.h"
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"
+#include "printing/PrintingState.h"
 #include "printing/WindowPrint.h"
 #include "speech/DialogPort.h"
 #include "speech/MenuSpeech.h"
@@ -359,7 +360,8 @@ void frmMDIST::printGraph() {
   if (!printWindow(p_, this)) {
     // The copy stays behind the later drawings of this window.
     beep();
-    p_.msgOK(QStringLiteral("プリンタエラーです。プリンタをチェックしてください"), QStringLiteral("プリンタエラー"));
+    p_.msgOK(printerErrorWords(p_, QStringLiteral("プリンタエラーです。プリンタをチェックしてください")),
+             QStringLiteral("プリンタエラー"));
     return;
   }
   Picture1->clearPicture();
