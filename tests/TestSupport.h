@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@
 #include "speech/DialogPort.h"
 #include "speech/ProgressPort.h"
 #include "views/ViewsPort.h"
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+// A text written in the test's own source (UTF-8).
+inline QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 namespace vok::test {
 

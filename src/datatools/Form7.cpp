@@ -32,8 +32,8 @@
 namespace vok {
 namespace {
 
-const QString kCaption = QStringLiteral("項目ﾃﾞｰﾀ条件による記録の抽出");
-const QString kDescription = QStringLiteral(
+const QString kForm7Caption = QStringLiteral("項目ﾃﾞｰﾀ条件による記録の抽出");
+const QString kForm7Description = QStringLiteral(
     "下の条件表を上から順次ﾁｴｯｸし合致した記録を探し、その記録を抽出します｡下の表を作成してください。なお、<>等以外に､文字型比較"
     "の場合､[ ] |が使用できます。[は文字列を含む､]は含まない,､|はﾜｲﾙﾄﾞｶｰﾄﾞを使用したﾊﾟﾀﾝﾏｯﾁ比較です.(ctrl+ins,delで項目挿入,"
     "削除)");
@@ -62,18 +62,18 @@ const QString kAskInput = QStringLiteral("ｦ　ﾆｭｳﾘｮｸｼﾃｸﾀ�
 const QString kYellow = QStringLiteral("background-color: #ffff00;");
 const QString kWhite = QStringLiteral("background-color: #ffffff;");
 
-bool plainKey(const QKeyEvent* e) {
+bool plainKeyForm7(const QKeyEvent* e) {
   return (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
 }
-bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+bool isEnterForm7(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 }  // namespace
 
 Form7* Form7::instance(Program& p) { return windowOf<Form7>(p); }
 
 Form7::Form7(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("Form7"));
-  setWindowTitle(kCaption);
-  Label1 = new QLabel(kDescription, this);
+  setWindowTitle(kForm7Caption);
+  Label1 = new QLabel(kForm7Description, this);
   Label1->setWordWrap(true);
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Label1->setGeometry(10, 10, 620, 60);
@@ -209,7 +209,7 @@ void Form7::open() {
     condLastRow_ = 1;
     insMode_ = true;
     Label8->setText(QStringLiteral("挿入"));
-    Label1->setText(kDescription);
+    Label1->setText(kForm7Description);
     Label9->clear();
     Option1->setChecked(true);
     for (QCheckBox* c : {Check1, Check2, Check3}) c->setChecked(false);
@@ -703,12 +703,12 @@ void Form7::speakControl(QWidget* w) {
 }
 
 bool Form7::keyPress(QWidget* w, QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape && plainKey(e)) {
+  if (e->key() == Qt::Key_Escape && plainKeyForm7(e)) {
     Command2->click();
     return true;
   }
   if (w == Text1) return editorKey(e);
-  if (isEnter(e) && plainKey(e)) {
+  if (isEnterForm7(e) && plainKeyForm7(e)) {
     if (auto* c = qobject_cast<QCheckBox*>(w)) {
       c->click();
       return true;

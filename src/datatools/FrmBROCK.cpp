@@ -24,7 +24,7 @@
 namespace vok {
 namespace {
 
-const QString kCaption = QStringLiteral("多記録、項目ﾌﾞﾛｯｸ指定");
+const QString kBrockCaption = QStringLiteral("多記録、項目ﾌﾞﾛｯｸ指定");
 const QString kLoadSpeech = QStringLiteral(
     "　　  　項目ﾌﾞﾛｯｸ　記録ﾌﾞﾛｯｸの抽出ファイル作成。記録と項目の範囲を ｲﾁ ﾆ ｻﾝ  ﾅﾄﾞﾉ 数字 と ﾏｲﾅｽﾌｺﾞｳ ｵﾖﾋﾞ ｽﾗ- を使って記述"
     "してください");
@@ -35,7 +35,7 @@ const QString kExamples = QStringLiteral(
     "　　　　0ﾏｲﾅｽ3ｽﾗｼｭ6ｽﾗｼｭ9-12...........とすると第0ｶﾗ3項目､第6､第9ｶﾗ12項目を指定した事になります｡"
     "なお、ｸｳﾗﾝのままの場合はすべての記録､項目を指定したことになります。"
     "また作業は記録項目番号の大小に関わらず記述されたﾌﾞﾛｯｸの順に行われます");
-const QString kDescription = QStringLiteral(
+const QString kBrockDescription = QStringLiteral(
     "記録と項目の範囲を数字と と　ﾏｲﾅｽ記号　および　スラッシュ　を使って記述してください。たとえば、"
     "第10記録から１５記録までと、第80記録より100記録まで、それと、第３記録を指定する場合"
     "　　　10-15/80-100/3　というように、記録範囲指定欄に記入するスラッシュで区切り、いくつでも範囲を指定できます。"
@@ -44,7 +44,7 @@ const QString kDescription = QStringLiteral(
     "なお、空欄のままの場合はすべての記録､項目を指定したことになります。"
     "また、作業は、記録項目番号の大小に関わらず記述されたﾌﾞﾛｯｸの順に行われます");
 
-bool plainKey(const QKeyEvent* e) {
+bool plainKeyBrock(const QKeyEvent* e) {
   return (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
 }
 }  // namespace
@@ -64,7 +64,7 @@ FrmBROCK* FrmBROCK::existing(Program& p) { return existingWindow<FrmBROCK>(p); }
 
 FrmBROCK::FrmBROCK(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("FrmBROCK"));
-  setWindowTitle(kCaption);
+  setWindowTitle(kBrockCaption);
   Label1 = new QLabel(this);
   Label1->setGeometry(10, 10, 560, 190);
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -98,7 +98,7 @@ FrmBROCK::FrmBROCK(Program& p) : QWidget(nullptr), p_(p) {
   connect(Command2, &QPushButton::clicked, this, [this] { cancel(); });
 
   speaking_ = new SpeakingWindow(p, this);
-  speaking_->describeWindow = [this] { talkActive(p_, windowTitle() + p_.talkKuten + kDescription); };
+  speaking_->describeWindow = [this] { talkActive(p_, windowTitle() + p_.talkKuten + kBrockDescription); };
   speaking_->focused = [this](QWidget* w) { speakControl(w); };
   speaking_->describeControl = [this](QWidget* w) {
     if (qobject_cast<QPushButton*>(w)) vok::talkS(p_, this, kButtonWord);
@@ -251,7 +251,7 @@ bool FrmBROCK::keyPress(QWidget* w, QKeyEvent* e) {
     p_.design->showItemList(r);
     return true;
   }
-  if (!plainKey(e)) return false;
+  if (!plainKeyBrock(e)) return false;
   if (e->key() == Qt::Key_Escape) {
     Command2->click();
     return true;

@@ -14,8 +14,8 @@
 namespace vok {
 namespace {
 
-const QString kCaption = QStringLiteral("英数ｶﾅ・部変換とﾃﾞｰﾀ中の空白部の削除");
-const QString kDescription = QStringLiteral(
+const QString kEocrCaption = QStringLiteral("英数ｶﾅ・部変換とﾃﾞｰﾀ中の空白部の削除");
+const QString kEocrDescription = QStringLiteral(
     "。ﾃｷｽﾄの変換を指定する 各種チェｯｸﾎﾞｯｸｽを チェｯｸして、実行ﾎﾞﾀﾝを おしてください。１ぎょうめより、がいとうテキストを検索"
     "して､変換するか、否か、を聞いてくるので、　はい　または いいえ ﾎﾞﾀﾝをおしてください。ｷｬﾝｾﾙﾎﾞﾀﾝをおすと、そのｷﾞｮｳで変換作"
     "業は終了し、今のWindowに ﾌｫｰｶｽが戻ってきます。再度中止ﾎﾞﾀﾝをおすと、今のWindowは閉じられます。また、ｼﾞｮｳｹﾝを変えて 変換"
@@ -23,7 +23,7 @@ const QString kDescription = QStringLiteral(
     "た場合は、自動的に　最後のｷﾞｮｳまでれんぞくして、変換が行われます。今の項目　/　全項目　をﾁｪｯｸした場合は、全項目が変換対象"
     "ﾃｷｽﾄになり､ﾉｰﾁｪｯｸの場合は、現在の、ｶｰｿﾙ項目のﾃｷｽﾄのみが、変換対象になります。/　のあとに記述した内容が、チェック条件です");
 
-bool plainKey(const QKeyEvent* e) {
+bool plainKeyEocr(const QKeyEvent* e) {
   return (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
 }
 
@@ -33,7 +33,7 @@ frmEOCR* frmEOCR::instance(Program& p) { return windowOf<frmEOCR>(p); }
 
 frmEOCR::frmEOCR(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("frmEOCR"));
-  setWindowTitle(kCaption);
+  setWindowTitle(kEocrCaption);
   auto box = [this](const char* name, const QString& text, int x, int y) {
     auto* c = new QCheckBox(text, this);
     c->setObjectName(QString::fromLatin1(name));
@@ -79,7 +79,7 @@ frmEOCR::frmEOCR(Program& p) : QWidget(nullptr), p_(p) {
   connect(Command2, &QPushButton::clicked, this, [this] { cancel(); });
 
   speaking_ = new SpeakingWindow(p, this);
-  speaking_->describeWindow = [this] { talkActive(p_, windowTitle() + QStringLiteral("。") + kDescription); };
+  speaking_->describeWindow = [this] { talkActive(p_, windowTitle() + QStringLiteral("。") + kEocrDescription); };
   speaking_->focused = [this](QWidget* w) { speakControl(w); };
   speaking_->describeControl = [this](QWidget* w) { speakControl(w); };
   speaking_->keyPress = [this](QWidget* w, QKeyEvent* e) { return keyPress(w, e); };
@@ -168,7 +168,7 @@ void frmEOCR::speakControl(QWidget* w) {
 }
 
 bool frmEOCR::keyPress(QWidget* w, QKeyEvent* e) {
-  if (!plainKey(e)) return false;
+  if (!plainKeyEocr(e)) return false;
   if (e->key() == Qt::Key_Escape) {
     Command2->click();
     return true;

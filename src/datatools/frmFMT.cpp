@@ -24,8 +24,8 @@
 namespace vok {
 namespace {
 
-const QString kCaption = QStringLiteral("データフォーマットの取得");
-const QString kDescription =
+const QString kFmtCaption = QStringLiteral("データフォーマットの取得");
+const QString kFmtDescription =
     QStringLiteral("指定範囲のﾃﾞｰﾀを　###.##、00.00　等の書式に従って書き換えます｡書式を入力して下さい。"
                    "なお書式の決まりは｢ヘルプ｣で説明しています。"
                    "ﾃｷｽﾄはｵﾌﾟｼｮﾝﾎﾞﾀﾝで指定する書式と考えてformat処理されます｡");
@@ -41,8 +41,8 @@ frmFMT* frmFMT::instance(Program& p) {
 
 frmFMT::frmFMT(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("frmFMT"));
-  setWindowTitle(kCaption);
-  Label1 = new QLabel(kDescription, this);
+  setWindowTitle(kFmtCaption);
+  Label1 = new QLabel(kFmtDescription, this);
   Label1->setWordWrap(true);
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Label1->setGeometry(10, 10, 460, 70);

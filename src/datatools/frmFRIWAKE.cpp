@@ -38,12 +38,12 @@ constexpr std::array<std::pair<const char*, const char*>, frmFRIWAKE::kRows> kDe
     {"ｸｻ", "kusa"},    {"ﾂｷ", "tsuki"},   {"ﾎｼ", "hoshi"},   {"ｶｾﾞ", "kaze"},   {"ｱﾒ", "ame"},
 }};
 
-const QString kDescription = QStringLiteral(
+const QString kFriwakeDescription = QStringLiteral(
     "左の文字列テキストボックスに書いた文字列を含む記録を、右のファイル名テキストボックスに書いた名前のファイルに出力します。"
     "一つの記録が複数のファイルに出力されることもあります。組は上から順に使われ、文字列が空欄の組で終わります。"
     "出力フォルダはフォルダ指定ボタンで変えられます。実行ボタンで振り分けを始めます。");
 
-bool plainKey(const QKeyEvent* e) {
+bool plainKeyFriwake(const QKeyEvent* e) {
   return (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::NoModifier;
 }
 
@@ -315,10 +315,10 @@ void frmFRIWAKE::onFocus(QWidget* w) {
 
 void frmFRIWAKE::onDescribeKey(QWidget* w) { onFocus(w); }
 
-void frmFRIWAKE::onWindowDescribe() { talkActive(p_, windowTitle() + p_.talkKuten + kDescription); }
+void frmFRIWAKE::onWindowDescribe() { talkActive(p_, windowTitle() + p_.talkKuten + kFriwakeDescription); }
 
 bool frmFRIWAKE::onKeyPress(QWidget* w, QKeyEvent* e) {
-  if (!plainKey(e)) return false;
+  if (!plainKeyFriwake(e)) return false;
   if (e->key() == Qt::Key_Escape) {
     Command2_Click();
     return true;

@@ -25,8 +25,8 @@
 namespace vok {
 namespace {
 
-const QString kCaption = QStringLiteral("多重並べ替え");
-const QString kDescription =
+const QString kMsortCaption = QStringLiteral("多重並べ替え");
+const QString kMsortDescription =
     QStringLiteral("多重条件並べ替え。複数の指定項目のデ－タを基準に記録をasciiコード順に並べ替えます。");
 const QString kBoxWord = QStringLiteral("セルニュウリョクテキストボックス");
 const QString kItemGuide =
@@ -52,8 +52,8 @@ frmMSORT* frmMSORT::instance(Program& p) {
 
 frmMSORT::frmMSORT(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("frmMSORT"));
-  setWindowTitle(kCaption);
-  Label1 = new QLabel(kDescription, this);
+  setWindowTitle(kMsortCaption);
+  Label1 = new QLabel(kMsortDescription, this);
   Label1->setWordWrap(true);
   Label1->setGeometry(10, 10, 420, 40);
   Label2 = new QLabel(QStringLiteral("*A/DのAは昇順､Dは降順"), this);

@@ -26,7 +26,7 @@
 namespace vok {
 namespace {
 
-void place(QWidget* w, int l, int t, int wd, int h) {
+void placeReplace(QWidget* w, int l, int t, int wd, int h) {
   w->setGeometry(twipsToPx(l), twipsToPx(t), twipsToPx(wd), twipsToPx(h));
 }
 
@@ -62,19 +62,19 @@ frmREPLACE::frmREPLACE(Program& p) : SpeakingDialog(p) {
   Check5 = new QCheckBox(QStringLiteral("逐次置換/連続置換"), Frame1);
   Check6 = new QCheckBox(QStringLiteral("記録末/先頭へ検索"), Frame1);
   for (QPlainTextEdit* b : {RichTextBox1, RichTextBox2}) b->setTabChangesFocus(true);
-  place(Label1, 120, 120, 1500, 300);
-  place(RichTextBox1, 120, 420, 5400, 600);
-  place(Label2, 120, 1080, 1500, 300);
-  place(RichTextBox2, 120, 1380, 5400, 600);
-  place(Frame1, 120, 2100, 5400, 2280);
+  placeReplace(Label1, 120, 120, 1500, 300);
+  placeReplace(RichTextBox1, 120, 420, 5400, 600);
+  placeReplace(Label2, 120, 1080, 1500, 300);
+  placeReplace(RichTextBox2, 120, 1380, 5400, 600);
+  placeReplace(Frame1, 120, 2100, 5400, 2280);
   int y = 300;
   for (QCheckBox* c : {Check1, Check2, Check3, Check4, Check5, Check6}) {
-    place(c, 120, y, 5100, 300);
+    placeReplace(c, 120, y, 5100, 300);
     y += 330;
   }
-  place(Command3, 120, 4500, 1700, 420);
-  place(Command4, 1920, 4500, 1700, 420);
-  place(Command1, 3720, 4500, 1800, 420);
+  placeReplace(Command3, 120, 4500, 1700, 420);
+  placeReplace(Command4, 1920, 4500, 1700, 420);
+  placeReplace(Command1, 3720, 4500, 1800, 420);
   resize(twipsToPx(5700), twipsToPx(5100));
   for (QPushButton* b : {Command1, Command3, Command4}) b->setAutoDefault(false);
   setTabOrder(RichTextBox1, RichTextBox2);

@@ -34,7 +34,7 @@
 namespace vok {
 namespace {
 
-void place(QWidget* w, int l, int t, int wd, int h) {
+void placeSrch(QWidget* w, int l, int t, int wd, int h) {
   w->setGeometry(twipsToPx(l), twipsToPx(t), twipsToPx(wd), twipsToPx(h));
 }
 
@@ -83,19 +83,19 @@ frmSRCH::frmSRCH(Program& p) : SpeakingDialog(p) {
   Check2->setObjectName(QStringLiteral("Check2"));
   Check3->setObjectName(QStringLiteral("Check3"));
   Check4->setObjectName(QStringLiteral("Check4"));
-  place(Label1, 120, 120, 1500, 300);
-  place(Text1, 120, 420, 4200, 360);
-  place(Command1, 4440, 420, 1200, 360);
-  place(Check1, 120, 900, 4200, 300);
-  place(Label3, 4440, 900, 900, 300);
-  place(Label2, 5340, 900, 900, 300);
-  place(Frame1, 120, 1320, 5520, 1320);
-  place(Check2, 120, 300, 5200, 300);
-  place(Check3, 120, 630, 5200, 300);
-  place(Check4, 120, 960, 5200, 300);
-  place(Command2, 120, 2760, 1800, 420);
-  place(Command3, 2040, 2760, 1800, 420);
-  place(LabelIX, 3960, 2760, 1700, 420);
+  placeSrch(Label1, 120, 120, 1500, 300);
+  placeSrch(Text1, 120, 420, 4200, 360);
+  placeSrch(Command1, 4440, 420, 1200, 360);
+  placeSrch(Check1, 120, 900, 4200, 300);
+  placeSrch(Label3, 4440, 900, 900, 300);
+  placeSrch(Label2, 5340, 900, 900, 300);
+  placeSrch(Frame1, 120, 1320, 5520, 1320);
+  placeSrch(Check2, 120, 300, 5200, 300);
+  placeSrch(Check3, 120, 630, 5200, 300);
+  placeSrch(Check4, 120, 960, 5200, 300);
+  placeSrch(Command2, 120, 2760, 1800, 420);
+  placeSrch(Command3, 2040, 2760, 1800, 420);
+  placeSrch(LabelIX, 3960, 2760, 1700, 420);
   // Wide enough for the searched item's label beside 検索項目.
   resize(twipsToPx(6360), twipsToPx(3400));
   for (QPushButton* b : {Command1, Command2, Command3}) {

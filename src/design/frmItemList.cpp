@@ -37,7 +37,7 @@ void setBoxText(QWidget* w, const QString& t) {
   else if (auto* e = qobject_cast<QTextEdit*>(w)) e->setPlainText(t);
 }
 
-void place(QWidget* w, int l, int t, int wd, int h) {
+void placeItemList(QWidget* w, int l, int t, int wd, int h) {
   w->setGeometry(twipsToPx(l), twipsToPx(t), twipsToPx(wd), twipsToPx(h));
 }
 
@@ -58,13 +58,13 @@ frmItemList::frmItemList(Program& p) : SpeakingDialog(p) {
   List1 = new QListWidget(this);
   Command2 = new QPushButton(QStringLiteral("適用・閉じる"), this);
   Command1 = new QPushButton(QStringLiteral("閉じる(esc)"), this);
-  place(Label2, 120, 120, 6600, 300);
-  place(Label4, 120, 480, 6600, 300);
-  place(Label1, 120, 840, 900, 300);
-  place(Label3, 1080, 840, 1200, 300);
-  place(List1, 120, 1200, 6600, 4200);
-  place(Command2, 120, 5520, 2400, 420);
-  place(Command1, 2640, 5520, 2400, 420);
+  placeItemList(Label2, 120, 120, 6600, 300);
+  placeItemList(Label4, 120, 480, 6600, 300);
+  placeItemList(Label1, 120, 840, 900, 300);
+  placeItemList(Label3, 1080, 840, 1200, 300);
+  placeItemList(List1, 120, 1200, 6600, 4200);
+  placeItemList(Command2, 120, 5520, 2400, 420);
+  placeItemList(Command1, 2640, 5520, 2400, 420);
   resize(twipsToPx(6840), twipsToPx(6120));
   for (QPushButton* b : {Command1, Command2}) b->setAutoDefault(false);
   setTabOrder(List1, Command2);

@@ -18,7 +18,7 @@
 namespace vok {
 namespace {
 
-void place(QWidget* w, int l, int t, int wd, int h) {
+void placeSplit(QWidget* w, int l, int t, int wd, int h) {
   w->setGeometry(twipsToPx(l), twipsToPx(t), twipsToPx(wd), twipsToPx(h));
 }
 
@@ -78,29 +78,29 @@ frmSPLIT::frmSPLIT(Program& p) : ItemShapeDialog(p) {
   auto* bytes2 = new QLabel(QStringLiteral("ﾊﾞｲﾄ"), this);
   Check1 = new QCheckBox(QStringLiteral("項目幅自動調整(最大ﾃﾞｰﾀ幅+4ﾊﾞｲﾄ)"), this);
   makeButtons(QStringLiteral("中止"));
-  place(Label1, 120, 120, 7200, 1080);
-  place(sepLabel, 120, 1260, 1200, 300);
-  place(Combo1, 120, 1560, 2000, 360);
-  place(or1, 2200, 1560, 500, 300);
-  place(Combo2, 2700, 1560, 2000, 360);
-  place(or2, 4780, 1560, 500, 300);
-  place(Combo3, 5280, 1560, 2000, 360);
-  place(Label7, 120, 2000, 7200, 480);
-  place(Frame1, 120, 2520, 7200, 1440);
-  place(Option1, 120, 300, 6900, 340);
-  place(Option2, 120, 660, 6900, 340);
-  place(Option3, 120, 1020, 6900, 340);
-  place(name1, 120, 4080, 2400, 300);
-  place(Text1, 120, 4380, 4200, 360);
-  place(Label8, 4440, 4380, 900, 300);
-  place(bytes1, 5400, 4380, 600, 300);
-  place(name2, 120, 4800, 2400, 300);
-  place(Text2, 120, 5100, 4200, 360);
-  place(Label9, 4440, 5100, 900, 300);
-  place(bytes2, 5400, 5100, 600, 300);
-  place(Check1, 120, 5580, 7200, 360);
-  place(Command1, 120, 6060, 2400, 420);
-  place(Command2, 2640, 6060, 2400, 420);
+  placeSplit(Label1, 120, 120, 7200, 1080);
+  placeSplit(sepLabel, 120, 1260, 1200, 300);
+  placeSplit(Combo1, 120, 1560, 2000, 360);
+  placeSplit(or1, 2200, 1560, 500, 300);
+  placeSplit(Combo2, 2700, 1560, 2000, 360);
+  placeSplit(or2, 4780, 1560, 500, 300);
+  placeSplit(Combo3, 5280, 1560, 2000, 360);
+  placeSplit(Label7, 120, 2000, 7200, 480);
+  placeSplit(Frame1, 120, 2520, 7200, 1440);
+  placeSplit(Option1, 120, 300, 6900, 340);
+  placeSplit(Option2, 120, 660, 6900, 340);
+  placeSplit(Option3, 120, 1020, 6900, 340);
+  placeSplit(name1, 120, 4080, 2400, 300);
+  placeSplit(Text1, 120, 4380, 4200, 360);
+  placeSplit(Label8, 4440, 4380, 900, 300);
+  placeSplit(bytes1, 5400, 4380, 600, 300);
+  placeSplit(name2, 120, 4800, 2400, 300);
+  placeSplit(Text2, 120, 5100, 4200, 360);
+  placeSplit(Label9, 4440, 5100, 900, 300);
+  placeSplit(bytes2, 5400, 5100, 600, 300);
+  placeSplit(Check1, 120, 5580, 7200, 360);
+  placeSplit(Command1, 120, 6060, 2400, 420);
+  placeSplit(Command2, 2640, 6060, 2400, 420);
   resize(twipsToPx(7440), twipsToPx(6600));
   QWidget* order[] = {Combo1, Combo2, Combo3, Option1, Option2, Option3, Text1, Text2, Check1, Command1, Command2};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);

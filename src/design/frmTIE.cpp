@@ -16,7 +16,7 @@
 namespace vok {
 namespace {
 
-void place(QWidget* w, int l, int t, int wd, int h) {
+void placeTie(QWidget* w, int l, int t, int wd, int h) {
   w->setGeometry(twipsToPx(l), twipsToPx(t), twipsToPx(wd), twipsToPx(h));
 }
 
@@ -40,16 +40,16 @@ frmTIE::frmTIE(Program& p) : ItemShapeDialog(p) {
   makeButtons(QStringLiteral("CAN"));
   Text1 = new QLineEdit(this);
   Label2 = new QLabel(QStringLiteral("↓↓↓↓↓"), this);
-  place(Label1, 120, 120, 1200, 300);
-  place(Combo1, 120, 420, 4800, 360);
-  place(Label2, 120, 840, 4800, 300);
-  place(Text1, 120, 1140, 4800, 360);
-  place(Frame1, 120, 1620, 4800, 1560);
-  place(Option1, 120, 300, 4500, 360);
-  place(Option2, 120, 660, 4500, 360);
-  place(Option3, 120, 1020, 4500, 360);
-  place(Command1, 120, 3300, 2280, 420);
-  place(Command2, 2640, 3300, 2280, 420);
+  placeTie(Label1, 120, 120, 1200, 300);
+  placeTie(Combo1, 120, 420, 4800, 360);
+  placeTie(Label2, 120, 840, 4800, 300);
+  placeTie(Text1, 120, 1140, 4800, 360);
+  placeTie(Frame1, 120, 1620, 4800, 1560);
+  placeTie(Option1, 120, 300, 4500, 360);
+  placeTie(Option2, 120, 660, 4500, 360);
+  placeTie(Option3, 120, 1020, 4500, 360);
+  placeTie(Command1, 120, 3300, 2280, 420);
+  placeTie(Command2, 2640, 3300, 2280, 420);
   resize(twipsToPx(5160), twipsToPx(3900));
   setTabOrder(Combo1, Option1);
   setTabOrder(Option1, Option2);

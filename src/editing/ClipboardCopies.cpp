@@ -15,7 +15,7 @@ namespace {
 const QString kToClipboard = QStringLiteral("クリップボードに");
 const QString kStopHint = QStringLiteral("中止の際はＥＳＣを－－－");
 
-std::string_view trimHalfBlanks(std::string_view v) {
+std::string_view trimHalfBlankView(std::string_view v) {
   const size_t a = v.find_first_not_of(' ');
   if (a == std::string_view::npos) return {};
   return v.substr(a, v.find_last_not_of(' ') - a + 1);
@@ -156,7 +156,7 @@ void copyColumn(Program& p, bool comma) {
   const bool done = eachCell(p, r1, r2, [&](std::string_view c) {
     if (comma) {
       if (!firstCell) out += ',';
-      out += trimHalfBlanks(c);
+      out += trimHalfBlankView(c);
     } else {
       out += c;
       out += "\r\n";
@@ -165,7 +165,7 @@ void copyColumn(Program& p, bool comma) {
   });
   if (!endColumn(p, done)) return;
   if (comma) {
-    out = Bytes(trimHalfBlanks(out)) + "\r\n";
+    out = Bytes(trimHalfBlankView(out)) + "\r\n";
     copyToClipboard(p, sjisToText(out), kToClipboard + QStringLiteral("1列 コンマ区切りでコピーされました "));
   } else {
     out += "\r\n";
@@ -205,9 +205,9 @@ void copyRowComma(Program& p) {
     Bytes out;
     for (int i = 0; i <= s.layout.itemCount; ++i) {
       if (i > 0) out += ',';
-      out += trimHalfBlanks(itemBytes(p, row, i));
+      out += trimHalfBlankView(itemBytes(p, row, i));
     }
-    copyToClipboard(p, sjisToText(Bytes(trimHalfBlanks(out)) + "\r\n"),
+    copyToClipboard(p, sjisToText(Bytes(trimHalfBlankView(out)) + "\r\n"),
                     kToClipboard + QStringLiteral("1行のセルデータがコンマ区切りでコピーされました "));
     return;
   }

@@ -23,8 +23,8 @@ const QString kFormulaHashMsg = QStringLiteral(
 
 namespace {
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-bool isNumChar(QChar c) { return isDigit(c) || c == u'.'; }
+bool isFormulaDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isNumChar(QChar c) { return isFormulaDigit(c) || c == u'.'; }
 
 // A run of digits as a number; runs too long for any record or item number
 // give a value beyond every range.
@@ -51,9 +51,9 @@ bool cellNumber(const QString& cell, QString& out) {
 bool itemRef(FormulaCells& c, QString& t) {
   for (qsizetype u; (u = t.indexOf(u'_')) >= 0;) {
     qsizetype a = u;
-    while (a > 0 && isDigit(t[a - 1])) --a;
+    while (a > 0 && isFormulaDigit(t[a - 1])) --a;
     qsizetype b = u + 1;
-    while (b < t.size() && isDigit(t[b])) ++b;
+    while (b < t.size() && isFormulaDigit(t[b])) ++b;
     int64_t rec = c.curREC();
     int item = c.curItem();
     if (a < u) {
@@ -81,7 +81,7 @@ bool resolveRef(FormulaCells& c, QString& t) {
     if (m < 0) m = t.indexOf(u'#');
     if (m < 0) return true;
     qsizetype b = m + 1;
-    while (b < t.size() && isDigit(t[b])) ++b;
+    while (b < t.size() && isFormulaDigit(t[b])) ++b;
     const bool hasNumber = b > m + 1;
     const int64_t n = hasNumber ? runValue(QStringView(t).mid(m + 1, b - m - 1)) : 0;
     QString cell;

@@ -17,7 +17,7 @@
 namespace vok {
 namespace {
 
-Bytes trimHalfBlanks(const Bytes& b) {
+Bytes trimHalfBlankBytes(const Bytes& b) {
   const size_t a = b.find_first_not_of(' ');
   if (a == Bytes::npos) return {};
   return b.substr(a, b.find_last_not_of(' ') - a + 1);
@@ -97,7 +97,7 @@ bool copyBlock(Program& p, bool move) {
     const int64_t t = r + dr;
     Bytes src;
     if (!getREC(p, s.file1, r, src)) src = Bytes(static_cast<size_t>(s.recLen), ' ');
-    for (size_t k = 0; k < items.size(); ++k) values[k] = trimHalfBlanks(itemBytes(p, src, items[k]));
+    for (size_t k = 0; k < items.size(); ++k) values[k] = trimHalfBlankBytes(itemBytes(p, src, items[k]));
     if (move)
       for (int i : items) blankCell(p, src, i);
     Bytes dst;

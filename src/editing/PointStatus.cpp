@@ -5,13 +5,12 @@
 #include "app/OpMode.h"
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Status.h"
+#include "platform/KeyCodes.h"
 #include "store/Items.h"
 #include "store/TextHelpers.h"
 
 namespace vok {
 namespace {
-
-constexpr int kPageUp = 33, kPageDown = 34, kG = 71, kI = 73, kK = 75, kO = 79, kP = 80, kS = 83, kU = 85;
 
 QString request(const QString& mode) {
   if (mode == OpMode::copy) return QStringLiteral("ｺﾋﾟｰ点を指定してください");

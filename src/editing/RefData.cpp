@@ -33,7 +33,7 @@ bool hasTwinForms(const Bytes& b) {
   return false;
 }
 
-Bytes numLine(int64_t n) {
+Bytes refNumLine(int64_t n) {
   Bytes s(1, ' ');
   s += std::to_string(n);
   s += " \r\n";
@@ -41,7 +41,7 @@ Bytes numLine(int64_t n) {
 }
 
 // Speech and clipboard texts stop growing here.
-constexpr qsizetype kTextCap = 1 << 22;
+constexpr qsizetype kRefTextCap = 1 << 22;
 
 }  // namespace
 
@@ -287,10 +287,10 @@ bool writeRefClip(Program& p, const RefView& v, int r1, int c1, int r2, int c2) 
   FileRewrite out(clipFilePath(p), QString());
   bool ok = out.begin();
   if (ok) {
-    Bytes head = numLine(r2 - r1 + 1);
-    for (int r = r1; r <= r2; ++r) head += numLine(r);
-    head += numLine(c2 - c1 + 1);
-    for (int c = c1; c <= c2; ++c) head += numLine(c);
+    Bytes head = refNumLine(r2 - r1 + 1);
+    for (int r = r1; r <= r2; ++r) head += refNumLine(r);
+    head += refNumLine(c2 - c1 + 1);
+    for (int c = c1; c <= c2; ++c) head += refNumLine(c);
     ok = out.append(head);
   }
   QString spoken, table;
@@ -309,12 +309,12 @@ bool writeRefClip(Program& p, const RefView& v, int r1, int c1, int r2, int c2) 
       std::replace(cell.begin(), cell.end(), '\r', ' ');
       std::replace(cell.begin(), cell.end(), '\n', ' ');
       ok = out.append("\"" + cell + "\"\r\n");
-      if (spoken.size() < kTextCap) {
+      if (spoken.size() < kRefTextCap) {
         spoken += t;
         table += t;
       }
     }
-    if (table.size() < kTextCap) table += QStringLiteral("\r\n");
+    if (table.size() < kRefTextCap) table += QStringLiteral("\r\n");
   }
   ok = ok && out.commit();
   closeProgress(p);

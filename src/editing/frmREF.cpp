@@ -40,7 +40,7 @@ namespace {
 
 const TalkSOptions kTalk{true, false, true};
 
-const QString kDescription = QStringLiteral(
+const QString kRefDescription = QStringLiteral(
     "。他ﾌｧｲﾙ参照ｳｨﾝﾄﾞｳの子ﾌｫｰﾑです､ｸﾞﾘｯﾄﾞｺﾝﾄﾛｰﾙでは矢印ｷｰでｾﾙ移動します｡"
     "選んだｾﾙﾃﾞｰﾀを編集中のﾌｧｲﾙに書くにはｸﾞﾘｯﾄﾞﾃﾞｰﾀｺﾋﾟｰﾎﾞﾀﾝをｸﾘｯｸしてください｡ﾏｳｽ右ボタンのpopアップﾒﾆｭｰからでもできます。"
     "表示切替ボタンは1行を1記録として、複数行表示するか、1記録ごとに表示するかを切り替えます。"
@@ -48,7 +48,7 @@ const QString kDescription = QStringLiteral(
     "セル内ﾃﾞｰﾀの検索は検索文字列をﾃｷｽﾄﾎﾞｯｸｽにいれて検索ボタンをおします."
     "元のvokカルクﾌｫｰﾑに戻るには戻るボタンを押してください。alt+escでもwindow間を移動できます");
 
-QString folderOf(const QString& path) {
+QString refFolderOf(const QString& path) {
   const int slash = static_cast<int>(path.lastIndexOf(u'/'));
   return slash < 0 ? QString() : path.left(slash + 1);
 }
@@ -233,7 +233,7 @@ void frmREF::build() {
   });
 
   speaking_ = new SpeakingWindow(p_, this);
-  speaking_->describeWindow = [this] { talkTimed(p_, Text2->text() + kDescription); };
+  speaking_->describeWindow = [this] { talkTimed(p_, Text2->text() + kRefDescription); };
   speaking_->focused = [this](QWidget* w) { focused(w); };
   speaking_->describeControl = [this](QWidget* w) {
     if (qobject_cast<QPushButton*>(w))
@@ -336,7 +336,7 @@ void frmREF::loadRefFiles() {
   QString search;
   if (!p_.store.dataPath.isEmpty()) search = getItemR(p_, p_.store.curREC, p_.store.curItem).trimmed();
   RichTextBox1->setPlainText(search);
-  Text1->setText(folderOf(f->name));
+  Text1->setText(refFolderOf(f->name));
   Text2->setText(baseName(f->name) + QStringLiteral(".txt"));
   setWindowTitle(baseName(f->name));
   view_.fillFirst(p_.dispMode, search);

@@ -33,10 +33,10 @@
 namespace vok {
 namespace {
 
-constexpr unsigned kYellow = 0xFFFF;
-constexpr unsigned kWhite = 0xFFFFFF;
+constexpr unsigned kHozonYellow = 0xFFFF;
+constexpr unsigned kHozonWhite = 0xFFFFFF;
 
-const QString kCaption = QStringLiteral("出力ﾌｧｲﾙ名");
+const QString kHozonCaption = QStringLiteral("出力ﾌｧｲﾙ名");
 const QString kNoDrive = QStringLiteral("ドライブが 用意されていないのでは ないですか");
 
 const char* const kOpening =
@@ -47,7 +47,7 @@ const char* const kOpening =
     "フォームには、既存ファイルを指定するためのファイルボックス等が配置されています。"
     "ファイルボックスで既存ファイルを指定した場合は、追加の形で変換データが出力されます。"
     "なおファイル指定テキストボックスには、ケースによっては、元のファイル名の後に_VOKをつけたファイル名が自動的に設定されている場合もあります。";
-const char* const kDescription =
+const char* const kHozonDescription =
     "出力ファイル名を拡張子なしで、入力してください。なお、ケースによっては、デフォルトで末尾に_VOKが付加されたファイル名が設定されている場合があります。"
     "実行コマンドボタンをおすと、拡張子がつけられて,もう一度ファイル名テキストボックスにフォーカスがかえってくるので、再度、実行ボタンを押して下さい。"
     "実行コマンドボタンはデフォルト設定になっていますので、フォーカス移動操作をしなくても、テキスト入力のあと、リターンきーを叩くだけで、"
@@ -58,19 +58,19 @@ const char* const kNameBoxHelpTail =
     "　リッチテキストボックス なお既にあるファイルと同一のファイル名を指定した場合は、追加される形で作成されます、"
     "従って、この場合操作の結果は最後の方にあります。";
 
-QString withSlash(const QString& f) { return f.endsWith(u'/') ? f : f + u'/'; }
+QString withSlashHozon(const QString& f) { return f.endsWith(u'/') ? f : f + u'/'; }
 QString withoutSlash(const QString& f) { return f.size() > 1 && f.endsWith(u'/') ? f.chopped(1) : f; }
 
-QColor bgrColor(unsigned bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
-void setBack(QWidget* w, unsigned bgr) {
+QColor bgrColorHozon(unsigned bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+void setBackHozon(QWidget* w, unsigned bgr) {
   QPalette pal = w->palette();
-  pal.setColor(QPalette::Base, bgrColor(bgr));
+  pal.setColor(QPalette::Base, bgrColorHozon(bgr));
   w->setPalette(pal);
 }
-void place(QWidget* w, int l, int t, int wd, int h) {
+void placeHozon(QWidget* w, int l, int t, int wd, int h) {
   w->setGeometry(twipsToPx(l), twipsToPx(t), twipsToPx(wd), twipsToPx(h));
 }
-Qt::KeyboardModifiers mods(const QKeyEvent* k) {
+Qt::KeyboardModifiers modsHozon(const QKeyEvent* k) {
   return k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
 }
 
@@ -121,7 +121,7 @@ formHOZON::~formHOZON() = default;
 
 void formHOZON::build() {
   setFont(gothicFont(true));
-  setWindowTitle(kCaption);
+  setWindowTitle(kHozonCaption);
   Label1 = new QLabel(QStringLiteral("出力ﾌｧｲﾙ名は?"), this);
   Label2 = new QLabel(this);
   Label3 = new QLabel(QStringLiteral("既存ﾌｧｲﾙ"), this);
@@ -133,19 +133,19 @@ void formHOZON::build() {
   Command2 = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ(ESC)"), this);
   Command3 = new QPushButton(QStringLiteral("フォルダ作成(&F)"), this);
   List1 = new QListWidget(this);
-  place(Label1, 120, 120, 6855, 3855);
+  placeHozon(Label1, 120, 120, 6855, 3855);
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  place(Label2, 360, 840, 6255, 255);
-  place(Label3, 240, 1080, 3375, 2775);
+  placeHozon(Label2, 360, 840, 6255, 255);
+  placeHozon(Label3, 240, 1080, 3375, 2775);
   Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  place(RichTextBox1, 240, 360, 6495, 495);
-  place(Drive1, 360, 1320, 1695, 315);
-  place(Dir1, 360, 1680, 3135, 2115);
-  place(File1, 3720, 1080, 3015, 2040);
-  place(Command1, 3840, 3360, 1455, 375);
-  place(Command2, 5280, 3360, 1455, 375);
-  place(Command3, 2160, 1200, 1335, 495);
-  place(List1, 3720, 1080, 3015, 2010);
+  placeHozon(RichTextBox1, 240, 360, 6495, 495);
+  placeHozon(Drive1, 360, 1320, 1695, 315);
+  placeHozon(Dir1, 360, 1680, 3135, 2115);
+  placeHozon(File1, 3720, 1080, 3015, 2040);
+  placeHozon(Command1, 3840, 3360, 1455, 375);
+  placeHozon(Command2, 5280, 3360, 1455, 375);
+  placeHozon(Command3, 2160, 1200, 1335, 495);
+  placeHozon(List1, 3720, 1080, 3015, 2010);
   QFont f1 = Command1->font();
   f1.setPointSize(12);
   f1.setBold(true);
@@ -187,7 +187,7 @@ void formHOZON::build() {
   speaking_ = new SpeakingWindow(p_, this);
   speaking_->cellKeys = false;
   speaking_->describeWindow = [this] {
-    talkActive(p_, p_.talkMark[3] + windowTitle() + p_.talkKuten + QString::fromUtf8(kDescription));
+    talkActive(p_, p_.talkMark[3] + windowTitle() + p_.talkKuten + QString::fromUtf8(kHozonDescription));
   };
   speaking_->focused = [this](QWidget* w) { gotFocus(w); };
   speaking_->describeControl = [this](QWidget* w) {
@@ -226,7 +226,7 @@ void formHOZON::load() {
   // The window fills its boxes in silence.
   SpeechOff quietSpeech(p_);
   quiet_ = true;
-  setWindowTitle(kCaption);
+  setWindowTitle(kHozonCaption);
   RichTextBox1->setReadOnly(false);
   for (QWidget* w : std::initializer_list<QWidget*>{Command1, Command2, Command3, Drive1, Dir1, File1, List1})
     w->setEnabled(true);
@@ -238,14 +238,14 @@ void formHOZON::load() {
     Drive1->showDriveOf(Dir1->path());
   }
   File1->setFolder(Dir1->path());
-  setName(withSlash(Dir1->path()));
+  setName(withSlashHozon(Dir1->path()));
   if (mode == OutputMode::SaveAs && !doc.isEmpty()) {
     Label2->setText(QStringLiteral("同名の既存ファイルがある場合、出力記録は既存記録の後に追加されます"));
   } else if (mode == OutputMode::Conversion) {
     QString src = fileNameOf(request_.source);
     const int dot = src.indexOf(u'.');
     if (dot >= 0) src = src.left(dot);
-    setName(withSlash(Dir1->path()) + src + QStringLiteral("_VOK"));
+    setName(withSlashHozon(Dir1->path()) + src + QStringLiteral("_VOK"));
     Label2->setText(QStringLiteral("同名の既存ファイルがある場合上書きされます"));
   } else {
     Label2->setText(QStringLiteral("既存ﾌｧｲﾙ指定の場合、出力記録は既存記録の後に追加されます"));
@@ -341,7 +341,7 @@ void formHOZON::folderChanged() {
     SpeechOff quiet(p_);
     setName(withoutSlash(Dir1->path()) + (tail == QLatin1String("/") ? QString() : tail));
   } else {
-    setName(withSlash(Dir1->path()));
+    setName(withSlashHozon(Dir1->path()));
   }
   if (focusListNo != 0 && talkGuard(p_)) {
     const QString first = File1->count() > 0 ? File1->item(0)->text().trimmed() : QString();
@@ -365,14 +365,14 @@ void formHOZON::driveChanged() {
   folderChanged();
   if (request_.mode != OutputMode::SaveAs && File1->count() > 0) {
     File1->setCurrentRow(0);
-    setName(withSlash(Dir1->path()) + File1->item(0)->text());
+    setName(withSlashHozon(Dir1->path()) + File1->item(0)->text());
   }
 }
 
 void formHOZON::listChosen() {
   if (request_.mode == OutputMode::Conversion || !List1->currentItem()) return;
   SpeechOff quiet(p_);
-  setName(withSlash(Dir1->path()) + List1->currentItem()->text().trimmed());
+  setName(withSlashHozon(Dir1->path()) + List1->currentItem()->text().trimmed());
 }
 
 void formHOZON::createFolder() {
@@ -391,7 +391,7 @@ void formHOZON::createFolder() {
 
 void formHOZON::gotFocus(QWidget* w) {
   for (QWidget* b : std::initializer_list<QWidget*>{RichTextBox1, Drive1, Dir1, List1})
-    setBack(b, b == w ? kYellow : kWhite);
+    setBackHozon(b, b == w ? kHozonYellow : kHozonWhite);
   Command1->setDefault(w == RichTextBox1);
   if (w == RichTextBox1) {
     if (talkGuard(p_))
@@ -430,7 +430,7 @@ void formHOZON::gotFocus(QWidget* w) {
 
 bool formHOZON::keyDown(QWidget* w, QKeyEvent* k) {
   const int key = k->key();
-  const auto m = mods(k);
+  const auto m = modsHozon(k);
   if (key == Qt::Key_Escape && m == Qt::NoModifier) {
     if (Command2->isEnabled()) Command2_Click();
     return true;
@@ -459,7 +459,7 @@ bool formHOZON::keyDown(QWidget* w, QKeyEvent* k) {
 
 void formHOZON::keyUp(QWidget* w, QKeyEvent* k) {
   const int key = k->key();
-  const auto m = mods(k);
+  const auto m = modsHozon(k);
   if (w == RichTextBox1) {
     if (keyUpBusy_) return;
     const QString t = RichTextBox1->text();
@@ -493,7 +493,7 @@ void formHOZON::keyUp(QWidget* w, QKeyEvent* k) {
 bool formHOZON::eventFilter(QObject* obj, QEvent* ev) {
   if (ev->type() == QEvent::FocusOut) {
     if (auto* w = qobject_cast<QWidget*>(obj)) {
-      setBack(w, kWhite);
+      setBackHozon(w, kHozonWhite);
       if (w == RichTextBox1) Command1->setDefault(false);
       if (w == Dir1) {
         const QString h = Dir1->highlighted();
@@ -530,7 +530,7 @@ void formHOZON::Command1_Click() {
     case OutputName::Ready:
       break;
   }
-  const QString out = QDir::cleanPath(resolveAgainst(withSlash(Dir1->path()), name));
+  const QString out = QDir::cleanPath(resolveAgainst(withSlashHozon(Dir1->path()), name));
   if (!request_.run) {
     beep();
     return;

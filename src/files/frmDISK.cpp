@@ -45,14 +45,14 @@
 namespace vok {
 namespace {
 
-constexpr unsigned kYellow = 0xFFFF;
-constexpr unsigned kWhite = 0xFFFFFF;
+constexpr unsigned kDiskYellow = 0xFFFF;
+constexpr unsigned kDiskWhite = 0xFFFFFF;
 constexpr unsigned kLightGreen = 0xC0FFC0;
 constexpr unsigned kDesignBack = 0x400000;
 constexpr unsigned kOpenBack = 0x404040;
 constexpr unsigned kDeleteBack = 255;
 
-const QString kCaption = QStringLiteral("vokｶﾙｸﾌｧｲﾙ指定");
+const QString kDiskCaption = QStringLiteral("vokｶﾙｸﾌｧｲﾙ指定");
 const QString kHint = QStringLiteral("スペースで選択されているﾌｧｲﾙの項目内容が表示されます。");
 const QString kAllFilesButton = QStringLiteral("すべてのファイルを表示する");
 const QString kVokOnlyButton = QStringLiteral("vokカルクファイルだけを表示する");
@@ -60,7 +60,7 @@ const QString kNoFileHere = QStringLiteral("現在のﾌｫﾙﾀﾞには該当
 const QString kCannotOpen = QStringLiteral("ﾌｧｲﾙがオープンできません。ﾌｧｲﾙ名を確認してください");
 const QString kLayoutFolder = QStringLiteral("ﾚｲｱｳﾄ");
 
-const char* const kDescription[] = {
+const char* const kDiskDescription[] = {
     "タブキーで ファイルリストコントロールに、フォーカスを移し、矢印キーを操作すると、リスト内の、ファイルリストが　読まれます。",
     "目的のリストのところで、リターンを叩いて　選択してください。",
     "ドライブボックスコントロールやフォルダボックスコントロールでも、同じように、矢印キー操作をして、リターンキーを叩くことによって、ドライブやフォルダを選択でき、これらが変化すると、連動して、ファイルリストも変化します。 必要におおじて、ドライブやフォルダの指定を　まず行って、ファイルを指定して下さい。",
@@ -96,15 +96,15 @@ QString joinLines(const char* const (&lines)[N]) {
   return s;
 }
 
-QColor bgrColor(unsigned bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+QColor bgrColorDisk(unsigned bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
-void setBack(QWidget* w, unsigned bgr) {
+void setBackDisk(QWidget* w, unsigned bgr) {
   QPalette pal = w->palette();
-  pal.setColor(QPalette::Base, bgrColor(bgr));
+  pal.setColor(QPalette::Base, bgrColorDisk(bgr));
   w->setPalette(pal);
 }
 
-void place(QWidget* w, int l, int t, int wd, int h) {
+void placeDisk(QWidget* w, int l, int t, int wd, int h) {
   w->setGeometry(twipsToPx(l), twipsToPx(t), twipsToPx(wd), twipsToPx(h));
 }
 
@@ -114,9 +114,9 @@ QFont sized(QFont f, double pt, bool bold) {
   return f;
 }
 
-QString withSlash(const QString& folder) { return folder.endsWith(u'/') ? folder : folder + u'/'; }
+QString withSlashDisk(const QString& folder) { return folder.endsWith(u'/') ? folder : folder + u'/'; }
 
-Qt::KeyboardModifiers mods(const QKeyEvent* k) {
+Qt::KeyboardModifiers modsDisk(const QKeyEvent* k) {
   return k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
 }
 
@@ -160,18 +160,18 @@ void frmDISK::build() {
                          {Label2, "Label2"}, {cmdNOTVOK, "cmdNOTVOK"}, {Command2, "Command2"}, {Text2, "Text2"},
                          {Text3, "Text3"}, {Command4, "Command4"}})
     w->setObjectName(QLatin1String(name));
-  place(List1, 120, 2280, 4695, 2595);
-  place(Dir1, 120, 600, 4695, 1560);
-  place(Drive1, 120, 120, 2775, 405);
-  place(Command1, 120, 5760, 2415, 495);
-  place(Text1, 120, 6480, 4695, 1215);
-  place(Command3, 2640, 5760, 2175, 495);
-  place(Label2, 120, 5040, 4695, 495);
-  place(cmdNOTVOK, 480, 6720, 1815, 495);
-  place(Command2, 2760, 6840, 1455, 375);
-  place(Text2, 1920, 7440, 2895, 4335);
-  place(Text3, -480, 7440, 3135, 4215);
-  place(Command4, 3000, 120, 1815, 375);
+  placeDisk(List1, 120, 2280, 4695, 2595);
+  placeDisk(Dir1, 120, 600, 4695, 1560);
+  placeDisk(Drive1, 120, 120, 2775, 405);
+  placeDisk(Command1, 120, 5760, 2415, 495);
+  placeDisk(Text1, 120, 6480, 4695, 1215);
+  placeDisk(Command3, 2640, 5760, 2175, 495);
+  placeDisk(Label2, 120, 5040, 4695, 495);
+  placeDisk(cmdNOTVOK, 480, 6720, 1815, 495);
+  placeDisk(Command2, 2760, 6840, 1455, 375);
+  placeDisk(Text2, 1920, 7440, 2895, 4335);
+  placeDisk(Text3, -480, 7440, 3135, 4215);
+  placeDisk(Command4, 3000, 120, 1815, 375);
   Drive1->setFont(sized(font(), 14.25, true));
   cmdNOTVOK->setFont(sized(font(), 8.25, true));
   Command2->setFont(sized(font(), 8.25, true));
@@ -180,7 +180,7 @@ void frmDISK::build() {
   Label2->setAutoFillBackground(true);
   {
     QPalette pal = Label2->palette();
-    pal.setColor(QPalette::Window, bgrColor(kLightGreen));
+    pal.setColor(QPalette::Window, bgrColorDisk(kLightGreen));
     Label2->setPalette(pal);
   }
   for (QPlainTextEdit* box : {Text2, Text3}) {
@@ -233,7 +233,7 @@ void frmDISK::build() {
 // Loading and unloading
 
 void frmDISK::designState() {
-  setWindowTitle(kCaption);
+  setWindowTitle(kDiskCaption);
   paintBack(kDesignBack);
   for (QWidget* w : std::initializer_list<QWidget*>{Drive1, Dir1, List1, File1, Command1, cmdNOTVOK, Command2})
     w->setVisible(true);
@@ -241,7 +241,7 @@ void frmDISK::designState() {
   Text3->hide();
   Command4->hide();
   for (QWidget* w : std::initializer_list<QWidget*>{Command1, Command3, cmdNOTVOK, Command2}) w->setEnabled(true);
-  place(File1, 120, 2280, 4695, 2625);
+  placeDisk(File1, 120, 2280, 4695, 2625);
   List1->raise();
   File1->setFocusPolicy(Qt::ClickFocus);
   Text1->setFocusPolicy(Qt::ClickFocus);
@@ -249,8 +249,8 @@ void frmDISK::designState() {
   Command1->setText(QStringLiteral("読み込み(CR)"));
   Command3->setText(QStringLiteral("中止(ESC)"));
   cmdNOTVOK->setText(kAllFilesButton);
-  for (QWidget* w : std::initializer_list<QWidget*>{List1, File1, Dir1, Drive1}) setBack(w, kWhite);
-  setBack(Text1, kLightGreen);
+  for (QWidget* w : std::initializer_list<QWidget*>{List1, File1, Dir1, Drive1}) setBackDisk(w, kDiskWhite);
+  setBackDisk(Text1, kLightGreen);
   dataState_ = true;
   csvPending_ = false;
 }
@@ -286,7 +286,7 @@ void frmDISK::load() {
     List1->hide();
     dataState_ = false;
     File1->setFocusPolicy(Qt::StrongFocus);
-    place(File1, 120, 120, 4695, 2625 + 405 + 1560 + 200);
+    placeDisk(File1, 120, 120, 4695, 2625 + 405 + 1560 + 200);
     Label2->setText(QStringLiteral("レイアウトファイルを指定してください。なおDeleteキーでファイル削除です"));
     const QString folder = p_.appDir + kLayoutFolder;
     QDir().mkpath(folder);  // an existing folder is fine
@@ -314,7 +314,7 @@ void frmDISK::load() {
     // The File menu's deletion names its end so.
     Command3->setText(QStringLiteral("作業終(esc)"));
   } else if (loadMode_ != OpMode::CVVOKF) {
-    setWindowTitle(kCaption);
+    setWindowTitle(kDiskCaption);
     paintBack(kOpenBack);
     Command1->setText(QStringLiteral("読込(CR)"));
   }
@@ -354,7 +354,7 @@ void frmDISK::showMain() {
 void frmDISK::paintBack(unsigned bgr) {
   // The lists, boxes and the hint line keep their own colours.
   QPalette pal = palette();
-  pal.setColor(QPalette::Window, bgrColor(bgr));
+  pal.setColor(QPalette::Window, bgrColorDisk(bgr));
   setPalette(pal);
   setAutoFillBackground(true);
 }
@@ -373,7 +373,7 @@ QString frmDISK::entryPath(QListWidget* list) const {
 
 void frmDISK::setText1() {
   QListWidget* l = shownList();
-  Text1->setPlainText(l->currentItem() ? entryPath(l) : withSlash(Dir1->path()));
+  Text1->setPlainText(l->currentItem() ? entryPath(l) : withSlashDisk(Dir1->path()));
 }
 
 void frmDISK::fillLists() {
@@ -451,7 +451,7 @@ void frmDISK::setDataFiles(const QString& pattern) {
   File1->setFocusPolicy(Qt::ClickFocus);
   File1->setPattern(pattern);
   Label2->setText(kHint);
-  setWindowTitle(kCaption);
+  setWindowTitle(kDiskCaption);
   cmdNOTVOK->setText(kAllFilesButton);
   fillLists();
 }
@@ -711,13 +711,13 @@ void frmDISK::deleteLayoutFile() {
     return;
   }
   if (p_.msgOKCAN(QStringLiteral("現在選択されているfileを削除します"), QStringLiteral("ファイル削除")) != 1) return;
-  if (!QFile::remove(withSlash(Dir1->path()) + name)) {
+  if (!QFile::remove(withSlashDisk(Dir1->path()) + name)) {
     p_.msgOK(QStringLiteral("ﾌｧｲﾙを削除できませんでした。"), QStringLiteral("ファイル削除"));
     return;
   }
   fillLists();
   File1->setFocus();
-  setBack(File1, kYellow);
+  setBackDisk(File1, kDiskYellow);
 }
 
 // ---------------------------------------------------------------------------
@@ -745,7 +745,7 @@ QString frmDISK::focusText(QWidget* w) const {
 }
 
 void frmDISK::gotFocus(QWidget* w, Qt::FocusReason why) {
-  if (w == List1 || w == File1 || w == Dir1 || w == Drive1 || w == Text1) setBack(w, kYellow);
+  if (w == List1 || w == File1 || w == Dir1 || w == Drive1 || w == Text1) setBackDisk(w, kDiskYellow);
   if (w == Drive1) {
     focusBox = 1;
     prevDrive = Drive1->drive();
@@ -768,7 +768,7 @@ void frmDISK::gotFocus(QWidget* w, Qt::FocusReason why) {
 }
 
 void frmDISK::lostFocus(QWidget* w, Qt::FocusReason why) {
-  if (w == List1 || w == File1 || w == Dir1 || w == Drive1 || w == Text1) setBack(w, kWhite);
+  if (w == List1 || w == File1 || w == Dir1 || w == Drive1 || w == Text1) setBackDisk(w, kDiskWhite);
   if (w == cmdNOTVOK) showHelp(Text3, false);
   if (w == Command2) showHelp(Text2, false);
   // Leaving the folder list enters the folder it highlights.
@@ -805,7 +805,7 @@ void frmDISK::changeEvent(QEvent* e) {
 
 void frmDISK::describeWindow() {
   QString t = p_.talkMark[3] + windowTitle() + QStringLiteral("。 ﾌｧｲﾙを指定して下さい。");
-  for (const char* d : kDescription) t += QString::fromUtf8(d);
+  for (const char* d : kDiskDescription) t += QString::fromUtf8(d);
   talkTimed(p_, t);
 }
 
@@ -840,7 +840,7 @@ void frmDISK::summary() {
 }
 
 bool frmDISK::keyDown(QWidget* w, QKeyEvent* k) {
-  const Qt::KeyboardModifiers m = mods(k);
+  const Qt::KeyboardModifiers m = modsDisk(k);
   const int key = k->key();
   if (key == Qt::Key_1 && (k->modifiers() & Qt::KeypadModifier) && m == (Qt::ShiftModifier | Qt::ControlModifier)) {
     describeWindow();

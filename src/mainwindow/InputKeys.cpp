@@ -15,6 +15,7 @@
 #include "mainwindow/Status.h"
 #include "platform/Beep.h"
 #include "platform/Codec.h"
+#include "platform/KeyCodes.h"
 #include "speech/CellSpeech.h"
 #include "speech/Talk.h"
 #include "speech/TypingSpeech.h"
@@ -28,13 +29,6 @@
 
 namespace vok {
 namespace {
-
-// Platform key codes.
-constexpr int kShiftKey = 16, kCtrlKey = 17, kAltKey = 18, kEsc = 27, kSpace = 32, kPageUp = 33, kPageDown = 34,
-              kEnd = 35, kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kInsert = 45, kDelete = 46, kD = 68,
-              kE = 69, kF = 70, kG = 71, kM = 77, kN = 78, kQ = 81, kR = 82, kS = 83, kT = 84, kW = 87, kF12 = 123;
-
-bool isArrow(int key) { return key >= kLeft && key <= kDown; }
 
 bool pendingMove(const Program& p) {
   return p.opMode == OpMode::moveitem || p.opMode == OpMode::moverecord || p.opMode == OpMode::copy ||

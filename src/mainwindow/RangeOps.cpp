@@ -4,10 +4,12 @@
 
 #include "app/OpMode.h"
 #include "editing/EditingPort.h"
+#include "mainwindow/EditSteps.h"
 #include "mainwindow/RangeMarks.h"
 #include "mainwindow/Redisplay.h"
 #include "mainwindow/Status.h"
 #include "platform/Beep.h"
+#include "platform/KeyCodes.h"
 #include "speech/Talk.h"
 #include "store/Cursor.h"
 #include "store/DataFile.h"
@@ -21,26 +23,17 @@
 namespace vok {
 namespace {
 
-constexpr int kDelete = 46, kInsert = 45, kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
-
-bool isArrow(int key) { return key >= kLeft && key <= kDown; }
-
 template <class T>
 void sortPair(T& a, T& b) {
   if (a > b) std::swap(a, b);
 }
 
-QString str(long long n) { return numText(n); }
+QString rangeStr(long long n) { return numText(n); }
 
 void commitBox(Program& p, const QString& boxText) {
   if (trimHalfBlanks(boxText).isEmpty()) return;
   setItemFromEdit(p, boxText);
   saveREC(p);
-}
-
-void cellRedisplay(Program& p) {
-  p.dispItemInfo(p.store.curREC, p.store.curItem, QString());
-  p.dispREC(p.store.curItem);
 }
 
 // The common end of the operations that complete at once.
@@ -116,7 +109,7 @@ void insertItems(Program& p) {
   if (mayRewrite(p)) {
     const int position = std::min(s.rangeFirstItem, s.rangeLastItem);
     const int count = std::abs(s.rangeLastItem - s.rangeFirstItem) + 1;
-    const QString text = QStringLiteral("項目番号") + str(position) + QStringLiteral("の位置に、") + str(count) +
+    const QString text = QStringLiteral("項目番号") + rangeStr(position) + QStringLiteral("の位置に、") + rangeStr(count) +
                          QStringLiteral(" 項目、挿入します。挿入項目の項目幅は１、左詰め、項目名は適当な名前が付けられます。操作終了後ﾒﾆｭｰのﾋｮｳﾃﾞｻﾞｲﾝ項目幅の変更等の機能で必要に応じて変更して下さい。");
     if (p.msgOKCAN(text, QStringLiteral("項目の挿入")) == 1) {
       int first = s.rangeFirstItem, last = s.rangeLastItem;
@@ -159,8 +152,8 @@ void moveItemsSetUp(Program& p, int key) {
   MovePointRequest r;
   r.caption = QStringLiteral("項目の移動");
   r.instruction = p.workText;
-  r.description = QStringLiteral("移動項目：項目") + str(first) + QStringLiteral("～　項目") + str(last) +
-                  QStringLiteral(" を　項目") + str(s.curItem) + QStringLiteral("の前に");
+  r.description = QStringLiteral("移動項目：項目") + rangeStr(first) + QStringLiteral("～　項目") + rangeStr(last) +
+                  QStringLiteral(" を　項目") + rangeStr(s.curItem) + QStringLiteral("の前に");
   r.executeCaption = QStringLiteral("項目移動実行\rCR");
   p.editing->showMovePoint(r);
   {
@@ -197,8 +190,8 @@ void moveRecordsSetUp(Program& p, int key) {
   MovePointRequest r;
   r.caption = QStringLiteral("記録の移動");
   r.instruction = p.workText;
-  r.description = QStringLiteral("移動記録：記録") + str(first) + QStringLiteral("～") + str(last) +
-                  QStringLiteral(" を　記録") + str(s.curREC) + QStringLiteral("の前に");
+  r.description = QStringLiteral("移動記録：記録") + rangeStr(first) + QStringLiteral("～") + rangeStr(last) +
+                  QStringLiteral(" を　記録") + rangeStr(s.curREC) + QStringLiteral("の前に");
   r.executeCaption = QStringLiteral("記録移動実行CR");
   p.editing->showMovePoint(r);
   s.destREC = s.curREC;
@@ -225,9 +218,9 @@ void copyBlockSetUp(Program& p, bool move) {
   const QString how =
       move ? QStringLiteral("（マスク範囲）の項目ﾃﾞｰﾀを移動します。←→ｷｰで緑のマスクを動かし移動点を指定して下さい｡移動先範囲がﾜｰｸｼｰﾄからあふれた場合､あふれ部分は無くなります。又､各ﾃﾞｰﾀは移動先の項目幅に従います（移動先の項目幅が小さい場合はあふれ部分は無くなります）.")
            : QStringLiteral("（マスク範囲）の項目ﾃﾞｰﾀをｺﾋﾟｰします。←→ｷｰで緑のマスクを動かし移動点を指定して下さい｡ｺﾋﾟｰ先範囲がﾜｰｸｼｰﾄからあふれた場合､あふれ部分は無くなります。又､各ﾃﾞｰﾀはｺﾋﾟｰ先の項目幅に従います（ｺﾋﾟｰ先の項目幅が小さい場合はあふれ部分は無くなります）.");
-  p.workText = QStringLiteral("記録") + str(s.rangeFirstREC) + QStringLiteral("から") + QStringLiteral("記録") +
-               str(s.rangeLastREC) + QStringLiteral("　の範囲の、項目") + str(s.rangeFirstItem) + QStringLiteral("から") +
-               str(s.rangeLastItem) + how;
+  p.workText = QStringLiteral("記録") + rangeStr(s.rangeFirstREC) + QStringLiteral("から") + QStringLiteral("記録") +
+               rangeStr(s.rangeLastREC) + QStringLiteral("　の範囲の、項目") + rangeStr(s.rangeFirstItem) + QStringLiteral("から") +
+               rangeStr(s.rangeLastItem) + how;
   const QString a = QString::number(s.rangeFirstREC), b = QString::number(s.rangeFirstItem);
   const QString c = QString::number(s.curREC), d = QString::number(s.curItem);
   MovePointRequest r;
@@ -248,13 +241,13 @@ void copyBlockSetUp(Program& p, bool move) {
 }  // namespace
 
 QString recordRangeText(int64_t first, int64_t last, const QString& tail) {
-  if (first == last) return QStringLiteral("記録") + str(first);
-  return QStringLiteral("記録") + str(first) + QStringLiteral("から") + QStringLiteral("記録") + str(last) + tail;
+  if (first == last) return QStringLiteral("記録") + rangeStr(first);
+  return QStringLiteral("記録") + rangeStr(first) + QStringLiteral("から") + QStringLiteral("記録") + rangeStr(last) + tail;
 }
 
 QString itemRangeText(int first, int last, const QString& tail) {
-  if (first == last) return QStringLiteral("項目") + str(first);
-  return QStringLiteral("項目") + str(first) + QStringLiteral("から") + QStringLiteral("項目") + str(last) + tail;
+  if (first == last) return QStringLiteral("項目") + rangeStr(first);
+  return QStringLiteral("項目") + rangeStr(first) + QStringLiteral("から") + QStringLiteral("項目") + rangeStr(last) + tail;
 }
 
 bool rangeOperationStep(Program& p, int key, int shift, RangeFront front, const QString& boxText) {

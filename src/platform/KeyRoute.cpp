@@ -72,7 +72,7 @@ struct DeviceEvent {
 constexpr uint16_t kDeviceButtonPress = 4;
 constexpr uint16_t kDeviceButtonRelease = 5;
 
-QWindow* windowWithId(xcb_window_t id) {
+QWindow* routeWindowWithId(xcb_window_t id) {
   for (QWindow* w : QGuiApplication::allWindows())
     if (w->handle() && w->winId() == id) return w;
   return nullptr;
@@ -162,7 +162,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     if (!f) return false;
     const xcb_window_t at = f->focus;
     free(f);
-    if (at == XCB_NONE || at == XCB_INPUT_FOCUS_POINTER_ROOT || windowWithId(at)) return false;
+    if (at == XCB_NONE || at == XCB_INPUT_FOCUS_POINTER_ROOT || routeWindowWithId(at)) return false;
     const xcb_setup_t* setup = xcb_get_setup(x11_);
     for (auto it = xcb_setup_roots_iterator(setup); it.rem; xcb_screen_next(&it))
       if (it.data->root == at || windowManagerOwns(it.data->root, at, setup->resource_id_mask)) return false;
@@ -229,7 +229,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
         // pointer's says nothing of it.
         const auto* f = static_cast<const xcb_focus_in_event_t*>(message);
         if (f->detail == XCB_NOTIFY_DETAIL_POINTER) return false;
-        xfocus_ = rt == XCB_FOCUS_IN ? windowWithId(f->event) : nullptr;
+        xfocus_ = rt == XCB_FOCUS_IN ? routeWindowWithId(f->event) : nullptr;
         if (rt != XCB_FOCUS_IN) {
           // The user leaves for another program (asked as it is seen).
           away_ = away_ || keyboardElsewhere();
@@ -253,7 +253,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
         // that input's time: a hand-over made under the same input a moment
         // before (a window it follows went) would make the server refuse
         // the window manager's own, older-stamped one.
-        QWindow* w = windowWithId(static_cast<const xcb_map_notify_event_t*>(message)->window);
+        QWindow* w = routeWindowWithId(static_cast<const xcb_map_notify_event_t*>(message)->window);
         if (w && !turns_.empty() && !turns_.back().until && turns_.back().window == w)
           giveKeyboard(w, std::max(turns_.back().from, handedOver_));
         return false;
@@ -343,7 +343,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     // The toolkit gives a key to the window that had the keyboard last (as
     // it follows the server), else to the one the key names; it drops one
     // whose named window is gone (a box deleted once answered).
-    QWindow* named = windowWithId(k.key()->event);
+    QWindow* named = routeWindowWithId(k.key()->event);
     k.into = xfocus_ ? xfocus_.data() : named;
     const bool back = cameBack(k);
     if (!back) {

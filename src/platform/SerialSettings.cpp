@@ -11,7 +11,7 @@ namespace {
 
 // The source every refusal carries, the name the user's error log and the
 // help texts know the settings record by.
-const QString kSource = QStringLiteral("dwDCB");
+const QString kSettingsSource = QStringLiteral("dwDCB");
 
 }  // namespace
 
@@ -42,7 +42,7 @@ SerialSettings::SerialSettings() {
 }
 
 void SerialSettings::refuse(const char* description) {
-  throw SerialError(kInvalidSetting, kSource, QString::fromLatin1(description));
+  throw SerialError(kInvalidSetting, kSettingsSource, QString::fromLatin1(description));
 }
 
 void SerialSettings::setBaudRate(int32_t vNewValue) {
@@ -84,14 +84,14 @@ QString SerialSettings::charText(uint8_t code) {
 
 uint8_t SerialSettings::charCode(const QString& text) {
   if (text.isEmpty())
-    throw SerialError(kInvalidArgument, kSource,
+    throw SerialError(kInvalidArgument, kSettingsSource,
                       QStringLiteral("Invalid procedure call or argument"));
   const QString first = text.left(text.at(0).isHighSurrogate() ? 2 : 1);
   const Bytes b = textToSjis(first);
   // A character without a one-byte code (a double-byte one, or one the code
   // page lacks and would write as "?") does not fit the byte.
   if (b.size() != 1 || sjisToText(b) != first)
-    throw SerialError(kOverflow, kSource, QStringLiteral("Overflow"));
+    throw SerialError(kOverflow, kSettingsSource, QStringLiteral("Overflow"));
   return static_cast<uint8_t>(b[0]);
 }
 

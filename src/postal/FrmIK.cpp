@@ -22,7 +22,7 @@
 namespace vok {
 namespace {
 
-const QString kCaption = QStringLiteral("A地点からの距離");
+const QString kIkCaption = QStringLiteral("A地点からの距離");
 
 QString numBox(long long v) { return trimHalfBlanks(numText(v)); }
 
@@ -36,7 +36,7 @@ FrmIK* FrmIK::existing(const Program& p) { return existingWindow<FrmIK>(p); }
 
 FrmIK::FrmIK(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("FrmIK"));
-  setWindowTitle(kCaption);
+  setWindowTitle(kIkCaption);
   setAttribute(Qt::WA_DeleteOnClose);
   resize(twipsToPx(7200), twipsToPx(5400));
   auto label = [this](const QString& text, int x, int y, int w) {
@@ -160,7 +160,7 @@ void FrmIK::writeDistances() {
   const auto row = static_cast<int64_t>(Val(Text6->text()));
   // The row must be a record of the file or the one after the last.
   if (row < 1 || row > count + 1) {
-    plainMessage(QStringLiteral("距離書き込み行番号は1から%1までの記録番号にしてください。").arg(count + 1), kCaption);
+    plainMessage(QStringLiteral("距離書き込み行番号は1から%1までの記録番号にしてください。").arg(count + 1), kIkCaption);
     Text6->setFocus();
     return;
   }

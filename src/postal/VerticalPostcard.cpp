@@ -11,7 +11,7 @@
 namespace vok {
 namespace {
 
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+const QString kVerticalGothic = QStringLiteral("ＭＳ ゴシック");
 
 // Blanks of both widths off both ends: the name line has been widened, so
 // the blank before its honorific is a full-width one.
@@ -73,7 +73,7 @@ std::vector<CardText> verticalCard(const VerticalBoxes& v, const CardAddressee& 
   const double destTop = Val(b.text[2]), destLeft = Val(b.text[3]);
   const QString digits = postcardDigits(to.zip).left(7);
   for (int i = 0; i < digits.size(); ++i)
-    add(i < 3 ? destLeft + 1.5 + 7 * i : destLeft + 23.1 + 6.8 * (i - 3), destTop + 1.5, digits.mid(i, 1), kGothic, 15);
+    add(i < 3 ? destLeft + 1.5 + 7 * i : destLeft + 23.1 + 6.8 * (i - 3), destTop + 1.5, digits.mid(i, 1), kVerticalGothic, 15);
 
   // Address columns: rows on whole millimetres.
   const double a = Val(v.addressSize);

@@ -21,7 +21,7 @@
 namespace vok {
 namespace {
 
-const QString kCaption = QStringLiteral("ZIP位置と差出人");
+const QString kHagakiCaption = QStringLiteral("ZIP位置と差出人");
 const QString kRichWord = QStringLiteral("リッチテキストボックス");
 
 const QString kHelpHead =
@@ -34,7 +34,7 @@ frmHAGAKI* frmHAGAKI::existing(Program& p) { return existingWindow<frmHAGAKI>(p)
 
 frmHAGAKI* frmHAGAKI::instance(Program& p) { return loadedWindow<frmHAGAKI>(p); }
 
-frmHAGAKI::frmHAGAKI(Program& p) : PostcardWindow(p, QStringLiteral("frmHAGAKI"), kCaption) {
+frmHAGAKI::frmHAGAKI(Program& p) : PostcardWindow(p, QStringLiteral("frmHAGAKI"), kHagakiCaption) {
   auto line = [this](const char* name, int x, int y, int w) { return postcardTextBox(this, name, x, y, w); };
   auto rich = [this](const char* name, int x, int y, int w) { return postcardSenderBox(this, name, x, y, w); };
   auto button = [this](const char* name, const QString& text, int x, int y, int w) {
@@ -182,7 +182,7 @@ void frmHAGAKI::readSettings() {
               {Text1, Text2, Text3, Text4, RichTextBox1, RichTextBox2, RichTextBox3, RichTextBox4, RichTextBox5});
 }
 
-QString frmHAGAKI::windowDescription() const { return kCaption + QStringLiteral("。") + kHelpHead + postcardHelp(); }
+QString frmHAGAKI::windowDescription() const { return kHagakiCaption + QStringLiteral("。") + kHelpHead + postcardHelp(); }
 
 void frmHAGAKI::fontChosen(const QString& text) { previewFont(text, {sampleAddress, sampleName, sampleSama}); }
 

@@ -44,7 +44,7 @@ constexpr std::array<std::array<int, 2>, 47> kSeedTw{{
 // Where the column beside the map starts (twips).
 constexpr int kSideLeft = 9600;
 
-QString numBox(long long v) { return trimHalfBlanks(numText(v)); }
+QString japanNumBox(long long v) { return trimHalfBlanks(numText(v)); }
 
 void placeTw(QWidget* w, int left, int top, int width, int height) {
   w->setGeometry(twipsToPx(left), twipsToPx(top), twipsToPx(width), twipsToPx(height));
@@ -173,7 +173,7 @@ void frmJAPAN::openAt(int64_t record) {
   show();
   bringForward(this);
   // The record change repaints; the same number again repaints as well.
-  const QString t = numBox(record);
+  const QString t = japanNumBox(record);
   if (Text2->text() == t)
     paint();
   else
@@ -335,7 +335,7 @@ void frmJAPAN::text2Changed() {
   const double v = Val(Text2->text());
   selfChange_ = true;
   if (v > static_cast<double>(count))
-    Text2->setText(numBox(count));
+    Text2->setText(japanNumBox(count));
   else if (v < 0)
     Text2->setText(QStringLiteral("1"));
   selfChange_ = false;
@@ -349,7 +349,7 @@ void frmJAPAN::text3Changed() {
   const double v = Val(Text3->text());
   selfChange_ = true;
   if (v > top)
-    Text3->setText(numBox(top));
+    Text3->setText(japanNumBox(top));
   else if (v < 0)
     Text3->setText(QStringLiteral("0"));
   selfChange_ = false;
@@ -361,7 +361,7 @@ void frmJAPAN::text4Changed() {
   const double v = Val(Text4->text());
   selfChange_ = true;
   if (v > top)
-    Text4->setText(numBox(top));
+    Text4->setText(japanNumBox(top));
   else if (v < 0)
     Text4->setText(QStringLiteral("0"));
   selfChange_ = false;
@@ -386,11 +386,11 @@ bool frmJAPAN::eventFilter(QObject* o, QEvent* e) {
     const int64_t count = p_.store.recordCount();
     const auto v = static_cast<int64_t>(Val(Text2->text()));
     if (k->key() == Qt::Key_Down) {
-      if (v < count - 1) Text2->setText(numBox(v + 1));
+      if (v < count - 1) Text2->setText(japanNumBox(v + 1));
       return true;
     }
     if (k->key() == Qt::Key_Up) {
-      if (v > 2) Text2->setText(numBox(v - 1));
+      if (v > 2) Text2->setText(japanNumBox(v - 1));
       return true;
     }
   }

@@ -27,7 +27,7 @@
 namespace vok {
 namespace {
 
-const QString kCaption = QStringLiteral("電話をかける");
+const QString kTelCaption = QStringLiteral("電話をかける");
 const QString kDial = QStringLiteral("ダイアル");
 const QString kConnecting = QStringLiteral("接続中...");
 const QString kDialled = QStringLiteral("ダイアル後受話器をとりＥＳＣを");
@@ -57,7 +57,7 @@ frmTEL* frmTEL::existing(const Program& p) { return existingWindow<frmTEL>(p); }
 
 frmTEL::frmTEL(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("frmTEL"));
-  setWindowTitle(kCaption);
+  setWindowTitle(kTelCaption);
   auto button = [this](const char* name, const QString& text, int x, int y, int w, int h) {
     auto* b = new QPushButton(text, this);
     b->setObjectName(QString::fromLatin1(name));
@@ -175,7 +175,7 @@ void frmTEL::closeKeeping() {
   if (const int err = writeTelSettings(p_, s))
     p_.msgOK(QStringLiteral("ダイアルの設定を ") + kTelSettingsFile + QStringLiteral(" に書き込めませんでした。") +
                  writeFailureCause(err, QString()),
-             kCaption);
+             kTelCaption);
   unload();
 }
 

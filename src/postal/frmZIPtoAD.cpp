@@ -25,7 +25,7 @@
 namespace vok {
 namespace {
 
-void place(QWidget* w, int l, int t, int wd, int h) {
+void placeZipToAd(QWidget* w, int l, int t, int wd, int h) {
   w->setGeometry(twipsToPx(l), twipsToPx(t), twipsToPx(wd), twipsToPx(h));
 }
 
@@ -60,19 +60,19 @@ frmZIPtoAD::frmZIPtoAD(Program& p) : SpeakingDialog(p) {
   Text1 = new QLineEdit(this);
   // The box under the code and the arrows shows what the code converts to.
   Text1->setAccessibleName(QStringLiteral("変換後の住所"));
-  place(Label2, 120, 120, 5175, 420);
-  place(Check1, 120, 600, 2160, 300);
-  place(Check2, 120, 960, 2160, 300);
-  place(Check3, 120, 1320, 2160, 300);
-  place(Frame1, 2400, 600, 2895, 1320);
-  place(Option1, 120, 240, 2655, 300);
-  place(Option2, 120, 600, 2655, 300);
-  place(Option3, 120, 960, 2655, 300);
-  place(Command1, 120, 2040, 2400, 420);
-  place(Command2, 2640, 2040, 2400, 420);
-  place(Label1, 120, 2640, 4935, 300);
-  place(Label3, 120, 3000, 4935, 240);
-  place(Text1, 120, 3240, 4935, 360);
+  placeZipToAd(Label2, 120, 120, 5175, 420);
+  placeZipToAd(Check1, 120, 600, 2160, 300);
+  placeZipToAd(Check2, 120, 960, 2160, 300);
+  placeZipToAd(Check3, 120, 1320, 2160, 300);
+  placeZipToAd(Frame1, 2400, 600, 2895, 1320);
+  placeZipToAd(Option1, 120, 240, 2655, 300);
+  placeZipToAd(Option2, 120, 600, 2655, 300);
+  placeZipToAd(Option3, 120, 960, 2655, 300);
+  placeZipToAd(Command1, 120, 2040, 2400, 420);
+  placeZipToAd(Command2, 2640, 2040, 2400, 420);
+  placeZipToAd(Label1, 120, 2640, 4935, 300);
+  placeZipToAd(Label3, 120, 3000, 4935, 240);
+  placeZipToAd(Text1, 120, 3240, 4935, 360);
   resize(twipsToPx(5415), twipsToPx(3840));
   Command1->setDefault(true);
   Command2->setAutoDefault(false);

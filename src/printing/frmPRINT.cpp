@@ -21,7 +21,7 @@
 namespace vok {
 
 namespace {
-const QString kCaption = QStringLiteral("ﾃﾞｰﾀの印字");
+const QString kPrintCaption = QStringLiteral("ﾃﾞｰﾀの印字");
 }  // namespace
 
 frmPRINT* frmPRINT::instance(Program& p) {
@@ -30,7 +30,7 @@ frmPRINT* frmPRINT::instance(Program& p) {
 
 frmPRINT::frmPRINT(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("frmPRINT"));
-  setWindowTitle(kCaption);
+  setWindowTitle(kPrintCaption);
   auto label = [this](const QString& text, int x, int y, int w) {
     auto* l = new QLabel(text, this);
     l->setGeometry(x, y, w, 20);

@@ -17,7 +17,7 @@ const QString kBoardTitle = QStringLiteral("採点表の記入ミス");
 const QString kBoxTitle = QStringLiteral("記入欄指定ミス");
 const QString kAbsent = QStringLiteral("*");
 
-QString trimmed(const QString& s) { return trimHalfBlanks(s); }
+QString runTrimmed(const QString& s) { return trimHalfBlanks(s); }
 
 // A whole item number from a value that may be anything a box holds.
 int itemNumber(double v) {
@@ -42,7 +42,7 @@ bool countable(const QString& v) {
 // Present: some answer item (the ID item aside) holds more than "*".
 bool present(Program& p) {
   for (int i = 1; i <= p.store.layout.itemCount; ++i) {
-    const QString t = trimmed(getItem1(p, i));
+    const QString t = runTrimmed(getItem1(p, i));
     if (!t.isEmpty() && t != kAbsent) return true;
   }
   return false;
@@ -93,20 +93,20 @@ ScoringMode scoringModeOf(const QString& opMode) {
 }
 
 bool BoardRow::blank() const {
-  return trimmed(item).isEmpty() && trimmed(name).isEmpty() && trimmed(answer).isEmpty() && trimmed(points).isEmpty();
+  return runTrimmed(item).isEmpty() && runTrimmed(name).isEmpty() && runTrimmed(answer).isEmpty() && runTrimmed(points).isEmpty();
 }
 
 int rawItemOf(const QString& box) {
-  const QString t = trimmed(box);
+  const QString t = runTrimmed(box);
   return t.isEmpty() ? -1 : itemNumber(std::nearbyint(Val(t)));
 }
 
 int resultItemOf(const QString& box) {
-  const QString t = trimmed(box);
+  const QString t = runTrimmed(box);
   return t.isEmpty() ? -1 : itemNumber(std::trunc(Val(t)));
 }
 
-int questionItemOf(const QString& cell) { return itemNumber(std::nearbyint(Val(trimmed(cell)))); }
+int questionItemOf(const QString& cell) { return itemNumber(std::nearbyint(Val(runTrimmed(cell)))); }
 
 BoardCheck checkScoring(ScoringMode mode, const ResultBoxes& boxes, const std::vector<BoardRow>& rows, int itemCount,
                         bool optionChosen) {
@@ -114,7 +114,7 @@ BoardCheck checkScoring(ScoringMode mode, const ResultBoxes& boxes, const std::v
   c.gridRows = static_cast<int>(rows.size()) + 1;
   c.questions = static_cast<int>(rows.size());
   const bool saiten = mode == ScoringMode::Saiten;
-  const QString b[4] = {trimmed(boxes.raw), trimmed(boxes.bigZ), trimmed(boxes.z), trimmed(boxes.level)};
+  const QString b[4] = {runTrimmed(boxes.raw), runTrimmed(boxes.bigZ), runTrimmed(boxes.z), runTrimmed(boxes.level)};
   const int item[4] = {rawItemOf(b[0]), resultItemOf(b[1]), resultItemOf(b[2]), resultItemOf(b[3])};
   const BoardFocus focus[4] = {BoardFocus::Text2, BoardFocus::Text3, BoardFocus::Text4, BoardFocus::Text5};
   static const QString kBadItem[4] = {QStringLiteral("素点記入項目番号が不適切"), QStringLiteral("Zscore記入項目番号が不適切"),
@@ -182,7 +182,7 @@ BoardCheck checkScoring(ScoringMode mode, const ResultBoxes& boxes, const std::v
     if (q == 0) return cellRefusal(QStringLiteral("ﾋｮｳが未記入"), 0, 0);
     for (int r = 1; r <= q; ++r) {
       const BoardRow& row = rows[static_cast<size_t>(r - 1)];
-      const QString cells[4] = {trimmed(row.item), trimmed(row.name), trimmed(row.answer), trimmed(row.points)};
+      const QString cells[4] = {runTrimmed(row.item), runTrimmed(row.name), runTrimmed(row.answer), runTrimmed(row.points)};
       for (int col = 1; col <= 4; ++col) {
         const QString& t = cells[col - 1];
         if (t.isEmpty()) return cellRefusal(QStringLiteral("ﾋｮｳ未記入"), r, col);
@@ -228,7 +228,7 @@ std::vector<ScoreQuestion> scoreQuestions(const std::vector<BoardRow>& rows, int
   std::vector<ScoreQuestion> out;
   for (int k = 0; k < q && k < static_cast<int>(rows.size()); ++k) {
     const BoardRow& r = rows[static_cast<size_t>(k)];
-    out.push_back({questionItemOf(r.item), trimmed(r.answer), Val(trimmed(r.points))});
+    out.push_back({questionItemOf(r.item), runTrimmed(r.answer), Val(runTrimmed(r.points))});
   }
   return out;
 }
@@ -249,7 +249,7 @@ QString zText(double z) {
   // The number text of so small a value has the exponent form; 0 itself
   // (a person exactly on the mean) is the plain "0".
   if (z != 0 && std::fabs(z) < 1e-4) return z < 0 ? QStringLiteral("-.0000") : QStringLiteral(".0000");
-  const QString t = trimmed(numText(z));
+  const QString t = runTrimmed(numText(z));
   const int dot = static_cast<int>(t.indexOf(u'.'));
   if (dot < 0) return t + QStringLiteral(".0000");
   return t.left(dot + 1) + t.mid(dot + 1).left(4).leftJustified(4, u'0');
@@ -284,7 +284,7 @@ ScoringResult calcScores(Program& p, const ScoringRequest& r, const ScoringHooks
   st.first = r.first;
   st.last = r.last;
   st.item = r.rawItem;
-  st.itemName = trimmed(L.itemName[static_cast<size_t>(r.rawItem)]);
+  st.itemName = runTrimmed(L.itemName[static_cast<size_t>(r.rawItem)]);
   st.hensa = r.mode != ScoringMode::Saiten;
   const bool saiten = r.mode == ScoringMode::Saiten;
   const size_t count = r.last >= r.first ? static_cast<size_t>(r.last - r.first + 1) : 0;
@@ -310,20 +310,20 @@ ScoringResult calcScores(Program& p, const ScoringRequest& r, const ScoringHooks
       if (!present(p)) continue;
       double score = 0;
       for (const ScoreQuestion& q : r.questions) {
-        const QString answer = trimmed(getItem1(p, q.item));
+        const QString answer = runTrimmed(getItem1(p, q.item));
         if (!answer.isEmpty() && answer == q.answer) score += q.points;
       }
       // The value written is the value counted.
-      const QString raw = trimmed(numText(score));
+      const QString raw = runTrimmed(numText(score));
       counted[k] = 1;
       values[k] = Val(raw);
       need = std::max(need, static_cast<int>(textToSjis(raw).size()));
     }
     const int width = L.itemWidth[static_cast<size_t>(r.rawItem)];
     if (need > width) {
-      p.msgOK(QStringLiteral("素点記入項目(") + trimmed(numText(static_cast<long long>(r.rawItem))) +
-                  QStringLiteral(")の幅") + trimmed(numText(static_cast<long long>(width))) +
-                  QStringLiteral("バイトには素点が入りきりません。") + trimmed(numText(static_cast<long long>(need))) +
+      p.msgOK(QStringLiteral("素点記入項目(") + runTrimmed(numText(static_cast<long long>(r.rawItem))) +
+                  QStringLiteral(")の幅") + runTrimmed(numText(static_cast<long long>(width))) +
+                  QStringLiteral("バイトには素点が入りきりません。") + runTrimmed(numText(static_cast<long long>(need))) +
                   QStringLiteral("バイト以上の幅の項目を指定して下さい"),
               kBoxTitle);
       return out;
@@ -332,8 +332,8 @@ ScoringResult calcScores(Program& p, const ScoringRequest& r, const ScoringHooks
       const int64_t rec = r.first + static_cast<int64_t>(k);
       row = getREC(p, rec);
       if (counted[k]) {
-        const QString raw = trimmed(numText(values[k]));
-        if (hooks.scored) hooks.scored(rec, trimmed(getItem1(p, 0)), values[k]);
+        const QString raw = runTrimmed(numText(values[k]));
+        if (hooks.scored) hooks.scored(rec, runTrimmed(getItem1(p, 0)), values[k]);
         setItem(p, raw, r.rawItem);
       } else {
         setItem(p, kAbsent, r.rawItem);
@@ -346,7 +346,7 @@ ScoringResult calcScores(Program& p, const ScoringRequest& r, const ScoringHooks
   } else {
     for (size_t k = 0; k < count; ++k) {
       row = getREC(p, r.first + static_cast<int64_t>(k));
-      const QString v = trimmed(getItem1(p, r.rawItem));
+      const QString v = runTrimmed(getItem1(p, r.rawItem));
       if (!countable(v)) continue;
       counted[k] = 1;
       values[k] = Val(v);
@@ -393,7 +393,7 @@ ScoringResult calcScores(Program& p, const ScoringRequest& r, const ScoringHooks
       const double z = settledZ((values[k] - st.mean) / st.sd, std::max(std::fabs(st.max), std::fabs(st.min)), st.sd);
       const double bigZ = bigZOf(z);
       const QString level = levelOf(z);
-      if (r.bigZItem >= 0) setItem(p, trimmed(numText(bigZ)), r.bigZItem);
+      if (r.bigZItem >= 0) setItem(p, runTrimmed(numText(bigZ)), r.bigZItem);
       if (r.zItem >= 0) setItem(p, zText(z), r.zItem);
       if (r.levelItem >= 0) setItem(p, level, r.levelItem);
       if (printer && !out.printFailed)

@@ -54,11 +54,11 @@ const int kVisibleRows = 10;
 
 bool isScoringMode(const QString& m) { return m == OpMode::SAITEN || m == OpMode::HENSA || m == OpMode::SIKISYORI; }
 
-Qt::KeyboardModifiers mods(const QKeyEvent* e) {
+Qt::KeyboardModifiers modsSaiten(const QKeyEvent* e) {
   return e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
 }
 
-bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+bool isEnterSaiten(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 
 }  // namespace
 
@@ -485,10 +485,10 @@ void frmSAITEN::deleteRow() {
 }
 
 bool frmSAITEN::editorKey(QKeyEvent* e) {
-  const Qt::KeyboardModifiers m = mods(e);
+  const Qt::KeyboardModifiers m = modsSaiten(e);
   const int r = row(), c = col();
   const bool blank = Text1->text().isEmpty();
-  if (isEnter(e) && m == Qt::NoModifier) {
+  if (isEnterSaiten(e) && m == Qt::NoModifier) {
     editorEnter();
     return true;
   }
@@ -608,7 +608,7 @@ void frmSAITEN::focused(QWidget* w) {
 }
 
 bool frmSAITEN::keyPress(QWidget* w, QKeyEvent* e) {
-  const Qt::KeyboardModifiers m = mods(e);
+  const Qt::KeyboardModifiers m = modsSaiten(e);
   if (e->key() == Qt::Key_1 && (e->modifiers() & Qt::KeypadModifier) && m == (Qt::ShiftModifier | Qt::ControlModifier)) {
     talkActive(p_, windowTitle() + QStringLiteral("。") + Label1->text());
     return true;
@@ -625,7 +625,7 @@ bool frmSAITEN::keyPress(QWidget* w, QKeyEvent* e) {
     return editorKey(e);
   for (auto [b, code] : {std::pair{Text2, 98}, std::pair{Text3, 97}, std::pair{Text4, 96}, std::pair{Text5, 95}}) {
     if (w != b) continue;
-    if (isEnter(e) && m == Qt::NoModifier) {
+    if (isEnterSaiten(e) && m == Qt::NoModifier) {
       boxEnter(b);
       return true;
     }
@@ -634,7 +634,7 @@ bool frmSAITEN::keyPress(QWidget* w, QKeyEvent* e) {
       return true;
     }
   }
-  if (isEnter(e) && m == Qt::NoModifier) {
+  if (isEnterSaiten(e) && m == Qt::NoModifier) {
     if (auto* b = qobject_cast<QPushButton*>(w)) {
       if (b->isEnabled()) b->click();
       return true;
@@ -665,7 +665,7 @@ void frmSAITEN::keyRelease(QWidget* w, QKeyEvent* e) {
 }
 
 void frmSAITEN::text6Release(QKeyEvent* e) {
-  const Qt::KeyboardModifiers m = mods(e);
+  const Qt::KeyboardModifiers m = modsSaiten(e);
   const int len = static_cast<int>(Text6->selectedText().size());
   if (len == 0) lastSelLen = 0;
   const bool left = e->key() == Qt::Key_Left, right = e->key() == Qt::Key_Right;

@@ -33,7 +33,7 @@ namespace vok {
 
 namespace {
 
-QRect twips(int left, int top, int width, int height) {
+QRect viewerTwips(int left, int top, int width, int height) {
   return QRect(twipsToPx(left), twipsToPx(top), twipsToPx(width), twipsToPx(height));
 }
 
@@ -86,13 +86,13 @@ frmHelp::frmHelp(Program& p) : QDialog(nullptr), p_(p) {
     b->installEventFilter(this);
   }
   for (QLabel* l : {Label1, Label2}) l->setFocusPolicy(Qt::NoFocus);
-  Label1->setGeometry(twips(120, 150, 480, 300));
-  Text1->setGeometry(twips(600, 120, 1800, 360));
-  Command1->setGeometry(twips(2460, 90, 855, 420));
-  Command2->setGeometry(twips(3375, 90, 855, 420));
-  Label2->setGeometry(twips(4290, 30, 1785, 540));
-  Command3->setGeometry(twips(6135, 90, 855, 420));
-  Command4->setGeometry(twips(7050, 90, 855, 420));
+  Label1->setGeometry(viewerTwips(120, 150, 480, 300));
+  Text1->setGeometry(viewerTwips(600, 120, 1800, 360));
+  Command1->setGeometry(viewerTwips(2460, 90, 855, 420));
+  Command2->setGeometry(viewerTwips(3375, 90, 855, 420));
+  Label2->setGeometry(viewerTwips(4290, 30, 1785, 540));
+  Command3->setGeometry(viewerTwips(6135, 90, 855, 420));
+  Command4->setGeometry(viewerTwips(7050, 90, 855, 420));
   setTabOrder(RichTextBox1, Text1);
   setTabOrder(Text1, Command1);
   setTabOrder(Command1, Command2);

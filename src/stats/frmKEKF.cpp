@@ -21,7 +21,7 @@
 namespace vok {
 namespace {
 
-const QString kGuide = QStringLiteral(
+const QString kKekfGuide = QStringLiteral(
     "KEKKAファイルのあるフォルダを指定するフォームが開かれました。フォルダを指定して、指定ボタンを押してください");
 
 bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
@@ -78,7 +78,7 @@ frmKEKF::frmKEKF(Program& p, const QString& folder) : SpeakingDialog(p) {
   // The opening sentence and the list the focus lands on are one
   // announcement: said one after the other, the list would cut the
   // sentence off before the window's name was heard.
-  speaking_->sayOpening([this](QWidget* w) { return focusWords(w); }, [this] { return windowTitle() + kGuide; });
+  speaking_->sayOpening([this](QWidget* w) { return focusWords(w); }, [this] { return windowTitle() + kKekfGuide; });
 
   connect(Command1, &QPushButton::clicked, this, [this] { choose(); });
   connect(Command2, &QPushButton::clicked, this, [this] { cancel(); });
@@ -199,7 +199,7 @@ void frmKEKF::onDescribeKey(QWidget* w) {
   if (qobject_cast<QPushButton*>(w)) talkS(p_, this, kButtonWord);
 }
 
-void frmKEKF::onWindowDescribe() { talkActive(p_, windowTitle() + kGuide); }
+void frmKEKF::onWindowDescribe() { talkActive(p_, windowTitle() + kKekfGuide); }
 
 bool frmKEKF::onKeyPress(QWidget* w, QKeyEvent* e) {
   const Qt::KeyboardModifiers m = mods(e);

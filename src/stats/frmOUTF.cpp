@@ -21,7 +21,7 @@
 namespace vok {
 namespace {
 
-const QString kCaption = QStringLiteral("KEKKA.txtの") + QStringLiteral("ﾃﾞﾚｸﾄﾘ");
+const QString kOutfCaption = QStringLiteral("KEKKA.txtの") + QStringLiteral("ﾃﾞﾚｸﾄﾘ");
 
 bool isDescribe(const QKeyEvent* k) { return isDescribeKey(k); }
 
@@ -126,7 +126,7 @@ bool frmOUTF::fresh(Program& p) { return instance(p)->Check1->isChecked(); }
 
 void frmOUTF::showFor(Program& p) {
   frmOUTF* w = instance(p);
-  w->setWindowTitle(kCaption);
+  w->setWindowTitle(kOutfCaption);
   w->show();
   bringForward(w);
 }

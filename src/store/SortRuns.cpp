@@ -15,7 +15,7 @@ namespace vok {
 namespace {
 
 // Reads and writes of the work files go in pieces of at most this size.
-constexpr size_t kIoBlock = size_t{4} << 20;
+constexpr size_t kRunIoBlock = size_t{4} << 20;
 constexpr size_t kRunWriteBlock = size_t{1} << 20;
 
 }  // namespace
@@ -34,7 +34,7 @@ bool readFully(int fd, char* data, size_t n, int64_t off) {
 bool copyBytes(FileRewrite& rw, int fd, int64_t off, int64_t len) {
   std::string buf;
   while (len > 0) {
-    const size_t n = static_cast<size_t>(std::min<int64_t>(len, static_cast<int64_t>(kIoBlock)));
+    const size_t n = static_cast<size_t>(std::min<int64_t>(len, static_cast<int64_t>(kRunIoBlock)));
     buf.resize(n);
     if (!readFully(fd, buf.data(), n, off) || !rw.append(buf)) return false;
     off += static_cast<int64_t>(n);
@@ -91,7 +91,7 @@ bool RunFile::flush(bool last) {
 }
 
 RunCursor::RunCursor(const RunFile& f, size_t bufBytes) : f_(f) {
-  perBlock_ = std::max<size_t>(1, std::min(bufBytes, kIoBlock) / f.entrySize());
+  perBlock_ = std::max<size_t>(1, std::min(bufBytes, kRunIoBlock) / f.entrySize());
 }
 
 bool RunCursor::next() {

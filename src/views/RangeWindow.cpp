@@ -7,6 +7,7 @@
 #include "mainwindow/RangeMarks.h"
 #include "platform/Beep.h"
 #include "platform/Codec.h"
+#include "platform/KeyCodes.h"
 #include "speech/CellSpeech.h"
 #include "speech/Talk.h"
 #include "store/Cursor.h"
@@ -17,9 +18,6 @@
 
 namespace vok {
 namespace {
-
-constexpr int kPageUp = 33, kPageDown = 34, kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kInsert = 45, kH = 72,
-              kJ = 74, kS = 83, kT = 84;
 
 QString num(long long n) { return QString::number(n); }
 

@@ -12,6 +12,7 @@
 #include "mainwindow/Redisplay.h"
 #include "mainwindow/Status.h"
 #include "platform/Beep.h"
+#include "platform/KeyCodes.h"
 #include "platform/Twips.h"
 #include "store/Cursor.h"
 #include "store/DataFile.h"
@@ -24,8 +25,6 @@
 
 namespace vok {
 namespace {
-
-constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kH = 72, kJ = 74;
 
 struct ButtonDef {
   int n;

@@ -6,6 +6,7 @@
 #include "editing/EditingPort.h"
 #include "mainwindow/RangeMarks.h"
 #include "platform/Beep.h"
+#include "platform/KeyCodes.h"
 #include "store/Cursor.h"
 #include "store/DataFile.h"
 #include "store/Jump.h"
@@ -13,8 +14,6 @@
 
 namespace vok {
 namespace {
-
-constexpr int kPageUp = 33, kPageDown = 34, kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kH = 72, kJ = 74;
 
 TargetOutcome published(int64_t cursor, int64_t dest) { return {TargetOutcome::Published, cursor, dest}; }
 TargetOutcome refused() { return {TargetOutcome::Refused, 0, 0}; }

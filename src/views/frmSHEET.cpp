@@ -36,7 +36,7 @@ namespace {
 constexpr unsigned kLightBlue = 0xFFC0C0;    // &HFFC0C0
 constexpr unsigned kLightYellow = 0xC0FFFF;  // &HC0FFFF
 constexpr unsigned kWhite = 0xFFFFFF;
-constexpr unsigned kGrey = 0xC0C0C0;
+constexpr unsigned kSheetGrey = 0xC0C0C0;
 constexpr int kStripH = 255;
 
 
@@ -104,7 +104,7 @@ frmSHEET::frmSHEET(Program& p) : QWidget(nullptr), p_(p) {
   Label3 = new QLabel(QStringLiteral("ｾﾙ指定=左ｸﾘｯｸ　ｼｰﾄ移動=右ﾄﾞﾗｯｸﾞ"), this);
 
   Picture5 = new SheetPicture(this);
-  Picture5->setBack(kGrey);
+  Picture5->setBack(kSheetGrey);
   Picture5->setToolTip(QStringLiteral("左右方向へドラッグすると左右すスクロールします"));
   Picture5->setFocusPolicy(Qt::ClickFocus);
   Command4 = new QPushButton(QStringLiteral("-"), Picture5);

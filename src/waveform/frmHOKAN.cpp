@@ -22,11 +22,11 @@
 namespace vok {
 namespace {
 
-void placeTw(QWidget* w, int left, int top, int width, int height) {
+void placeTwHokan(QWidget* w, int left, int top, int width, int height) {
   w->setGeometry(twipsToPx(left), twipsToPx(top), twipsToPx(width), twipsToPx(height));
 }
 
-constexpr int kPicLeft = 100, kPicTop = 100, kBarTw = 255;
+constexpr int kHokanPicLeft = 100, kHokanPicTop = 100, kBarTw = 255;
 
 }  // namespace
 
@@ -68,9 +68,9 @@ frmHOKAN::frmHOKAN(FrmFrir* graph) : QWidget(nullptr), graph_(graph) {
     w->hide();
   for (QLineEdit* t : {Text1, Text2}) t->setReadOnly(true);
 
-  Picture1->setGeometryTw(kPicLeft, kPicTop, 10500, 4500);
+  Picture1->setGeometryTw(kHokanPicLeft, kHokanPicTop, 10500, 4500);
   layoutAround();
-  resize(twipsToPx(kPicLeft + 10500 + kBarTw + 100), twipsToPx(kPicTop + 4500 + kBarTw + 1500));
+  resize(twipsToPx(kHokanPicLeft + 10500 + kBarTw + 100), twipsToPx(kHokanPicTop + 4500 + kBarTw + 1500));
 
   connect(Command1, &QPushButton::clicked, this, [this] { magnifyUp(); });
   connect(Command2, &QPushButton::clicked, this, [this] { magnifyDown(); });
@@ -97,24 +97,24 @@ frmHOKAN::frmHOKAN(FrmFrir* graph) : QWidget(nullptr), graph_(graph) {
 
 void frmHOKAN::layoutAround() {
   const int picW = static_cast<int>(Picture1->outerWidth()), picH = static_cast<int>(Picture1->outerHeight());
-  const int bottom = kPicTop + picH;
-  placeTw(HScroll1, kPicLeft, bottom, picW, kBarTw);
-  placeTw(VScroll1, kPicLeft + picW, kPicTop, kBarTw, picH);
+  const int bottom = kHokanPicTop + picH;
+  placeTwHokan(HScroll1, kHokanPicLeft, bottom, picW, kBarTw);
+  placeTwHokan(VScroll1, kHokanPicLeft + picW, kHokanPicTop, kBarTw, picH);
   const int row = bottom + kBarTw + 60;
-  placeTw(Text1, kPicLeft, row, 1500, 300);
-  placeTw(Label5, kPicLeft + 1560, row, 500, 300);
-  placeTw(Text2, kPicLeft + 2100, row, 1800, 300);
+  placeTwHokan(Text1, kHokanPicLeft, row, 1500, 300);
+  placeTwHokan(Label5, kHokanPicLeft + 1560, row, 500, 300);
+  placeTwHokan(Text2, kHokanPicLeft + 2100, row, 1800, 300);
   const int row2 = row + 400;
-  placeTw(Label3, kPicLeft, row2, 700, 300);
-  placeTw(Label1, kPicLeft + 700, row2, 1500, 300);
-  placeTw(Command1, kPicLeft + 2300, row2, 400, 300);
-  placeTw(Command2, kPicLeft + 2750, row2, 400, 300);
-  placeTw(Label4, kPicLeft + 3400, row2, 700, 300);
-  placeTw(Label2, kPicLeft + 4100, row2, 1000, 300);
-  placeTw(Command3, kPicLeft + 5200, row2, 400, 300);
-  placeTw(Command4, kPicLeft + 5650, row2, 400, 300);
-  placeTw(Command6, kPicLeft + 6200, row2, 800, 300);
-  placeTw(Frame1, kPicLeft + 7200, row2, 2000, 1400);
+  placeTwHokan(Label3, kHokanPicLeft, row2, 700, 300);
+  placeTwHokan(Label1, kHokanPicLeft + 700, row2, 1500, 300);
+  placeTwHokan(Command1, kHokanPicLeft + 2300, row2, 400, 300);
+  placeTwHokan(Command2, kHokanPicLeft + 2750, row2, 400, 300);
+  placeTwHokan(Label4, kHokanPicLeft + 3400, row2, 700, 300);
+  placeTwHokan(Label2, kHokanPicLeft + 4100, row2, 1000, 300);
+  placeTwHokan(Command3, kHokanPicLeft + 5200, row2, 400, 300);
+  placeTwHokan(Command4, kHokanPicLeft + 5650, row2, 400, 300);
+  placeTwHokan(Command6, kHokanPicLeft + 6200, row2, 800, 300);
+  placeTwHokan(Frame1, kHokanPicLeft + 7200, row2, 2000, 1400);
 }
 
 void frmHOKAN::resizeEvent(QResizeEvent* e) {

@@ -30,7 +30,7 @@ using vok::test::sj;
 namespace {
 
 // Keystrokes carrying text, as a keyboard or an input method gives them.
-void typeText(QWidget* w, const QString& text) {
+void typeConditionText(QWidget* w, const QString& text) {
   for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
@@ -114,7 +114,7 @@ TEST(RecordTest, DecidesByTheRowsAndTheOptions) {
   }
 }
 
-struct FakeSession : OutputSession {
+struct ConditionSession : OutputSession {
   QString path;
   QString caption;
   int retries = 0, closed = 0;
@@ -130,7 +130,7 @@ class ConditionWindow : public ::testing::Test {
         {{"1", "tanaka", "30"}, {"2", "suzuki", "45"}, {"3", "tanabe", "12"}, {"4", "sato", "50"}, {"5", "ueda", "45"}}};
   Program& p = d.p;
   test::RecordingWindows* windows = test::installRecordingWindows(p);
-  FakeSession session;
+  ConditionSession session;
   QString out = d.path(QStringLiteral("out.txt"));
 
   void SetUp() override {
@@ -151,7 +151,7 @@ class ConditionWindow : public ::testing::Test {
     ed()->setFocus();
     ed()->selectAll();
     QTest::keyClick(ed(), Qt::Key_Backspace);
-    typeText(ed(), text);
+    typeConditionText(ed(), text);
     QTest::keyClick(ed(), Qt::Key_Return);
   }
   // Fills row r through the editor.
@@ -222,7 +222,7 @@ TEST_F(ConditionWindow, OverwriteModeKeepsTheCellUnlessEnterStoresIt) {
   EXPECT_EQ(cell(0, 1), QStringLiteral("L"));
   EXPECT_EQ(w()->Grid1->currentColumn(), 2);
   QTest::keyClick(ed(), Qt::Key_Left);
-  typeText(ed(), QStringLiteral("N"));
+  typeConditionText(ed(), QStringLiteral("N"));
   QTest::keyClick(ed(), Qt::Key_Down);  // moving drops the text
   EXPECT_EQ(cell(0, 1), QStringLiteral("L"));
 }
@@ -351,7 +351,7 @@ TEST_F(ConditionWindow, AFileWithoutRecordsTestsNothing) {
   empty.yncAnswers = {6};
   QTest::keyClick(f->Command1, Qt::Key_Return);
   ASSERT_EQ(ws->outputFiles.size(), 1u);
-  FakeSession s;
+  ConditionSession s;
   s.path = empty.path(QStringLiteral("o.txt"));
   ws->outputFiles.back().run(s);
   ASSERT_FALSE(empty.dialogs->yncAsked.empty());

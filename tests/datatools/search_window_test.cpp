@@ -16,7 +16,7 @@
 namespace vok::test {
 namespace {
 
-std::pair<int64_t, int> cellAt(int64_t rec, int item) { return {rec, item}; }
+std::pair<int64_t, int> searchCellAt(int64_t rec, int item) { return {rec, item}; }
 
 class SearchWindow : public MainWindowTest {
  protected:
@@ -95,7 +95,7 @@ TEST_F(SearchWindow, HitPutsTheCursorOnTheCellAndSpeaksIt) {
   p.talkLevel = 1;
   spoken.clear();
   search(QStringLiteral("B2"));
-  EXPECT_EQ(cursor(), cellAt(2, 1));
+  EXPECT_EQ(cursor(), searchCellAt(2, 1));
   EXPECT_TRUE(f->isEnabled());
   EXPECT_TRUE(w()->Command1->isEnabled());
   ASSERT_FALSE(spoken.isEmpty());
@@ -115,7 +115,7 @@ TEST_F(SearchWindow, EndMessagesForwardAndBackward) {
             std::make_pair(QStringLiteral("｢後方検索終了｣全項目について検索しました") +
                                QStringLiteral("ﾘﾀｰﾝｷｰをたたいてください文字列検索ﾌｫｰﾑに戻ります."),
                            QStringLiteral("検索終了")));
-  EXPECT_EQ(cursor(), cellAt(2, 0));
+  EXPECT_EQ(cursor(), searchCellAt(2, 0));
   EXPECT_TRUE(f->isEnabled());
 
   w()->Check4->setChecked(true);
@@ -132,10 +132,10 @@ TEST_F(SearchWindow, WayBackReturnsToTheOpeningCell) {
   openWindow();
   search(QStringLiteral("b"));
   search(QStringLiteral("b"));
-  EXPECT_EQ(cursor(), cellAt(3, 1));
+  EXPECT_EQ(cursor(), searchCellAt(3, 1));
   QTest::keyClick(w()->Command2, Qt::Key_Return);
   EXPECT_FALSE(w()->isVisible());
-  EXPECT_EQ(cursor(), cellAt(1, 2));
+  EXPECT_EQ(cursor(), searchCellAt(1, 2));
 }
 
 TEST_F(SearchWindow, StopEndsARunningSearchAndClearsTheRange) {
@@ -211,7 +211,7 @@ TEST_F(SearchWindow, ItemOfAnotherFileIsAskedAgain) {
   const size_t asked = tp.dialogs->tinAsked.size();
   search(QStringLiteral("b"));
   EXPECT_EQ(tp.dialogs->tinAsked.size(), asked + 1);
-  EXPECT_EQ(cursor(), cellAt(2, 1));
+  EXPECT_EQ(cursor(), searchCellAt(2, 1));
 }
 
 TEST_F(SearchWindow, ProgressIsSpokenOnTheTimer) {

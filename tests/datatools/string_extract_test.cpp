@@ -63,7 +63,7 @@ TEST(StringMatch, FindsTheFirstMatchingItemAsTheOptionsSay) {
 }
 
 // The output-file window as the run sees it.
-struct FakeSession : OutputSession {
+struct StringSession : OutputSession {
   QString path;
   QString caption;
   int retries = 0, closed = 0;
@@ -84,7 +84,7 @@ class StringExtraction : public ::testing::Test {
          {"5", "yamada", "tanashi"}}};
   Program& p = d.p;
   test::RecordingWindows* windows = test::installRecordingWindows(p);
-  FakeSession session;
+  StringSession session;
   QString out = d.path(QStringLiteral("out.txt"));
 
   void SetUp() override { session.path = out; }

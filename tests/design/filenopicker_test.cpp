@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "TestSupport.h"
 #include "datatools/GetFileNo.h"
 #include "design/DesignWindows.h"
 #include "design/frmFileNo.h"
@@ -18,8 +19,6 @@
 
 namespace vok::test {
 namespace {
-
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 class FileNoPicker : public ::testing::Test {
  protected:

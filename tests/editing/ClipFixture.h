@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "ClipBytes.h"
 #include "editing/ClipFile.h"
 #include "editing/Paste.h"
@@ -17,9 +18,6 @@
 #include "platform/SpeechEngine.h"
 #include "speech/Talk.h"
 #include "store/restructure_fixture.h"
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace vok::test {
 

@@ -9,8 +9,6 @@ using namespace vok;
 
 namespace {
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
-
 struct BeepCounter {
   OutsidePort port;
   int beeps = 0;

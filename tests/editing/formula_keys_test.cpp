@@ -2,6 +2,7 @@
 // main window and the range window: the question, what reaches the input
 // box or the clipboard, and the ordinary entry road that commits a value
 // filling its item.
+#include "TestSupport.h"
 #include "editing/Totals.h"
 #include "mainwindow/keys_fixture_test.h"
 #include "scoring/ScoringPort.h"
@@ -9,8 +10,6 @@
 using namespace vok;
 
 namespace {
-
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 class FormulaKeys : public test::KeysTest {
  protected:

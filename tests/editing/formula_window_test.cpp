@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QTableWidget>
 
+#include "TestSupport.h"
 #include "app/WindowOf.h"
 #include "editing/FormulaFile.h"
 #include "design/DesignPort.h"
@@ -13,8 +14,6 @@
 using namespace vok;
 
 namespace {
-
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 class FormulaWindow : public test::MainWindowTest {
  protected:

@@ -2,6 +2,7 @@
 // added, the questions, what OK hands over and when a result is too wide.
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "editing/Totals.h"
 #include "store/DataFile.h"
 #include "store/Items.h"
@@ -11,11 +12,9 @@ using namespace vok;
 
 namespace {
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
-
 // Items 1 and 2 six bytes wide, item 3 three bytes wide.
-struct Sheet : test::Doc {
-  Sheet()
+struct TotalsSheet : test::Doc {
+  TotalsSheet()
       : Doc({3, 6, 6, 3}, {{"1", "10", "abc", ""}, {"2", "12000", "345", ""}, {"3", "100", "23", ""}}) {}
   void at(int64_t rec, int item) {
     p.store.curREC = rec;
@@ -54,7 +53,7 @@ TEST(Totals, HorizontalTotal) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Sheet s;
+    TotalsSheet s;
     s.at(c.rec, c.item);
     if (c.rangeFirst || c.rangeLast) {
       s.p.store.rangeMode = 1;
@@ -70,14 +69,14 @@ TEST(Totals, HorizontalTotal) {
 }
 
 TEST(Totals, HorizontalTotalCountsEditsOfTheCurrentRecord) {
-  Sheet s;
+  TotalsSheet s;
   s.at(1, 3);
   s.edit(2, "5");
   EXPECT_EQ(horizontalTotal(s.p, false).sum, 15);
 }
 
 TEST(Totals, VerticalTotalOnRecordOneIsRefused) {
-  Sheet s;
+  TotalsSheet s;
   s.at(1, 1);
   EXPECT_TRUE(verticalTotal(s.p, false).refused);
   s.p.store.rangeMode = 2;
@@ -87,7 +86,7 @@ TEST(Totals, VerticalTotalOnRecordOneIsRefused) {
 }
 
 TEST(Totals, VerticalTotal) {
-  Sheet s;
+  TotalsSheet s;
   s.at(3, 1);
   const TotalOutcome t = verticalTotal(s.p, false);
   EXPECT_EQ(t.title, u("縦合計"));
@@ -97,7 +96,7 @@ TEST(Totals, VerticalTotal) {
 }
 
 TEST(Totals, VerticalTotalOverARangeCountsTheCurrentRecordsEdits) {
-  Sheet s;
+  TotalsSheet s;
   s.at(3, 1);
   s.edit(1, "5");
   s.p.store.rangeMode = 2;
@@ -127,7 +126,7 @@ TEST(Totals, FormulaKeyValue) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.formula);
-    Sheet s;
+    TotalsSheet s;
     s.at(3, 3);
     const FormulaKeyOutcome r = formulaKeyValue(s.p, u(c.formula));
     EXPECT_EQ(r.kind, c.kind);
@@ -137,7 +136,7 @@ TEST(Totals, FormulaKeyValue) {
 }
 
 TEST(Totals, FormulaKeyCountsEditsOfTheCurrentRecord) {
-  Sheet s;
+  TotalsSheet s;
   s.at(3, 3);
   s.edit(1, "7");
   const FormulaKeyOutcome r = formulaKeyValue(s.p, QStringLiteral("@1*2"));
@@ -152,7 +151,7 @@ TEST(Totals, CutToWidth) {
 }
 
 TEST(Totals, ASumBeyondTheNumberRangeIsRefused) {
-  Sheet s;
+  TotalsSheet s;
   s.at(1, 3);
   s.edit(1, "1E308");
   s.edit(2, "1E308");

@@ -31,8 +31,6 @@
 #include "store/LayoutFile.h"
 #include "views/frmSHEET.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace vok::test {
 
 class ChooserTest : public ::testing::Test {

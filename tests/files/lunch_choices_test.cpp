@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "TestSupport.h"
 #include "app/WindowOf.h"
 #include "ImportFixture.h"
 #include "ModalAnswers.h"
@@ -17,8 +18,6 @@ namespace vok::test {
 namespace {
 
 const QString kRes = QStringLiteral(VOK_RESOURCE_DIR) + "/";
-QString u(const char* s) { return QString::fromUtf8(s); }
-
 const QString kModelMsg = u("モデルファイルがインストールされてないなどの理由で、モデルファイルが開けません");
 const QString kSampleMsg = u("サンプルファイルが削除されたなどの理由で、サンプルファイルが開けません");
 

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "TestSupport.h"
 #include "app/WindowOf.h"
 #include "ImportFixture.h"
 #include "ModalAnswers.h"
@@ -17,9 +18,7 @@
 namespace vok::test {
 namespace {
 
-const QString kRes = QStringLiteral(VOK_RESOURCE_DIR) + "/";
-QString u(const char* s) { return QString::fromUtf8(s); }
-
+const QString kDialogRes = QStringLiteral(VOK_RESOURCE_DIR) + "/";
 class ModelDialogWindow : public ImportTest {
  public:
   QString docs, cur;  // the open file's folder and the current folder
@@ -27,7 +26,7 @@ class ModelDialogWindow : public ImportTest {
     ImportTest::SetUp();
     installFilesWindows(p);
     for (const ModelFile& m : modelFiles())
-      for (const char* n : {m.packedData, m.packedLayout}) put(u(n), readBytes(kRes + u(n)));
+      for (const char* n : {m.packedData, m.packedLayout}) put(u(n), readBytes(kDialogRes + u(n)));
     docs = at(u("docs")) + "/";
     cur = at(u("cur")) + "/";
     QDir().mkpath(docs);

@@ -3,6 +3,7 @@
 // model's layout.
 #include <QRegularExpression>
 
+#include "TestSupport.h"
 #include "ImportFixture.h"
 #include "files/ModelFiles.h"
 #include "store/DataFile.h"
@@ -11,9 +12,7 @@
 namespace vok::test {
 namespace {
 
-const QString kRes = QStringLiteral(VOK_RESOURCE_DIR) + "/";
-
-QString u(const char* s) { return QString::fromUtf8(s); }
+const QString kModelRes = QStringLiteral(VOK_RESOURCE_DIR) + "/";
 
 ParsedLayout parse(const QString& path) {
   ParsedLayout out;
@@ -28,11 +27,11 @@ TEST(ModelResources, EveryPairIsPackagedAndShapedAsItsTitleSays) {
   const QRegularExpression tally(QStringLiteral("^(\\d+)バイト(\\d+)項目集計表\\.txt$"));
   for (const ModelFile& m : modelFiles()) {
     SCOPED_TRACE(m.data);
-    const QString data = kRes + u(m.data), layout = kRes + modelLayoutName(m);
+    const QString data = kModelRes + u(m.data), layout = kModelRes + modelLayoutName(m);
     ASSERT_TRUE(QFile::exists(data));
     ASSERT_TRUE(QFile::exists(layout));
-    EXPECT_EQ(readBytes(kRes + u(m.packedData)), readBytes(data));
-    EXPECT_EQ(readBytes(kRes + u(m.packedLayout)), readBytes(layout));
+    EXPECT_EQ(readBytes(kModelRes + u(m.packedData)), readBytes(data));
+    EXPECT_EQ(readBytes(kModelRes + u(m.packedLayout)), readBytes(layout));
     const ParsedLayout L = parse(layout);
     const std::string bytes = readBytes(data);
     const size_t recLen = 256u * static_cast<size_t>(L.recClass);
@@ -77,12 +76,12 @@ class ModelOpen : public ImportTest {
   // Only the packaged copies, as after installation.
   void installPackaged() {
     for (const ModelFile& m : modelFiles())
-      for (const char* n : {m.packedData, m.packedLayout}) put(u(n), readBytes(kRes + u(n)));
+      for (const char* n : {m.packedData, m.packedLayout}) put(u(n), readBytes(kModelRes + u(n)));
   }
   void installPair(int kind) {
     const ModelFile* m = modelFile(kind);
-    put(u(m->data), readBytes(kRes + u(m->data)));
-    put(modelLayoutName(*m), readBytes(kRes + modelLayoutName(*m)));
+    put(u(m->data), readBytes(kModelRes + u(m->data)));
+    put(modelLayoutName(*m), readBytes(kModelRes + modelLayoutName(*m)));
   }
 };
 
@@ -138,7 +137,7 @@ TEST_F(ModelOpen, RestoringNeverWritesOverAFileThatIsThere) {
   // test-scores sample pair.
   put(u("サンプル住所録.txt"), std::string(254, 'f') + "\r\n");
   put(u("サンプル試験結果.txt"), std::string(254, 's') + "\r\n");
-  put(u("Kサンプル試験結果.txt"), readBytes(kRes + u("kサンプル試験結果.txt")));
+  put(u("Kサンプル試験結果.txt"), readBytes(kModelRes + u("kサンプル試験結果.txt")));
   QString result;
   fopen(p, 100, result);
   EXPECT_EQ(result, "");
@@ -154,8 +153,8 @@ TEST_F(ModelOpen, TheAddressBookSampleBringsBackAMissingScoresPair) {
   QString result;
   fopen(p, 100, result);
   EXPECT_EQ(result, "");
-  EXPECT_EQ(readBytes(at(u("サンプル試験結果.txt"))), readBytes(kRes + u("サンプル試験結果.txt")));
-  EXPECT_EQ(readBytes(at(u("kサンプル試験結果.txt"))), readBytes(kRes + u("kサンプル試験結果.txt")));
+  EXPECT_EQ(readBytes(at(u("サンプル試験結果.txt"))), readBytes(kModelRes + u("サンプル試験結果.txt")));
+  EXPECT_EQ(readBytes(at(u("kサンプル試験結果.txt"))), readBytes(kModelRes + u("kサンプル試験結果.txt")));
 }
 
 TEST_F(ModelOpen, TheScoresSampleRestoresNothing) {

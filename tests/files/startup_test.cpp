@@ -15,7 +15,7 @@
 namespace vok::test {
 namespace {
 
-const QString kNotLayout = QStringLiteral("vokｶﾙｸﾌｧｲﾙでないか、項目設定を記述したﾌｧｲﾙが不良です");
+const QString kStartupNotLayout = QStringLiteral("vokｶﾙｸﾌｧｲﾙでないか、項目設定を記述したﾌｧｲﾙが不良です");
 
 TEST(CommandLine, ResolvesOnceAgainstTheGivenFolder) {
   struct Case {
@@ -119,7 +119,7 @@ TEST_F(CommandLineStart, FailuresEndTheProgramWithTheirMessage) {
     QString text, title;
   };
   const std::vector<Case> cases = {
-      {"no such file", [](StartTest&) { return QStringLiteral("nosuch.txt"); }, kNotLayout,
+      {"no such file", [](StartTest&) { return QStringLiteral("nosuch.txt"); }, kStartupNotLayout,
        QStringLiteral("項目ﾌｧｲﾙ読込エラー")},
       {"bad layout",
        [](StartTest& t) {
@@ -127,8 +127,8 @@ TEST_F(CommandLineStart, FailuresEndTheProgramWithTheirMessage) {
          writeBytes(t.tp.path(QStringLiteral("kbad.txt")), "99  ' 0,memo,, 0\r\n1000 'ID,L\r\n2000 ' 4\r\n");
          return QStringLiteral("bad.txt");
        },
-       kNotLayout, QStringLiteral("項目ﾌｧｲﾙ読込エラー")},
-      {"blanks only", [](StartTest&) { return QStringLiteral("   "); }, kNotLayout,
+       kStartupNotLayout, QStringLiteral("項目ﾌｧｲﾙ読込エラー")},
+      {"blanks only", [](StartTest&) { return QStringLiteral("   "); }, kStartupNotLayout,
        QStringLiteral("項目ﾌｧｲﾙ読込エラー")},
       {"lone quote", [](StartTest&) { return QStringLiteral("\""); }, QStringLiteral("コマンドラインが異常です"),
        QStringLiteral("\"")},

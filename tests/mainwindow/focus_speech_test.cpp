@@ -222,7 +222,6 @@ TEST_F(FocusSpeech, AJumpAnsweredBeforeItsBoxIsHeardSaysTheCellReached) {
   EXPECT_TRUE(spoken.isEmpty()) << "heard within the interval: " << spoken.join(u'|').toStdString();
   now += 1.1;
   ASSERT_TRUE(QTest::qWaitFor([&] { return !spoken.isEmpty(); }, test::kWaitMs));
-  QTest::qWait(50);
   settle();
   ASSERT_EQ(spoken.size(), 1) << spoken.join(u'|').toStdString();
   EXPECT_TRUE(spoken[0].startsWith(QStringLiteral("2 "))) << spoken[0].toStdString();

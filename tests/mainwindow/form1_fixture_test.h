@@ -28,9 +28,6 @@
 #include "views/frmHANI.h"
 #include "views/frmSHEET.h"
 
-// Readable failures for texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace vok::test {
 
 class MainWindowTest : public ::testing::Test {

@@ -55,9 +55,9 @@
 namespace vok::test {
 namespace {
 
-constexpr int kScreenW = 1024, kScreenH = 768;
+constexpr int kGeometryScreenW = 1024, kGeometryScreenH = 768;
 // The window manager's title bar above a window's client area.
-constexpr int kTitleBar = 30;
+constexpr int kGeometryTitleBar = 30;
 constexpr int kTouch = 2;
 
 // Controls placed as they are by design.
@@ -66,7 +66,7 @@ struct ByDesign {
   const char* control;  // a prefix of the name, or the class
   const char* why;
 };
-const ByDesign kByDesign[] = {
+const ByDesign kGeometryByDesign[] = {
     {"frmDISK", "Text1", "below the client area until the user enlarges the window"},
     {"frmDISK", "cmdNOTVOK", "below the client area until the user enlarges the window"},
     {"frmDISK", "Command2", "below the client area until the user enlarges the window"},
@@ -77,7 +77,7 @@ const ByDesign kByDesign[] = {
 };
 
 bool byDesign(const QWidget* window, const QWidget* w) {
-  for (const ByDesign& d : kByDesign)
+  for (const ByDesign& d : kGeometryByDesign)
     if ((window->objectName() == QString::fromUtf8(d.window) || window->windowTitle() == QString::fromUtf8(d.window)) &&
         (w->objectName().startsWith(QLatin1String(d.control)) ||
          QLatin1String(w->metaObject()->className()) == QLatin1String(d.control)))
@@ -112,7 +112,7 @@ void collect(QWidget* window, QWidget* parent, std::vector<std::vector<QWidget*>
 
 QRect inWindow(QWidget* window, QWidget* w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); }
 
-QString nameOf(const QWidget* w) {
+QString geometryNameOf(const QWidget* w) {
   QString s = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
   if (auto* b = qobject_cast<const QAbstractButton*>(w)) s += QLatin1Char(' ') + b->text();
   if (auto* l = qobject_cast<const QLabel*>(w)) s += QLatin1Char(' ') + l->text().left(12);
@@ -123,8 +123,8 @@ QString nameOf(const QWidget* w) {
 QStringList geometryFaults(QWidget* window) {
   QStringList faults;
   QSize frame = window->frameGeometry().size();
-  if (frame == window->size()) frame.rheight() += kTitleBar;  // no window manager here
-  if (frame.width() > kScreenW || frame.height() > kScreenH)
+  if (frame == window->size()) frame.rheight() += kGeometryTitleBar;  // no window manager here
+  if (frame.width() > kGeometryScreenW || frame.height() > kGeometryScreenH)
     faults << QStringLiteral("window %1x%2 larger than the screen").arg(frame.width()).arg(frame.height());
   // Where it stands: above the screen's bottom edge and not off its top or
   // left (the test's screen may be narrower than the one the sizes are for).
@@ -148,7 +148,7 @@ QStringList geometryFaults(QWidget* window) {
       const QRect r = inWindow(window, w);
       if (!client.contains(r))
         faults << QStringLiteral("%1 at %2,%3 %4x%5 outside the window")
-                      .arg(nameOf(w))
+                      .arg(geometryNameOf(w))
                       .arg(r.x())
                       .arg(r.y())
                       .arg(r.width())
@@ -160,7 +160,7 @@ QStringList geometryFaults(QWidget* window) {
         // twips) draw nothing over one another.
         const QRect both = r.intersected(q);
         if (both.width() > kTouch && both.height() > kTouch && !r.contains(q) && !q.contains(r))
-          faults << QStringLiteral("%1 and %2 overlap").arg(nameOf(w), nameOf(o));
+          faults << QStringLiteral("%1 and %2 overlap").arg(geometryNameOf(w), geometryNameOf(o));
       }
     }
   }
@@ -168,7 +168,7 @@ QStringList geometryFaults(QWidget* window) {
   for (QTableView* t : window->findChildren<QTableView*>())
     if (t->isVisible() && !byDesign(window, t) && t->model() && t->model()->columnCount() <= 6 &&
         t->horizontalScrollBar()->maximum() > 0)
-      faults << QStringLiteral("%1 does not show all its columns").arg(nameOf(t));
+      faults << QStringLiteral("%1 does not show all its columns").arg(geometryNameOf(t));
   return faults;
 }
 

@@ -28,7 +28,7 @@ using namespace vok::test;
 
 namespace {
 
-const QString kSetUp = QStringLiteral("①プリンタの用紙設定をはがきに設定して②はがきをプリンタにセットしてください");
+const QString kWindowSetUp = QStringLiteral("①プリンタの用紙設定をはがきに設定して②はがきをプリンタにセットしてください");
 
 struct Win : PostalDoc {
   frmHAGAKI* w = nullptr;
@@ -81,7 +81,7 @@ TEST(HagakiWindow, TheChecksRefuseWithABeepAndTheFocusOnTheBox) {
     const std::string what = std::string(c.box) + " " + c.value;
     if (c.passes) {
       EXPECT_EQ(t.beeps, 0) << what;
-      EXPECT_EQ(t.okcanAsked, std::vector<QString>{kSetUp}) << what;
+      EXPECT_EQ(t.okcanAsked, std::vector<QString>{kWindowSetUp}) << what;
     } else {
       EXPECT_EQ(t.beeps, 1) << what;
       EXPECT_EQ(Win::focus(), box) << what;
@@ -251,7 +251,7 @@ TEST(HagakiWindow, TheSettingsFileBySaveAndRead) {
   EXPECT_TRUE(t.w->isVisible());
   t.okcanAnswers = {2};
   t.press();
-  EXPECT_EQ(t.okcanAsked, std::vector<QString>{kSetUp});
+  EXPECT_EQ(t.okcanAsked, std::vector<QString>{kWindowSetUp});
 }
 
 TEST(HagakiWindow, ItSpeaksTypingTheBlankLineAndItsDescription) {

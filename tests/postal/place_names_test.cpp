@@ -6,6 +6,7 @@
 #include <QFile>
 #include <optional>
 
+#include "TestSupport.h"
 #include "../store/restructure_fixture.h"
 #include "platform/Codec.h"
 #include "platform/PlainMessage.h"
@@ -14,8 +15,6 @@
 
 namespace vok::test {
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 TEST(PlaceReadings, MarksEndingsAndCountyWords) {
   const struct {

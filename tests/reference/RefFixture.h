@@ -6,12 +6,11 @@
 
 #include <ostream>
 
+#include "TestSupport.h"
 #include "editing/RefData.h"
 #include "files/Chooser.h"
 #include "files/FilesPort.h"
 #include "store/restructure_fixture.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace vok::test {
 

@@ -1,6 +1,7 @@
 // Reference files without their windows: cells of files of other record
 // lengths, where a new window opens, the steps and the layout switch, the
 // scroll rule, the search, carrying cells over, adding and closing.
+#include "TestSupport.h"
 #include "RefFixture.h"
 
 #include "editing/ClipFile.h"
@@ -12,8 +13,6 @@ using namespace vok;
 using namespace vok::test;
 
 namespace {
-
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 TEST(RefCells, EachFileCountsAndCutsByItsOwnLayout) {
   // The document of class 2 (512 bytes a record) beside files of class 1

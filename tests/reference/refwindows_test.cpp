@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTableView>
 
+#include "TestSupport.h"
 #include "editing/MDIForm1.h"
 #include "editing/RefData.h"
 #include "editing/frmREF.h"
@@ -24,8 +25,6 @@
 using namespace vok;
 
 namespace {
-
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 class RefWindows : public test::MainWindowTest {
  protected:

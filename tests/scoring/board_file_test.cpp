@@ -14,8 +14,6 @@
 namespace vok::test {
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
-
 Board kimatsu() {
   Board b{u("期末"), u("10"), u("11"), u("12"), u("13"), {}};
   b.questions = {{u("1"), u("ア"), u("2")}, {u("2"), u("1,2"), u("3")}};

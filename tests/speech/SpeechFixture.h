@@ -16,9 +16,6 @@
 #include "platform/Clock.h"
 #include "platform/SpeechEngine.h"
 
-// Readable texts in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace vok::test {
 
 class SpeechTest : public ::testing::Test {

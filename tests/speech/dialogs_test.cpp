@@ -200,7 +200,6 @@ TEST_F(DialogTest, AnAnswerBeforeTheOpeningIsHeardIsTheLastWordHeard) {
     ask();
     EXPECT_EQ(clip(), QStringLiteral("ｷｬﾝｾﾙしました")) << name;
     tick = 1;
-    QTest::qWait(20);
     settle();
     EXPECT_EQ(clip(), QStringLiteral("ｷｬﾝｾﾙしました")) << name << ": the box spoke after it had gone";
   }

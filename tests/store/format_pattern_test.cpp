@@ -4,16 +4,12 @@
 // written out here.
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "store/FormatPattern.h"
-
-// Texts in failure messages as text.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace vok;
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 std::string show(const std::optional<QString>& r) { return r ? "\"" + r->toStdString() + "\"" : "(failed)"; }
 

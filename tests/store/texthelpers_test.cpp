@@ -12,7 +12,6 @@ using namespace vok;
 using test::sj;
 
 namespace {
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 }  // namespace
 
 TEST(TextHelpers, TailByteKindFindsTheCharacterBoundary) {

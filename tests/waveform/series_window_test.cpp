@@ -31,7 +31,7 @@
 namespace vok::test {
 namespace {
 
-constexpr double pi = 3.141592653589793;
+constexpr double kWindowPi = 3.141592653589793;
 
 class SeriesWindow : public ::testing::Test {
  protected:
@@ -52,7 +52,7 @@ class SeriesWindow : public ::testing::Test {
     std::vector<std::string> cells;
     for (int i = 0; i < 8; ++i) {
       char buf[32];
-      const double v = 2 * std::sin(2 * pi * 2 * i / 8.0);
+      const double v = 2 * std::sin(2 * kWindowPi * 2 * i / 8.0);
       // A signed zero is a missing sample.
       std::snprintf(buf, sizeof buf, "%.9f", std::fabs(v) < 1e-9 ? 0.0 : v);
       cells.push_back(buf);

@@ -12,7 +12,7 @@
 namespace vok {
 namespace {
 
-const QString kReadError =
+const QString kItemsReadError =
     QStringLiteral("エラーが発生しました、数値以外のデータｃｆ.25％などが入っていないかなど確認してください");
 
 // The values of items first..last in records range.first..range.last, one
@@ -103,7 +103,7 @@ RsItemsRun rsItems(Program& p, const RsItemsRequest& r, const AnalysisHooks& hoo
     const int lo = static_cast<int>(std::min(a, c)), hi = static_cast<int>(std::max(b, d));
     std::vector<std::vector<double>> cols;
     if (!readColumns(p, range, lo, hi, cols)) {
-      p.msgOK(kReadError, QStringLiteral("エラー"));
+      p.msgOK(kItemsReadError, QStringLiteral("エラー"));
       return AnalysisEnd::Failed;
     }
     const auto itemLine = [&](int64_t i) {

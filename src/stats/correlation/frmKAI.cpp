@@ -25,7 +25,7 @@
 namespace vok {
 namespace {
 
-const QString kCaption = QStringLiteral("２×２カイ自乗検定");
+const QString kKaiCaption = QStringLiteral("２×２カイ自乗検定");
 const QString kRunError = QStringLiteral("シミレーション中にオーバフローなどのエラーが出ました");
 const QString kDescription =
     QStringLiteral("ctrl+pageDownで　現在のセルﾃﾞｰﾀ　を　もとに　した　かいじじょうち、連関値、自由度、確率が　読み上げられます。");
@@ -59,7 +59,7 @@ frmKAI* frmKAI::instance(Program& p) { return windowOf<frmKAI>(p); }
 
 frmKAI::frmKAI(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("frmKAI"));
-  setWindowTitle(kCaption);
+  setWindowTitle(kKaiCaption);
   setFixedSize(twipsToPx(5535), twipsToPx(4515));
 
   auto* shape = new QFrame(this);

@@ -22,9 +22,9 @@
 namespace vok {
 namespace {
 
-const QString kCaption = QStringLiteral("n×ｍカイ自乗検定");
+const QString kRckaiCaption = QStringLiteral("n×ｍカイ自乗検定");
 const QString kTotal = QStringLiteral("合計");
-const QString kRunError = QStringLiteral("シミレーション中にオーバフローなどのエラーが出ました");
+const QString kRckaiRunError = QStringLiteral("シミレーション中にオーバフローなどのエラーが出ました");
 const QString kRate = QStringLiteral("##0.####%");
 // The most categories a side of the grid takes (the simulation takes 97).
 constexpr double kMaxCategories = 999;
@@ -40,7 +40,7 @@ frmRCkai* frmRCkai::instance(Program& p) { return windowOf<frmRCkai>(p); }
 
 frmRCkai::frmRCkai(Program& p) : QWidget(nullptr), p_(p) {
   setObjectName(QStringLiteral("frmRCkai"));
-  setWindowTitle(kCaption);
+  setWindowTitle(kRckaiCaption);
   setFixedSize(twipsToPx(6510), twipsToPx(5715));
 
   for (const auto& [l, t, wd, h] : {std::array{0, 0, 6375, 1695}, std::array{0, 1800, 6375, 975}}) {
@@ -334,7 +334,7 @@ void frmRCkai::simulate() {
   const NmStats s = nmChiStats(observed(), count(Text1), count(Text2));
   const double units = std::nearbyint(s.n);
   if (!s.chi || !(units >= 1) || units > 9e15) {
-    p_.msgOK(kRunError, QStringLiteral("エラー"));
+    p_.msgOK(kRckaiRunError, QStringLiteral("エラー"));
     return;
   }
   const double x0 = *s.chi;

@@ -34,7 +34,7 @@
 namespace vok {
 namespace {
 
-const QString kCaption = QStringLiteral("ｽﾍﾟｱﾏﾝ順位相関係数(Rs:項目間)");
+const QString kRsCaption = QStringLiteral("ｽﾍﾟｱﾏﾝ順位相関係数(Rs:項目間)");
 const QString kLabel1 = QStringLiteral(
     "ｸﾞﾙｰﾌﾟ１、ｸﾞﾙｰﾌﾟ２で指定するすべての項目間の各記録のﾃﾞｰﾀをNとした順位相関係数を求めます。計算結果は指定するﾃﾞｨﾚｸﾄﾘのKEKKA.TXTに出力されます.各群の項目範囲､ﾃﾞｨﾚｸﾄﾘ及びオプションを指定して下さい.(ﾃﾞｰﾀ数は500以下に押さえて下さい)");
 
@@ -52,7 +52,7 @@ const BoxTexts kBoxes[4] = {
     {u"ｸﾞﾙｰﾌﾟ２項目の最終項目番号", u"ｸﾞﾙｰﾌﾟ２項目の最終項目番号を入力してください", 87},
 };
 
-void paintBack(QWidget* w, const QColor& c) {
+void paintBackRs(QWidget* w, const QColor& c) {
   QPalette pal = w->palette();
   pal.setColor(QPalette::Base, c);
   w->setPalette(pal);
@@ -79,7 +79,7 @@ frmRS::frmRS(Program& p) : QWidget(nullptr), p_(p) {
   for (size_t i = 0; i < boxes_.size(); ++i) {
     boxes_[i] = new QLineEdit(this);
     boxes_[i]->setObjectName(QStringLiteral("Text") + QString::number(i + 1));
-    paintBack(boxes_[i], QColor(224, 224, 224));
+    paintBackRs(boxes_[i], QColor(224, 224, 224));
   }
   Text1 = boxes_[0], Text2 = boxes_[1], Text3 = boxes_[2], Text4 = boxes_[3];
   Check1 = new QCheckBox(QStringLiteral("0排除/含める"), this);
@@ -190,7 +190,7 @@ void frmRS::load() {
 }
 
 void frmRS::itemsMode() {
-  setWindowTitle(kCaption);
+  setWindowTitle(kRsCaption);
   Label1->setText(kLabel1);
   Label2->setText(QStringLiteral("群1の項目"));
   Label4->setText(QStringLiteral("群2の項目"));

@@ -108,7 +108,6 @@ class frmLINE : public QWidget {
   SpeakingWindow* speaking_ = nullptr;
   QImage thumbs_[3];
   bool loaded_ = false;
-  bool fillingTitles_ = false;
 };
 
 }  // namespace vok

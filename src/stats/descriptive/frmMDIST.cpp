@@ -33,7 +33,7 @@
 namespace vok {
 namespace {
 
-constexpr int kMaxClasses = 30;  // the windows count classes 1..30
+constexpr int kMaxWindowClasses = 30;  // the windows count classes 1..30
 constexpr int kPictureHeightTw = 3612;
 
 std::map<const Program*, GroupDistSet>& sets() {
@@ -262,9 +262,9 @@ void frmMDIST::redraw(Change change) {
   std::array<double, 31>& d = s.h.dblParm;
   const std::optional<std::vector<double>> values = groupValues(p_, k);
   if (!values) return;
-  if (change == Change::MoreClasses && ++d[4] > kMaxClasses) {
+  if (change == Change::MoreClasses && ++d[4] > kMaxWindowClasses) {
     beep();
-    d[4] = kMaxClasses;
+    d[4] = kMaxWindowClasses;
   }
   if (change == Change::FewerClasses && --d[4] < 2) {
     beep();

@@ -10,7 +10,7 @@
 namespace vok {
 namespace {
 
-const QString kGroupTitle = QStringLiteral("群分けﾃﾞｰﾀの見直し");
+const QString kReplicatedGroupTitle = QStringLiteral("群分けﾃﾞｰﾀの見直し");
 
 QString at(int64_t rec, int item) {
   return QStringLiteral("(") + numText(static_cast<long long>(rec)) + QStringLiteral("記録") +
@@ -39,16 +39,16 @@ GroupLevels groupLevels(const std::vector<QString>& groupA, const std::vector<QS
     const int64_t rec = firstRec + static_cast<int64_t>(k);
     if (!cellNumber(groupA[k]))
       return refuse(notNum + QStringLiteral("｡空行は削除するか、データ範囲操作を行ってください。") + at(rec, grpItemA),
-                    kGroupTitle, rec, grpItemA);
-    if (!cellNumber(groupB[k])) return refuse(notNum + at(rec, grpItemB), kGroupTitle, rec, grpItemB);
+                    kReplicatedGroupTitle, rec, grpItemA);
+    if (!cellNumber(groupB[k])) return refuse(notNum + at(rec, grpItemB), kReplicatedGroupTitle, rec, grpItemB);
     const double va = cellNumber(groupA[k]).value_or(0), vb = cellNumber(groupB[k]).value_or(0);
-    if (va >= 255) return refuse(tooBig + at(rec, grpItemA), kGroupTitle, rec, grpItemA);
-    if (vb >= 255) return refuse(tooBig + at(rec, grpItemB), kGroupTitle, rec, grpItemB);
+    if (va >= 255) return refuse(tooBig + at(rec, grpItemA), kReplicatedGroupTitle, rec, grpItemA);
+    if (vb >= 255) return refuse(tooBig + at(rec, grpItemB), kReplicatedGroupTitle, rec, grpItemB);
     // A code below 1 has no cell: refused where it stands, before a large
     // negative value meets a whole number it does not fit.
     const double na = std::nearbyint(va), nb = std::nearbyint(vb);
-    if (na < 1) return refuse(notNum + at(rec, grpItemA), kGroupTitle, rec, grpItemA);
-    if (nb < 1) return refuse(notNum + at(rec, grpItemB), kGroupTitle, rec, grpItemB);
+    if (na < 1) return refuse(notNum + at(rec, grpItemA), kReplicatedGroupTitle, rec, grpItemA);
+    if (nb < 1) return refuse(notNum + at(rec, grpItemB), kReplicatedGroupTitle, rec, grpItemB);
     const int ca = static_cast<int>(na), cb = static_cast<int>(nb);
     g.codeA.push_back(ca);
     g.codeB.push_back(cb);
@@ -58,7 +58,7 @@ GroupLevels groupLevels(const std::vector<QString>& groupA, const std::vector<QS
   g.n = count[1][1];
   if (g.n < 2)
     return refuse(QStringLiteral("処理A水準1、処理B水準1のセルに該当するデータが1以下です。ﾃﾞｰﾀをチェｯｸしなおしてください。"),
-                  kGroupTitle, after, grpItemB);
+                  kReplicatedGroupTitle, after, grpItemB);
   while (g.a + 1 < 256 && count[static_cast<size_t>(g.a + 1)][1] > 0) ++g.a;
   while (g.b + 1 < 256 && count[1][static_cast<size_t>(g.b + 1)] > 0) ++g.b;
   const QString unequal = QStringLiteral("処理セル内の被験者数が同じではありません。ﾃﾞｰﾀをチェｯｸしなおしてください。");
@@ -82,8 +82,8 @@ GroupLevels groupLevels(const std::vector<QString>& groupA, const std::vector<QS
   // A record outside the levels found would enter the sums unseen.
   for (size_t k = 0; k < rows; ++k) {
     const int64_t rec = firstRec + static_cast<int64_t>(k);
-    if (g.codeA[k] > g.a) return refuse(notNum + at(rec, grpItemA), kGroupTitle, rec, grpItemA);
-    if (g.codeB[k] > g.b) return refuse(notNum + at(rec, grpItemB), kGroupTitle, rec, grpItemB);
+    if (g.codeA[k] > g.a) return refuse(notNum + at(rec, grpItemA), kReplicatedGroupTitle, rec, grpItemA);
+    if (g.codeB[k] > g.b) return refuse(notNum + at(rec, grpItemB), kReplicatedGroupTitle, rec, grpItemB);
   }
   return g;
 }

@@ -14,7 +14,7 @@ namespace vok {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kFactorCrLf = QStringLiteral("\r\n");
 const QString kCheckTitle = QStringLiteral("ﾃﾞｰﾀの見直し");
 // The questions without a caption of their own carry the program's title,
 // as a box of the platform's does: an input box is never heard untitled.
@@ -147,7 +147,7 @@ void FactorSteps::reportEigen(const QString& diagLabel) {
   out_.line(head);
   out_.line(values);
   out_.print({});
-  progressText += head + kCrLf + values + kCrLf;
+  progressText += head + kFactorCrLf + values + kFactorCrLf;
   show();
 }
 
@@ -164,7 +164,7 @@ bool FactorSteps::chooseFactors() {
   restoreCorr();
   for (int i = 0; i < nv; ++i) R(i, i) = smc[static_cast<size_t>(i)];
   reportEigen(QStringLiteral("SMC"));
-  progressText += kCrLf + QStringLiteral("上記相関マトリクスの固有値を参考に、因子数を指定して下さい。") + kCrLf;
+  progressText += kFactorCrLf + QStringLiteral("上記相関マトリクスの固有値を参考に、因子数を指定して下さい。") + kFactorCrLf;
   show();
   for (;;) {
     talkActive(p_, p_.talkKuten + QStringLiteral("因子数は？"));
@@ -528,17 +528,17 @@ namespace {
 
 // The data of the items over the range, checked cell by cell; the first
 // cell that is not a number is named by (record, item).
-struct Intake {
+struct FactorIntake {
   std::vector<std::vector<double>> X;
   int64_t badRecord = 0;
   int badItem = 0;
   bool failed = false;
 };
 
-Intake readData(Program& p, const std::vector<int>& items, const RecordRange& range) {
+FactorIntake readData(Program& p, const std::vector<int>& items, const RecordRange& range) {
   const RecordStore& s = p.store;
   const ItemLayout& L = s.layout;
-  Intake in;
+  FactorIntake in;
   in.X.resize(items.size());
   RecordReader reader(s.file1, 256 * s.recClass, range.first);
   for (int64_t r = range.first; r <= range.last; ++r) {
@@ -566,7 +566,7 @@ Intake readData(Program& p, const std::vector<int>& items, const RecordRange& ra
 
 AnalysisEnd factorBody(Program& p, const std::vector<int>& items, const RecordRange& range, ResultsFile& out,
                        const AnalysisHooks& hooks) {
-  const Intake in = readData(p, items, range);
+  const FactorIntake in = readData(p, items, range);
   if (in.failed) return AnalysisEnd::Failed;
   if (in.badItem != 0) {
     p.msgOK(QStringLiteral("項目ﾃﾞｰﾀに数字以外のﾃﾞｰﾀがありました。ﾃﾞｰﾀをチェｯｸしなおしてください(") +
@@ -583,7 +583,7 @@ AnalysisEnd factorBody(Program& p, const std::vector<int>& items, const RecordRa
       return AnalysisEnd::Refused;
     }
   for (const QString& l : reportStats(s)) out.line(l);
-  FactorSteps steps(p, out, hooks, s.R, QStringLiteral("各変量の基本統計量と積率相関係数算出を終了しました") + kCrLf);
+  FactorSteps steps(p, out, hooks, s.R, QStringLiteral("各変量の基本統計量と積率相関係数算出を終了しました") + kFactorCrLf);
   steps.saveCorr();
   if (hooks.tell) hooks.tell(steps.progressText, QString());
   if (!out.ok()) return AnalysisEnd::Failed;

@@ -6,17 +6,13 @@
 #include "app/WindowOf.h"
 #include "platform/PictureBox.h"
 #include "platform/PlainMessage.h"
+#include "platform/Twips.h"
 #include "printing/WindowPrint.h"
 #include "speech/SpeakingWindow.h"
 #include "speech/WindowRelease.h"
 #include "stats/frmBMP.h"
 
 namespace vok {
-namespace {
-
-constexpr int kTwipsPerPixel = 15;
-
-}  // namespace
 
 FrmDENDR* FrmDENDR::existing(Program& p) {
   return existingWindow<FrmDENDR>(p);

@@ -16,7 +16,7 @@ namespace vok {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kRsFactorCrLf = QStringLiteral("\r\n");
 const QString kEntry = QStringLiteral("/記録");
 const QString kValueMark = QStringLiteral("(一致)=");
 const QString kLabelMark = QStringLiteral("Rs(一致)=");
@@ -190,11 +190,11 @@ RsFactorRun rsFactorAnalysis(Program& p, const QString& path, const AnalysisHook
   auto tell = [&](const QString& t) {
     if (hooks.tell) hooks.tell(t, QString());
   };
-  tell(path + QStringLiteral("　相関マトリクスを出力しています") + kCrLf);
+  tell(path + QStringLiteral("　相関マトリクスを出力しています") + kRsFactorCrLf);
   for (const QString& l : rsMatrixSection(b)) out.line(l);
-  QString progress = path + kCrLf + QStringLiteral("より内部相関係数（Rs)を相関マトリックス領域に読み込みました") + kCrLf;
+  QString progress = path + kRsFactorCrLf + QStringLiteral("より内部相関係数（Rs)を相関マトリックス領域に読み込みました") + kRsFactorCrLf;
   tell(progress);
-  FactorSteps steps(p, out, hooks, b.R, path + QStringLiteral("　相関マトリクス固有値を出力しています") + kCrLf);
+  FactorSteps steps(p, out, hooks, b.R, path + QStringLiteral("　相関マトリクス固有値を出力しています") + kRsFactorCrLf);
   for (const QString& l : b.labels) steps.form.labels.push_back(cLetter(10, l));
   steps.saveCorr();
   tell(steps.progressText);

@@ -17,6 +17,7 @@
 #include "platform/OpenDialog.h"
 #include "platform/PictureBox.h"
 #include "platform/PlainMessage.h"
+#include "platform/Twips.h"
 #include "stats/ResultsReading.h"
 #include "stats/frmKEKKA.h"
 #include "speech/SpeakingWindow.h"
@@ -25,8 +26,6 @@
 
 namespace vok {
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
 
 void setBack(QLineEdit* e, uint32_t color) {
   QPalette pal = e->palette();

@@ -36,14 +36,14 @@ TEST(Spearman, MidRanksAndTies) {
   EXPECT_DOUBLE_EQ(r.E, 10);
 }
 
-std::vector<double> seq(int n) {
+std::vector<double> spearmanSeq(int n) {
   std::vector<double> v;
   for (int i = 1; i <= n; ++i) v.push_back(i);
   return v;
 }
 
 TEST(Spearman, AgainstScipy) {
-  const std::vector<double> x = seq(25);
+  const std::vector<double> x = spearmanSeq(25);
   const std::vector<double> y = {5, 1, 12, 3, 20, 8, 2, 17, 9, 25, 4, 11, 15, 22, 6, 18, 13, 7, 21, 10, 24, 14, 19, 23, 16};
   std::vector<double> falling(y.rbegin(), y.rend()), ties = x;
   ties[2] = 2;
@@ -82,12 +82,12 @@ TEST(Spearman, Entries) {
   EXPECT_EQ(spearmanEntry(5, 7, QStringLiteral("0005"), QStringLiteral("0007"), four),
             QStringLiteral("/記録00005×0000700050007Rs(一致)=0.8000    Rs(正確度)=0.8000    n=4(000) CR=1.21244"));
   // 25 equal orders: exactly 1, so no t.
-  const SpearmanPair same = spearmanPair(seq(25), seq(25), false);
+  const SpearmanPair same = spearmanPair(spearmanSeq(25), spearmanSeq(25), false);
   EXPECT_EQ(spearmanEntry(1, 2, QStringLiteral("a"), QStringLiteral("b"), same).toStdString(),
             std::string("/記録00001×00002abRs(一致)=1.0000    Rs(正確度)=1.0000    n=25(000) CR=4.8971 t=---------- p=----------\r\n"));
   const std::vector<double> y = {5, 1, 12, 3, 20, 8, 2, 17, 9, 25, 4, 11, 15, 22, 6, 18, 13, 7, 21, 10, 24, 14, 19, 23, 16};
   std::vector<double> falling(y.rbegin(), y.rend());
-  const QString neg = spearmanEntry(1, 2, QString(), QString(), spearmanPair(seq(25), falling, false));
+  const QString neg = spearmanEntry(1, 2, QString(), QString(), spearmanPair(spearmanSeq(25), falling, false));
   EXPECT_TRUE(neg.contains(QStringLiteral("Rs(一致)=-0.5100   Rs(正確度)=-0.5100 "))) << neg.toStdString();
   EXPECT_TRUE(neg.endsWith(QStringLiteral(" t=2.84346 p=0.00920121\r\n"))) << neg.toStdString();
 
@@ -149,7 +149,7 @@ TEST(Spearman, NearOneIsNotOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.n));
-    std::vector<double> x = seq(c.n), y = seq(c.n);
+    std::vector<double> x = spearmanSeq(c.n), y = spearmanSeq(c.n);
     if (c.tie) x[1] = x[0];
     const auto m = static_cast<size_t>(c.n / 2);
     std::swap(y[m], y[m + 1]);

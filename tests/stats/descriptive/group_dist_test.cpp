@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "TestSupport.h"
 #include "editing/MDIForm1.h"
 #include "editing/RefData.h"
 #include "files/Chooser.h"
@@ -31,9 +32,6 @@
 #include "store/DataFile.h"
 #include "store/Items.h"
 #include "store/restructure_fixture.h"
-
-// Readable failures for texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace vok::test {
 namespace {

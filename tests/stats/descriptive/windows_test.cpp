@@ -135,7 +135,6 @@ TEST_F(Windows, DistributionClosedFromOutsideBeforeItsWordsAreHeard) {
     QCoreApplication::sendEvent(w->windowHandle(), &e);
   });
   ASSERT_TRUE(QTest::qWaitFor([&] { return !w; }, test::kWaitMs)) << "the close was lost";
-  QTest::qWait(50);
   settle();
   EXPECT_EQ(heard.filter(QStringLiteral("ﾌﾞﾝﾌﾟﾋｮｳｻｸｾｲ完了")).size(), 0) << heard.join(u'|').toStdString();
 }

@@ -21,10 +21,10 @@
 namespace vok::test {
 namespace {
 
-AnovaCells cellsOf(const std::vector<std::vector<QString>>& rows) { return rows; }
+AnovaCells twoWayCells(const std::vector<std::vector<QString>>& rows) { return rows; }
 
 TEST(TwoWay, AgainstNumpy) {
-  const TwoWayResult r = twoWay(cellsOf({{"8", "10", "12", "13"},
+  const TwoWayResult r = twoWay(twoWayCells({{"8", "10", "12", "13"},
                                          {"5", "7", "9", "11"},
                                          {"6", "6", "10", "12"},
                                          {"9", "11", "12", "15"},
