@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/KeyRoute.h"
+#include "platform/X11Windows.h"
 
 namespace vok {
 
@@ -30,12 +31,6 @@ constexpr const char* kShownAway = "vokShownWhileAway";
 // A window's transient parent set here (not by the toolkit).
 constexpr const char* kBelongs = "vokBelongsToWindowComingBack";
 
-QWindow* windowWithId(xcb_window_t id) {
-  for (QWindow* w : QGuiApplication::allWindows())
-    if (w->handle() && w->winId() == id) return w;
-  return nullptr;
-}
-
 class Front : public QObject, public QAbstractNativeEventFilter {
  public:
   explicit Front(QObject* parent) : QObject(parent) {
@@ -43,8 +38,8 @@ class Front : public QObject, public QAbstractNativeEventFilter {
     auto* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x && x->connection() && QGuiApplication::platformName() == QLatin1String("xcb")) {
       x11_ = x->connection();
-      protocols_ = atom("WM_PROTOCOLS");
-      deleteWindow_ = atom("WM_DELETE_WINDOW");
+      protocols_ = internAtom(x11_, "WM_PROTOCOLS");
+      deleteWindow_ = internAtom(x11_, "WM_DELETE_WINDOW");
       qGuiApp->installNativeEventFilter(this);
     }
   }
@@ -149,14 +144,6 @@ class Front : public QObject, public QAbstractNativeEventFilter {
         c->setTransientParent(h->transientParent());
         c->setProperty(kBelongs, h->transientParent() != nullptr);
       }
-  }
-
-  xcb_atom_t atom(const char* name) const {
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(x11_, xcb_intern_atom(x11_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    free(r);
-    return a;
   }
 
   // A window that would take the keyboard as it appears.

@@ -23,6 +23,7 @@
 #include "platform/Beep.h"
 #include "platform/Foreground.h"
 #include "platform/InputHold.h"
+#include "platform/X11Windows.h"
 
 namespace vok {
 
@@ -72,12 +73,6 @@ struct DeviceEvent {
 constexpr uint16_t kDeviceButtonPress = 4;
 constexpr uint16_t kDeviceButtonRelease = 5;
 
-QWindow* routeWindowWithId(xcb_window_t id) {
-  for (QWindow* w : QGuiApplication::allWindows())
-    if (w->handle() && w->winId() == id) return w;
-  return nullptr;
-}
-
 // The window that follows a run and is up, if any.
 QWindow* runWindowUp() {
   for (QWindow* w : QGuiApplication::topLevelWindows())
@@ -100,8 +95,8 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       qGuiApp->installNativeEventFilter(this);
     }
     if (x11_) {
-      protocols_ = atom("WM_PROTOCOLS");
-      takeFocus_ = atom("WM_TAKE_FOCUS");
+      protocols_ = internAtom(x11_, "WM_PROTOCOLS");
+      takeFocus_ = internAtom(x11_, "WM_TAKE_FOCUS");
       static const char xi[] = "XInputExtension";
       if (xcb_query_extension_reply_t* r =
               xcb_query_extension_reply(x11_, xcb_query_extension(x11_, sizeof xi - 1, xi), nullptr)) {
@@ -162,7 +157,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     if (!f) return false;
     const xcb_window_t at = f->focus;
     free(f);
-    if (at == XCB_NONE || at == XCB_INPUT_FOCUS_POINTER_ROOT || routeWindowWithId(at)) return false;
+    if (at == XCB_NONE || at == XCB_INPUT_FOCUS_POINTER_ROOT || windowWithId(at)) return false;
     const xcb_setup_t* setup = xcb_get_setup(x11_);
     for (auto it = xcb_setup_roots_iterator(setup); it.rem; xcb_screen_next(&it))
       if (it.data->root == at || windowManagerOwns(it.data->root, at, setup->resource_id_mask)) return false;
@@ -174,10 +169,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   // gives the keyboard to none. Its windows share the client bits of the
   // window it names on the root as its own.
   bool windowManagerOwns(xcb_window_t root, xcb_window_t w, uint32_t mask) const {
-    static const char name[] = "_NET_SUPPORTING_WM_CHECK";
-    xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(x11_, xcb_intern_atom(x11_, 1, sizeof name - 1, name), nullptr);
-    const xcb_atom_t check = a ? a->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    free(a);
+    const xcb_atom_t check = internAtom(x11_, "_NET_SUPPORTING_WM_CHECK", true);
     if (check == XCB_ATOM_NONE) return false;
     xcb_get_property_reply_t* r =
         xcb_get_property_reply(x11_, xcb_get_property(x11_, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
@@ -229,7 +221,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
         // pointer's says nothing of it.
         const auto* f = static_cast<const xcb_focus_in_event_t*>(message);
         if (f->detail == XCB_NOTIFY_DETAIL_POINTER) return false;
-        xfocus_ = rt == XCB_FOCUS_IN ? routeWindowWithId(f->event) : nullptr;
+        xfocus_ = rt == XCB_FOCUS_IN ? windowWithId(f->event) : nullptr;
         if (rt != XCB_FOCUS_IN) {
           // The user leaves for another program (asked as it is seen).
           away_ = away_ || keyboardElsewhere();
@@ -253,7 +245,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
         // that input's time: a hand-over made under the same input a moment
         // before (a window it follows went) would make the server refuse
         // the window manager's own, older-stamped one.
-        QWindow* w = routeWindowWithId(static_cast<const xcb_map_notify_event_t*>(message)->window);
+        QWindow* w = windowWithId(static_cast<const xcb_map_notify_event_t*>(message)->window);
         if (w && !turns_.empty() && !turns_.back().until && turns_.back().window == w)
           giveKeyboard(w, std::max(turns_.back().from, handedOver_));
         return false;
@@ -343,7 +335,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     // The toolkit gives a key to the window that had the keyboard last (as
     // it follows the server), else to the one the key names; it drops one
     // whose named window is gone (a box deleted once answered).
-    QWindow* named = routeWindowWithId(k.key()->event);
+    QWindow* named = windowWithId(k.key()->event);
     k.into = xfocus_ ? xfocus_.data() : named;
     const bool back = cameBack(k);
     if (!back) {
@@ -536,10 +528,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   // A window of the route's own, never shown, whose property changes carry
   // the stamps.
   void makeStampWindow() {
-    static const char name[] = "_VOK_KEY_ROUTE_STAMP";
-    xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(x11_, xcb_intern_atom(x11_, 0, sizeof name - 1, name), nullptr);
-    stampAtom_ = a ? a->atom : xcb_atom_t{XCB_ATOM_NONE};
-    free(a);
+    stampAtom_ = internAtom(x11_, "_VOK_KEY_ROUTE_STAMP");
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x11_)).data;
     stampWindow_ = xcb_generate_id(x11_);
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -660,14 +649,6 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     for (auto it = turns_.rbegin(); it != turns_.rend(); ++it)
       if (!it->until) return it->window;
     return nullptr;
-  }
-
-  xcb_atom_t atom(const char* name) const {
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(x11_, xcb_intern_atom(x11_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    free(r);
-    return a;
   }
 
   void giveKeyboard(const QWindow* w, ulong at) {
