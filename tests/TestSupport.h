@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <cctype>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -30,6 +31,23 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 inline QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 namespace vok::test {
+
+// A case's words as the name of its test, which takes letters and digits
+// only: "a pipe of the user's own" names APipeOfTheUsersOwn.
+inline std::string asTestName(const char* words) {
+  std::string name;
+  bool wordStarts = true;
+  for (const char* c = words; *c; ++c) {
+    const auto ch = static_cast<unsigned char>(*c);
+    if (std::isalnum(ch)) {
+      name += static_cast<char>(wordStarts ? std::toupper(ch) : ch);
+      wordStarts = false;
+    } else if (std::isspace(ch) || ch == '-') {
+      wordStarts = true;
+    }
+  }
+  return name;
+}
 
 // The limit of every wait in the tests. A wait ends as soon as its
 // condition holds; only a fault lets it run this long, so the limit is

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QPointer>
 #include <QThreadPool>
 #include <chrono>
 #include <cstdio>
@@ -64,6 +65,25 @@ bool poolThreadsEnded() {
   return true;
 }
 
+// ctest runs a program's tests in shards, several tests to a process.
+// Each test starts as if alone: a window a test left behind goes with it,
+// before a later test's events reach it and, through it, the Program that
+// test held on its stack. And a copy of the program that a test starts
+// runs the tests it names, not its share of them.
+class EachTestAlone : public ::testing::EmptyTestEventListener {
+  void OnTestProgramStart(const ::testing::UnitTest&) override {
+    qunsetenv("GTEST_TOTAL_SHARDS");
+    qunsetenv("GTEST_SHARD_INDEX");
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<QPointer<QWidget>> left;
+    for (QWidget* w : QApplication::topLevelWidgets()) left << w;
+    for (const QPointer<QWidget>& w : left) delete w.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,6 +99,7 @@ int main(int argc, char** argv) {
   app.installEventFilter(&noRepaints);
   vok::OutsidePort quiet;
   vok::test::fakeOutside(quiet);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new EachTestAlone);
   const int result = RUN_ALL_TESTS();
   if (!poolThreadsEnded()) {
     std::fprintf(stderr, "Qt's pool threads did not end within %d ms\n", vok::test::kWaitMs);

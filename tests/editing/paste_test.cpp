@@ -1027,10 +1027,7 @@ void expectTheUndoOfWhatTheDataHolds(Killable& k, const std::string& undone) {
   EXPECT_TRUE(d.file() == (untouched ? k.original : undone)) << (untouched ? "as found" : "with the paste");
 }
 
-// Each kind of paste on its own, so that the campaigns run apart.
-class PasteKill : public ::testing::TestWithParam<Kind> {};
-
-std::string kindName(const ::testing::TestParamInfo<Kind>& i) { return i.param == Kind::Over ? "Over" : "Insert"; }
+std::string kindName(Kind kind) { return kind == Kind::Over ? "Over" : "Insert"; }
 
 // What a paste does that a kill may come before: any of the below; a write
 // into the data file (a record of an overwrite, a step of an insertion's
@@ -1038,24 +1035,31 @@ std::string kindName(const ::testing::TestParamInfo<Kind>& i) { return i.param =
 // a change to the files beside the undo file.
 enum class Event { Any, Data, Undo, Flush, Step };
 
-TEST_P(PasteKill, AKillAtEachStepLeavesTheUndoOfWhatTheDataFileHolds) {
-  // The paste ends itself before its nth event of a kind, for every n until
-  // it runs to its end, or for the n listed: inside the file, and past its
-  // end, where an overwrite adds records (moving the bytes that are no whole
-  // record behind them). The long overwrite goes in by batches of 1024 rows,
-  // each flushed in the undo file before its records: it is killed at each
-  // flush and each change beside the undo file, at the first and last
-  // record of each batch and the first past the end, and at the first and
-  // last undo row of each batch. A kill may also come in the middle of a
-  // write, or between the two writes of a record past the end (the bytes
-  // that are no whole record moved on ahead of it, then the record): what
-  // that leaves is made after a kill before it.
-  using Leaves = std::function<void(Killable&)>;
-  struct Kill {
-    Event event;
-    std::vector<int> nth;  // empty: every n
-    Leaves leaves = nullptr;
-  };
+using Leaves = std::function<void(Killable&)>;
+struct Kill {
+  Event event;
+  std::vector<int> nth;  // empty: every n
+  Leaves leaves = nullptr;
+};
+struct KillCase {
+  const char* name;
+  Place place;
+  std::vector<Kill> kills;
+};
+
+// The paste ends itself before its nth event of a kind, for every n until
+// it runs to its end, or for the n listed: inside the file, and past its
+// end, where an overwrite adds records (moving the bytes that are no whole
+// record behind them). The long overwrite goes in by batches of 1024 rows,
+// each flushed in the undo file before its records: it is killed at each
+// flush and each change beside the undo file, at the first and last
+// record of each batch and the first past the end, and at the first and
+// last undo row of each batch. A kill may also come in the middle of a
+// write, or between the two writes of a record past the end (the bytes
+// that are no whole record moved on ahead of it, then the record): what
+// that leaves is made after a kill before it. Each kill of a case is a
+// test of its own.
+std::vector<KillCase> killCases(Kind kind) {
   // The undo row being written cut in half.
   const Leaves tornRow = [](Killable& k) {
     const QString undo = pasteUndoPath(k.d.p);
@@ -1071,12 +1075,6 @@ TEST_P(PasteKill, AKillAtEachStepLeavesTheUndoOfWhatTheDataFileHolds) {
     f.resize(at + recLen, '\0');
     test::writeBytes(k.d.data, f + tail);
   };
-  struct Case {
-    const char* name;
-    Place place;
-    std::vector<Kill> kills;
-  };
-  const Kind kind = GetParam();
   const std::vector<Kill> batches =
       kind == Kind::Over
           ? std::vector<Kill>{{Event::Flush, {}},
@@ -1085,7 +1083,7 @@ TEST_P(PasteKill, AKillAtEachStepLeavesTheUndoOfWhatTheDataFileHolds) {
                               {Event::Undo, {2, 1025, 1026, 2001}},
                               {Event::Undo, {1500}, tornRow}}
           : std::vector<Kill>{{Event::Flush, {}}, {Event::Step, {}}, {Event::Data, {}}, {Event::Undo, {2, 1001, 2001}}};
-  const std::vector<Case> cases = {
+  return {
       {"inside the file", Place{10, 3, 5}, {{Event::Any, {}}}},
       {"past the end", Place{10, 3, 9}, {{Event::Any, {}}}},
       {"past the end of a file with a tail", Place{10, 3, 9, true},
@@ -1093,57 +1091,84 @@ TEST_P(PasteKill, AKillAtEachStepLeavesTheUndoOfWhatTheDataFileHolds) {
                           : std::vector<Kill>{{Event::Any, {}}}},
       {"past the end, in batches", Place{2000, 2000, 1500}, batches},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string undone = undoneAfter(kind, c.place);
-    if (kind == Kind::Over) {
-      Killable k(c.place);
-      EXPECT_TRUE(undone == k.afterEarlier);
+}
+
+// A kill of a case of a kind of paste: its indexes.
+struct KillAt {
+  Kind kind;
+  size_t killCase, kill;
+};
+
+std::vector<KillAt> everyKill() {
+  std::vector<KillAt> all;
+  for (const Kind kind : {Kind::Over, Kind::Insert}) {
+    const std::vector<KillCase> cases = killCases(kind);
+    for (size_t c = 0; c < cases.size(); ++c)
+      for (size_t k = 0; k < cases[c].kills.size(); ++k) all.push_back({kind, c, k});
+  }
+  return all;
+}
+
+class PasteKillAt : public ::testing::TestWithParam<KillAt> {};
+
+TEST_P(PasteKillAt, LeavesTheUndoOfWhatTheDataFileHolds) {
+  const Kind kind = GetParam().kind;
+  const KillCase c = killCases(kind)[GetParam().killCase];
+  const Kill& kill = c.kills[GetParam().kill];
+  SCOPED_TRACE(c.name);
+  const std::string undone = undoneAfter(kind, c.place);
+  if (kind == Kind::Over) {
+    Killable k(c.place);
+    EXPECT_TRUE(undone == k.afterEarlier);
+  }
+  bool killed = true;
+  for (size_t i = 0; kill.nth.empty() ? killed : i < kill.nth.size(); ++i) {
+    const int nth = kill.nth.empty() ? static_cast<int>(i) + 1 : kill.nth[i];
+    SCOPED_TRACE(std::to_string(static_cast<int>(kill.event)) + " #" + std::to_string(nth));
+    ASSERT_LT(nth, 3000) << "the paste never ran to its end";
+    Killable k(c.place);
+    fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::map<Event, int> seen;
+      const auto step = [&](Event e) {
+        if (++seen[kill.event == Event::Any ? Event::Any : e] == nth && (kill.event == Event::Any || kill.event == e))
+          raise(SIGKILL);
+      };
+      setRewriteFaultHook([&](RewriteStep) {
+        step(Event::Data);
+        return 0;
+      });
+      setPasteUndoFaultHook([&](size_t&) {
+        step(Event::Undo);
+        return 0;
+      });
+      setFlushFaultHook([&](Flush, const char*) {
+        step(Event::Flush);
+        return 0;
+      });
+      setPasteStepHook([&] { step(Event::Step); });
+      run(k.d.p, kind);
+      _exit(k.d.messages.empty() ? 0 : 1);
     }
-    for (const Kill& kill : c.kills) {
-      bool killed = true;
-      for (size_t i = 0; kill.nth.empty() ? killed : i < kill.nth.size(); ++i) {
-        const int nth = kill.nth.empty() ? static_cast<int>(i) + 1 : kill.nth[i];
-        SCOPED_TRACE(std::to_string(static_cast<int>(kill.event)) + " #" + std::to_string(nth));
-        ASSERT_LT(nth, 3000) << "the paste never ran to its end";
-        Killable k(c.place);
-        fflush(nullptr);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-          std::map<Event, int> seen;
-          const auto step = [&](Event e) {
-            if (++seen[kill.event == Event::Any ? Event::Any : e] == nth && (kill.event == Event::Any || kill.event == e))
-              raise(SIGKILL);
-          };
-          setRewriteFaultHook([&](RewriteStep) {
-            step(Event::Data);
-            return 0;
-          });
-          setPasteUndoFaultHook([&](size_t&) {
-            step(Event::Undo);
-            return 0;
-          });
-          setFlushFaultHook([&](Flush, const char*) {
-            step(Event::Flush);
-            return 0;
-          });
-          setPasteStepHook([&] { step(Event::Step); });
-          run(k.d.p, kind);
-          _exit(k.d.messages.empty() ? 0 : 1);
-        }
-        const int status = waitChild(child);
-        killed = WIFSIGNALED(status);
-        if (!killed) {
-          EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-          EXPECT_TRUE(kill.nth.empty()) << "a kill listed never came";
-        }
-        if (kill.leaves) kill.leaves(k);
-        expectTheUndoOfWhatTheDataHolds(k, undone);
-      }
+    const int status = waitChild(child);
+    killed = WIFSIGNALED(status);
+    if (!killed) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      EXPECT_TRUE(kill.nth.empty()) << "a kill listed never came";
     }
+    if (kill.leaves) kill.leaves(k);
+    expectTheUndoOfWhatTheDataHolds(k, undone);
   }
 }
+INSTANTIATE_TEST_SUITE_P(Kinds, PasteKillAt, ::testing::ValuesIn(everyKill()), [](const ::testing::TestParamInfo<KillAt>& i) {
+  return kindName(i.param.kind) + test::asTestName(killCases(i.param.kind)[i.param.killCase].name) + std::to_string(i.param.kill);
+});
+
+// Each kind of paste on its own, and its kills in four parts, so that the
+// campaigns run apart.
+class PasteKill : public ::testing::TestWithParam<std::tuple<Kind, int>> {};
 
 TEST_P(PasteKill, RealKillsAtRandomMomentsOfALongPaste) {
   // The moments are spread over the time one paste takes. Many rows, each
@@ -1155,13 +1180,13 @@ TEST_P(PasteKill, RealKillsAtRandomMomentsOfALongPaste) {
   // is in; inside the file and past its end, where it adds records. An
   // insertion's run costs several times an overwrite's and most of its
   // moments fall into the copying of the records, so fewer of them.
-  const Kind kind = GetParam();
+  const Kind kind = std::get<0>(GetParam());
   const std::vector<std::pair<const char*, Place>> places =
       kind == Kind::Insert
           ? std::vector<std::pair<const char*, Place>>{{"inside the file", Place{17000, 300, 5}}}
           : std::vector<std::pair<const char*, Place>>{{"inside the file", Place{1400, 1300, 5}},
                                                        {"past the end", Place{1400, 1300, 1000}}};
-  const int runs = kind == Kind::Insert ? 12 : 20;
+  const int runs = kind == Kind::Insert ? 3 : 5;  // a quarter of them
   std::mt19937 random(std::random_device{}());
   for (const auto& [name, place] : places) {
     SCOPED_TRACE(name);
@@ -1199,7 +1224,10 @@ TEST_P(PasteKill, RealKillsAtRandomMomentsOfALongPaste) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, PasteKill, ::testing::Values(Kind::Over, Kind::Insert), kindName);
+INSTANTIATE_TEST_SUITE_P(Kinds, PasteKill, ::testing::Combine(::testing::Values(Kind::Over, Kind::Insert), ::testing::Range(0, 4)),
+                         [](const ::testing::TestParamInfo<std::tuple<Kind, int>>& i) {
+                           return kindName(std::get<0>(i.param)) + std::to_string(std::get<1>(i.param));
+                         });
 
 TEST(Paste, AStartWhileAPasteMakesItsNoteTakesNothingOfIt) {
   // Another copy starts at each moment of the making of the note: the run

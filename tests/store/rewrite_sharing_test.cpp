@@ -521,114 +521,117 @@ void giveTo(const QString& path, uid_t uid, gid_t gid, mode_t mode) {
 // on (the writer's own for another name, else the fixed name's); the file
 // the name leads to stays byte for byte and as shared as it was, and no
 // work file is left.
-TEST(EveryWriter, WhatLiesUnderTheNameIsNamedAndKept) {
-  enum class Lies { NeighboursLink, AnotherUsersFile, ColleaguesFile, AnotherUsersPipe, OwnPipe, ReadOnly };
-  struct Case {
-    const char* name;
-    Lies lies;
-    const char* cause;
-    const char* fixedWayOn;  // the way on of a writer whose name is fixed
-  };
-  const Case cases[] = {
-      {"a neighbour's link to a file of the user's", Lies::NeighboursLink, "ほかのユーザーが作ったリンクです。",
-       "そのリンクを、作ったユーザーか管理者に消してもらってください。"},
-      {"another user's file in a folder open to all", Lies::AnotherUsersFile,
-       "ほかのユーザーのﾌｧｲﾙなので、置き換えると持ち主が変わってしまいます。",
-       "そのﾌｧｲﾙを、持ち主か管理者に消してもらってください。"},
-      {"a colleague's file in the group's folder", Lies::ColleaguesFile,
-       "ほかのユーザーのﾌｧｲﾙなので、置き換えると持ち主が変わってしまいます。",
-       "そのﾌｧｲﾙを、持ち主か管理者に消してもらってください。"},
-      {"another user's pipe", Lies::AnotherUsersPipe, "普通のファイルではありません。",
-       "その名前のものをほかの場所に移してから、もう一度行ってください。"},
-      {"a pipe of the user's own", Lies::OwnPipe, "普通のファイルではありません。",
-       "その名前のものをほかの場所に移してから、もう一度行ってください。"},
-      {"a file of the user's marked read-only", Lies::ReadOnly, "書き込み禁止のﾌｧｲﾙです。",
-       "書き込み禁止を解除してから、もう一度行ってください。"},
-  };
-  for (const Case& c : cases) {
-    if (c.lies != Lies::ReadOnly && ::geteuid() != 0) continue;  // another user needs root
-    for (const Writer& w : kWriters) {
-      SCOPED_TRACE(std::string(w.name) + ", " + c.name);
-      std::optional<Doc> held;
-      Doc& d = placeNamesDoc(held);
-      const QString target = w.target(d);
-      const QByteArray name = target.toLocal8Bit();
-      QString kept = target;  // the file that must stay as it was
-      std::optional<gid_t> group;
-      bool asOther = true;
-      switch (c.lies) {
-        case Lies::NeighboursLink:
-          ASSERT_NO_FATAL_FAILURE(setFolders(d, 0, 0, 01777));
-          kept = d.path(QStringLiteral("the user's own file"));
-          plantOld(w, d, target, kept);
-          ASSERT_NO_FATAL_FAILURE(giveTo(kept, kNobody, kNobody, 0644));
-          ASSERT_EQ(::symlink(kept.toLocal8Bit().constData(), name.constData()), 0);
-          ASSERT_EQ(::lchown(name.constData(), kColleague, kColleague), 0);
-          break;
-        case Lies::AnotherUsersFile:
-          ASSERT_NO_FATAL_FAILURE(setFolders(d, 0, 0, 01777));
+enum class Lies { NeighboursLink, AnotherUsersFile, ColleaguesFile, AnotherUsersPipe, OwnPipe, ReadOnly };
+struct LiesCase {
+  const char* name;
+  Lies lies;
+  const char* cause;
+  const char* fixedWayOn;  // the way on of a writer whose name is fixed
+};
+const LiesCase kLies[] = {
+    {"a neighbour's link to a file of the user's", Lies::NeighboursLink, "ほかのユーザーが作ったリンクです。",
+     "そのリンクを、作ったユーザーか管理者に消してもらってください。"},
+    {"another user's file in a folder open to all", Lies::AnotherUsersFile,
+     "ほかのユーザーのﾌｧｲﾙなので、置き換えると持ち主が変わってしまいます。",
+     "そのﾌｧｲﾙを、持ち主か管理者に消してもらってください。"},
+    {"a colleague's file in the group's folder", Lies::ColleaguesFile,
+     "ほかのユーザーのﾌｧｲﾙなので、置き換えると持ち主が変わってしまいます。",
+     "そのﾌｧｲﾙを、持ち主か管理者に消してもらってください。"},
+    {"another user's pipe", Lies::AnotherUsersPipe, "普通のファイルではありません。",
+     "その名前のものをほかの場所に移してから、もう一度行ってください。"},
+    {"a pipe of the user's own", Lies::OwnPipe, "普通のファイルではありません。",
+     "その名前のものをほかの場所に移してから、もう一度行ってください。"},
+    {"a file of the user's marked read-only", Lies::ReadOnly, "書き込み禁止のﾌｧｲﾙです。",
+     "書き込み禁止を解除してから、もう一度行ってください。"},
+};
+class WhatLiesUnderTheName : public ::testing::TestWithParam<LiesCase> {};
+
+TEST_P(WhatLiesUnderTheName, IsNamedAndKept) {
+  const LiesCase& c = GetParam();
+  if (c.lies != Lies::ReadOnly && ::geteuid() != 0) GTEST_SKIP() << "another user needs root";
+  for (const Writer& w : kWriters) {
+    SCOPED_TRACE(std::string(w.name) + ", " + c.name);
+    std::optional<Doc> held;
+    Doc& d = placeNamesDoc(held);
+    const QString target = w.target(d);
+    const QByteArray name = target.toLocal8Bit();
+    QString kept = target;  // the file that must stay as it was
+    std::optional<gid_t> group;
+    bool asOther = true;
+    switch (c.lies) {
+      case Lies::NeighboursLink:
+        ASSERT_NO_FATAL_FAILURE(setFolders(d, 0, 0, 01777));
+        kept = d.path(QStringLiteral("the user's own file"));
+        plantOld(w, d, target, kept);
+        ASSERT_NO_FATAL_FAILURE(giveTo(kept, kNobody, kNobody, 0644));
+        ASSERT_EQ(::symlink(kept.toLocal8Bit().constData(), name.constData()), 0);
+        ASSERT_EQ(::lchown(name.constData(), kColleague, kColleague), 0);
+        break;
+      case Lies::AnotherUsersFile:
+        ASSERT_NO_FATAL_FAILURE(setFolders(d, 0, 0, 01777));
+        plantOld(w, d, target, target);
+        ASSERT_NO_FATAL_FAILURE(giveTo(target, kColleague, kColleague, 0666));
+        break;
+      case Lies::ColleaguesFile:
+        ASSERT_NO_FATAL_FAILURE(setFolders(d, 0, usersGroup(), 02775));
+        plantOld(w, d, target, target);
+        ASSERT_NO_FATAL_FAILURE(giveTo(target, kColleague, usersGroup(), 0660));
+        group = usersGroup();
+        break;
+      case Lies::AnotherUsersPipe:
+      case Lies::OwnPipe:
+        ASSERT_NO_FATAL_FAILURE(setFolders(d, 0, 0, 01777));
+        // What the name needs beside it, the pipe in place of the file.
+        if (w.plant) {
           plantOld(w, d, target, target);
-          ASSERT_NO_FATAL_FAILURE(giveTo(target, kColleague, kColleague, 0666));
-          break;
-        case Lies::ColleaguesFile:
-          ASSERT_NO_FATAL_FAILURE(setFolders(d, 0, usersGroup(), 02775));
-          plantOld(w, d, target, target);
-          ASSERT_NO_FATAL_FAILURE(giveTo(target, kColleague, usersGroup(), 0660));
-          group = usersGroup();
-          break;
-        case Lies::AnotherUsersPipe:
-        case Lies::OwnPipe:
-          ASSERT_NO_FATAL_FAILURE(setFolders(d, 0, 0, 01777));
-          // What the name needs beside it, the pipe in place of the file.
-          if (w.plant) {
-            plantOld(w, d, target, target);
-            QFile::remove(target);
-          }
-          ASSERT_EQ(::mkfifo(name.constData(), 0666), 0);
-          ASSERT_EQ(::chown(name.constData(), c.lies == Lies::OwnPipe ? kNobody : kColleague, kNobody), 0);
-          break;
-        case Lies::ReadOnly:
-          plantOld(w, d, target, target);
-          ASSERT_EQ(::chmod(name.constData(), 0444), 0);
-          asOther = false;
-          break;
-      }
-      const bool pipe = c.lies == Lies::AnotherUsersPipe || c.lies == Lies::OwnPipe;
-      const std::string old = pipe ? std::string() : readBytes(kept);
-      const FileAccess before = accessOf(kept);
-      const auto refusedInWords = [&] {
-        const QString said = runHeard(w, d);
-        if (w.quiet) {
-          if (said.isEmpty()) return true;
-          std::fprintf(stderr, "%s: heard %s\n", w.name, said.toUtf8().constData());
-          return false;
+          QFile::remove(target);
         }
-        const bool retried = std::any_of(d.okcanAsked.begin(), d.okcanAsked.end(), [](const QString& q) {
-          return q.contains(QStringLiteral("ドライブの用意が出来ていません"));
-        });
-        const bool ownWords = pipe && w.ownCheck;
-        const QString cause = QString::fromUtf8(ownWords ? w.ownCheck : c.cause);
-        const QString way = QString::fromUtf8(ownWords ? "" : w.goOn ? w.goOn : c.fixedWayOn);
-        const qsizetype at = said.indexOf(cause);
-        if (at >= 0 && said.indexOf(way, at + cause.size()) >= 0 && !retried) return true;
+        ASSERT_EQ(::mkfifo(name.constData(), 0666), 0);
+        ASSERT_EQ(::chown(name.constData(), c.lies == Lies::OwnPipe ? kNobody : kColleague, kNobody), 0);
+        break;
+      case Lies::ReadOnly:
+        plantOld(w, d, target, target);
+        ASSERT_EQ(::chmod(name.constData(), 0444), 0);
+        asOther = false;
+        break;
+    }
+    const bool pipe = c.lies == Lies::AnotherUsersPipe || c.lies == Lies::OwnPipe;
+    const std::string old = pipe ? std::string() : readBytes(kept);
+    const FileAccess before = accessOf(kept);
+    const auto refusedInWords = [&] {
+      const QString said = runHeard(w, d);
+      if (w.quiet) {
+        if (said.isEmpty()) return true;
         std::fprintf(stderr, "%s: heard %s\n", w.name, said.toUtf8().constData());
         return false;
-      };
-      EXPECT_TRUE(asOther ? asNobody(refusedInWords, group) : refusedInWords());
-      struct stat st {};
-      if (pipe) {
-        EXPECT_TRUE(::lstat(name.constData(), &st) == 0 && S_ISFIFO(st.st_mode));
-      } else {
-        EXPECT_EQ(readBytes(kept), old);
-        EXPECT_EQ(accessOf(kept), before);
       }
-      if (c.lies == Lies::NeighboursLink) {
-        EXPECT_TRUE(::lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode));
-      }
-      EXPECT_TRUE(leftWorkFiles(d).isEmpty()) << leftWorkFiles(d).join(u' ').toStdString();
+      const bool retried = std::any_of(d.okcanAsked.begin(), d.okcanAsked.end(), [](const QString& q) {
+        return q.contains(QStringLiteral("ドライブの用意が出来ていません"));
+      });
+      const bool ownWords = pipe && w.ownCheck;
+      const QString cause = QString::fromUtf8(ownWords ? w.ownCheck : c.cause);
+      const QString way = QString::fromUtf8(ownWords ? "" : w.goOn ? w.goOn : c.fixedWayOn);
+      const qsizetype at = said.indexOf(cause);
+      if (at >= 0 && said.indexOf(way, at + cause.size()) >= 0 && !retried) return true;
+      std::fprintf(stderr, "%s: heard %s\n", w.name, said.toUtf8().constData());
+      return false;
+    };
+    EXPECT_TRUE(asOther ? asNobody(refusedInWords, group) : refusedInWords());
+    struct stat st {};
+    if (pipe) {
+      EXPECT_TRUE(::lstat(name.constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+    } else {
+      EXPECT_EQ(readBytes(kept), old);
+      EXPECT_EQ(accessOf(kept), before);
     }
+    if (c.lies == Lies::NeighboursLink) {
+      EXPECT_TRUE(::lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode));
+    }
+    EXPECT_TRUE(leftWorkFiles(d).isEmpty()) << leftWorkFiles(d).join(u' ').toStdString();
   }
 }
+INSTANTIATE_TEST_SUITE_P(EveryWriter, WhatLiesUnderTheName, ::testing::ValuesIn(kLies),
+                         [](const auto& info) { return asTestName(info.param.name); });
 
 // A file a writer replaces keeps whom it let in: the user's own file open
 // to the user alone stays so, and root's save of another user's file
@@ -665,31 +668,34 @@ TEST(EveryWriter, TheNewFileLetsInWhomTheOldOneDid) {
 // Each writer, run by a user who may write and search the folder but not
 // list it (a drop folder, with and without the sticky bit), on a file of
 // the user's own: written, and nothing said but what a run says when done.
-TEST(EveryWriter, ADropFolderIsWrittenAndToldAsDone) {
+class ADropFolder : public ::testing::TestWithParam<mode_t> {};
+
+TEST_P(ADropFolder, IsWrittenAndToldAsDone) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a copy as another user";
-  for (const mode_t mode : {mode_t{0733}, mode_t{01733}}) {
-    for (const Writer& w : kWriters) {
-      SCOPED_TRACE(std::string(w.name) + (mode == 0733 ? ", 0733" : ", 1733"));
-      std::optional<Doc> held;
-      Doc& d = placeNamesDoc(held);
-      const QString target = w.target(d);
-      const std::string old = plantOld(w, d, target, target);
-      ASSERT_EQ(::chown(target.toLocal8Bit().constData(), kNobody, kNobody), 0);
-      for (const QString& folder : {layoutFolder(d.p), d.dir.path()})
-        ASSERT_EQ(::chmod(folder.toLocal8Bit().constData(), mode), 0);
-      const bool done = asNobody([&] {
-        int err = 0;
-        const QString said = runHeard(w, d, &err);
-        if (err == 0 && said.isEmpty()) return true;
-        std::fprintf(stderr, "%s: heard %s\n", w.name, said.toUtf8().constData());
-        return false;
-      });
-      EXPECT_TRUE(done);
-      EXPECT_NE(readBytes(target), old);
-      EXPECT_TRUE(leftWorkFiles(d).isEmpty()) << leftWorkFiles(d).join(u' ').toStdString();
-    }
+  const mode_t mode = GetParam();
+  for (const Writer& w : kWriters) {
+    SCOPED_TRACE(std::string(w.name) + (mode == 0733 ? ", 0733" : ", 1733"));
+    std::optional<Doc> held;
+    Doc& d = placeNamesDoc(held);
+    const QString target = w.target(d);
+    const std::string old = plantOld(w, d, target, target);
+    ASSERT_EQ(::chown(target.toLocal8Bit().constData(), kNobody, kNobody), 0);
+    for (const QString& folder : {layoutFolder(d.p), d.dir.path()})
+      ASSERT_EQ(::chmod(folder.toLocal8Bit().constData(), mode), 0);
+    const bool done = asNobody([&] {
+      int err = 0;
+      const QString said = runHeard(w, d, &err);
+      if (err == 0 && said.isEmpty()) return true;
+      std::fprintf(stderr, "%s: heard %s\n", w.name, said.toUtf8().constData());
+      return false;
+    });
+    EXPECT_TRUE(done);
+    EXPECT_NE(readBytes(target), old);
+    EXPECT_TRUE(leftWorkFiles(d).isEmpty()) << leftWorkFiles(d).join(u' ').toStdString();
   }
 }
+INSTANTIATE_TEST_SUITE_P(EveryWriter, ADropFolder, ::testing::Values(mode_t{0733}, mode_t{01733}),
+                         [](const ::testing::TestParamInfo<mode_t>& i) { return i.param == 0733 ? "Plain" : "Sticky"; });
 
 // The points of a writer's run a test fails or kills it at.
 struct Step {
@@ -729,41 +735,42 @@ void atStep(const Step& st, const QString& target, const std::string& old, std::
 // new file takes the name, the run fails in words with the old file kept;
 // the folder's flush after it took the name leaves the new file and is said
 // at the end of the run. A full disk is the failed write.
-TEST(EveryWriter, AFailureAtEachStepIsTold) {
-  for (const Step& st : kSteps) {
-    for (const Writer& w : kWriters) {
-      SCOPED_TRACE(std::string(w.name) + ", " + st.name);
-      std::optional<Doc> held;
-      Doc& d = placeNamesDoc(held);
-      const QString target = w.target(d);
-      const std::string old = plantOld(w, d, target, target);
-      bool reached = false;
-      atStep(st, target, old, [&reached, &st] {
-        reached = true;
-        return st.rewrite == RewriteStep::Write ? ENOSPC : EIO;
-      });
-      const QString said = runHeard(w, d);
-      setRewriteFaultHook(nullptr);
-      setFlushFaultHook(nullptr);
-      if (st.everyWriter) {
-        EXPECT_TRUE(reached);
-      }
-      if (!reached) {
-        EXPECT_NE(readBytes(target), old);
-        EXPECT_TRUE(said.isEmpty()) << said.toStdString();
-      } else if (w.quiet) {
-        EXPECT_EQ(readBytes(target) == old, st.flush != Flush::Folder);
-        EXPECT_TRUE(said.isEmpty()) << said.toStdString();
-      } else if (st.flush == Flush::Folder) {
-        EXPECT_NE(readBytes(target), old);
-        EXPECT_TRUE(said.contains(QStringLiteral("ﾌｫﾙﾀﾞの記録をﾃﾞｨｽｸに書き込めませんでした。"))) << said.toStdString();
-      } else {
-        EXPECT_EQ(readBytes(target), old);
-        const char* cause = st.rewrite == RewriteStep::Write ? "ディスクの空きが足りません。" : "ﾃﾞｨｽｸの読み書きでｴﾗｰが起きました。";
-        EXPECT_TRUE(said.contains(QString::fromUtf8(cause))) << said.toStdString();
-      }
-      EXPECT_TRUE(leftWorkFiles(d).isEmpty()) << leftWorkFiles(d).join(u' ').toStdString();
+class AtEachStep : public ::testing::TestWithParam<Step> {};
+
+TEST_P(AtEachStep, AFailureIsTold) {
+  const Step& st = GetParam();
+  for (const Writer& w : kWriters) {
+    SCOPED_TRACE(std::string(w.name) + ", " + st.name);
+    std::optional<Doc> held;
+    Doc& d = placeNamesDoc(held);
+    const QString target = w.target(d);
+    const std::string old = plantOld(w, d, target, target);
+    bool reached = false;
+    atStep(st, target, old, [&reached, &st] {
+      reached = true;
+      return st.rewrite == RewriteStep::Write ? ENOSPC : EIO;
+    });
+    const QString said = runHeard(w, d);
+    setRewriteFaultHook(nullptr);
+    setFlushFaultHook(nullptr);
+    if (st.everyWriter) {
+      EXPECT_TRUE(reached);
     }
+    if (!reached) {
+      EXPECT_NE(readBytes(target), old);
+      EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+    } else if (w.quiet) {
+      EXPECT_EQ(readBytes(target) == old, st.flush != Flush::Folder);
+      EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+    } else if (st.flush == Flush::Folder) {
+      EXPECT_NE(readBytes(target), old);
+      EXPECT_TRUE(said.contains(QStringLiteral("ﾌｫﾙﾀﾞの記録をﾃﾞｨｽｸに書き込めませんでした。"))) << said.toStdString();
+    } else {
+      EXPECT_EQ(readBytes(target), old);
+      const char* cause = st.rewrite == RewriteStep::Write ? "ディスクの空きが足りません。" : "ﾃﾞｨｽｸの読み書きでｴﾗｰが起きました。";
+      EXPECT_TRUE(said.contains(QString::fromUtf8(cause))) << said.toStdString();
+    }
+    EXPECT_TRUE(leftWorkFiles(d).isEmpty()) << leftWorkFiles(d).join(u' ').toStdString();
   }
 }
 
@@ -777,39 +784,38 @@ std::string comparable(const std::string& bytes) {
 // A kill at each step of the write leaves the old file or the whole new
 // one under the name; the next write of the file completes or takes away
 // what the killed run left, and is done in silence.
-TEST(EveryWriter, AKillAtEachStepLeavesTheOldFileOrTheWholeNewOne) {
-  for (const Step& st : kSteps) {
-    for (const Writer& w : kWriters) {
-      SCOPED_TRACE(std::string(w.name) + ", " + st.name);
-      std::optional<Doc> held;
-      Doc& d = placeNamesDoc(held);
-      const QString target = w.target(d);
-      const std::string old = plantOld(w, d, target, target);
-      std::fflush(nullptr);
-      const pid_t child = ::fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        atStep(st, target, old, [] { return ::raise(SIGKILL); });
-        w.run(d);
-        ::_exit(0);
-      }
-      int status = 0;
-      ASSERT_TRUE(waitForChild(child, status));
-      if (st.everyWriter) {
-        EXPECT_TRUE(WIFSIGNALED(status));
-      }
-      if (!WIFSIGNALED(status)) continue;
-      const std::string left = readBytes(target);
-      // The next write, from the old file again: a writer that adds to it
-      // adds as much as the killed run would have.
-      plantOld(w, d, target, target);
-      const QString said = runHeard(w, d);
-      EXPECT_TRUE(said.isEmpty()) << said.toStdString();
-      const std::string whole = readBytes(target);
-      EXPECT_NE(whole, old);
-      EXPECT_TRUE(left == old || comparable(left) == comparable(whole)) << left.size() << " bytes left";
-      EXPECT_TRUE(leftWorkFiles(d).isEmpty()) << leftWorkFiles(d).join(u' ').toStdString();
+TEST_P(AtEachStep, AKillLeavesTheOldFileOrTheWholeNewOne) {
+  const Step& st = GetParam();
+  for (const Writer& w : kWriters) {
+    SCOPED_TRACE(std::string(w.name) + ", " + st.name);
+    std::optional<Doc> held;
+    Doc& d = placeNamesDoc(held);
+    const QString target = w.target(d);
+    const std::string old = plantOld(w, d, target, target);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      atStep(st, target, old, [] { return ::raise(SIGKILL); });
+      w.run(d);
+      ::_exit(0);
     }
+    int status = 0;
+    ASSERT_TRUE(waitForChild(child, status));
+    if (st.everyWriter) {
+      EXPECT_TRUE(WIFSIGNALED(status));
+    }
+    if (!WIFSIGNALED(status)) continue;
+    const std::string left = readBytes(target);
+    // The next write, from the old file again: a writer that adds to it
+    // adds as much as the killed run would have.
+    plantOld(w, d, target, target);
+    const QString said = runHeard(w, d);
+    EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+    const std::string whole = readBytes(target);
+    EXPECT_NE(whole, old);
+    EXPECT_TRUE(left == old || comparable(left) == comparable(whole)) << left.size() << " bytes left";
+    EXPECT_TRUE(leftWorkFiles(d).isEmpty()) << leftWorkFiles(d).join(u' ').toStdString();
   }
 }
 
@@ -920,57 +926,65 @@ TEST(OnlyWhereNoneIs, WhatStandsUnderTheNameStays) {
 // A failure or a kill at each step leaves nothing under the name or the
 // whole file; after a kill the next run writes it whole and takes away the
 // work file the killed one left.
-TEST(OnlyWhereNoneIs, AFailureOrAKillAtEachStepLeavesNothingOrTheWholeFile) {
-  for (const Step& st : kSteps) {
-    for (const bool kill : {false, true}) {
-      for (const NewFileWriter& w : kNewFileWriters) {
-        SCOPED_TRACE(std::string(w.name) + ", " + (kill ? "killed at " : "failing at ") + st.name);
-        std::optional<Doc> held;
-        Doc& d = placeNamesDoc(held);
-        const QString target = w.target(d);
-        const std::string whole = w.plant(d);
-        const auto leftWhole = [&] {
-          return !QFileInfo::exists(target) || readBytes(target) == whole;
-        };
-        if (!kill) {
-          atStep(st, target, std::string(), [] { return EIO; });
-          w.run(d);
-          setRewriteFaultHook(nullptr);
-          setFlushFaultHook(nullptr);
-          EXPECT_TRUE(leftWhole()) << readBytes(target).size() << " bytes left";
-          EXPECT_TRUE(workFilesBeside(target).isEmpty()) << workFilesBeside(target).join(u' ').toStdString();
-          continue;
-        }
-        std::fflush(nullptr);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-          atStep(st, target, std::string(), [] { return ::raise(SIGKILL); });
-          w.run(d);
-          ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_TRUE(waitForChild(child, status));
-        if (st.everyWriter) {
-          EXPECT_TRUE(WIFSIGNALED(status));
-        }
-        EXPECT_TRUE(leftWhole()) << readBytes(target).size() << " bytes left";
-        // What an earlier build's run killed there left goes with the next
-        // write of the file.
-        if (!QFileInfo::exists(target))
-          writeBytes(folderOf(target) + QStringLiteral(".vokcopy-%1-").arg(child) + fileNameOf(target), whole);
+class OnlyWhereNoneIsAtEachStep : public AtEachStep {};
+
+TEST_P(OnlyWhereNoneIsAtEachStep, AFailureOrAKillLeavesNothingOrTheWholeFile) {
+  const Step& st = GetParam();
+  for (const bool kill : {false, true}) {
+    for (const NewFileWriter& w : kNewFileWriters) {
+      SCOPED_TRACE(std::string(w.name) + ", " + (kill ? "killed at " : "failing at ") + st.name);
+      std::optional<Doc> held;
+      Doc& d = placeNamesDoc(held);
+      const QString target = w.target(d);
+      const std::string whole = w.plant(d);
+      const auto leftWhole = [&] {
+        return !QFileInfo::exists(target) || readBytes(target) == whole;
+      };
+      if (!kill) {
+        atStep(st, target, std::string(), [] { return EIO; });
         w.run(d);
-        EXPECT_EQ(readBytes(target), whole);
+        setRewriteFaultHook(nullptr);
+        setFlushFaultHook(nullptr);
+        EXPECT_TRUE(leftWhole()) << readBytes(target).size() << " bytes left";
         EXPECT_TRUE(workFilesBeside(target).isEmpty()) << workFilesBeside(target).join(u' ').toStdString();
+        continue;
       }
+      std::fflush(nullptr);
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        atStep(st, target, std::string(), [] { return ::raise(SIGKILL); });
+        w.run(d);
+        ::_exit(0);
+      }
+      int status = 0;
+      ASSERT_TRUE(waitForChild(child, status));
+      if (st.everyWriter) {
+        EXPECT_TRUE(WIFSIGNALED(status));
+      }
+      EXPECT_TRUE(leftWhole()) << readBytes(target).size() << " bytes left";
+      // What an earlier build's run killed there left goes with the next
+      // write of the file.
+      if (!QFileInfo::exists(target))
+        writeBytes(folderOf(target) + QStringLiteral(".vokcopy-%1-").arg(child) + fileNameOf(target), whole);
+      w.run(d);
+      EXPECT_EQ(readBytes(target), whole);
+      EXPECT_TRUE(workFilesBeside(target).isEmpty()) << workFilesBeside(target).join(u' ').toStdString();
     }
   }
 }
+std::string stepName(const ::testing::TestParamInfo<Step>& info) { return asTestName(info.param.name); }
+INSTANTIATE_TEST_SUITE_P(EveryWriter, AtEachStep, ::testing::ValuesIn(kSteps), stepName);
+INSTANTIATE_TEST_SUITE_P(EveryWriter, OnlyWhereNoneIsAtEachStep, ::testing::ValuesIn(kSteps), stepName);
 
 // Killed at random moments of a long run (the output writer adding many
 // records to a file of many; a picture of many pixels), a writer leaves the
 // old file or the whole new one, and the next write leaves no work file.
-TEST(EveryWriter, KillsAtRandomMomentsLeaveTheOldFileOrTheWholeNewOne) {
+// Each run is killed twenty times, two kills to a test.
+const char* const kLongRuns[] = {"the output writer", "a picture"};
+class KillsAtRandomMoments : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(KillsAtRandomMoments, LeaveTheOldFileOrTheWholeNewOne) {
   struct Long {
     const char* name;
     QString file;
@@ -984,7 +998,7 @@ TEST(EveryWriter, KillsAtRandomMomentsLeaveTheOldFileOrTheWholeNewOne) {
     return image;
   }();
   const Long runs[] = {
-      {"the output writer", QStringLiteral("saved.txt"), 20000,
+      {kLongRuns[0], QStringLiteral("saved.txt"), 20000,
        [](Doc& d) { plantOutputFile(d, d.path(QStringLiteral("saved.txt")), d.path(QStringLiteral("saved.txt")), 20000); },
        [](Doc& d) {
          Session s(d.path(QStringLiteral("saved.txt")));
@@ -992,7 +1006,7 @@ TEST(EveryWriter, KillsAtRandomMomentsLeaveTheOldFileOrTheWholeNewOne) {
          d.yncAnswers = {6};
          runSaveAs(d.p, s);
        }},
-      {"a picture", QStringLiteral("wave.bmp"), 1,
+      {kLongRuns[1], QStringLiteral("wave.bmp"), 1,
        [](Doc& d) { writeBytes(d.path(QStringLiteral("wave.bmp")), kOld); },
        [&big](Doc& d) { savePictureAs(d.p, big, d.path(QStringLiteral("wave"))); }},
   };
@@ -1000,60 +1014,63 @@ TEST(EveryWriter, KillsAtRandomMomentsLeaveTheOldFileOrTheWholeNewOne) {
   const unsigned s = seed();
   SCOPED_TRACE("seed " + std::to_string(s));
   std::mt19937 rng(s);
-  for (const Long& r : runs) {
-    SCOPED_TRACE(r.name);
-    std::optional<Doc> held;
-    Doc& d = placeNamesDoc(held, r.records);
-    const QString target = d.path(r.file);
-    // One run killed after delayUs (never, when negative); its length in
-    // microseconds.
-    const auto run = [&](long delayUs) {
-      int ready[2];
-      if (::pipe(ready) != 0) return 0L;
-      std::fflush(nullptr);
-      const pid_t child = ::fork();
-      if (child == 0) {
-        ::close(ready[0]);
-        const char go = 1;
-        if (::write(ready[1], &go, 1) != 1) ::_exit(3);
-        r.run(d);
-        ::_exit(0);
-      }
-      ::close(ready[1]);
-      char go = 0;
-      const bool started = ::read(ready[0], &go, 1) == 1;
+  const Long& r = runs[std::get<0>(GetParam())];
+  SCOPED_TRACE(r.name);
+  std::optional<Doc> held;
+  Doc& d = placeNamesDoc(held, r.records);
+  const QString target = d.path(r.file);
+  // One run killed after delayUs (never, when negative); its length in
+  // microseconds.
+  const auto run = [&](long delayUs) {
+    int ready[2];
+    if (::pipe(ready) != 0) return 0L;
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
       ::close(ready[0]);
-      QElapsedTimer t;
-      t.start();
-      if (started && delayUs >= 0) {
-        ::usleep(static_cast<useconds_t>(delayUs));
-        ::kill(child, SIGKILL);
-      }
-      int status = 0;
-      waitForChild(child, status);
-      EXPECT_TRUE(started && (WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)));
-      return static_cast<long>(t.nsecsElapsed() / 1000);
-    };
-    r.plant(d);
-    const std::string old = readBytes(target);
-    const long length = run(-1);
-    const std::string whole = readBytes(target);
-    ASSERT_NE(whole, old);
-    std::uniform_int_distribution<long> moment(0, length + length / 10);
-    for (int i = 0; i < 20; ++i) {
-      SCOPED_TRACE("kill " + std::to_string(i));
-      writeBytes(target, old);
-      run(moment(rng));
-      const std::string left = readBytes(target);
-      EXPECT_TRUE(left == old || left == whole) << left.size() << " bytes left";
-      // The next write of the file.
-      writeBytes(target, old);
-      run(-1);
-      EXPECT_EQ(readBytes(target), whole);
-      EXPECT_TRUE(leftWorkFiles(d).isEmpty()) << leftWorkFiles(d).join(u' ').toStdString();
+      const char go = 1;
+      if (::write(ready[1], &go, 1) != 1) ::_exit(3);
+      r.run(d);
+      ::_exit(0);
     }
+    ::close(ready[1]);
+    char go = 0;
+    const bool started = ::read(ready[0], &go, 1) == 1;
+    ::close(ready[0]);
+    QElapsedTimer t;
+    t.start();
+    if (started && delayUs >= 0) {
+      ::usleep(static_cast<useconds_t>(delayUs));
+      ::kill(child, SIGKILL);
+    }
+    int status = 0;
+    waitForChild(child, status);
+    EXPECT_TRUE(started && (WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)));
+    return static_cast<long>(t.nsecsElapsed() / 1000);
+  };
+  r.plant(d);
+  const std::string old = readBytes(target);
+  const long length = run(-1);
+  const std::string whole = readBytes(target);
+  ASSERT_NE(whole, old);
+  std::uniform_int_distribution<long> moment(0, length + length / 10);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE("kill " + std::to_string(i));
+    writeBytes(target, old);
+    run(moment(rng));
+    const std::string left = readBytes(target);
+    EXPECT_TRUE(left == old || left == whole) << left.size() << " bytes left";
+    // The next write of the file.
+    writeBytes(target, old);
+    run(-1);
+    EXPECT_EQ(readBytes(target), whole);
+    EXPECT_TRUE(leftWorkFiles(d).isEmpty()) << leftWorkFiles(d).join(u' ').toStdString();
   }
 }
+INSTANTIATE_TEST_SUITE_P(EveryWriter, KillsAtRandomMoments, ::testing::Combine(::testing::Range(0, 2), ::testing::Range(0, 10)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                           return asTestName(kLongRuns[std::get<0>(info.param)]) + std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace
 }  // namespace vok::test

@@ -1,0 +1,23 @@
+# Read by ctest as it starts (see CMakeLists.txt): lists the tests of
+# ${program} and adds a ctest test for each shard of ${per_shard} of them,
+# named ${name}-<index>, run in ${directory} with ${environment}.
+set(per_shard 4)
+execute_process(COMMAND "${program}" --gtest_list_tests
+  OUTPUT_VARIABLE listing RESULT_VARIABLE listed TIMEOUT 300)
+if(NOT listed EQUAL 0)
+  # A test that fails, saying why: the program could not list its tests.
+  add_test(${name}-list "${program}" --gtest_list_tests)
+  return()
+endif()
+# A test is an indented line of the listing, its suite a line of its own.
+string(REGEX MATCHALL "\n  [^\n]+" tests "\n${listing}")
+list(LENGTH tests count)
+math(EXPR shards "(${count} + ${per_shard} - 1) / ${per_shard}")
+set(i 0)
+while(i LESS shards)
+  add_test(${name}-${i} "${program}")
+  set_tests_properties(${name}-${i} PROPERTIES
+    ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}"
+    WORKING_DIRECTORY "${directory}" TIMEOUT 300)
+  math(EXPR i "${i} + 1")
+endwhile()
