@@ -18,6 +18,18 @@
 #include "TestSupport.h"
 #include "x11/XServer.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VOK_X_TESTS_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VOK_X_TESTS_ASAN 1
+#endif
+#ifdef VOK_X_TESTS_ASAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace vok::test {
 
 namespace {
@@ -111,5 +123,13 @@ int main(int argc, char** argv) {
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
   }
+#ifdef VOK_X_TESTS_ASAN
+  // Leaks are looked for now, not at exit. The toolkit's bus thread (its
+  // accessibility bridge starts it on the first window shown under X) is
+  // ended at exit, and its owner stops waiting for it before the thread has
+  // let go of its own data: a check at exit then and again finds that data
+  // held by nothing it can see.
+  __lsan_do_leak_check();
+#endif
   return result;
 }
