@@ -13,14 +13,17 @@
 
 #include "platform/FdWrite.h"
 
-// The flushes of the libraries too (Qt's QSaveFile flushes each file it
-// commits): these definitions take the place of the system's in a fuzz
-// executable. Nothing a fuzz run writes needs to outlast a power cut, and a
-// flush on a disk costs more than the input itself.
-extern "C" int fsync(int) { return 0; }
-extern "C" int fdatasync(int) { return 0; }
-
 namespace fuzz {
+
+// A target's body, given the input; the executable started by the source
+// file's name runs it (FuzzTargets.cpp).
+using Target = int (*)(const uint8_t* data, size_t size);
+bool registerTarget(const char* sourceFile, Target target);
+
+#define VOK_FUZZ_TARGET(data, size)                                                           \
+  static int vokFuzzTarget(const uint8_t* data, size_t size);                                 \
+  [[maybe_unused]] static const bool vokFuzzRegistered = fuzz::registerTarget(__FILE__, vokFuzzTarget); \
+  static int vokFuzzTarget(const uint8_t* data, size_t size)
 
 inline const std::string& scratch() {
   // Never destroyed: the handler that removes the folder at exit reads it.

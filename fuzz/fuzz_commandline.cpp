@@ -8,7 +8,7 @@ namespace {
 const char* kName = "commandline";
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VOK_FUZZ_TARGET(data, size) {
   QStringList args;
   const std::string_view in(reinterpret_cast<const char*>(data), size);
   size_t a = 0;

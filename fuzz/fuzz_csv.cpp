@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "files/CsvImport.h"
 
 namespace {
@@ -48,7 +49,7 @@ void checkLine(std::string_view line) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VOK_FUZZ_TARGET(data, size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   // Lines as the import reads them: ended by LF, CR LF or CR.
   size_t start = 0;

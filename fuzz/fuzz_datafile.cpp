@@ -18,7 +18,7 @@ namespace {
 const char* kName = "datafile";
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VOK_FUZZ_TARGET(data, size) {
   if (size < 2) return 0;
   std::string_view in(reinterpret_cast<const char*>(data), size);
   const int items = in[0] & 7;

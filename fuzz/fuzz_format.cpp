@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "FuzzSupport.h"
 #include "store/FormatPattern.h"
 #include "platform/Codec.h"
 
@@ -41,7 +42,7 @@ bool hasEraPart(const QString& pattern) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VOK_FUZZ_TARGET(data, size) {
   if (size < 1) return 0;
   const uint8_t mode = data[0];
   const char* rest = reinterpret_cast<const char*>(data + 1);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "FuzzSupport.h"
 #include "editing/Condition.h"
 #include "editing/Formula.h"
 #include "editing/NumberText.h"
@@ -36,7 +37,7 @@ struct Cells : vok::FormulaCells {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VOK_FUZZ_TARGET(data, size) {
   const QString text = QString::fromLatin1(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 
   const QString complaint = vok::checkFormula(text, 8);

@@ -9,7 +9,7 @@ namespace {
 const char* kName = "formulafile";
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VOK_FUZZ_TARGET(data, size) {
   const std::string path = fuzz::scratch() + "f.sik";
   fuzz::writeFile(path, std::string_view(reinterpret_cast<const char*>(data), size));
   vok::FormulaRows rows;

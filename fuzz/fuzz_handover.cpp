@@ -11,7 +11,7 @@ namespace {
 const char* kName = "handover";
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VOK_FUZZ_TARGET(data, size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const QStringList values = vok::freeValues(QByteArray(bytes.data(), static_cast<qsizetype>(size)));
   const std::string path = fuzz::scratch() + "vokHAGAKI";

@@ -22,7 +22,7 @@ struct Silent : vok::Outside {
 };
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VOK_FUZZ_TARGET(data, size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   static vok::OutsidePort quiet;
   if (!quiet.hasDouble()) quiet.install(std::make_unique<Silent>());

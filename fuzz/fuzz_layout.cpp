@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "FuzzSupport.h"
 #include "platform/Codec.h"
 #include "store/LayoutFile.h"
 
@@ -34,7 +35,7 @@ QString asWritten(QString s, bool fieldStart) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VOK_FUZZ_TARGET(data, size) {
   const vok::Bytes input(reinterpret_cast<const char*>(data), size);
   vok::ParsedLayout first;
   if (vok::parseLayout(input, first) != vok::LayoutError::None) return 0;

@@ -33,7 +33,7 @@ void check(std::string bytes, const vok::UndoTarget& t) {
 }
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VOK_FUZZ_TARGET(data, size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   vok::UndoTarget t;
   t.pathLine = "%2Fdata%2Fa.txt";

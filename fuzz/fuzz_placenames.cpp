@@ -25,7 +25,7 @@ struct Silent : vok::Outside {
 };
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VOK_FUZZ_TARGET(data, size) {
   if (size < 2) return 0;
   static vok::OutsidePort quiet;
   if (!quiet.hasDouble()) quiet.install(std::make_unique<Silent>());

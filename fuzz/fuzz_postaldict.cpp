@@ -10,7 +10,7 @@ namespace {
 const char* kName = "postaldict";
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VOK_FUZZ_TARGET(data, size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const vok::PostalDictionary d = vok::PostalDictionary::parse(bytes);
   size_t at = 0;

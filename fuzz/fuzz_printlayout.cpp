@@ -6,9 +6,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "FuzzSupport.h"
 #include "printing/PrintLayoutFile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VOK_FUZZ_TARGET(data, size) {
   const vok::Bytes input(reinterpret_cast<const char*>(data), size);
   static const auto base = std::make_unique<vok::LayElemSet>();
   auto first = vok::parsePrintLayout(input, *base);

@@ -18,7 +18,7 @@ namespace {
 const char* kName = "resultsviewer";
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VOK_FUZZ_TARGET(data, size) {
   fuzz::app();
   static vok::Program program;
   static vok::frmKEKKA* viewer = new vok::frmKEKKA(program);

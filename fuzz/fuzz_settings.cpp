@@ -11,7 +11,7 @@ namespace {
 const char* kName = "settings";
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VOK_FUZZ_TARGET(data, size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   bool ok = false;
   const long long v = vok::parseSettingsValue(bytes, ok);

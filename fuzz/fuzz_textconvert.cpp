@@ -10,7 +10,7 @@ namespace {
 const char* kName = "textconvert";
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VOK_FUZZ_TARGET(data, size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const size_t firstEnd = text.find_first_of("\r\n");
   for (const vok::Bytes& r : vok::lineToRecords(text.substr(0, firstEnd)))

@@ -15,7 +15,7 @@ namespace {
 const char* kName = "textviewer";
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VOK_FUZZ_TARGET(data, size) {
   if (size < 1) return 0;
   fuzz::app();
   static vok::Program program;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "files/WavImport.h"
 
 namespace {
@@ -31,7 +32,7 @@ void check(std::string_view head, int64_t fileSize) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VOK_FUZZ_TARGET(data, size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::string_view head = input.substr(0, vok::kWavHeadBytes);
   check(head, static_cast<int64_t>(size));

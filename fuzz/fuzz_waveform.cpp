@@ -33,7 +33,7 @@ void readAll(const std::string& path, bool byItems) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VOK_FUZZ_TARGET(data, size) {
   const std::string path = fuzz::scratch() + "wave.txt";
   fuzz::writeFile(path, std::string_view(reinterpret_cast<const char*>(data), size));
   readAll(path, true);

@@ -20,7 +20,7 @@ long long numberAt(const vok::Bytes& rec, size_t at) {
 }
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VOK_FUZZ_TARGET(data, size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const vok::WavHeader h = vok::readWavHeader(input.substr(0, vok::kWavHeadBytes), static_cast<int64_t>(size));
   if (!h.ok) return 0;
