@@ -46,6 +46,13 @@ class HeldKeys : public ::testing::Test {
   // A wait, as a handler's announcement interval, with steps run inside it:
   // its clock stands still until they have run.
   void waitWith(const std::function<void()>& steps) {
+    // The keys of each wait are typed at a later moment than any before:
+    // the route orders input by the time it was typed, to the millisecond,
+    // and a case's key stamped with the millisecond of the last case's
+    // would be taken as typed back then. (The toolkit's input clock ticks
+    // its milliseconds from another start than this one: two ticks here
+    // make sure of one there.)
+    ASSERT_TRUE(QTest::qWaitFor([] { return sinceStart().elapsed() >= lastTyped() + 2; }, kWaitMs));
     bool done = false;
     QElapsedTimer limit;
     limit.start();
@@ -63,6 +70,19 @@ class HeldKeys : public ::testing::Test {
     QWindow* at = QGuiApplication::focusWindow();
     ASSERT_NE(at, nullptr);
     QTest::keyClick(at, key, mods);
+    lastTyped() = sinceStart().elapsed();
+  }
+  static QElapsedTimer& sinceStart() {
+    static QElapsedTimer t = [] {
+      QElapsedTimer s;
+      s.start();
+      return s;
+    }();
+    return t;
+  }
+  static qint64& lastTyped() {
+    static qint64 at = -2;
+    return at;
   }
   // The window manager's close as the toolkit hands it on: to the window
   // itself, not the program's own close().
