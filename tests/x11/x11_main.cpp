@@ -18,6 +18,7 @@
 #include "TestSupport.h"
 #include "x11/XServer.h"
 
+// (clang says so only through __has_feature, gcc only through the macro.)
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define VOK_X_TESTS_ASAN 1
