@@ -50,10 +50,10 @@ class Front : public QObject, public QAbstractNativeEventFilter {
   bool eventFilter(QObject* o, QEvent* e) override {
     if (!o->isWidgetType() || e->spontaneous()) return false;
     auto* w = static_cast<QWidget*>(o);
-    if (!w->isWindow()) return false;
+    if (!w->isWindow() || !w->windowHandle()) return false;
     if (e->type() == QEvent::Show) {
       belongToWindowComingBack(w);
-      if (x11_ && asksForKeyboard(w)) showAs(w);
+      if (x11_ && takesKeyboard(w->windowHandle())) showAs(w);
     } else if (e->type() == QEvent::Hide) {
       handChildrenOn(w);
     }
@@ -68,7 +68,7 @@ class Front : public QObject, public QAbstractNativeEventFilter {
         // The window manager's close comes with the time of the user's
         // input that asked for it; the toolkit's close event carries none.
         const auto* c = static_cast<const xcb_client_message_event_t*>(message);
-        if (c->format == 32 && c->type == protocols_ && c->data.data32[0] == deleteWindow_)
+        if (c->type == protocols_ && c->data.data32[0] == deleteWindow_)
           closeTime_ = c->data.data32[1];
         return false;
       }
@@ -123,9 +123,7 @@ class Front : public QObject, public QAbstractNativeEventFilter {
   // parent of its own is the toolkit's.
   static void belongToWindowComingBack(QWidget* w) {
     QWindow* h = w->windowHandle();
-    const Qt::WindowType t = w->windowType();
-    if (!h || w->parentWidget() || t == Qt::Popup || t == Qt::ToolTip || t == Qt::SplashScreen || t == Qt::Desktop)
-      return;
+    if (w->parentWidget() || isPopup(h)) return;
     if (h->transientParent() && !h->property(kBelongs).toBool()) return;
     QWindow* from = windowComingBack(h);
     for (QWindow* up = from; up; up = up->transientParent())
@@ -138,20 +136,11 @@ class Front : public QObject, public QAbstractNativeEventFilter {
   // to the window it came from instead.
   static void handChildrenOn(const QWidget* w) {
     QWindow* h = w->windowHandle();
-    if (!h) return;
     for (QWindow* c : QGuiApplication::topLevelWindows())
       if (c->transientParent() == h && c->property(kBelongs).toBool()) {
         c->setTransientParent(h->transientParent());
         c->setProperty(kBelongs, h->transientParent() != nullptr);
       }
-  }
-
-  // A window that would take the keyboard as it appears.
-  static bool asksForKeyboard(const QWidget* w) {
-    const Qt::WindowType t = w->windowType();
-    return w->windowHandle() && t != Qt::Popup && t != Qt::ToolTip && t != Qt::SplashScreen && t != Qt::Desktop &&
-           !w->testAttribute(Qt::WA_ShowWithoutActivating) && !w->testAttribute(Qt::WA_DontShowOnScreen) &&
-           !(w->windowFlags() & Qt::WindowDoesNotAcceptFocus);
   }
 
   xcb_connection_t* x11_ = nullptr;
@@ -191,6 +180,14 @@ void bringForward(QWidget* w) {
 }
 
 bool shownWhileAway(const QWindow* w) { return w && w->property(kShownAway).toBool(); }
+
+// A window the program shows without activating it on its own (the toolkit
+// marks it so) never asks for the keyboard; one shown so here, while another
+// program had the keyboard, waits for the user.
+bool takesKeyboard(const QWindow* w) {
+  return w->isTopLevel() && !isPopup(w) && !(w->flags() & Qt::WindowDoesNotAcceptFocus) &&
+         (!w->property(kWithoutActivating).toBool() || shownWhileAway(w));
+}
 
 unsigned long outsideCloseTime() {
   Front* f = front();

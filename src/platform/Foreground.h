@@ -34,6 +34,11 @@ void bringForward(QWidget* w);
 // window not to be activated (not the program's first window).
 bool shownWhileAway(const QWindow* w);
 
+// Whether w is shown to take the keyboard: a window of its own, neither a
+// popup nor one shown never to take it as it appears (one shown while
+// another program had the keyboard waits for the user).
+bool takesKeyboard(const QWindow* w);
+
 // The X time of the window manager's latest close of a window of the
 // program: the time of the user's input that asked for it (0: none).
 unsigned long outsideCloseTime();

@@ -89,12 +89,6 @@ QWindow* windowOf(QObject* o) {
   return nullptr;
 }
 
-// The time of the user's input under whose handling a window came up (0:
-// none, the program put it up on its own).
-constexpr const char* kShownAfter = "vokShownAfter";
-
-ulong shownAfter(const QWindow* w) { return w ? w->property(kShownAfter).value<ulong>() : 0; }
-
 // The platform hands the user's input to the window it is for first, before
 // any control sees it: that is where it is taken while a wait runs.
 class Keeper : public QObject {
@@ -119,6 +113,10 @@ class Keeper : public QObject {
 
   bool replayDue() const { return replayDue_; }
 
+  // Input goes its way as it comes: no wait runs, and none of what a wait
+  // held is still to be given out.
+  bool live() const { return depth == 0 && !replayDue_; }
+
   // The time of the innermost of the user's inputs whose handling is under
   // way (0: none).
   ulong underWay() {
@@ -129,10 +127,6 @@ class Keeper : public QObject {
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
     const QEvent::Type t = e->type();
-    if (t == QEvent::Show && o->isWindowType()) {
-      o->setProperty(kShownAfter, QVariant::fromValue(underWay()));
-      return false;
-    }
     // What a wait held for a window waited for the box over it to go.
     if (t == QEvent::WindowUnblocked && o->isWindowType()) {
       due();
@@ -145,7 +139,7 @@ class Keeper : public QObject {
         return false;
       }
       // A shortcut waits with its key: claimed here, it does not run now.
-      if (depth == 0 && !replayDue_) {
+      if (live()) {
         // The shortcut's command runs from here, before the key reaches
         // the window.
         if (o->isWindowType()) beginLive(e);
@@ -157,7 +151,7 @@ class Keeper : public QObject {
     if (isOutsideClose(o, e)) {
       QWindow* w = static_cast<QWidget*>(o)->windowHandle();
       if (!w || w == givingClose_) return false;
-      if (depth == 0 && !replayDue_) {
+      if (live()) {
         beginLive(e);
         return false;
       }
@@ -170,7 +164,7 @@ class Keeper : public QObject {
     if (kind == Kind::None || e == delivering_ || !isInputFor(o, t)) return false;
     // Input that comes after a wait, before what the wait held is given
     // out, waits behind it.
-    if (depth == 0 && !replayDue_) {
+    if (live()) {
       if (kind != Kind::Point && o->isWindowType()) beginLive(e);
       return false;
     }
@@ -220,8 +214,10 @@ class Keeper : public QObject {
 
   // When the input came: its own time, else that of the latest input.
   ulong timeOf(const QEvent* e) {
-    if (const ulong t = timestampOf(e)) latest_ = std::max(latest_, t);
-    return timestampOf(e) ? timestampOf(e) : latest_;
+    const ulong t = timestampOf(e);
+    if (t == 0) return latest_;
+    latest_ = std::max(latest_, t);
+    return t;
   }
 
   // An input given to the program now, outside any wait: its handling runs
@@ -375,8 +371,6 @@ unsigned long inputUnderWay() {
   Keeper* k = keeper();
   return k ? k->underWay() : 0;
 }
-
-unsigned long shownUnderInput(const QWindow* w) { return shownAfter(w); }
 
 unsigned long heldSince() {
   Keeper* k = keeper();

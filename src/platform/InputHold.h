@@ -24,10 +24,6 @@ unsigned long inputUnderWay();
 // The time of the oldest key (or input-method text) a wait holds (0: none).
 unsigned long heldSince();
 
-// The X time of the user's input under whose handling w came up (0: none,
-// the program put it up on its own).
-unsigned long shownUnderInput(const QWindow* w);
-
 // Whether the user's input held by a wait that has ended is still to be
 // given out, in its turn from the event loop: what is said of a window
 // waits for it (a close among it).

@@ -32,8 +32,6 @@ namespace {
 // What the toolkit itself holds of a window, read off its own notices
 // (WindowBlocked and WindowUnblocked), never worked out anew.
 constexpr const char* kBlocked = "vokBlockedByBox";
-// Whether the route follows a window's going.
-constexpr const char* kFollowed = "vokGoingFollowed";
 // The server's time when a window got the keyboard, as far as the program
 // has seen it.
 constexpr const char* kKeyboardSince = "vokKeyboardSince";
@@ -42,21 +40,11 @@ constexpr const char* kKeyboardSince = "vokKeyboardSince";
 constexpr const char* kFollowsRun = "vokFollowsRun";
 constexpr const char* kRunSince = "vokRunSince";
 
-bool isPopup(const QWindow* w) { return w->type() == Qt::Popup || w->type() == Qt::ToolTip; }
-
 // Whether the toolkit gives a key it routes to w to w's controls: w is shown
 // and no box keeps it from its input (an open popup takes the keys of the
 // window under it first).
 bool takesKeys(const QWindow* w) {
   return w && w->isVisible() && (!coveredByBox(w) || QApplication::activePopupWidget());
-}
-
-// Whether w is shown to take the keyboard: a window of its own, neither a
-// popup nor one shown never to take it as it appears (one shown while
-// another program had the keyboard waits for the user).
-bool takesKeyboard(const QWindow* w) {
-  return w->isTopLevel() && !isPopup(w) && !(w->flags() & Qt::WindowDoesNotAcceptFocus) &&
-         (!w->property("_q_showWithoutActivating").toBool() || shownWhileAway(w));
 }
 
 // The head of a device event of the input extension (XI2) as the server
@@ -83,18 +71,17 @@ QWindow* runWindowUp() {
 // Whether the toolkit counts w as the window with the keyboard, as the
 // input method follows it: a key handed on before it does would be composed
 // for the window the toolkit had before. A popup takes the keys given to it.
-bool toolkitHasKeyboard(const QWindow* w) { return w && (isPopup(w) || QGuiApplication::focusWindow() == w); }
+bool toolkitHasKeyboard(const QWindow* w) { return isPopup(w) || QGuiApplication::focusWindow() == w; }
 
 class Route : public QObject, public QAbstractNativeEventFilter {
  public:
   explicit Route(QObject* parent) : QObject(parent) {
-    if (auto* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+    // (The offscreen platform may offer the interface too, with no server.)
+    auto* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x && x->connection()) {
       x11_ = x->connection();
-      // (The offscreen platform may offer the interface too, with no server.)
-      if (x11_) makeStampWindow();
+      makeStampWindow();
       qGuiApp->installNativeEventFilter(this);
-    }
-    if (x11_) {
       protocols_ = internAtom(x11_, "WM_PROTOCOLS");
       takeFocus_ = internAtom(x11_, "WM_TAKE_FOCUS");
       static const char xi[] = "XInputExtension";
@@ -108,10 +95,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       noteActive(w);
       // Elsewhere the toolkit's focus is the keyboard's; on X the server
       // tells first (below).
-      if (!x11_ && w) {
-        keyboardCame(w);
-        if (w->property(kFollowsRun).toBool() && w->property(kRunSince).value<ulong>() == 0) runHeard(w);
-      }
+      if (!x11_ && w) keyboardCame(w);
       sendKept();
     });
   }
@@ -140,7 +124,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   QWindow* windowForNow() const { return windowFor(std::numeric_limits<ulong>::max(), keyWindow()); }
 
   QWindow* comingBack(const QWindow* gone) const {
-    auto usable = [gone](const QWindow* w) { return w && w != gone && w->isVisible() && !isPopup(w); };
+    auto usable = [gone](const QWindow* w) { return w && w != gone && w->isVisible(); };
     if (QWindow* box = QGuiApplication::modalWindow(); usable(box)) return box;
     // A box that starts to go still covers the windows under it.
     const bool boxGoes = gone && gone == QGuiApplication::modalWindow();
@@ -158,10 +142,10 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     const xcb_window_t at = f->focus;
     free(f);
     if (at == XCB_NONE || at == XCB_INPUT_FOCUS_POINTER_ROOT || windowWithId(at)) return false;
+    // The program's windows are on the first screen.
     const xcb_setup_t* setup = xcb_get_setup(x11_);
-    for (auto it = xcb_setup_roots_iterator(setup); it.rem; xcb_screen_next(&it))
-      if (it.data->root == at || windowManagerOwns(it.data->root, at, setup->resource_id_mask)) return false;
-    return true;
+    const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
+    return at != root && !windowManagerOwns(root, at, setup->resource_id_mask);
   }
 
   // Whether the window manager made window w: the keyboard falls back to
@@ -174,7 +158,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     xcb_get_property_reply_t* r =
         xcb_get_property_reply(x11_, xcb_get_property(x11_, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
     xcb_window_t wm = XCB_NONE;
-    if (r && r->format == 32 && xcb_get_property_value_length(r) >= 4)
+    if (r && xcb_get_property_value_length(r) >= 4)
       wm = *static_cast<const xcb_window_t*>(xcb_get_property_value(r));
     free(r);
     return wm != XCB_NONE && (wm & ~mask) == (w & ~mask);
@@ -229,10 +213,9 @@ class Route : public QObject, public QAbstractNativeEventFilter {
         }
         // A grab (a menu's) moves the keyboard for a moment only.
         if (xfocus_ && f->mode == XCB_NOTIFY_MODE_NORMAL) {
-          keyboardCame(xfocus_);
           // No later than the server's time seen by now.
           xfocus_->setProperty(kKeyboardSince, QVariant::fromValue(xtime_));
-          if (xfocus_->property(kFollowsRun).toBool() && xfocus_->property(kRunSince).value<ulong>() == 0) runHeard(xfocus_);
+          keyboardCame(xfocus_);
         }
         if (xfocus_ && away_) cameBack(xfocus_);
         // Sent from here, the keys kept come after this event: the toolkit
@@ -254,7 +237,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
         // The window manager gives a window the keyboard with the time of
         // the user's input that asked for it.
         const auto* c = static_cast<const xcb_client_message_event_t*>(message);
-        if (c->format == 32 && c->type == protocols_ && c->data.data32[0] == takeFocus_ && backTo_) {
+        if (c->type == protocols_ && c->data.data32[0] == takeFocus_ && backTo_) {
           handedBackAt_ = c->data.data32[1];
           giveKeyboard(backTo_, handedBackAt_);
           backTo_ = nullptr;
@@ -277,7 +260,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       case XCB_PROPERTY_NOTIFY: {
         // A stamp asked for: the events before it have been handled.
         const auto* n = static_cast<const xcb_property_notify_event_t*>(message);
-        if (n->window != stampWindow_ || n->atom != stampAtom_) return false;
+        if (n->window != stampWindow_) return false;
         if (!stamps_.empty()) {
           const std::function<void(ulong)> then = std::move(stamps_.front());
           stamps_.pop_front();
@@ -386,8 +369,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       return false;
     }
     // A press and its shortcut override are one key, decided once.
-    if (e->type() == QEvent::KeyPress && overridden_ && overridden_->first == e->nativeScanCode() &&
-        overridden_->second == t) {
+    if (e->type() == QEvent::KeyPress && overridden_ == std::make_pair(e->nativeScanCode(), t)) {
       overridden_.reset();
       return false;
     }
@@ -473,7 +455,8 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   // A key that the server refuses (its window destroyed or made anew) never
   // comes back: it is beeped.
   void sendKept() {
-    if (!x11_ || acting_) return;
+    // (Off X no key is ever kept.)
+    if (acting_) return;
     QWindow* f = keyWindow();
     if (!takesKeys(f) || !toolkitHasKeyboard(f)) return;
     const auto it = std::find_if(kept_.begin(), kept_.end(),
@@ -516,7 +499,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   // gave before it have been handled. Elsewhere at once, with the time just
   // after the latest key.
   void stamp(std::function<void(ulong)> then) {
-    if (!x11_ || stampAtom_ == XCB_ATOM_NONE) {
+    if (!x11_) {
       then(latest_ + 1);
       return;
     }
@@ -546,12 +529,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   // though the window manager has not handed it the keyboard yet; shown
   // under the user's input, it is that input's turn.
   void shown(QWindow* w) {
-    if (!w->property(kFollowed).toBool()) {
-      w->setProperty(kFollowed, true);
-      connect(w, &QWindow::visibleChanged, this, [this, w](bool on) {
-        if (!on) went(w);
-      });
-    }
+    connect(w, &QWindow::visibleChanged, this, &Route::visibilityChanged, Qt::UniqueConnection);
     if (!takesKeyboard(w)) return;
     noteActive(w);
     // A run's window takes no key typed ahead: its turn opens once it has
@@ -561,6 +539,10 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       return;
     }
     if (const ulong at = inputUnderWay()) turns_.push_back({at, std::nullopt, w});
+  }
+
+  void visibilityChanged(bool on) {
+    if (!on) went(static_cast<QWindow*>(sender()));
   }
 
   // A window goes, as it starts to: before the server unmaps it (unmapped,
@@ -589,12 +571,14 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     sendKept();
   }
 
-  // A run's window has the keyboard, its words said: it takes the keys typed
-  // from the server's time of this moment on (the keys before it were
-  // typed without knowing of it).
-  void runHeard(QWindow* run) {
-    stamp([this, run = QPointer<QWindow>(run)](ulong at) {
-      if (!run || !run->isVisible() || run->property(kRunSince).value<ulong>() != 0) return;
+  // The keyboard has come to w. A run's window has it, its words said: it
+  // takes the keys typed from the server's time of this moment on (the keys
+  // before it were typed without knowing of it).
+  void runHeard(QWindow* w) {
+    stamp([this, run = QPointer<QWindow>(w)](ulong at) {
+      if (!run || !run->isVisible() || !run->property(kFollowsRun).toBool() ||
+          run->property(kRunSince).value<ulong>() != 0)
+        return;
       run->setProperty(kRunSince, QVariant::fromValue(at));
       turns_.push_back({at, std::nullopt, run});
       sendKept();
@@ -661,11 +645,12 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   // The keyboard has come to w: its turn ends, and every turn before it;
   // come to a window of no open turn (the user went there), every turn
   // ends. A turn made after w's stays: its window is still on its way.
-  void keyboardCame(const QWindow* w) {
+  void keyboardCame(QWindow* w) {
     auto own = std::find_if(turns_.rbegin(), turns_.rend(), [w](const Turn& t) { return !t.until && t.window == w; });
     const auto last = own == turns_.rend() ? turns_.end() : own.base();
     for (auto it = turns_.begin(); it != last; ++it)
       if (!it->until) it->until = latest_;
+    runHeard(w);
   }
 
   // A key typed at t went its way: a turn that ended before it answers no
@@ -683,7 +668,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   }
 
   void noteActive(QWindow* w) {
-    if (!w || isPopup(w) || !w->isTopLevel()) return;
+    if (!w || isPopup(w)) return;
     std::erase_if(recent_, [w](const QPointer<QWindow>& r) { return !r || r == w; });
     recent_.emplace_back(w);
   }

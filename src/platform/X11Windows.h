@@ -10,6 +10,10 @@
 
 namespace vok {
 
+// A popup (a menu) or a tooltip: never a window the keyboard goes to or
+// comes back to on its own.
+inline bool isPopup(const QWindow* w) { return w->type() == Qt::Popup || w->type() == Qt::ToolTip; }
+
 // The program's window that the X server knows by id, if any.
 inline QWindow* windowWithId(xcb_window_t id) {
   for (QWindow* w : QGuiApplication::allWindows())
