@@ -574,11 +574,11 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   // The keyboard has come to w. A run's window has it, its words said: it
   // takes the keys typed from the server's time of this moment on (the keys
   // before it were typed without knowing of it).
+  // Only a run's window asks the server for the moment.
   void runHeard(QWindow* w) {
+    if (!w->property(kFollowsRun).toBool()) return;
     stamp([this, run = QPointer<QWindow>(w)](ulong at) {
-      if (!run || !run->isVisible() || !run->property(kFollowsRun).toBool() ||
-          run->property(kRunSince).value<ulong>() != 0)
-        return;
+      if (!run || !run->isVisible() || run->property(kRunSince).value<ulong>() != 0) return;
       run->setProperty(kRunSince, QVariant::fromValue(at));
       turns_.push_back({at, std::nullopt, run});
       sendKept();
