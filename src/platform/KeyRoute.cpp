@@ -47,25 +47,18 @@ bool takesKeys(const QWindow* w) {
   return w && w->isVisible() && (!coveredByBox(w) || QApplication::activePopupWidget());
 }
 
-// The head of a device event of the input extension (XI2) as the server
-// sends it: the toolkit takes the pointer's buttons so.
-struct DeviceEvent {
-  uint8_t responseType;
-  uint8_t extension;
-  uint16_t sequence;
-  uint32_t length;
-  uint16_t eventType;
-  uint16_t device;
-  uint32_t time;
-};
-constexpr uint16_t kDeviceButtonPress = 4;
-constexpr uint16_t kDeviceButtonRelease = 5;
-
 // The window that follows a run and is up, if any.
 QWindow* runWindowUp() {
   for (QWindow* w : QGuiApplication::topLevelWindows())
     if (w->isVisible() && w->property(kFollowsRun).toBool()) return w;
   return nullptr;
+}
+
+// An open popup (a menu, a completion list) takes the keys the toolkit
+// gives any window of the program; else w.
+QWindow* popupOr(QWindow* w) {
+  QWidget* popup = QApplication::activePopupWidget();
+  return popup ? popup->windowHandle() : w;
 }
 
 // Whether the toolkit counts w as the window with the keyboard, as the
@@ -82,14 +75,6 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       x11_ = x->connection();
       makeStampWindow();
       qGuiApp->installNativeEventFilter(this);
-      protocols_ = internAtom(x11_, "WM_PROTOCOLS");
-      takeFocus_ = internAtom(x11_, "WM_TAKE_FOCUS");
-      static const char xi[] = "XInputExtension";
-      if (xcb_query_extension_reply_t* r =
-              xcb_query_extension_reply(x11_, xcb_query_extension(x11_, sizeof xi - 1, xi), nullptr)) {
-        if (r->present) inputExtension_ = r->major_opcode;
-        free(r);
-      }
     }
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
       noteActive(w);
@@ -105,7 +90,8 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   // window the keyboard comes back to. A key typed before the run's window
   // that is up had the keyboard waits (nullptr), unless a box takes it.
   QWindow* windowFor(ulong time, QWindow* into) const {
-    if (into && isPopup(into) && into->isVisible()) return into;
+    // One typed before the popup opened is its too.
+    if (QWidget* popup = QApplication::activePopupWidget()) return popup->windowHandle();
     QWindow* w = into;
     for (auto it = turns_.rbegin(); it != turns_.rend(); ++it)
       if (it->covers(time)) {
@@ -216,8 +202,11 @@ class Route : public QObject, public QAbstractNativeEventFilter {
           // No later than the server's time seen by now.
           xfocus_->setProperty(kKeyboardSince, QVariant::fromValue(xtime_));
           keyboardCame(xfocus_);
+          if (coveredByBox(xfocus_)) toBox(xfocus_);
         }
-        if (xfocus_ && away_) cameBack(xfocus_);
+        // Back from another program: wherever the window manager gave the
+        // keyboard is where the user is.
+        if (xfocus_ && std::exchange(away_, false)) ++returns_;
         // Sent from here, the keys kept come after this event: the toolkit
         // may count the window as active already, and tell of no change.
         sendKept();
@@ -232,27 +221,6 @@ class Route : public QObject, public QAbstractNativeEventFilter {
         if (w && !turns_.empty() && !turns_.back().until && turns_.back().window == w)
           giveKeyboard(w, std::max(turns_.back().from, handedOver_));
         return false;
-      }
-      case XCB_CLIENT_MESSAGE: {
-        // The window manager gives a window the keyboard with the time of
-        // the user's input that asked for it.
-        const auto* c = static_cast<const xcb_client_message_event_t*>(message);
-        if (c->type == protocols_ && c->data.data32[0] == takeFocus_ && backTo_) {
-          handedBackAt_ = c->data.data32[1];
-          giveKeyboard(backTo_, handedBackAt_);
-          backTo_ = nullptr;
-        }
-        return false;
-      }
-      case XCB_BUTTON_PRESS:
-      case XCB_BUTTON_RELEASE:
-        return clickedBack(static_cast<const xcb_button_press_event_t*>(message)->time, rt == XCB_BUTTON_PRESS);
-      case XCB_GE_GENERIC: {
-        const auto* d = static_cast<const DeviceEvent*>(message);
-        if (!inputExtension_ || d->extension != inputExtension_ ||
-            (d->eventType != kDeviceButtonPress && d->eventType != kDeviceButtonRelease))
-          return false;
-        return clickedBack(d->time, d->eventType == kDeviceButtonPress);
       }
       case XCB_KEY_PRESS:
       case XCB_KEY_RELEASE:
@@ -319,7 +287,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     // it follows the server), else to the one the key names; it drops one
     // whose named window is gone (a box deleted once answered).
     QWindow* named = windowWithId(k.key()->event);
-    k.into = xfocus_ ? xfocus_.data() : named;
+    k.into = popupOr(xfocus_ ? xfocus_.data() : named);
     const bool back = cameBack(k);
     if (!back) {
       latest_ = std::max(latest_, k.time());
@@ -380,7 +348,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       return true;
     }
     const unsigned long long order = givenOut(e);
-    if (windowFor(t, w) == w && takesKeys(w)) {
+    if (windowFor(t, w) == popupOr(w) && takesKeys(w)) {
       if (e->type() == QEvent::ShortcutOverride) overridden_.emplace(e->nativeScanCode(), t);
       forgetTurns(t);
       return false;
@@ -523,7 +491,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   // The window the toolkit hands the server's next key to: the one the
   // server gave the keyboard last, as the toolkit follows it (its own focus
   // window may be ahead of the server's, or behind).
-  QWindow* keyWindow() const { return xfocus_ ? xfocus_.data() : QGuiApplication::focusWindow(); }
+  QWindow* keyWindow() const { return popupOr(xfocus_ ? xfocus_.data() : QGuiApplication::focusWindow()); }
 
   // A window shown to take the keyboard is the latest the user went to,
   // though the window manager has not handed it the keyboard yet; shown
@@ -605,27 +573,17 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     }
   }
 
-  // Back from another program, the keyboard come to `at`: the keys typed
-  // from now on are for the window the keyboard comes back to, as the user
-  // left the program (or a box shown since), and the keyboard goes on
-  // there with the time of the window manager's hand-over (a click, Alt+Tab,
-  // a task bar's activation), refused once it has moved since.
-  void cameBack(QWindow* at) {
-    away_ = false;
-    ++returns_;
-    QWindow* to = comingBack(nullptr);
-    backTo_ = to != at ? to : nullptr;
-    if (backTo_) turns_.push_back({xtime_, std::nullopt, backTo_});
-  }
-
-  // The click that brought the user back (the window manager gave the
-  // keyboard at its time) only brings them back when the keyboard goes on
-  // to another window: it neither acts where it came nor makes the toolkit
-  // take the keyboard there.
-  bool clickedBack(ulong time, bool press) {
-    if (!press) return std::exchange(clickTaken_, false);
-    clickTaken_ = time == handedBackAt_;
-    return clickTaken_;
+  // The window manager gave the keyboard to `at`, which a box covers (by
+  // Alt+Tab, a task bar, a click; from another program or not): the box is
+  // where the user is, as the toolkit's modality has it. The keys typed from
+  // now on are the box's, and the box takes the keyboard with the server's
+  // time of this moment: refused if the user has gone on since.
+  void toBox(QWindow* at) {
+    QWindow* box = QGuiApplication::modalWindow();
+    turns_.push_back({xtime_, std::nullopt, box});
+    stamp([this, at = QPointer<QWindow>(at), box = QPointer<QWindow>(box)](ulong now) {
+      if (box && box->isVisible() && at && xfocus_ == at) giveKeyboard(box, now);
+    });
   }
 
   // The window of the latest turn still open.
@@ -703,18 +661,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   // The keyboard went to another program; how many times it came back.
   bool away_ = false;
   unsigned long returns_ = 0;
-  // Back from another program, the window the keyboard goes on to once the
-  // window manager says when it gave it (none: it stays where it was
-  // given); and the time of the latest such hand-over.
-  QPointer<QWindow> backTo_;
-  ulong handedBackAt_ = 0;
-  // The press of the click that brought the user back was taken: so is its
-  // release.
-  bool clickTaken_ = false;
   xcb_connection_t* x11_ = nullptr;
-  xcb_atom_t protocols_ = XCB_ATOM_NONE;
-  xcb_atom_t takeFocus_ = XCB_ATOM_NONE;
-  uint8_t inputExtension_ = 0;
 };
 
 QPointer<Route>& route() {

@@ -18,13 +18,14 @@
 // user's input hands the keyboard with that input's time (or the time it got
 // the keyboard, for an input typed ahead of it) to the window of the turn it
 // makes, and a window shown under the user's input takes it with that
-// input's time as it maps; back from another program by the window
-// manager's hand (Alt+Tab, a task bar, a click), the keyboard goes on from
-// the window it was given to, to the window the keyboard comes back to,
-// with the time the window manager gave it, and the keys typed since are
-// for that window. The server refuses any of these once the keyboard has
-// moved since (to another program). The wait's hold (InputHold.h) asks the
-// same rule for what it held.
+// input's time as it maps. Wherever the window manager gives the keyboard
+// (Alt+Tab, a task bar, a click; from another program or not) is where the
+// user is, or the box that covers that window: the box then takes the
+// keyboard, and the keys typed since are its. The server refuses any of
+// these once the keyboard has moved since (to another program). An open
+// popup (a menu, a completion list) takes every key, one typed before it
+// opened too. The wait's hold (InputHold.h) asks the same rule for what it
+// held.
 class QWindow;
 
 namespace vok {

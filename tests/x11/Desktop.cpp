@@ -30,9 +30,13 @@ void Desktop::goElsewhere() {
   XSync(d(display_), False);
 }
 
-void Desktop::comeBackTo(unsigned long w) {
+void Desktop::comeBackTo(unsigned long w, bool takeFocus) {
   const Time t = now();
   XSetInputFocus(d(display_), w, RevertToParent, t);
+  if (!takeFocus) {
+    XSync(d(display_), False);
+    return;
+  }
   XEvent e{};
   e.xclient.type = ClientMessage;
   e.xclient.window = w;

@@ -1,7 +1,7 @@
 #pragma once
 // Another program's window on the X server, and the window manager's hand
-// as it gives the keyboard back to a window of the program (with
-// WM_TAKE_FOCUS and the time of the user's input, as window managers do),
+// as it gives the keyboard back to a window of the program (with or without
+// WM_TAKE_FOCUS and the time of the user's input, as window managers differ),
 // from a connection of the test's own.
 #include <optional>
 
@@ -16,8 +16,9 @@ class Desktop {
 
   // The user goes to the other program: it has the keyboard.
   void goElsewhere();
-  // The user comes back: the window manager gives the keyboard to w.
-  void comeBackTo(unsigned long w);
+  // The user comes back: the window manager gives the keyboard to w, and
+  // tells it so with WM_TAKE_FOCUS where it sends that.
+  void comeBackTo(unsigned long w, bool takeFocus = true);
   // The window that has the keyboard.
   unsigned long focus() const;
   bool elsewhere() const;

@@ -1,9 +1,10 @@
 // Another program on the screen, and the user going there and back. A
 // window the program shows meanwhile (a box too) leaves that program its
 // keyboard without refusing the keyboard itself: it is shown not to be
-// activated. Back by the window manager's hand to any window of the
-// program, the keyboard goes on to the window the user comes back to (a box
-// shown meanwhile first), and keys typed at once act there.
+// activated. Back by the window manager's hand to a window of the program,
+// with or without the WM_TAKE_FOCUS message that some window managers send
+// and others do not, that window is where the user is, or the box over it:
+// keys typed at once act there.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -83,13 +84,15 @@ TEST_F(ComingBackX, BackByTheWindowManagerTheKeyboardGoesWhereTheUserWas) {
     QString inMain, inWindow, inBox;
   };
   const Case cases[] = {
-      {"left from a window, back by the main window", &window, Meanwhile::Nothing, {"a", "b"}, "", "ab", ""},
+      {"left from a window, back by the main window", &window, Meanwhile::Nothing, {"a", "b"}, "ab", "", ""},
       {"left from the main window, back by it", &main, Meanwhile::Nothing, {"a", "b"}, "ab", "", ""},
-      {"a window shown meanwhile", &main, Meanwhile::WindowShown, {"a", "b"}, "", "ab", ""},
+      {"a window shown meanwhile", &main, Meanwhile::WindowShown, {"a", "b"}, "ab", "", ""},
       {"a box shown meanwhile", &main, Meanwhile::BoxShown, {"a", "b", "Return"}, "", "", "ab"},
   };
+  for (const bool takeFocus : {true, false})
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    SCOPED_TRACE(takeFocus ? "with WM_TAKE_FOCUS" : "without WM_TAKE_FOCUS");
     window.hide();
     main.clear();
     window.clear();
@@ -110,15 +113,15 @@ TEST_F(ComingBackX, BackByTheWindowManagerTheKeyboardGoesWhereTheUserWas) {
       }
       // Back by the window manager's hand to the main window, and keys
       // typed at once.
-      const unsigned long at = to->winId();
-      desktop.comeBackTo(main.winId());
+      desktop.comeBackTo(main.winId(), takeFocus);
       typist.type(c.keys);
       auto done = [&] { return main.text() == c.inMain && window.text() == c.inWindow && boxText == c.inBox; };
       EXPECT_TRUE(QTest::qWaitFor(done, kWaitMs))
           << "main [" << main.text().toStdString() << "] window [" << window.text().toStdString() << "] box ["
           << boxText.toStdString() << "]";
+      // (The box has gone by now: answered.)
       if (to != box) {
-        EXPECT_EQ(desktop.focus(), at);
+        EXPECT_EQ(desktop.focus(), main.winId());
       }
     };
     switch (c.meanwhile) {
