@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QShortcut>
 #include <QTest>
@@ -271,6 +272,48 @@ TEST_F(KeyRouteX, EachKeyComesAfterTheAnswerToTheOneBefore) {
     EXPECT_EQ(inactive, 0) << "a key reached the window before the toolkit counted it active";
   }
   window.removeEventFilter(&watch);
+}
+
+// F6 pops up a menu, as Alt and a menu's letter do; a letter typed ahead of
+// the menu (while the key that opens it is still handled, as on a busy
+// machine) chooses the menu's entry, and a key after it acts in its turn,
+// never in the window under the menu.
+TEST_F(KeyRouteX, KeysTypedAheadOfAMenuActInTheMenu) {
+  QMenu menu;
+  QString chosen;
+  for (const char* entry : {"&first", "&tally"})
+    QObject::connect(menu.addAction(QString::fromLatin1(entry)), &QAction::triggered,
+                     [&chosen, entry] { chosen += QString::fromLatin1(entry); });
+  QObject::connect(new QShortcut(QKeySequence(Qt::Key_F6), &main), &QShortcut::activated, [&] {
+    typist.type(std::exchange(inOpener, {}));
+    menu.popup(main.mapToGlobal(QPoint(0, main.height())));
+    // As a menu bar opens its menu: on its first entry.
+    menu.setActiveAction(menu.actions().first());
+  });
+  struct Case {
+    const char* what;
+    QStringList first, opener;
+    QString chosen, inMain;
+  };
+  const Case cases[] = {
+      {"typed as the key that opens the menu runs", {"F6"}, {"t"}, "&tally", ""},
+      {"typed as it runs, a key after it", {"F6"}, {"t", "7"}, "&tally", "7"},
+      {"typed at once after the key", {"F6", "t", "7"}, {}, "&tally", "7"},
+      {"Return typed ahead chooses the first entry", {"F6"}, {"Return", "7"}, "&first", "7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    main.clear();
+    chosen.clear();
+    activate(&main);
+    inOpener = c.opener;
+    typist.type(c.first);
+    auto done = [&] { return chosen == c.chosen && main.text() == c.inMain && !menu.isVisible(); };
+    EXPECT_TRUE(QTest::qWaitFor(done, kWaitMs))
+        << "chosen [" << chosen.toStdString() << "] main [" << main.text().toStdString() << "] menu "
+        << (menu.isVisible() ? "open" : "closed");
+    menu.hide();
+  }
 }
 
 // F5 opens the window and runs under a run's window that follows it; Esc
