@@ -81,7 +81,16 @@ int aclFailure(int err) { return carry(kAclFailed, err); }
 
 bool sharingOf(int fd, const struct stat& st, Sharing& s) {
   if (!take(st, s)) return false;
-  if (readAcl([fd](char* to, size_t n) { return ::fgetxattr(fd, kAccessAcl, to, n); }, s.acl)) return true;
+  // A descriptor held only as a place (O_PATH) is read through its entry,
+  // which leads to the same file.
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (readAcl(
+          [fd, &self](char* to, size_t n) {
+            const ssize_t r = ::fgetxattr(fd, kAccessAcl, to, n);
+            return r < 0 && errno == EBADF ? ::getxattr(self.c_str(), kAccessAcl, to, n) : r;
+          },
+          s.acl))
+    return true;
   errno = aclFailure(errno);
   return false;
 }

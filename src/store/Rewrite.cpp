@@ -421,7 +421,11 @@ namespace {
 // descriptor, or -1 with at filled, errno 0 when nothing stands there and
 // the refusal otherwise.
 int reachOld(const std::string& path, Reached& at, Links links) {
-  const int fd = reachFile(QByteArray::fromStdString(path), O_RDONLY, at, links);
+  const QByteArray name = QByteArray::fromStdString(path);
+  int fd = reachFile(name, O_RDONLY, at, links);
+  // A file this user may write but not read is held as a place: its
+  // status and sharing are read all the same.
+  if (fd < 0 && errno == EACCES && at.exists && S_ISREG(at.st.st_mode)) fd = reachFile(name, O_PATH, at, links);
   if (fd >= 0) return fd;
   if (!at.exists && errno == ENOENT && at.dir >= 0) {
     errno = 0;
@@ -429,7 +433,6 @@ int reachOld(const std::string& path, Reached& at, Links links) {
   }
   // Another user's is named as such: only its owner can move or unmark it.
   const bool others = at.exists && at.st.st_uid != ::geteuid() && ::geteuid() != 0;
-  if (others && errno == EACCES && S_ISREG(at.st.st_mode)) errno = kOthersFile;
   if (others && (errno == EISDIR || errno == kNotPlainFile)) errno = kOthersThing;
   if (errno == 0) errno = EIO;
   return -1;
