@@ -431,8 +431,8 @@ bool cutTornRow(const QByteArray& path) {
 // copy (the undo file of the paste before that run) as
 // "VOKCLip.bak.<n>.earlier", the run's new undo file as
 // "VOKCLip.bak.<n>.unfinished", n the file's own inode number, which no
-// other file of the folder has. Then the note goes. Their names go into
-// kept; kPasteNoteUnreadable, or why a file could not be set aside (the
+// other file of the folder has; then the note itself, as
+// "VOKCLip.bak.<n>.note". Their names go into kept; kPasteNoteUnreadable, or why a file could not be set aside (the
 // note then stays).
 int keepUnread(const Program& p, const QByteArray& aside, const QByteArray& work, const QByteArray& note,
                QStringList& kept) {
@@ -446,9 +446,16 @@ int keepUnread(const Program& p, const QByteArray& aside, const QByteArray& work
     if (!renameToFreeName(from, QFile::encodeName(to))) return errno;
     kept << QFileInfo(to).fileName();
   }
+  // The note stays beside them, as it is, under a name of its own: what it
+  // still holds may tell the user which paste it was.
+  struct stat st {};
+  if (::lstat(note.constData(), &st) == 0 && ownFile(st)) {
+    const QString to = undo + u'.' + QString::number(static_cast<unsigned long long>(st.st_ino)) + QStringLiteral(".note");
+    pasteStep();
+    if (!renameToFreeName(note, QFile::encodeName(to))) return errno;
+    kept << QFileInfo(to).fileName();
+  }
   if (!syncFolderOf(QFile::encodeName(undo).constData())) return errno;
-  pasteStep();
-  ::unlink(note.constData());
   return kPasteNoteUnreadable;
 }
 

@@ -1,9 +1,11 @@
 #include "editing/FormulaFile.h"
 
 #include <QFile>
+#include <cerrno>
 #include <QFileInfo>
 
 #include "platform/Codec.h"
+#include "platform/PlainFile.h"
 #include "store/Rewrite.h"
 #include "store/TextHelpers.h"
 
@@ -42,13 +44,19 @@ int saveFormulaFile(Program& p, const QString& path, const FormulaRows& formulas
 
 bool loadFormulaFile(const QString& path, FormulaRows& rows, int& read) {
   read = 0;
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
+  QByteArray all;
+  // Taken as every reader takes a name: no other user's link, no pipe.
+  if (!readPlainFile(QFile::encodeName(path), all)) return false;
+  errno = 0;  // from here on, what fails is what the file holds
+  qsizetype at = 0;
   while (read < static_cast<int>(rows.size())) {
-    if (f.atEnd()) return false;
-    QByteArray line = f.readLine(kMaxLine);
-    // A read error, or a line longer than any formula.
-    if (line.isEmpty() || (!line.endsWith('\n') && !f.atEnd())) return false;
+    if (at >= all.size()) return false;
+    const qsizetype nl = all.indexOf('\n', at);
+    const qsizetype end = nl < 0 ? all.size() : nl + 1;
+    // A line longer than any formula.
+    if (end - at >= kMaxLine) return false;
+    QByteArray line = all.mid(at, end - at);
+    at = end;
     while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
     rows[static_cast<size_t>(read++)] = sjisToText(std::string_view(line.constData(), static_cast<size_t>(line.size())));
   }

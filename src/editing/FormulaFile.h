@@ -22,8 +22,8 @@ bool formulaFileNameOk(const QString& name);
 // (store/Rewrite.h, writeWholeFile): 0, or the errno of the failure.
 int saveFormulaFile(Program& p, const QString& path, const FormulaRows& formulas);
 // Reads up to seven lines into rows, in order, and gives how many were
-// read. False when the file cannot be read or holds fewer than seven lines;
-// the rows read before stay in rows.
+// read. False when the file cannot be read (errno then says why) or holds
+// fewer than seven lines (errno 0); the rows read before stay in rows.
 bool loadFormulaFile(const QString& path, FormulaRows& rows, int& read);
 
 }  // namespace vok

@@ -191,13 +191,20 @@ QString keptUndoCause(const Program& p, int err) {
 // settleKilledPaste set them aside: what each is, and how to use it.
 QString keptUndoWords(const QStringList& kept) {
   QStringList each;
-  for (const QString& f : kept)
+  QString note;
+  for (const QString& f : kept) {
+    if (f.endsWith(QStringLiteral(".note"))) {
+      note = f;
+      continue;
+    }
     each << (f.endsWith(QStringLiteral(".earlier")) ? QStringLiteral("その前の貼り付けを取り消すﾌｧｲﾙを ")
                                                     : QStringLiteral("途中で終わった貼り付けを取り消すﾌｧｲﾙを ")) +
                 f;
+  }
   return QStringLiteral("途中で終わった貼り付けの記録が読めないので、") + each.join(QStringLiteral("、")) +
-         QStringLiteral(" という名前で、VOKCLip.bak と同じﾌｫﾙﾀﾞに残しました。使うときは、名前を VOKCLip.bak "
-                        "に変えてから貼り付け取り消しを選んでください。ﾌｧｲﾙは変わっていません。");
+         QStringLiteral(" という名前で、VOKCLip.bak と同じﾌｫﾙﾀﾞに残しました。") +
+         (note.isEmpty() ? QString() : QStringLiteral("読めなかった記録は ") + note + QStringLiteral(" という名前で残しました。")) +
+         QStringLiteral("使うときは、名前を VOKCLip.bak に変えてから貼り付け取り消しを選んでください。ﾌｧｲﾙは変わっていません。");
 }
 
 // True when every row of the undo file holds what the paste wrote there, or

@@ -1,5 +1,6 @@
 #include "editing/frmFOMULA.h"
 
+#include <cerrno>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include "mainwindow/MainWindowPort.h"
 #include "mainwindow/Redisplay.h"
 #include "mainwindow/Status.h"
+#include "platform/FileCause.h"
 #include "platform/Beep.h"
 #include "platform/Foreground.h"
 #include "platform/OpenDialog.h"
@@ -316,12 +318,14 @@ void frmFOMULA::loadFile() {
   FormulaRows rows;
   int read = 0;
   const bool ok = loadFormulaFile(*name, rows, read);
+  const int err = ok ? 0 : errno;
   {
     SpeechOff quiet(p_);
     for (int i = 0; i < read; ++i) Grid1->item(kFirstRow + i, 1)->setText(rows[static_cast<size_t>(i)]);
     if (const QTableWidgetItem* it = Grid1->currentItem()) Text1->setText(it->text());
   }
-  if (!ok) p_.msgOK(kFileFailed, kCaption);
+  // What stands in the way of reading is said after the window's own words.
+  if (!ok) p_.msgOK(kFileFailed + (refusedForWhatLies(err) ? fileCause(err, FileUse::Reading) + QStringLiteral("別のﾌｧｲﾙを指定してください。") : QString()), kCaption);
 }
 
 void frmFOMULA::unload() {

@@ -42,10 +42,12 @@ void copy000(Program& p) {
   QByteArray bytes;
   if (!readPlainFile(QFile::encodeName(from), bytes)) return;
   // Replaced whole through the one writer, so that a kill leaves the board
-  // there before or the packaged one. Every error is ignored: what stands in
-  // the way (a board marked read-only, another user's file or link) stays.
-  const std::unique_ptr<WholeFile> f = openWholeFile(to);
-  if (!f->error() && f->append(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))) f->commit();
+  // there before or the packaged one. Only the board itself is put back: a
+  // link there leads to a board of the user's, never replaced from here.
+  // Every error is ignored: what stands in the way (a link, a board marked
+  // read-only, another user's file) stays.
+  FileRewrite rw(to, QString(), FileRewrite::Existing::ReplaceHere);
+  if (rw.begin() && rw.append(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))) rw.commit();
 }
 
 void setReadingMarks(Program& p) {

@@ -62,6 +62,17 @@ bool syncFolderOf(const char* path) {
   return ok;
 }
 
+bool syncFolder(int dir, const char* path) {
+  if (const int e = faultOf(Flush::Folder, path)) {
+    errno = e;
+    return false;
+  }
+  if (skipFlushes) return true;
+  // A folder opened only as a place (one that may not be read) cannot be
+  // flushed, as syncFolderOf says.
+  return ::fsync(dir) == 0 || errno == EINVAL || errno == EBADF;
+}
+
 void startDiskWrite(int fd, long long off, size_t n) {
   if (!skipFlushes) ::sync_file_range(fd, static_cast<off_t>(off), static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
 }

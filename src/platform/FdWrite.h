@@ -18,6 +18,9 @@ bool syncFd(int fd);
 // folder the user may write in but not read (a drop folder): it cannot be
 // opened to be flushed.
 bool syncFolderOf(const char* path);
+// The same for the folder open as dir (read-only or as a place), path
+// naming the file in it for the flush hook.
+bool syncFolder(int dir, const char* path);
 // What a flush is asked for: a file's own bytes, or the folder that holds it.
 enum class Flush { File, Folder };
 // While set, asked before each flush with what is flushed and the file's

@@ -25,6 +25,12 @@ QString fileCause(int err, FileUse use) {
       return QStringLiteral("ほかのユーザーが作ったリンクです。");
     case kReadOnlyFile:
       return QStringLiteral("書き込み禁止のﾌｧｲﾙです。");
+    case kOthersFile:
+      return QStringLiteral("ほかのユーザーのﾌｧｲﾙで、書き込みが許されていません。");
+    case kOthersThing:
+      return QStringLiteral("その名前には、ほかのユーザーが置いた普通のﾌｧｲﾙでないものがあります。");
+    case kWorkFileGone:
+      return QStringLiteral("書き込み中の作業用ﾌｧｲﾙが、ほかのﾌﾟﾛｸﾞﾗﾑに消されました。");
     case kNotPlainFile:
     case ENXIO:
     case ENODEV:
@@ -65,6 +71,8 @@ bool refusedForWhatLies(int err) {
     case kForeignLink:
     case kOwnerNotKept:
     case kReadOnlyFile:
+    case kOthersFile:
+    case kOthersThing:
     case kNotPlainFile:
     case ENXIO:
     case ENODEV:
@@ -90,6 +98,10 @@ QString wayOn(int err, const QString& otherName) {
     case ENODEV:
     case EISDIR:
       return fixed ? QStringLiteral("その名前のものをほかの場所に移してから、もう一度行ってください。") : otherName;
+    case kOthersThing:
+      return fixed ? QStringLiteral("それを、置いたユーザーか管理者にほかの場所に移してもらってください。") : otherName;
+    case kWorkFileGone:
+      return QStringLiteral("もう一度行ってください。");
     case EACCES:
     case EPERM:
     case EROFS:

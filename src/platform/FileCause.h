@@ -18,6 +18,14 @@ inline constexpr int kNoWorkName = 100004;
 // The errno of a file marked read-only (no write bit for its owner, or one
 // this user may not write): no writer replaces it, root's neither.
 inline constexpr int kReadOnlyFile = 100005;
+// The errno of another user's file that this user may not write (or read
+// to replace it): only its owner or root can change that.
+inline constexpr int kOthersFile = 100006;
+// The errno of another user's pipe, device or folder under the name.
+inline constexpr int kOthersThing = 100007;
+// The errno of a work file that another program removed while it was
+// written: nothing was replaced.
+inline constexpr int kWorkFileGone = 100008;
 
 // A refusal to read says that reading is not allowed where one to write
 // says that writing is not.

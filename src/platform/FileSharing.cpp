@@ -1,5 +1,6 @@
 #include "platform/FileSharing.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -7,9 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "platform/FileCause.h"
+#include "platform/PlainFile.h"
 
 namespace vok {
 namespace {
@@ -77,7 +81,16 @@ int aclFailure(int err) { return carry(kAclFailed, err); }
 
 bool sharingOf(int fd, const struct stat& st, Sharing& s) {
   if (!take(st, s)) return false;
-  if (readAcl([fd](char* to, size_t n) { return ::fgetxattr(fd, kAccessAcl, to, n); }, s.acl)) return true;
+  // A descriptor held only as a place (O_PATH) is read through its entry,
+  // which leads to the same file.
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (readAcl(
+          [fd, &self](char* to, size_t n) {
+            const ssize_t r = ::fgetxattr(fd, kAccessAcl, to, n);
+            return r < 0 && errno == EBADF ? ::getxattr(self.c_str(), kAccessAcl, to, n) : r;
+          },
+          s.acl))
+    return true;
   errno = aclFailure(errno);
   return false;
 }
@@ -160,6 +173,135 @@ bool nameToWrite(const QByteArray& path, QByteArray& out) {
   }
   errno = ELOOP;
   return false;
+}
+
+Reached::~Reached() {
+  if (dir >= 0) ::close(dir);
+}
+
+Reached::Reached(Reached&& o) noexcept
+    : dir(std::exchange(o.dir, -1)), name(std::move(o.name)), path(std::move(o.path)), exists(o.exists), st(o.st) {}
+
+Reached& Reached::operator=(Reached&& o) noexcept {
+  if (this != &o) {
+    if (dir >= 0) ::close(dir);
+    dir = std::exchange(o.dir, -1);
+    name = std::move(o.name);
+    path = std::move(o.path);
+    exists = o.exists;
+    st = o.st;
+  }
+  return *this;
+}
+
+int reopenFd(int fd, int flags) {
+  // The descriptor's entry leads to its file itself, whatever became of
+  // the name it was opened by.
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return ::open(self.c_str(), (flags & ~(O_CREAT | O_EXCL | O_NOFOLLOW)) | O_CLOEXEC);
+}
+
+bool mayWriteFd(int fd) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return ::faccessat(AT_FDCWD, self.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+namespace {
+
+// A folder opened to be read (and flushed); one that may only be passed
+// through (a drop folder) is opened only as a place.
+int openFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0 || errno != EACCES) return fd;
+  return ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+struct FdCloser {
+  int fd;
+  ~FdCloser() {
+    if (fd >= 0) {
+      const int e = errno;
+      ::close(fd);
+      errno = e;
+    }
+  }
+};
+
+}  // namespace
+
+int reachFile(const QByteArray& path, int flags, Reached& at, Links links, mode_t mode) {
+  std::string cur = path.toStdString();
+  bool followed = false;
+  for (int hop = 0; hop < 40; ++hop) {
+    const size_t slash = cur.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".")
+                               : slash == 0              ? std::string("/")
+                                                         : cur.substr(0, slash);
+    const std::string name = slash == std::string::npos ? cur : cur.substr(slash + 1);
+    if (at.dir >= 0) ::close(at.dir);
+    at.dir = openFolder(folder);
+    at.name = name;
+    at.path = cur;
+    at.exists = false;
+    at.st = {};
+    if (followed && at.dir >= 0) {
+      // Where a link led: its folder as the system names it.
+      if (char* real = ::realpath(folder.c_str(), nullptr)) {
+        at.path = std::string(real) + (std::string(real) == "/" ? "" : "/") + name;
+        std::free(real);
+      }
+    }
+    if (at.dir < 0) return -1;
+    if (name.empty() || name == "." || name == "..") {
+      errno = EISDIR;
+      return -1;
+    }
+    // The name is looked at once, as what stands there, link or not; the
+    // file itself is then opened through that look, never by the name.
+    const FdCloser place{::openat(at.dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)};
+    if (place.fd < 0) {
+      if (errno != ENOENT || (flags & O_CREAT) == 0) return -1;
+      const int fd = ::openat(at.dir, name.c_str(), flags | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+      if (fd >= 0) {
+        ::fstat(fd, &at.st);
+        return fd;
+      }
+      if (errno == EEXIST) continue;  // something came meanwhile: looked at as it is
+      return -1;
+    }
+    if (::fstat(place.fd, &at.st) != 0) return -1;
+    at.exists = true;
+    if (S_ISLNK(at.st.st_mode)) {
+      if (links == Links::None) {
+        errno = ELOOP;
+        return -1;
+      }
+      if (at.st.st_uid != ::geteuid() && at.st.st_uid != 0) {
+        errno = kForeignLink;
+        return -1;
+      }
+      // The text of the very link whose owner was seen.
+      char buf[PATH_MAX];
+      const ssize_t n = ::readlinkat(place.fd, "", buf, sizeof buf);
+      if (n <= 0) return -1;
+      if (static_cast<size_t>(n) == sizeof buf) {
+        errno = ENAMETOOLONG;
+        return -1;
+      }
+      std::string to(buf, static_cast<size_t>(n));
+      if (to[0] != '/' && slash != std::string::npos) to = cur.substr(0, slash + 1) + to;
+      cur = to;
+      followed = true;
+      continue;
+    }
+    if (!S_ISREG(at.st.st_mode)) {
+      errno = S_ISDIR(at.st.st_mode) ? EISDIR : kNotPlainFile;
+      return -1;
+    }
+    return reopenFd(place.fd, flags);
+  }
+  errno = ELOOP;
+  return -1;
 }
 
 }  // namespace vok

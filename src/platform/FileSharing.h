@@ -8,13 +8,12 @@
 // before, and stays its owner's. Where the owner, the group or the ACL
 // cannot be kept, the writer gives up and the old file stays: a file is
 // never given to another owner.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <QByteArray>
 #include <QString>
 #include <string>
-
-struct stat;
 
 namespace vok {
 
@@ -70,5 +69,43 @@ QString sharingCause(int err);
 // elsewhere): false with errno kForeignLink, as for a loop (ELOOP). A
 // missing name is itself: the writer makes it.
 bool nameToWrite(const QByteArray& path, QByteArray& out);
+
+// A name taken once, by descriptors: the folder that holds it, open, and
+// the name in it, where this user's or root's links under the asked name
+// lead. What stands there is looked at through its own descriptor, never
+// by its name again, so that no one swapping names meanwhile changes
+// which file is read, written or shared.
+struct Reached {
+  Reached() = default;
+  ~Reached();
+  Reached(Reached&& o) noexcept;
+  Reached& operator=(Reached&& o) noexcept;
+  Reached(const Reached&) = delete;
+  Reached& operator=(const Reached&) = delete;
+
+  int dir = -1;          // the folder (open to read it when it may be read)
+  std::string name;      // the name in it
+  std::string path;      // the same as a path, for the words and the records
+  bool exists = false;   // something stands there; st is its status
+  struct stat st {};
+};
+// How links under the name are taken.
+enum class Links {
+  Own,  // this user's and root's are followed; another user's refused
+  None  // none is followed: a link there is refused as ELOOP
+};
+// Reaches path and opens the plain file that stands there with flags
+// (O_RDONLY, O_RDWR; never through a link not followed, never a pipe or a
+// device, which are not even opened): its descriptor, at filled. With
+// O_CREAT, a missing file is made with mode (under the umask). -1 with
+// errno set, at filled as far as it got: ENOENT with at.exists false for a
+// missing file; EISDIR or kNotPlainFile for what is no plain file, at.st
+// its status; kForeignLink, ELOOP; or why the open failed.
+int reachFile(const QByteArray& path, int flags, Reached& at, Links links = Links::Own, mode_t mode = 0666);
+// Opens the file under fd (any descriptor of it, O_PATH too) anew with
+// flags, the same file whatever its name is now: -1 with errno set.
+int reopenFd(int fd, int flags);
+// Whether this user may write the file open as fd, asked of that file.
+bool mayWriteFd(int fd);
 
 }  // namespace vok

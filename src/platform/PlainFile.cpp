@@ -7,23 +7,22 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/FileSharing.h"
+
 namespace vok {
 
 int openPlainFile(const QByteArray& name, int flags, struct stat& st) {
-  const int fd = ::open(name.constData(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    if (errno == ENXIO) errno = kNotPlainFile;  // a pipe no one reads
-    return -1;
-  }
-  const bool stated = ::fstat(fd, &st) == 0;
-  if (!stated || !S_ISREG(st.st_mode)) {
-    // A folder is told as the system tells it when one is opened to write.
-    const int err = !stated ? errno : S_ISDIR(st.st_mode) ? EISDIR : kNotPlainFile;
+  // Taken as the writers take a name: through this user's links only (none
+  // with O_NOFOLLOW), and only a plain file is opened at all.
+  Reached at;
+  const int fd = reachFile(name, flags & ~O_NOFOLLOW, at, (flags & O_NOFOLLOW) != 0 ? Links::None : Links::Own, 0644);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
     ::close(fd);
     errno = err;
     return -1;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 

@@ -20,9 +20,10 @@ inline constexpr int kFileTooLarge = 100003;
 // quarter of a gigabyte to show that much, and far longer to show more.
 inline constexpr qsizetype kMostWholeFile = qsizetype{16} << 20;
 
-// Opens name with flags (O_CREAT makes it 0644) without waiting, and keeps
-// it only when it is a plain file, st then its status; the descriptor
-// blocks as usual from then on. -1 with errno set.
+// Opens name with flags (O_CREAT makes it 0644) only when it is a plain
+// file, st then its status: a pipe or a device is not even opened, and a
+// link another user made is not followed (platform/FileSharing.h,
+// reachFile). -1 with errno set.
 int openPlainFile(const QByteArray& name, int flags, struct stat& st);
 
 // The bytes of the plain file name; extraFlags go with the reading open

@@ -1,11 +1,13 @@
 #include "printing/PrintLayoutFile.h"
 
+#include <cerrno>
 #include <QDir>
 #include <QFile>
 #include <cmath>
 #include <limits>
 #include <memory>
 
+#include "platform/FileCause.h"
 #include "platform/PlainFile.h"
 #include "store/LayoutFile.h"
 #include "store/Rewrite.h"
@@ -163,10 +165,14 @@ bool saveLAY(Program& p, PrintLayout& L, const QString& name) {
 bool loadLAY(Program& p, PrintLayout& L, const QString& fileName) {
   QDir().mkpath(layoutFolder(p));
   std::optional<LayElemSet> read;
+  int err = 0;
   if (QByteArray all; readPlainFile(QFile::encodeName(layoutFolder(p) + fileName), all))
     read = parsePrintLayout(Bytes(all.constData(), static_cast<size_t>(all.size())), L.elems);
+  else
+    err = errno;
   if (!read) {
-    p.msgOK(kReadFailed, kTitle);
+    // What stands in the way of reading is said after the window's own words.
+    p.msgOK(kReadFailed + (refusedForWhatLies(err) ? fileCause(err, FileUse::Reading) + QStringLiteral("別のﾌｧｲﾙを指定してください。") : QString()), kTitle);
     return false;
   }
   L.elems = *read;

@@ -620,16 +620,19 @@ bool ResultsFile::begin(const QString& path, bool fresh, const ResultsSeen* expe
       fd = openPlain(name, O_WRONLY | O_CREAT | (fresh ? 0 : O_APPEND), st);
     }
     if (fd < 0) {
-      // What the system keeps this user from opening is named as every
-      // writer names it: something that is no plain file (the system
-      // keeps a user from another's pipe in a folder open to all), or the
-      // user's own file marked read-only.
+      // What keeps this user from opening it is named as every writer
+      // names it: something that is no plain file, another user's (which
+      // only that user can move or open up), or the user's own file marked
+      // read-only.
       int err = errno;
       struct stat now {};
-      if (err == EACCES && ::lstat(name.constData(), &now) == 0) {
+      if ((err == EACCES || err == kNotPlainFile || err == EISDIR) && ::lstat(name.constData(), &now) == 0) {
+        const bool others = now.st_uid != ::geteuid() && ::geteuid() != 0;
         if (!S_ISREG(now.st_mode))
-          err = kNotPlainFile;
-        else if (now.st_uid == ::geteuid() && (now.st_mode & S_IWUSR) == 0)
+          err = others ? kOthersThing : err == EACCES ? kNotPlainFile : err;
+        else if (others)
+          err = kOthersFile;
+        else if ((now.st_mode & S_IWUSR) == 0)
           err = kReadOnlyFile;
       }
       return refuse(err);

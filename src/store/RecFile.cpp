@@ -1,5 +1,6 @@
 #include "store/RecFile.h"
 #include "platform/FdWrite.h"
+#include "platform/FileSharing.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -155,11 +156,14 @@ bool RecFile::open(const std::string& path, Lock lock) {
       return true;
     }
   }
-  // A new file gets the usual mode under the user's umask.
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  // A new file gets the usual mode under the user's umask. The file is the
+  // one the name led to when first looked at, through this user's links
+  // only, as the writers take it.
+  const QByteArray name = QByteArray::fromStdString(path);
+  Reached at;
+  fd_ = reachFile(name, O_RDWR | O_CREAT, at);
   writable_ = fd_ >= 0;
-  if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) fd_ = reachFile(name, O_RDONLY, at);
   if (fd_ < 0) return false;
   path_ = path;
   if (lock == Lock::Exclusive && writable_) {
@@ -173,8 +177,9 @@ bool RecFile::open(const std::string& path, Lock lock) {
       if (locked_) lockedFiles().emplace_back(d, i);
     } else if (errno == EWOULDBLOCK) {
       // Another copy writes this file: this one only reads it.
-      ::close(fd_);
-      fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      const int was = fd_;
+      fd_ = reopenFd(was, O_RDONLY);
+      ::close(was);
       writable_ = false;
       lockedElsewhere_ = fd_ >= 0;
       if (fd_ < 0) return false;
@@ -186,16 +191,9 @@ bool RecFile::open(const std::string& path, Lock lock) {
 
 bool RecFile::openRead(const std::string& path) {
   close();
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  Reached at;
+  fd_ = reachFile(QByteArray::fromStdString(path), O_RDONLY, at);
   writable_ = false;
-  if (fd_ >= 0) path_ = path;
-  return fd_ >= 0;
-}
-
-bool RecFile::create(const std::string& path) {
-  close();
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  writable_ = fd_ >= 0;
   if (fd_ >= 0) path_ = path;
   return fd_ >= 0;
 }

@@ -28,12 +28,12 @@ class RecFile {
   // Opens for reading and writing, creating the file when it is missing.
   // Falls back to read-only when the file may not be written, or when
   // another process holds the lock asked for. Returns false when the file
-  // cannot be opened at all (errno tells why).
+  // cannot be opened at all (errno tells why): a link another user made,
+  // or what is no plain file, is not opened (platform/FileSharing.h,
+  // reachFile).
   bool open(const std::string& path, Lock lock = Lock::None);
-  // Opens read-only.
+  // Opens read-only, as open() takes the name.
   bool openRead(const std::string& path);
-  // Creates (truncates) a file for writing.
-  bool create(const std::string& path);
   void close();
   bool isOpen() const { return fd_ >= 0; }
   bool writable() const { return writable_; }

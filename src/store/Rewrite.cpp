@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,82 +47,129 @@ std::string nameOfStd(const std::string& path) {
   return k == std::string::npos ? path : path.substr(k + 1);
 }
 
-// A new file in folder whose name starts with prefix and the process id and
-// ends with suffix; the random middle makes it unique. It is made with mode
-// under the user's umask.
-int makeUnique(const std::string& folder, const char* prefix, const char* suffix, mode_t mode, std::string& path) {
+// The lock a writer keeps on each of its work files (and its commit
+// record) while it runs: an open-file-description lock, held by the
+// descriptor that writes, so that any copy of the program, on this
+// machine or another sharing the folder, knows a live work file from a
+// leftover without asking for a process it may not see.
+bool holdWork(int fd) {
+  struct flock l {};
+  l.l_type = F_WRLCK;
+  l.l_whence = SEEK_SET;
+  // A file system without such locks keeps no sweep off either: the
+  // sweep cannot take them there and removes nothing.
+  return ::fcntl(fd, F_OFD_SETLK, &l) == 0 || (errno != EAGAIN && errno != EACCES);
+}
+
+// True when no writer holds the lock of the file open as fd; its read
+// lock is then this descriptor's until it closes.
+bool unheld(int fd) {
+  struct flock l {};
+  l.l_type = F_RDLCK;
+  l.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &l) == 0;
+}
+
+void dropHold(int fd) {
+  struct flock l {};
+  l.l_type = F_UNLCK;
+  l.l_whence = SEEK_SET;
+  ::fcntl(fd, F_OFD_SETLK, &l);
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether the name in dir is still the file open as fd.
+bool stillNamed(int dir, const std::string& name, int fd) {
+  struct stat a {}, b {};
+  return ::fstat(fd, &a) == 0 && ::fstatat(dir, name.c_str(), &b, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(a, b);
+}
+
+// A new file in the folder dir whose name starts with prefix and the
+// process id and ends with suffix; the random middle makes it unique. It is
+// made with mode under the user's umask, and holds its writer's lock from
+// the start. -1 with errno set.
+int makeUnique(int dir, const char* prefix, const char* suffix, mode_t mode, std::string& name) {
   static std::mt19937_64 rng{std::random_device{}() ^ static_cast<uint64_t>(::getpid())};
   static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string mid;
     for (int k = 0; k < 6; ++k) mid += kChars[rng() % (sizeof kChars - 1)];
-    std::string t = folder + prefix + std::to_string(::getpid()) + "-" + mid + suffix;
-    int fd = ::open(t.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0) {
-      path = t;
+    std::string t = prefix + std::to_string(::getpid()) + "-" + mid + suffix;
+    const int fd = ::openat(dir, t.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) {
+      if (errno != EEXIST) return -1;
+      continue;
+    }
+    // A sweep that came between the making and the lock took it for a
+    // leftover: another name is taken.
+    if (holdWork(fd) && stillNamed(dir, t, fd)) {
+      name = t;
       return fd;
     }
-    if (errno != EEXIST) return -1;
+    ::close(fd);
   }
   errno = EEXIST;
   return -1;
 }
 
-// The work file for target: one that replaces a file is its writer's alone
-// until written, and the old file's group is its group from the start (see
-// FileSharing.h); a file new under its name is made as any new file of the
+// The work file for a target whose old file is open as oldFd (-1: none,
+// the file is new under its name), of status st: one that replaces a file
+// is its writer's alone until written, and the old file's group is its
+// group from the start (see FileSharing.h), all read from the old file's
+// descriptor; a file new under its name is made as any new file of the
 // user's, as it stays. -1 with errno set.
-int makeWorkFile(const std::string& folder, const char* prefix, const std::string& target,
-                 std::optional<Sharing>& sharing, std::string& path, mode_t newMode = 0666) {
+int makeWorkFile(int dir, const char* prefix, int oldFd, const struct stat& st, std::optional<Sharing>& sharing,
+                 std::string& name, mode_t newMode = 0666) {
   sharing.reset();
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) {
+  if (oldFd >= 0) {
     sharing.emplace();
-    if (!sharingOf(target.c_str(), *sharing)) return -1;
+    if (!sharingOf(oldFd, st, *sharing)) return -1;
   }
-  const int fd = makeUnique(folder, prefix, ".QQQ", sharing ? kOwnerOnly : newMode, path);
+  const int fd = makeUnique(dir, prefix, ".QQQ", sharing ? kOwnerOnly : newMode, name);
   if (fd < 0 || !sharing) return fd;
   if (const int e = takeGroup(fd, *sharing)) {
     ::close(fd);
-    ::unlink(path.c_str());
-    path.clear();
+    ::unlinkat(dir, name.c_str(), 0);
+    name.clear();
     errno = e;
     return -1;
   }
   return fd;
 }
 
-ino_t inodeOf(const std::string& path, bool& exists) {
+ino_t inodeAt(int dir, const std::string& name, bool& exists) {
   struct stat st {};
-  exists = ::stat(path.c_str(), &st) == 0;
+  exists = ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
   return exists ? st.st_ino : 0;
 }
 
-// The new file of work takes target's name. When target exists, a second
-// name for it (old) is made first, so that the old file can be put back.
-// Returns 0 or the errno of the failure (then nothing has changed).
-int replaceOne(const std::string& work, const std::string& target, const std::string& old, bool& haveOld) {
-  haveOld = false;
-  ::unlink(old.c_str());
-  if (::access(target.c_str(), F_OK) == 0) haveOld = ::link(target.c_str(), old.c_str()) == 0;
-  if (::rename(work.c_str(), target.c_str()) != 0) {
+// The new file work (in wdir) takes the name tname in tdir. When
+// something stands there, a second name for it (old, in wdir) is made
+// first, so that the old file can be put back. Returns 0 or the errno of
+// the failure (then nothing has changed).
+int replaceOne(int wdir, const std::string& work, int tdir, const std::string& tname, const std::string& old,
+               bool& haveOld) {
+  ::unlinkat(wdir, old.c_str(), 0);
+  haveOld = ::linkat(tdir, tname.c_str(), wdir, old.c_str(), 0) == 0;
+  if (::renameat(wdir, work.c_str(), tdir, tname.c_str()) != 0) {
     int e = errno;
-    if (haveOld) ::unlink(old.c_str());
+    if (haveOld) ::unlinkat(wdir, old.c_str(), 0);
     haveOld = false;
     return e;
   }
   return 0;
 }
 
-// The new file of work takes target's name only while nothing stands
+// The new file work takes the name tname only while nothing stands
 // there; 0 or the errno of the failure (EEXIST when something does), work
 // then still under its own name. A file system that cannot rename so links
 // the work file to the name instead; its work name goes after.
-int placeNew(const std::string& work, const std::string& target) {
-  if (::renameat2(AT_FDCWD, work.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+int placeNew(int wdir, const std::string& work, int tdir, const std::string& tname) {
+  if (::renameat2(wdir, work.c_str(), tdir, tname.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
-  if (::link(work.c_str(), target.c_str()) != 0) return errno;
-  ::unlink(work.c_str());
+  if (::linkat(wdir, work.c_str(), tdir, tname.c_str(), 0) != 0) return errno;
+  ::unlinkat(wdir, work.c_str(), 0);
   return 0;
 }
 
@@ -147,117 +193,145 @@ void forgetUnsynced(const std::string& target) {
   u.erase(std::remove_if(u.begin(), u.end(), [&](const Unsynced& e) { return e.target == target; }), u.end());
 }
 
-std::string journalPathFor(const std::string& dataTarget) {
-  return folderOfStd(dataTarget) + ".vokcommit-" + nameOfStd(dataTarget);
+std::string journalNameFor(const std::string& dataTarget) { return ".vokcommit-" + nameOfStd(dataTarget); }
+
+// Why no writer replaces the plain file open as fd, of status st: 0 when
+// it may be replaced as far as its mark and its permission say (its owner
+// is the sharing's to keep). One this user may not write is named as
+// read-only when it is this user's (or root writes), the user then able
+// to unmark it, and as another user's otherwise.
+int refusalOf(int fd, const struct stat& st) {
+  const bool own = st.st_uid == ::geteuid() || ::geteuid() == 0;
+  if ((st.st_mode & S_IWUSR) == 0 || !mayWriteFd(fd)) return own ? kReadOnlyFile : kOthersFile;
+  return 0;
 }
 
-// Why no writer replaces what lies under target (its links followed
-// already): 0 when nothing is there or it may be replaced, as far as what
-// it is and its mark say (its owner is the sharing's to keep). Only a
-// plain file is replaced, as the results file is written only as one: a
-// pipe or a device is named as what it is, whoever made it.
-int refusalOf(const std::string& target) {
+// The lines of the small file open as fd (a commit record).
+std::vector<std::string> linesOf(int fd) {
+  std::string all;
+  char buf[4096];
+  while (all.size() < (64u << 10)) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    all.append(buf, static_cast<size_t>(n));
+  }
+  std::vector<std::string> lines;
+  size_t from = 0;
+  while (from < all.size()) {
+    size_t nl = all.find('\n', from);
+    if (nl == std::string::npos) nl = all.size();
+    std::string s = all.substr(from, nl - from);
+    while (!s.empty() && s.back() == '\r') s.pop_back();
+    lines.push_back(s);
+    from = nl + 1;
+  }
+  return lines;
+}
+
+// A plain file name in dir, opened to be read without following a link or
+// waiting on a pipe: -1 for anything else.
+int openPlainAt(int dir, const std::string& name) {
+  const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
   struct stat st {};
-  if (::lstat(target.c_str(), &st) != 0) return 0;
-  // A link put there since the name was followed is replaced, not followed.
-  if (S_ISLNK(st.st_mode)) return st.st_uid == ::geteuid() || st.st_uid == 0 ? 0 : kForeignLink;
-  if (S_ISDIR(st.st_mode)) return EISDIR;
-  if (!S_ISREG(st.st_mode)) return kNotPlainFile;
-  return isWriteProtected(target.c_str(), st) ? kReadOnlyFile : 0;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
-// The work names a commit record in folder names: they wait for the repair
+// The work names a commit record in dir names: they wait for the repair
 // that completes it, whatever became of the run that wrote it.
-std::vector<std::string> namedByRecords(const std::string& folder, const std::vector<std::string>& records) {
+std::vector<std::string> namedByRecords(int dir, const std::vector<std::string>& records) {
   std::vector<std::string> named;
   for (const std::string& r : records) {
-    FILE* f = std::fopen((folder + r).c_str(), "rb");
-    if (!f) continue;
-    char line[4096];
-    while (std::fgets(line, sizeof line, f)) {
-      std::string s(line);
-      while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-      named.push_back(nameOfStd(s));
-    }
-    std::fclose(f);
+    const int fd = openPlainAt(dir, r);
+    if (fd < 0) continue;
+    for (const std::string& s : linesOf(fd)) named.push_back(nameOfStd(s));
+    ::close(fd);
   }
   return named;
 }
 
-// The process that made a work file of this name is gone.
-bool workOfGoneRun(const std::string& name, const char* prefix) {
-  const std::string n = nameOfStd(name);
-  if (n.rfind(prefix, 0) != 0) return false;
-  char* end = nullptr;
-  const long pid = std::strtol(n.c_str() + std::strlen(prefix), &end, 10);
-  if (pid <= 0 || !end || *end != '-' || pid == ::getpid()) return false;
-  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-}
-
-// A commit record left for target by a killed process: its new pair was
-// complete on disk, so the renames are completed. onlyOfGoneRuns: not while
-// the run that wrote it may still be completing it.
-void completeRecord(const std::string& target, bool onlyOfGoneRuns) {
+// A commit record left for target (in the folder dir) by a run that no
+// longer holds it: its new pair was complete on disk, so the renames are
+// completed. A record its writer still holds is its writer's to finish.
+void completeRecord(int dir, const std::string& target) {
   const std::string folder = folderOfStd(target);
-  const std::string journal = journalPathFor(target);
-  if (FILE* f = std::fopen(journal.c_str(), "rb")) {
-    char line[4096];
-    std::vector<std::string> lines;
-    while (std::fgets(line, sizeof line, f)) {
-      std::string s(line);
-      while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-      lines.push_back(s);
-    }
-    std::fclose(f);
-    if (onlyOfGoneRuns && !(lines.size() >= 2 && workOfGoneRun(lines[1], ".WORK-"))) return;
-    // Paths as written: full paths, or names in the data file's folder.
-    auto at = [&](const std::string& s) { return !s.empty() && s[0] == '/' ? s : folder + s; };
-    // The record is a file in a folder others may write: it is followed only
-    // when it names work files of ours and targets in this folder, the data
-    // file first, so that it can never move a file anywhere else.
-    auto inFolder = [&](const std::string& path, const char* prefix) {
-      const std::string name = nameOfStd(path);
-      if (folderOfStd(path) != folder || name.empty() || name == "." || name == "..") return false;
-      return prefix ? name.rfind(prefix, 0) == 0 : name[0] != '.';
-    };
-    const bool valid = lines.size() >= 7 && lines[0] == kJournalTag && inFolder(at(lines[1]), ".WORK-") &&
-                       at(lines[2]) == target && inFolder(at(lines[4]), ".KWORK-") && inFolder(at(lines[5]), nullptr);
-    if (valid) {
-      bool ok = true;
-      for (int k = 0; k < 2; ++k) {
-        const std::string work = at(lines[1 + 3 * k]);
-        const std::string tgt = at(lines[2 + 3 * k]);
-        const ino_t ino = static_cast<ino_t>(std::strtoull(lines[3 + 3 * k].c_str(), nullptr, 10));
-        bool te = false, we = false;
-        ino_t ti = inodeOf(tgt, te), wi = inodeOf(work, we);
-        if (te && ti == ino) continue;
-        if (we && wi == ino) {
-          if (::rename(work.c_str(), tgt.c_str()) != 0) ok = false;
-        } else {
-          ok = false;
-        }
-      }
-      syncFolderOf(target.c_str());
-      if (ok) {
-        ::unlink((at(lines[1]) + ".old").c_str());
-        ::unlink((at(lines[4]) + ".old").c_str());
-        ::unlink(journal.c_str());
-        syncFolderOf(target.c_str());
-      }
+  const std::string journal = journalNameFor(target);
+  const int fd = openPlainAt(dir, journal);
+  if (fd < 0) return;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  if (!unheld(fd) || !stillNamed(dir, journal, fd)) return;
+  const std::vector<std::string> lines = linesOf(fd);
+  // Paths as written: full paths, or names in the data file's folder.
+  auto at = [&](const std::string& s) { return !s.empty() && s[0] == '/' ? s : folder + s; };
+  // The record is a file in a folder others may write: it is followed only
+  // when it names work files of ours and targets in this folder, the data
+  // file first, so that it can never move a file anywhere else.
+  auto inFolder = [&](const std::string& path, const char* prefix) {
+    const std::string name = nameOfStd(path);
+    if (folderOfStd(path) != folder || name.empty() || name == "." || name == "..") return false;
+    return prefix ? name.rfind(prefix, 0) == 0 : name[0] != '.';
+  };
+  const bool valid = lines.size() >= 7 && lines[0] == kJournalTag && inFolder(at(lines[1]), ".WORK-") &&
+                     at(lines[2]) == target && inFolder(at(lines[4]), ".KWORK-") && inFolder(at(lines[5]), nullptr);
+  if (!valid) {
+    // Not complete (it was never put in place by a finished write), or not
+    // one of ours: nothing to complete.
+    ::unlinkat(dir, journal.c_str(), 0);
+    return;
+  }
+  bool ok = true;
+  for (int k = 0; k < 2; ++k) {
+    const std::string work = nameOfStd(lines[1 + 3 * k]);
+    const std::string tgt = nameOfStd(lines[2 + 3 * k]);
+    const ino_t ino = static_cast<ino_t>(std::strtoull(lines[3 + 3 * k].c_str(), nullptr, 10));
+    bool te = false, we = false;
+    const ino_t ti = inodeAt(dir, tgt, te), wi = inodeAt(dir, work, we);
+    if (te && ti == ino) continue;
+    if (we && wi == ino) {
+      if (::renameat(dir, work.c_str(), dir, tgt.c_str()) != 0) ok = false;
     } else {
-      // Not complete (it was never put in place by a finished write), or not
-      // one of ours: nothing to complete.
-      ::unlink(journal.c_str());
+      ok = false;
     }
+  }
+  syncFolder(dir, target.c_str());
+  if (ok) {
+    ::unlinkat(dir, (nameOfStd(lines[1]) + ".old").c_str(), 0);
+    ::unlinkat(dir, (nameOfStd(lines[4]) + ".old").c_str(), 0);
+    ::unlinkat(dir, journal.c_str(), 0);
+    syncFolder(dir, target.c_str());
   }
 }
 
-// Removes the work files in folder of runs that are gone (killed, or the
-// machine stopped), but none that a commit record names.
-void removeDeadWork(const std::string& folder) {
-  DIR* d = ::opendir(folder.c_str());
-  if (!d) return;  // a drop folder: nothing here can be listed
-  std::vector<std::string> stale, records;
+// Whether the work file name in dir is a leftover: no writer holds it.
+// One that cannot be opened (another user's) is not judged, and stays.
+bool leftOver(int dir, const std::string& name) {
+  const int fd = openPlainAt(dir, name);
+  if (fd < 0) return false;
+  const bool left = unheld(fd) && stillNamed(dir, name, fd);
+  ::close(fd);
+  return left;
+}
+
+// Removes the work files in the folder dir that no writer holds (their
+// runs were killed, or the machine stopped), but none that a commit
+// record names. The second name of an old file goes with its work file.
+void removeLeftWork(int dir) {
+  const int listFd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listFd < 0) return;  // a drop folder: nothing here can be listed
+  DIR* d = ::fdopendir(listFd);
+  if (!d) {
+    ::close(listFd);
+    return;
+  }
+  std::vector<std::string> work, records;
   while (dirent* e = ::readdir(d)) {
     std::string n = e->d_name;
     if (n.rfind(".vokcommit-", 0) == 0) {
@@ -265,17 +339,29 @@ void removeDeadWork(const std::string& folder) {
       continue;
     }
     // ".vokcopy-": the work copies of model files an earlier build made.
-    if (workOfGoneRun(n, ".WORK-") || workOfGoneRun(n, ".KWORK-") || workOfGoneRun(n, ".vokcopy-")) stale.push_back(n);
+    if (n.rfind(".WORK-", 0) == 0 || n.rfind(".KWORK-", 0) == 0 || n.rfind(".vokcopy-", 0) == 0) work.push_back(n);
   }
   ::closedir(d);
-  if (stale.empty()) return;
-  const std::vector<std::string> keep = namedByRecords(folder, records);
-  for (const std::string& n : stale) {
+  if (work.empty()) return;
+  const std::vector<std::string> keep = namedByRecords(dir, records);
+  constexpr std::string_view kOld = ".old";
+  for (const std::string& n : work) {
     // A record's work file, or its second name of the old file.
     const bool named = std::any_of(keep.begin(), keep.end(), [&](const std::string& k) {
       return !k.empty() && (n == k || n == k + ".old");
     });
-    if (!named) ::unlink((folder + n).c_str());
+    if (named) continue;
+    const bool old = n.size() > kOld.size() && n.compare(n.size() - kOld.size(), kOld.size(), kOld) == 0;
+    if (old) {
+      // The old file's second name holds no lock of its own: it is left
+      // over when its work file is.
+      const std::string base = n.substr(0, n.size() - kOld.size());
+      bool baseThere = false;
+      inodeAt(dir, base, baseThere);
+      if (!baseThere || leftOver(dir, base)) ::unlinkat(dir, n.c_str(), 0);
+    } else if (leftOver(dir, n)) {
+      ::unlinkat(dir, n.c_str(), 0);
+    }
   }
 }
 
@@ -314,14 +400,11 @@ static std::string resolvedTarget(const QString& path, int* refused = nullptr) {
 }
 
 FileRewrite::FileRewrite(const QString& dataPath, const QString& layoutPath, Existing existing)
-    : keepExisting_(existing == Existing::Keep) {
-  int dataRefused = 0, layoutRefused = 0;
-  // A file kept is never reached through a link: the name itself is written.
-  dataTarget_ = keepExisting_ ? dataPath.toStdString() : resolvedTarget(dataPath, &dataRefused);
-  layoutTarget_ = keepExisting_ ? std::string() : resolvedTarget(layoutPath, &layoutRefused);
-  refused_ = dataRefused ? dataRefused : layoutRefused;
+    : dataPath_(dataPath.toStdString()), layoutPath_(layoutPath.toStdString()), existing_(existing) {
+  // The names as asked, until begin() reaches them.
+  dataTarget_ = dataPath_;
+  layoutTarget_ = existing == Existing::Keep ? std::string() : layoutPath_;
   folder_ = folderOfStd(dataTarget_);
-  journal_ = journalPathFor(dataTarget_);
 }
 
 FileRewrite::~FileRewrite() { abandon(); }
@@ -332,6 +415,31 @@ bool FileRewrite::fail(int err) {
   return false;
 }
 
+namespace {
+
+// Reaches the file to be replaced at path and opens it to be read: its
+// descriptor, or -1 with at filled, errno 0 when nothing stands there and
+// the refusal otherwise.
+int reachOld(const std::string& path, Reached& at, Links links) {
+  const QByteArray name = QByteArray::fromStdString(path);
+  int fd = reachFile(name, O_RDONLY, at, links);
+  // A file this user may write but not read is held as a place: its
+  // status and sharing are read all the same.
+  if (fd < 0 && errno == EACCES && at.exists && S_ISREG(at.st.st_mode)) fd = reachFile(name, O_PATH, at, links);
+  if (fd >= 0) return fd;
+  if (!at.exists && errno == ENOENT && at.dir >= 0) {
+    errno = 0;
+    return -1;
+  }
+  // Another user's is named as such: only its owner can move or unmark it.
+  const bool others = at.exists && at.st.st_uid != ::geteuid() && ::geteuid() != 0;
+  if (others && (errno == EISDIR || errno == kNotPlainFile)) errno = kOthersThing;
+  if (errno == 0) errno = EIO;
+  return -1;
+}
+
+}  // namespace
+
 bool FileRewrite::begin() {
   abandon();
   err_ = 0;
@@ -339,39 +447,58 @@ bool FileRewrite::begin() {
   written_ = 0;
   buf_.clear();
   if (int e = faultAt(RewriteStep::Create)) return fail(e);
-  struct stat st {};
-  // Whatever stands under the name, a dangling link too, is left alone.
-  if (keepExisting_ && ::lstat(dataTarget_.c_str(), &st) == 0) return fail(EEXIST);
-  if (refused_) return fail(refused_);
-  if (const int e = refusalOf(dataTarget_)) return fail(e);
-  if (!layoutTarget_.empty())
-    if (const int e = refusalOf(layoutTarget_)) return fail(e);
+  // Each name is looked at once: the folder opened, the file under the name
+  // opened in it without following another user's link (nor any link, for a
+  // file kept or replaced only where it stands), and everything after read
+  // from that descriptor or done in that folder.
+  const bool keep = existing_ == Existing::Keep;
+  oldFd_ = reachOld(dataPath_, dataAt_, existing_ == Existing::Replace ? Links::Own : Links::None);
+  if (keep && (oldFd_ >= 0 || dataAt_.exists)) return fail(EEXIST);
+  if (oldFd_ < 0 && errno) return fail(keep && errno == ELOOP ? EEXIST : errno);
+  dataTarget_ = dataAt_.path;
+  folder_ = folderOfStd(dataTarget_);
+  journal_ = journalNameFor(dataTarget_);
+  const struct stat st = dataAt_.st;
+  if (oldFd_ >= 0)
+    if (const int e = refusalOf(oldFd_, st)) return fail(e);
+  int layoutOld = -1;
+  struct Closer {
+    int& fd;
+    ~Closer() {
+      if (fd >= 0) ::close(fd);
+    }
+  } closeLayoutOld{layoutOld};
+  if (!layoutPath_.empty()) {
+    layoutOld = reachOld(layoutPath_, layoutAt_, Links::Own);
+    if (layoutOld < 0 && errno) return fail(errno);
+    layoutTarget_ = layoutAt_.path;
+    if (layoutOld >= 0)
+      if (const int e = refusalOf(layoutOld, layoutAt_.st)) return fail(e);
+  }
   // What killed runs left here goes before this run adds its own: a pair
   // they left between its renames completed first.
-  completeRecord(dataTarget_, true);
-  removeDeadWork(folder_);
-  const bool exists = ::stat(dataTarget_.c_str(), &st) == 0;
-  if (exists && !RecFile::lockedHere(st.st_dev, st.st_ino)) {
-    // A file another copy of the program has open for writing is not
-    // replaced under it; holding a shared lock for the rewrite keeps a copy
-    // that starts meanwhile from writing it.
-    // Without waiting: a pipe under the name holds nothing up.
-    guardFd_ = ::open(dataTarget_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (guardFd_ >= 0 && ::flock(guardFd_, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) return fail(EBUSY);
-  }
-  dataFd_ = makeWorkFile(folder_, ".WORK-", dataTarget_, dataSharing_, dataWork_, newMode_);
+  completeRecord(dataAt_.dir, dataTarget_);
+  removeLeftWork(dataAt_.dir);
+  const bool lockedHere = oldFd_ >= 0 && RecFile::lockedHere(st.st_dev, st.st_ino);
+  // A file another copy of the program has open for writing is not
+  // replaced under it; a shared lock on the old file, held for the
+  // rewrite, keeps a copy that starts meanwhile from writing it.
+  if (oldFd_ >= 0 && !lockedHere && ::flock(oldFd_, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+    return fail(EBUSY);
+  dataFd_ = makeWorkFile(dataAt_.dir, ".WORK-", oldFd_, st, dataSharing_, dataWorkName_, newMode_);
   if (dataFd_ < 0) return fail(errno);
+  dataWork_ = folder_ + dataWorkName_;
   begun_ = true;
   // The replaced file's lock moves to the new one before it takes the name.
-  carryLock_ = exists && RecFile::lockedHere(st.st_dev, st.st_ino);
+  carryLock_ = lockedHere;
   if (!layoutTarget_.empty()) {
-    layoutFd_ = makeWorkFile(folder_, ".KWORK-", layoutTarget_, layoutSharing_, layoutWork_);
+    layoutFd_ = makeWorkFile(dataAt_.dir, ".KWORK-", layoutOld, layoutAt_.st, layoutSharing_, layoutWorkName_);
     if (layoutFd_ < 0) return fail(errno);
+    layoutWork_ = folder_ + layoutWorkName_;
   }
   buf_.reserve(kWriteBlock + 65536);
   return true;
 }
-
 bool FileRewrite::flushBuffer() {
   if (buf_.empty()) return true;
   if (int e = faultAt(RewriteStep::Write)) return fail(e);
@@ -400,17 +527,28 @@ bool FileRewrite::append(std::string_view bytes) {
 }
 
 void FileRewrite::abandon() {
-  if (dataFd_ >= 0) ::close(dataFd_);
-  if (layoutFd_ >= 0) ::close(layoutFd_);
-  if (guardFd_ >= 0) ::close(guardFd_);
-  dataFd_ = layoutFd_ = guardFd_ = -1;
-  if (begun_ && !committed_) {
-    if (!dataWork_.empty()) ::unlink(dataWork_.c_str());
-    if (!layoutWork_.empty()) ::unlink(layoutWork_.c_str());
+  for (int* fd : {&dataFd_, &layoutFd_, &oldFd_, &journalFd_}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
   }
+  if (begun_ && !committed_) {
+    if (!dataWorkName_.empty()) ::unlinkat(dataAt_.dir, dataWorkName_.c_str(), 0);
+    if (!layoutWorkName_.empty()) ::unlinkat(dataAt_.dir, layoutWorkName_.c_str(), 0);
+  }
+  dataWorkName_.clear();
+  layoutWorkName_.clear();
   begun_ = false;
   buf_.clear();
   buf_.shrink_to_fit();
+}
+
+// The errno of a rename of the work file that failed: the work file gone
+// from under its name (removed by a program other than ours) is said as
+// such, not as a missing file or folder.
+static int renameFailure(int err, int workFd) {
+  struct stat st {};
+  if (err == ENOENT && workFd >= 0 && ::fstat(workFd, &st) == 0 && st.st_nlink == 0) return kWorkFileGone;
+  return err;
 }
 
 bool FileRewrite::commit() {
@@ -430,108 +568,114 @@ bool FileRewrite::commit() {
   struct stat st {};
   ino_t dataIno = ::fstat(dataFd_, &st) == 0 ? st.st_ino : 0;
   ino_t layoutIno = pair && ::fstat(layoutFd_, &st) == 0 ? st.st_ino : 0;
-  // The new data file, locked as the old one is, stays open until it has
-  // taken the name; then it is handed to the reopen of the data file.
-  int lockedFd = -1;
-  if (carryLock_ && ::flock(dataFd_, LOCK_EX | LOCK_NB) == 0) {
-    lockedFd = dataFd_;
-  } else {
-    ::close(dataFd_);
-  }
-  dataFd_ = -1;
-  struct LockedFd {
-    int& fd;
-    ~LockedFd() {
-      if (fd >= 0) ::close(fd);
-    }
-  } keepUntilDone{lockedFd};
-  if (layoutFd_ >= 0) ::close(layoutFd_);
-  layoutFd_ = -1;
-
-  const std::string dataOld = dataWork_ + ".old", layoutOld = layoutWork_ + ".old";
+  // The new data file, locked as the old one is, is handed to the reopen
+  // of the data file once it has taken the name. Both work files stay open,
+  // their locks held, until they have taken their names.
+  const bool carry = carryLock_ && ::flock(dataFd_, LOCK_EX | LOCK_NB) == 0;
+  const int dir = dataAt_.dir;
+  const int layoutDir = pair ? layoutAt_.dir : -1;
+  const std::string dataOld = dataWorkName_ + ".old", layoutOld = layoutWorkName_ + ".old";
 
   if (pair) {
     // The commit record: once it stands, the new pair is complete on disk
-    // and recoverRewrite() finishes the renames after a kill.
+    // and recoverRewrite() finishes the renames after a kill. It holds its
+    // writer's lock until the pair stands, so that no repair completes it
+    // while this run still may put the old pair back.
     if (int e = faultAt(RewriteStep::Journal)) return fail(e);
     std::string tmp;
     // The record holds names only, and a copy of another user completing the
     // rewrite has to read it: it is made as any new file.
-    int jfd = makeUnique(folder_, ".KWORK-", ".jnl", 0666, tmp);
-    if (jfd < 0) return fail(errno);
+    journalFd_ = makeUnique(dir, ".KWORK-", ".jnl", 0666, tmp);
+    if (journalFd_ < 0) return fail(errno);
     std::string text = std::string(kJournalTag) + "\n" + dataWork_ + "\n" + dataTarget_ + "\n" +
                        std::to_string(static_cast<unsigned long long>(dataIno)) + "\n" + layoutWork_ + "\n" +
                        layoutTarget_ + "\n" + std::to_string(static_cast<unsigned long long>(layoutIno)) + "\n";
-    bool ok = writeAll(jfd, text.data(), text.size()) && syncFd(jfd);
+    const bool ok = writeAll(journalFd_, text.data(), text.size()) && syncFd(journalFd_);
     int e = errno;
-    ::close(jfd);
-    if (!ok || ::rename(tmp.c_str(), journal_.c_str()) != 0) {
+    if (!ok || ::renameat(dir, tmp.c_str(), dir, journal_.c_str()) != 0) {
       if (ok) e = errno;
-      ::unlink(tmp.c_str());
+      ::unlinkat(dir, tmp.c_str(), 0);
       return fail(e);
     }
     // A record that may not outlast a power cut completes nothing.
-    if (!syncFolderOf(dataTarget_.c_str())) {
+    if (!syncFolder(dir, dataTarget_.c_str())) {
       e = errno;
-      ::unlink(journal_.c_str());
+      ::unlinkat(dir, journal_.c_str(), 0);
       return fail(e);
     }
   }
 
   bool dataHadOld = false, layoutHadOld = false;
   int e = faultAt(RewriteStep::RenameData);
-  if (!e) e = keepExisting_ ? placeNew(dataWork_, dataTarget_) : replaceOne(dataWork_, dataTarget_, dataOld, dataHadOld);
+  if (!e)
+    e = existing_ == Existing::Keep ? placeNew(dir, dataWorkName_, dir, dataAt_.name)
+                                    : replaceOne(dir, dataWorkName_, dir, dataAt_.name, dataOld, dataHadOld);
   if (e) {
-    if (pair) ::unlink(journal_.c_str());
+    e = renameFailure(e, dataFd_);
+    if (pair) ::unlinkat(dir, journal_.c_str(), 0);
     return fail(e);
   }
   if (pair) {
     e = faultAt(RewriteStep::RenameLayout);
-    if (!e) e = replaceOne(layoutWork_, layoutTarget_, layoutOld, layoutHadOld);
+    if (!e) e = replaceOne(dir, layoutWorkName_, layoutDir, layoutAt_.name, layoutOld, layoutHadOld);
     if (e) {
+      e = renameFailure(e, layoutFd_);
       // Put the old data file back. The new one first returns to its work
       // name, so that a kill in between still finds a pair to complete.
-      if (::rename(dataTarget_.c_str(), dataWork_.c_str()) != 0) {
+      if (::renameat(dir, dataAt_.name.c_str(), dir, dataWorkName_.c_str()) != 0) {
         // It cannot go back: the commit record stays, with both new files,
         // so that the next open completes the new pair.
         err_ = e;
         begun_ = false;
+        abandon();
         return false;
       }
-      if (dataHadOld) ::rename(dataOld.c_str(), dataTarget_.c_str());
-      syncFolderOf(dataTarget_.c_str());
-      ::unlink(journal_.c_str());
-      syncFolderOf(dataTarget_.c_str());
-      ::unlink(dataOld.c_str());
+      if (dataHadOld) ::renameat(dir, dataOld.c_str(), dir, dataAt_.name.c_str());
+      syncFolder(dir, dataTarget_.c_str());
+      ::unlinkat(dir, journal_.c_str(), 0);
+      syncFolder(dir, dataTarget_.c_str());
+      ::unlinkat(dir, dataOld.c_str(), 0);
       return fail(e);
     }
   }
   // The new pair stands, whether or not its names reach the disk; when
   // they may not, the end of the run says so.
   forgetUnsynced(dataTarget_);
-  namedOnDisk_ = syncFolderOf(dataTarget_.c_str());
+  namedOnDisk_ = syncFolder(dir, dataTarget_.c_str());
   if (!namedOnDisk_) unsyncedRewrites().push_back({dataTarget_, errno ? errno : EIO, dataSharing_.has_value()});
   committed_ = true;
   begun_ = false;
-  RecFile::handOver(lockedFd);
-  lockedFd = -1;
-  if (guardFd_ >= 0) ::close(guardFd_);
-  guardFd_ = -1;
+  if (carry) {
+    // The data file's lock is the only one it keeps.
+    dropHold(dataFd_);
+    RecFile::handOver(dataFd_);
+    dataFd_ = -1;
+  }
+  for (int* fd : {&dataFd_, &layoutFd_, &oldFd_}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
   // From here on the new pair stands; a failure only leaves a spare file.
   faultAt(RewriteStep::Finish);
-  if (dataHadOld) ::unlink(dataOld.c_str());
-  if (layoutHadOld) ::unlink(layoutOld.c_str());
-  if (pair) ::unlink(journal_.c_str());
-  syncFolderOf(dataTarget_.c_str());
+  if (dataHadOld) ::unlinkat(dir, dataOld.c_str(), 0);
+  if (layoutHadOld) ::unlinkat(dir, layoutOld.c_str(), 0);
+  if (pair) ::unlinkat(dir, journal_.c_str(), 0);
+  if (journalFd_ >= 0) ::close(journalFd_);
+  journalFd_ = -1;
+  syncFolder(dir, dataTarget_.c_str());
   return true;
 }
 
 void recoverRewrite(const QString& dataPath) {
-  // Where the rewrite wrote: the data file itself when the path is a link.
-  const std::string target = resolvedTarget(dataPath);
-  completeRecord(target, false);
-  // Work files of processes that are gone.
-  removeDeadWork(folderOfStd(target));
+  // Where the rewrite wrote: the data file itself when the path is this
+  // user's link; another user's link leads nowhere.
+  Reached at;
+  const int fd = reachFile(QByteArray::fromStdString(dataPath.toStdString()), O_PATH, at);
+  if (fd >= 0) ::close(fd);
+  if (at.dir < 0 || (fd < 0 && errno != ENOENT)) return;
+  completeRecord(at.dir, at.path);
+  // Work files no writer holds.
+  removeLeftWork(at.dir);
 }
 
 bool refuseWhenBusy(Program& p) {

@@ -4,10 +4,14 @@
 // writes (settings, layouts, boards, pictures, output files, the PDF of
 // the printer) through writeWholeFile or openWholeFile.
 //
-// The new files are written in the data file's own folder under names that
-// no other file or instance uses (".WORK-<pid>-XXXXXX.QQQ" and
-// ".KWORK-<pid>-XXXXXX.QQQ"), flushed to disk, and only then renamed over
-// the old pair. When both files change, a small commit record is written
+// Each name is looked at once: its folder is opened, the file under it
+// opened in that folder, and all that follows (its sharing, the new
+// files, the renames) done through those descriptors, so that no one
+// swapping names in a shared folder meanwhile turns the rewrite onto
+// another file. The new files are written in the data file's own folder
+// under names that no other file or instance uses (".WORK-<pid>-XXXXXX.QQQ"
+// and ".KWORK-<pid>-XXXXXX.QQQ"), each locked by its writer while it runs,
+// flushed to disk, and only then renamed over the old pair. When both files change, a small commit record is written
 // before the first rename, so that a process killed between the two renames
 // leaves a pair that recoverRewrite() completes. A stop, an error or a kill
 // at any moment thus leaves either the old pair or the new pair, whole and
@@ -22,7 +26,8 @@
 // read-only (root's too), a folder, and a pipe or device that is not the
 // user's own are refused, with nothing written (platform/FileCause.h says
 // each, with the way on). The work files that killed runs left in the
-// folder go before the new ones are made.
+// folder (those no writer holds the lock of) go before the new ones are
+// made.
 #include <sys/types.h>
 
 #include <QString>
@@ -68,7 +73,11 @@ class FileRewrite {
     // name (no link followed), and takes it only if nothing has appeared
     // there meanwhile; either time the run fails with EEXIST, nothing
     // written. A file of one name only (no layout).
-    Keep
+    Keep,
+    // Replaced as a whole only where it stands under the name itself: a
+    // link there, the user's too, is left alone (ELOOP). A file of one
+    // name only, which the program puts back as it ships it.
+    ReplaceHere
   };
   // dataPath: the file to be replaced (it need not exist yet). layoutPath:
   // its layout file, or "" when the layout stays as it is.
@@ -105,23 +114,33 @@ class FileRewrite {
   bool fail(int err);
   bool flushBuffer();
 
+  std::string dataPath_, layoutPath_;  // as asked
+  // Where the names lead (reached once, in begin()), as paths for the
+  // words and the commit record, and the work files' paths and names in
+  // the data file's folder.
   std::string folder_, dataTarget_, layoutTarget_, dataWork_, layoutWork_, journal_;
+  std::string dataWorkName_, layoutWorkName_;
+  // The folders and names reached: every later step is done in them.
+  Reached dataAt_, layoutAt_;
   int dataFd_ = -1, layoutFd_ = -1;
-  int guardFd_ = -1;         // a shared lock on a target no copy of ours writes
+  // The old data file, open since its name was looked at: its sharing is
+  // read from it, and its shared lock keeps another copy from writing it.
+  int oldFd_ = -1;
+  int journalFd_ = -1;       // the commit record, its lock held until done
   bool carryLock_ = false;   // the target is the locked data file of this process
   std::string buf_, layout_;
   // Who may use the files replaced; none for a file new under its name.
   std::optional<Sharing> dataSharing_, layoutSharing_;
   int64_t written_ = 0;
   int err_ = 0;
-  int refused_ = 0;  // why a name is not followed (another user's link)
   bool begun_ = false, committed_ = false, namedOnDisk_ = false;
-  bool keepExisting_ = false;
+  Existing existing_;
   mode_t newMode_ = 0666;
 };
 
 // Completes a replacement that a killed process left between its renames
-// and removes the work files of processes that no longer run. Safe to call
+// (a commit record no writer holds) and removes the work files no writer
+// holds. Safe to call
 // at any time; the open sequence calls it before reading a data file.
 void recoverRewrite(const QString& dataPath);
 

@@ -885,6 +885,11 @@ TEST(Paste, TheEarlierBuildsNotesAreReadAndOneThatCannotBeHasItsFilesKeptInWords
         files[what] = {test::readBytes(killed + kind), QStringLiteral("VOKCLip.bak.%1.%2").arg(st.st_ino).arg(what)};
       }
       ASSERT_TRUE(QFile::exists(notePath(killed)));
+      const std::string noteBytes = test::readBytes(notePath(killed));
+      struct stat noteSt {};
+      ASSERT_EQ(::lstat(QFile::encodeName(notePath(killed)).constData(), &noteSt), 0);
+      // The spoilt note is kept beside them, as it is.
+      const QString noteName = QStringLiteral("VOKCLip.bak.%1.note").arg(noteSt.st_ino);
       QStringList there;
       for (const auto& f : files) there << f.first;
       ASSERT_EQ(there, c.kept);
@@ -903,11 +908,15 @@ TEST(Paste, TheEarlierBuildsNotesAreReadAndOneThatCannotBeHasItsFilesKeptInWords
       ASSERT_EQ(d.messages.size(), 1u);
       EXPECT_EQ(d.messages[0].first,
                 QStringLiteral("途中で終わった貼り付けの記録が読めないので、") + said.join(QStringLiteral("、")) +
-                    QStringLiteral(" という名前で、VOKCLip.bak と同じﾌｫﾙﾀﾞに残しました。使うときは、名前を "
+                    QStringLiteral(" という名前で、VOKCLip.bak と同じﾌｫﾙﾀﾞに残しました。読めなかった記録は ") +
+                    noteName +
+                    QStringLiteral(" という名前で残しました。使うときは、名前を "
                                    "VOKCLip.bak に変えてから貼り付け取り消しを選んでください。ﾌｧｲﾙは変わっていません。") +
                     (c.first == First::Undo ? QStringLiteral("もう一度選ぶと取り消します。")
                                              : QStringLiteral("もう一度選ぶと貼り付けます。")));
       EXPECT_TRUE(d.file() == before);
+      names << noteName;
+      EXPECT_TRUE(test::readBytes(d.p.appDir + noteName) == noteBytes);
       names.sort();
       EXPECT_EQ(pasteWork(d), names);
       for (const QString& what : c.kept) {

@@ -234,6 +234,20 @@ TEST_F(SpeechAtStart, UserClipboardIsKeptAndTheSampleBoardRestored) {
   EXPECT_EQ(readBytes(tp.path(QStringLiteral("サンプル試験結果.000"))), "packed");
 }
 
+// The board is put back only where it stands itself: a link the user put
+// under its name leads to a board of the user's, which stays.
+TEST_F(SpeechAtStart, TheSampleBoardIsNotPutBackThroughALink) {
+  quiet();
+  put(QStringLiteral("サンプル試験結果.0__"), "packed");
+  put(QStringLiteral("my board"), "the user's own board");
+  ASSERT_EQ(::symlink(QFile::encodeName(tp.path(QStringLiteral("my board"))).constData(),
+                      QFile::encodeName(tp.path(QStringLiteral("サンプル試験結果.000"))).constData()),
+            0);
+  lunchLoadStep(p);
+  EXPECT_EQ(readBytes(tp.path(QStringLiteral("my board"))), "the user's own board");
+  EXPECT_TRUE(QFileInfo(tp.path(QStringLiteral("サンプル試験結果.000"))).isSymLink());
+}
+
 class StartWindow : public StartTest {
  protected:
   FrmLunch* lunch = nullptr;

@@ -1424,7 +1424,9 @@ TEST(ResultsFile, AFileThisUserMayNotWriteIsNotReplaced) {
     if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(2);
     RF out(tp.p);
     if (out.open(path, true)) _exit(3);
-    const bool said = tp.messages.size() == 1 && tp.messages[0].first.contains(QStringLiteral("書き込みが禁止されています。"));
+    // Named as the other user's, which only its owner can open up.
+    const bool said = tp.messages.size() == 1 &&
+                      tp.messages[0].first.contains(QStringLiteral("ほかのユーザーのﾌｧｲﾙで、書き込みが許されていません。"));
     _exit(said ? 0 : 4);
   }
   int status = 0;

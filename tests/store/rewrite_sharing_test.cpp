@@ -521,7 +521,7 @@ void giveTo(const QString& path, uid_t uid, gid_t gid, mode_t mode) {
 // on (the writer's own for another name, else the fixed name's); the file
 // the name leads to stays byte for byte and as shared as it was, and no
 // work file is left.
-enum class Lies { NeighboursLink, AnotherUsersFile, ColleaguesFile, AnotherUsersPipe, OwnPipe, ReadOnly };
+enum class Lies { NeighboursLink, AnotherUsersFile, OthersUnwritable, ColleaguesFile, AnotherUsersPipe, OwnPipe, ReadOnly };
 struct LiesCase {
   const char* name;
   Lies lies;
@@ -537,8 +537,10 @@ const LiesCase kLies[] = {
     {"a colleague's file in the group's folder", Lies::ColleaguesFile,
      "ほかのユーザーのﾌｧｲﾙなので、置き換えると持ち主が変わってしまいます。",
      "そのﾌｧｲﾙを、持ち主か管理者に消してもらってください。"},
-    {"another user's pipe", Lies::AnotherUsersPipe, "普通のファイルではありません。",
-     "その名前のものをほかの場所に移してから、もう一度行ってください。"},
+    {"another user's file the user may not write", Lies::OthersUnwritable,
+     "ほかのユーザーのﾌｧｲﾙで、書き込みが許されていません。", "そのﾌｧｲﾙを、持ち主か管理者に消してもらってください。"},
+    {"another user's pipe", Lies::AnotherUsersPipe, "その名前には、ほかのユーザーが置いた普通のﾌｧｲﾙでないものがあります。",
+     "それを、置いたユーザーか管理者にほかの場所に移してもらってください。"},
     {"a pipe of the user's own", Lies::OwnPipe, "普通のファイルではありません。",
      "その名前のものをほかの場所に移してから、もう一度行ってください。"},
     {"a file of the user's marked read-only", Lies::ReadOnly, "書き込み禁止のﾌｧｲﾙです。",
@@ -568,9 +570,10 @@ TEST_P(WhatLiesUnderTheName, IsNamedAndKept) {
         ASSERT_EQ(::lchown(name.constData(), kColleague, kColleague), 0);
         break;
       case Lies::AnotherUsersFile:
+      case Lies::OthersUnwritable:
         ASSERT_NO_FATAL_FAILURE(setFolders(d, 0, 0, 01777));
         plantOld(w, d, target, target);
-        ASSERT_NO_FATAL_FAILURE(giveTo(target, kColleague, kColleague, 0666));
+        ASSERT_NO_FATAL_FAILURE(giveTo(target, kColleague, kColleague, c.lies == Lies::AnotherUsersFile ? 0666 : 0644));
         break;
       case Lies::ColleaguesFile:
         ASSERT_NO_FATAL_FAILURE(setFolders(d, 0, usersGroup(), 02775));
