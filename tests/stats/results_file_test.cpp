@@ -1157,28 +1157,31 @@ TEST(ResultsFile, PlantedNamesAreRefused) {
 
 // Each reader of the results file keeps the writer's rules and says a
 // refusal as the viewer does; a file in which not one line fits is refused
-// without being read through.
-TEST(ResultsFile, EveryReaderRefusesPlantedNamesInTheSameWords) {
-  struct Case {
-    const char* name;
-    Plant plant;
-    const char* cause;
-  };
-  const Case cases[] = {
-      {"a pipe", Plant::Pipe, kNotPlain},
-      {"a link to an endless device", Plant::LinkToZero, kNotPlain},
-      {"a folder", Plant::Folder, kAFolder},
-      {"a sparse file of 64 GiB", Plant::Huge, kTooLarge},
-      {"this user's own link to a sparse file of 64 GiB", Plant::HugeThroughOwnLink, kTooLarge},
-      {"this user's links leading round in a loop", Plant::LinkLoop, "ﾘﾝｸが多すぎるか、循環しています。"},
-      {"no file", Plant::Missing, "ﾌｧｲﾙかﾌｫﾙﾀﾞが見つかりません。"},
-      {"a file this user may not read", Plant::Unreadable, "読み込みが禁止されています。"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    everyReaderRefuses(c.plant, c.cause);
-  }
+// without being read through. A test of its own for each thing planted:
+// each sets up its name afresh.
+struct PlantedName {
+  const char* name;
+  Plant plant;
+  const char* cause;
+};
+class EveryReader : public ::testing::TestWithParam<PlantedName> {};
+
+TEST_P(EveryReader, RefusesThePlantedNameInTheSameWords) {
+  everyReaderRefuses(GetParam().plant, GetParam().cause);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ResultsFile, EveryReader,
+    ::testing::Values(PlantedName{"APipe", Plant::Pipe, kNotPlain},
+                      PlantedName{"ALinkToAnEndlessDevice", Plant::LinkToZero, kNotPlain},
+                      PlantedName{"AFolder", Plant::Folder, kAFolder},
+                      PlantedName{"ASparseFileOf64GiB", Plant::Huge, kTooLarge},
+                      PlantedName{"ThisUsersOwnLinkToASparseFileOf64GiB", Plant::HugeThroughOwnLink, kTooLarge},
+                      PlantedName{"ThisUsersLinksLeadingRoundInALoop", Plant::LinkLoop,
+                                  "ﾘﾝｸが多すぎるか、循環しています。"},
+                      PlantedName{"NoFile", Plant::Missing, "ﾌｧｲﾙかﾌｫﾙﾀﾞが見つかりません。"},
+                      PlantedName{"AFileThisUserMayNotRead", Plant::Unreadable, "読み込みが禁止されています。"}),
+    [](const ::testing::TestParamInfo<PlantedName>& i) { return std::string(i.param.name); });
 
 // The shown bound set for a test, and taken back after it.
 struct ShownBound {
