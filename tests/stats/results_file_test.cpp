@@ -657,11 +657,12 @@ std::string taggedBlock(const std::string& tag, int lines) {
 // opening finds the block wholly there or wholly gone, never a torn tail
 // with the next result glued onto it. The moments of the first half of the
 // block's time (its opening and first pieces) and of the second (its last
-// pieces, its flush and its end) are two campaigns, run apart.
-class BlockKill : public ::testing::TestWithParam<bool> {};
+// pieces, its flush and its end) are two campaigns, run apart, each of
+// twenty kills in two tests of ten.
+class BlockKill : public ::testing::TestWithParam<std::tuple<bool, int>> {};
 
 TEST_P(BlockKill, AKillAtAnyMomentLeavesWholeBlocks) {
-  const bool secondHalf = GetParam();
+  const bool secondHalf = std::get<0>(GetParam());
   constexpr int kLines = 12000;  // about 210 KiB: four pieces
   TestProgram tp;
   const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
@@ -704,7 +705,7 @@ TEST_P(BlockKill, AKillAtAnyMomentLeavesWholeBlocks) {
   SCOPED_TRACE("seed " + std::to_string(s));
   std::mt19937 rng(s);
   std::uniform_int_distribution<long> moment(secondHalf ? whole / 2 : 0, secondHalf ? whole + whole / 10 : whole / 2);
-  for (int i = 0; i < 20; ++i) {
+  for (int i = 0; i < 10; ++i) {
     SCOPED_TRACE("kill " + std::to_string(i));
     writeBytes(path, old);
     run(moment(rng));
@@ -720,8 +721,10 @@ TEST_P(BlockKill, AKillAtAnyMomentLeavesWholeBlocks) {
   EXPECT_TRUE(tp.messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Halves, BlockKill, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Second" : "First"; });
+INSTANTIATE_TEST_SUITE_P(Halves, BlockKill, ::testing::Combine(::testing::Bool(), ::testing::Range(0, 2)),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, int>>& i) {
+                           return (std::get<0>(i.param) ? "Second" : "First") + std::to_string(std::get<1>(i.param));
+                         });
 
 // Two copies appending to one file at once: one block at a time, each
 // whole and contiguous.
