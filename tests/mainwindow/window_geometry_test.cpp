@@ -250,6 +250,8 @@ class WindowGeometryWalk : public WindowGeometry {
   }
   void TearDown() override {
     modal.stop();
+    // The speech window goes as the program lets it go, not twice.
+    p.agentWindow.reset();
     // The windows the walk made go with it.
     QList<QPointer<QWidget>> made;
     for (QWidget* w : QApplication::topLevelWidgets())
