@@ -13,11 +13,23 @@ endif()
 string(REGEX MATCHALL "\n  [^\n]+" tests "\n${listing}")
 list(LENGTH tests count)
 math(EXPR shards "(${count} + ${per_shard} - 1) / ${per_shard}")
+# A shard's limit only catches a hang: two minutes for each of its tests.
+# A test takes at most two CPU-seconds under the sanitizers, some 15 s of
+# wall time at a load of 60 on eight cores, and a shard starts in a few.
+set(per_test_limit 120)
 set(i 0)
 while(i LESS shards)
+  # Google Test deals the tests out to the shards in turn: the first shards
+  # hold one test more than the rest when they do not come out even.
+  math(EXPR held "${count} / ${shards}")
+  math(EXPR more "${count} % ${shards}")
+  if(i LESS more)
+    math(EXPR held "${held} + 1")
+  endif()
+  math(EXPR limit "${held} * ${per_test_limit}")
   add_test(${name}-${i} "${program}")
   set_tests_properties(${name}-${i} PROPERTIES
     ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}"
-    WORKING_DIRECTORY "${directory}" TIMEOUT 300)
+    WORKING_DIRECTORY "${directory}" TIMEOUT ${limit})
   math(EXPR i "${i} + 1")
 endwhile()

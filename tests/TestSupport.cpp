@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "design/DesignPort.h"
 #include "editing/EditingPort.h"
@@ -221,21 +222,26 @@ ItemLayout makeLayout(const std::vector<int>& widths, const std::vector<const ch
   return L;
 }
 
+// Built in place: tests make files of tens of thousands of records with it.
 std::string recordBytes(const ItemLayout& L, const std::vector<std::string>& items) {
   std::string t;
+  t.reserve(static_cast<size_t>(256 * recClassFor(L.totalWidth())));
   for (int i = 0; i <= L.itemCount; ++i) {
-    std::string v = i < static_cast<int>(items.size()) ? items[static_cast<size_t>(i)] : std::string();
-    const size_t w = static_cast<size_t>(L.itemWidth[static_cast<size_t>(i)]);
-    v.resize(std::min(v.size(), w));
-    std::string pad(w - v.size(), ' ');
-    t += L.itemLR[static_cast<size_t>(i)] == QLatin1String("R") ? pad + v : v + pad;
+    const auto k = static_cast<size_t>(i);
+    const size_t w = static_cast<size_t>(L.itemWidth[k]);
+    const std::string_view v = (k < items.size() ? std::string_view(items[k]) : std::string_view()).substr(0, w);
+    const bool right = L.itemLR[k] == QLatin1String("R");
+    if (right) t.append(w - v.size(), ' ');
+    t.append(v);
+    if (!right) t.append(w - v.size(), ' ');
   }
-  return recordText(L, t);
+  return recordText(L, std::move(t));
 }
 
 std::string recordText(const ItemLayout& L, std::string text) {
   text.resize(static_cast<size_t>(256 * recClassFor(L.totalWidth()) - 2), ' ');
-  return text + "\r\n";
+  text += "\r\n";
+  return text;
 }
 
 void writeDataFile(const QString& path, const ItemLayout& L, const std::string& records, const QString& memo) {

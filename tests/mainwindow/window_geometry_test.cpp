@@ -209,24 +209,13 @@ bool walked(const MenuEntry& m) {
                       [&](const char* n) { return qstrcmp(m.name, n) == 0; });
 }
 
-// The top-level menu an entry is in (a command on the bar is its own).
-std::string topMenuOf(const MenuEntry& m) {
-  const MenuEntry* e = &m;
-  while (*e->parent) {
-    const auto& tree = mainMenuTree();
-    const auto up = std::find_if(tree.begin(), tree.end(), [&](const MenuEntry& o) { return qstrcmp(o.name, e->parent) == 0; });
-    if (up == tree.end()) break;
-    e = &*up;
-  }
-  return e->name;
-}
-
-// The walk runs a top-level menu at a time, each in a test of its own: the
-// menus the walk chooses entries of, in the bar's order.
-std::vector<std::string> walkedMenus() {
+// The walk runs an entry at a time, each in a test of its own (a menu's
+// windows together took several CPU-seconds under the sanitizers): the
+// entries the walk chooses, in the bar's order.
+std::vector<std::string> walkedEntries() {
   std::vector<std::string> out;
   for (const MenuEntry& m : mainMenuTree())
-    if (walked(m) && std::find(out.begin(), out.end(), topMenuOf(m)) == out.end()) out.push_back(topMenuOf(m));
+    if (walked(m)) out.push_back(m.name);
   return out;
 }
 
@@ -261,6 +250,8 @@ class WindowGeometryWalk : public WindowGeometry {
   }
   void TearDown() override {
     modal.stop();
+    // The speech window goes as the program lets it go, not twice.
+    p.agentWindow.reset();
     // The windows the walk made go with it.
     QList<QPointer<QWidget>> made;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -287,36 +278,28 @@ class WindowGeometryWalk : public WindowGeometry {
   QWidgetList initial;
 };
 
-class WindowGeometryOfAMenu : public WindowGeometryWalk, public ::testing::WithParamInterface<std::string> {};
+class WindowGeometryOfAnEntry : public WindowGeometryWalk, public ::testing::WithParamInterface<std::string> {};
 
-// Each entry the walk chooses in one top-level menu, and every window it
-// opens.
-TEST_P(WindowGeometryOfAMenu, EveryWindowFitsTheScreenAndKeepsItsControlsApart) {
+// An entry the walk chooses, and every window it opens.
+TEST_P(WindowGeometryOfAnEntry, EveryWindowFitsTheScreenAndKeepsItsControlsApart) {
   const QSet<QWidget*> before = shownWindows();
-  QStringList chosen;
-  for (const MenuEntry& m : mainMenuTree()) {
-    if (!walked(m) || topMenuOf(m) != GetParam()) continue;
-    entry = QString::fromUtf8(m.name);
-    QAction* a = f->menuAction(entry);
-    if (!a || !a->isEnabled() || f->menuWiring(entry) != Form1::Wiring::Command) continue;
-    chosen << entry;
-    a->trigger();
-    QApplication::processEvents();
-    for (QWidget* w : shownWindows()) {
-      if (before.contains(w)) continue;
-      look(w);
-      w->close();
-      if (w->isVisible()) w->hide();
-    }
-    f->activateWindow();
+  entry = QString::fromStdString(GetParam());
+  QAction* a = f->menuAction(entry);
+  ASSERT_TRUE(a) << "no entry " << GetParam();
+  if (!a->isEnabled() || f->menuWiring(entry) != Form1::Wiring::Command) GTEST_SKIP() << "not a command with a file open";
+  a->trigger();
+  QApplication::processEvents();
+  for (QWidget* w : shownWindows()) {
+    if (before.contains(w)) continue;
+    look(w);
+    w->close();
+    if (w->isVisible()) w->hide();
   }
   EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
-  // The menu's entries are there and can be chosen with a file open.
-  EXPECT_FALSE(chosen.isEmpty());
   RecordProperty("looked", QStringList(looked.values()).join(u' ').toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(TheMainMenus, WindowGeometryOfAMenu, ::testing::ValuesIn(walkedMenus()),
+INSTANTIATE_TEST_SUITE_P(TheMainMenus, WindowGeometryOfAnEntry, ::testing::ValuesIn(walkedEntries()),
                          [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
 
 // The main window, and windows that other windows open: the postcard

@@ -657,11 +657,12 @@ std::string taggedBlock(const std::string& tag, int lines) {
 // opening finds the block wholly there or wholly gone, never a torn tail
 // with the next result glued onto it. The moments of the first half of the
 // block's time (its opening and first pieces) and of the second (its last
-// pieces, its flush and its end) are two campaigns, run apart.
-class BlockKill : public ::testing::TestWithParam<bool> {};
+// pieces, its flush and its end) are two campaigns, run apart, each of
+// twenty kills in two tests of ten.
+class BlockKill : public ::testing::TestWithParam<std::tuple<bool, int>> {};
 
 TEST_P(BlockKill, AKillAtAnyMomentLeavesWholeBlocks) {
-  const bool secondHalf = GetParam();
+  const bool secondHalf = std::get<0>(GetParam());
   constexpr int kLines = 12000;  // about 210 KiB: four pieces
   TestProgram tp;
   const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
@@ -704,7 +705,7 @@ TEST_P(BlockKill, AKillAtAnyMomentLeavesWholeBlocks) {
   SCOPED_TRACE("seed " + std::to_string(s));
   std::mt19937 rng(s);
   std::uniform_int_distribution<long> moment(secondHalf ? whole / 2 : 0, secondHalf ? whole + whole / 10 : whole / 2);
-  for (int i = 0; i < 20; ++i) {
+  for (int i = 0; i < 10; ++i) {
     SCOPED_TRACE("kill " + std::to_string(i));
     writeBytes(path, old);
     run(moment(rng));
@@ -720,8 +721,10 @@ TEST_P(BlockKill, AKillAtAnyMomentLeavesWholeBlocks) {
   EXPECT_TRUE(tp.messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Halves, BlockKill, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Second" : "First"; });
+INSTANTIATE_TEST_SUITE_P(Halves, BlockKill, ::testing::Combine(::testing::Bool(), ::testing::Range(0, 2)),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, int>>& i) {
+                           return (std::get<0>(i.param) ? "Second" : "First") + std::to_string(std::get<1>(i.param));
+                         });
 
 // Two copies appending to one file at once: one block at a time, each
 // whole and contiguous.
@@ -1157,28 +1160,31 @@ TEST(ResultsFile, PlantedNamesAreRefused) {
 
 // Each reader of the results file keeps the writer's rules and says a
 // refusal as the viewer does; a file in which not one line fits is refused
-// without being read through.
-TEST(ResultsFile, EveryReaderRefusesPlantedNamesInTheSameWords) {
-  struct Case {
-    const char* name;
-    Plant plant;
-    const char* cause;
-  };
-  const Case cases[] = {
-      {"a pipe", Plant::Pipe, kNotPlain},
-      {"a link to an endless device", Plant::LinkToZero, kNotPlain},
-      {"a folder", Plant::Folder, kAFolder},
-      {"a sparse file of 64 GiB", Plant::Huge, kTooLarge},
-      {"this user's own link to a sparse file of 64 GiB", Plant::HugeThroughOwnLink, kTooLarge},
-      {"this user's links leading round in a loop", Plant::LinkLoop, "ﾘﾝｸが多すぎるか、循環しています。"},
-      {"no file", Plant::Missing, "ﾌｧｲﾙかﾌｫﾙﾀﾞが見つかりません。"},
-      {"a file this user may not read", Plant::Unreadable, "読み込みが禁止されています。"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    everyReaderRefuses(c.plant, c.cause);
-  }
+// without being read through. A test of its own for each thing planted:
+// each sets up its name afresh.
+struct PlantedName {
+  const char* name;
+  Plant plant;
+  const char* cause;
+};
+class EveryReader : public ::testing::TestWithParam<PlantedName> {};
+
+TEST_P(EveryReader, RefusesThePlantedNameInTheSameWords) {
+  everyReaderRefuses(GetParam().plant, GetParam().cause);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ResultsFile, EveryReader,
+    ::testing::Values(PlantedName{"APipe", Plant::Pipe, kNotPlain},
+                      PlantedName{"ALinkToAnEndlessDevice", Plant::LinkToZero, kNotPlain},
+                      PlantedName{"AFolder", Plant::Folder, kAFolder},
+                      PlantedName{"ASparseFileOf64GiB", Plant::Huge, kTooLarge},
+                      PlantedName{"ThisUsersOwnLinkToASparseFileOf64GiB", Plant::HugeThroughOwnLink, kTooLarge},
+                      PlantedName{"ThisUsersLinksLeadingRoundInALoop", Plant::LinkLoop,
+                                  "ﾘﾝｸが多すぎるか、循環しています。"},
+                      PlantedName{"NoFile", Plant::Missing, "ﾌｧｲﾙかﾌｫﾙﾀﾞが見つかりません。"},
+                      PlantedName{"AFileThisUserMayNotRead", Plant::Unreadable, "読み込みが禁止されています。"}),
+    [](const ::testing::TestParamInfo<PlantedName>& i) { return std::string(i.param.name); });
 
 // The shown bound set for a test, and taken back after it.
 struct ShownBound {

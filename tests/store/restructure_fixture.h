@@ -71,6 +71,7 @@ struct Doc : TestProgram {
     layout0 = L;
     recLen = 256 * recClassFor(L.totalWidth());
     std::string bytes;
+    bytes.reserve(records.size() * static_cast<size_t>(recLen));
     for (const auto& r : records) bytes += recordBytes(L, r);
     writeDataFile(data, L, bytes);
     open();

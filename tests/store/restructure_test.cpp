@@ -411,9 +411,9 @@ class RewriteKill : public ::testing::TestWithParam<KillCase> {};
 
 TEST_P(RewriteKill, LeavesTheOldOrTheNewPairWhole) {
   const KillCase c = GetParam();
-  // The new file (records of 256 bytes once the wide item is gone) about
-  // 5 MiB: a piece of the rewrite and part of a second.
-  const int n = 20000;
+  // The new file (records of 256 bytes once the wide item is gone) just
+  // over 4 MiB: a piece of the rewrite and part of a second.
+  const int n = 17000;
   const auto recs = bigRecords(n);
   // The expected new pair, from the same operation run to its end.
   Doc ref({8, 200, 100, 10}, recs);

@@ -983,7 +983,9 @@ INSTANTIATE_TEST_SUITE_P(EveryWriter, OnlyWhereNoneIsAtEachStep, ::testing::Valu
 // Killed at random moments of a long run (the output writer adding many
 // records to a file of many; a picture of many pixels), a writer leaves the
 // old file or the whole new one, and the next write leaves no work file.
-// Each run is killed twenty times, two kills to a test.
+// Each run is killed twenty times, a kill to a test. The run's length only
+// spreads the moments: ten thousand records are still tens of
+// milliseconds of building, writing and renaming under the sanitizers.
 const char* const kLongRuns[] = {"the output writer", "a picture"};
 class KillsAtRandomMoments : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
@@ -1001,8 +1003,8 @@ TEST_P(KillsAtRandomMoments, LeaveTheOldFileOrTheWholeNewOne) {
     return image;
   }();
   const Long runs[] = {
-      {kLongRuns[0], QStringLiteral("saved.txt"), 20000,
-       [](Doc& d) { plantOutputFile(d, d.path(QStringLiteral("saved.txt")), d.path(QStringLiteral("saved.txt")), 20000); },
+      {kLongRuns[0], QStringLiteral("saved.txt"), 10000,
+       [](Doc& d) { plantOutputFile(d, d.path(QStringLiteral("saved.txt")), d.path(QStringLiteral("saved.txt")), 10000); },
        [](Doc& d) {
          Session s(d.path(QStringLiteral("saved.txt")));
          d.p.opMode = OpMode::saveas;
@@ -1057,20 +1059,17 @@ TEST_P(KillsAtRandomMoments, LeaveTheOldFileOrTheWholeNewOne) {
   const std::string whole = readBytes(target);
   ASSERT_NE(whole, old);
   std::uniform_int_distribution<long> moment(0, length + length / 10);
-  for (int i = 0; i < 2; ++i) {
-    SCOPED_TRACE("kill " + std::to_string(i));
-    writeBytes(target, old);
-    run(moment(rng));
-    const std::string left = readBytes(target);
-    EXPECT_TRUE(left == old || left == whole) << left.size() << " bytes left";
-    // The next write of the file.
-    writeBytes(target, old);
-    run(-1);
-    EXPECT_EQ(readBytes(target), whole);
-    EXPECT_TRUE(leftWorkFiles(d).isEmpty()) << leftWorkFiles(d).join(u' ').toStdString();
-  }
+  writeBytes(target, old);
+  run(moment(rng));
+  const std::string left = readBytes(target);
+  EXPECT_TRUE(left == old || left == whole) << left.size() << " bytes left";
+  // The next write of the file.
+  writeBytes(target, old);
+  run(-1);
+  EXPECT_EQ(readBytes(target), whole);
+  EXPECT_TRUE(leftWorkFiles(d).isEmpty()) << leftWorkFiles(d).join(u' ').toStdString();
 }
-INSTANTIATE_TEST_SUITE_P(EveryWriter, KillsAtRandomMoments, ::testing::Combine(::testing::Range(0, 2), ::testing::Range(0, 10)),
+INSTANTIATE_TEST_SUITE_P(EveryWriter, KillsAtRandomMoments, ::testing::Combine(::testing::Range(0, 2), ::testing::Range(0, 20)),
                          [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
                            return asTestName(kLongRuns[std::get<0>(info.param)]) + std::to_string(std::get<1>(info.param));
                          });

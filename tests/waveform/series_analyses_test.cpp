@@ -69,8 +69,10 @@ TEST_F(Analyses, CompletionFillsOnlyTheMissingSamples) {
 }
 
 TEST_F(Analyses, CompletionRefusalsKeepTheLastResult) {
-  std::vector<double> big(10002, 1.0);
-  big[5000] = M;
+  // The limit is on the span's samples, known or not: a few known ones
+  // keep the completion at the limit short.
+  std::vector<double> big(10002, M);
+  for (size_t i = 1; i < big.size(); i += 1000) big[i] = 1.0;
   struct Case {
     const char* name;
     std::vector<double> values;

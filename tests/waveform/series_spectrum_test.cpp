@@ -18,21 +18,25 @@ namespace {
 constexpr double pi = 3.141592653589793;
 
 // The sums S = sum w x sin, C = sum w x cos, 2/N sqrt(S^2 + C^2), the angle
-// taken from k i mod N so that it stays exact for large k i.
+// taken from k i mod N so that it stays exact for large k i (and so one of
+// only N angles, each sine and cosine worked out once).
 std::vector<double> directSums(const std::vector<double>& x, int window) {
   const int64_t n = static_cast<int64_t>(x.size());
   std::vector<double> amp(static_cast<size_t>(n / 2 + 1), 0.0);
-  std::vector<long double> w(static_cast<size_t>(n));
+  std::vector<long double> w(static_cast<size_t>(n)), sines(static_cast<size_t>(n)), cosines(static_cast<size_t>(n));
   for (int64_t i = 0; i < n; ++i) {
-    const long double c = std::cos(2 * pi * static_cast<long double>(i) / static_cast<long double>(n));
+    const long double a = 2 * pi * static_cast<long double>(i) / static_cast<long double>(n);
+    const long double c = std::cos(a);
     w[static_cast<size_t>(i)] = window == 0 ? 1.0L : window == 1 ? 0.5L - 0.5L * c : 0.54L - 0.46L * c;
+    sines[static_cast<size_t>(i)] = std::sin(a);
+    cosines[static_cast<size_t>(i)] = c;
   }
   for (int64_t k = 1; k <= n / 2; ++k) {
     long double S = 0, C = 0;
     for (int64_t i = 0; i < n; ++i) {
-      const long double a = 2 * pi * static_cast<long double>((k * i) % n) / static_cast<long double>(n);
-      S += w[static_cast<size_t>(i)] * x[static_cast<size_t>(i)] * std::sin(a);
-      C += w[static_cast<size_t>(i)] * x[static_cast<size_t>(i)] * std::cos(a);
+      const auto r = static_cast<size_t>((k * i) % n);
+      S += w[static_cast<size_t>(i)] * x[static_cast<size_t>(i)] * sines[r];
+      C += w[static_cast<size_t>(i)] * x[static_cast<size_t>(i)] * cosines[r];
     }
     amp[static_cast<size_t>(k)] = static_cast<double>(2.0L / static_cast<long double>(n) * std::sqrt(S * S + C * C));
   }

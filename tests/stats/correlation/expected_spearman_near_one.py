@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-# Coefficients just short of 1 (spearman_test.cpp, NearOneIsNotOne): x = 1..n
+# Coefficients just short of 1 (spearman_test.cpp, SpearmanNearOne): x = 1..n
 # against the same values with the neighbours at positions m and m + 1
 # swapped, optionally with x's first two values tied. Rs1 and t from exact
 # fractions of the rank sums (D, Tx, Ty, E), t to 20 digits; p from scipy's

@@ -134,36 +134,39 @@ TEST(Spearman, ARecordWithItself) {
 
 // One pair of neighbours swapped among many pairs: the coefficient lies
 // within 1e-12 of 1 but is not 1, so t is a number (and huge, so p is 0;
-// expected_spearman_near_one.py).
-TEST(Spearman, NearOneIsNotOne) {
-  struct Case {
-    const char* name;
-    int n;
-    bool tie;  // x's first two values equal
-    double rs1, t;
-  };
-  const Case cases[] = {
-      {"swap", 30000, false, 0.9999999999995556, 183705606.78019601887},
-      {"swap", 300000, false, 0.9999999999999996, 18371111833.426135888},
-      {"swap and a tie", 30000, true, 0.9999999999994444, 164311289.84332391784},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.n));
-    std::vector<double> x = spearmanSeq(c.n), y = spearmanSeq(c.n);
-    if (c.tie) x[1] = x[0];
-    const auto m = static_cast<size_t>(c.n / 2);
-    std::swap(y[m], y[m + 1]);
-    const SpearmanPair s = spearmanPair(x, y, true);
-    EXPECT_LT(s.rs1, 1);
-    EXPECT_NEAR(s.rs1, c.rs1, 3e-16);
-    ASSERT_TRUE(s.hasT);
-    EXPECT_NEAR(s.t, c.t, 1e-12 * c.t);
-    EXPECT_NEAR(s.p, 0, 1e-16);  // the series' own accuracy in a tail
-    const QString entry = spearmanEntry(1, 2, QString(), QString(), s);
-    EXPECT_TRUE(entry.contains(QStringLiteral(" t=") + withPoint(c.t, QStringLiteral("###0.#####"))))
-        << entry.toStdString();
-  }
+// expected_spearman_near_one.py). A test of its own for each case: the
+// largest ranks many values.
+struct NearOne {
+  const char* name;
+  int n;
+  bool tie;  // x's first two values equal
+  double rs1, t;
+};
+class SpearmanNearOne : public ::testing::TestWithParam<NearOne> {};
+
+TEST_P(SpearmanNearOne, IsNotOne) {
+  const NearOne& c = GetParam();
+  std::vector<double> x = spearmanSeq(c.n), y = spearmanSeq(c.n);
+  if (c.tie) x[1] = x[0];
+  const auto m = static_cast<size_t>(c.n / 2);
+  std::swap(y[m], y[m + 1]);
+  const SpearmanPair s = spearmanPair(x, y, true);
+  EXPECT_LT(s.rs1, 1);
+  EXPECT_NEAR(s.rs1, c.rs1, 3e-16);
+  ASSERT_TRUE(s.hasT);
+  EXPECT_NEAR(s.t, c.t, 1e-12 * c.t);
+  EXPECT_NEAR(s.p, 0, 1e-16);  // the series' own accuracy in a tail
+  const QString entry = spearmanEntry(1, 2, QString(), QString(), s);
+  EXPECT_TRUE(entry.contains(QStringLiteral(" t=") + withPoint(c.t, QStringLiteral("###0.#####"))))
+      << entry.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Spearman, SpearmanNearOne,
+                         ::testing::Values(NearOne{"Swap30000", 30000, false, 0.9999999999995556, 183705606.78019601887},
+                                           NearOne{"Swap300000", 300000, false, 0.9999999999999996, 18371111833.426135888},
+                                           NearOne{"SwapAndATie30000", 30000, true, 0.9999999999994444,
+                                                   164311289.84332391784}),
+                         [](const ::testing::TestParamInfo<NearOne>& i) { return std::string(i.param.name); });
 
 TEST(Spearman, ZeroOption) {
   const std::vector<double> x = {1, 0, 3, 4, 5}, y = {2, 1, 0, 4, 3};
