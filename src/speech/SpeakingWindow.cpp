@@ -798,24 +798,25 @@ bool SpeakingWindow::eventFilter(QObject* o, QEvent* e) {
       // the window manager may still hand it the keyboard as it goes.
       if (w != window_ || !window_->isVisible()) return false;
       notComingUp(window_);
-      // The window the keyboard comes to, by whatever way (a window that
-      // went, Alt+Tab, a task bar, a click, from another program or not),
-      // tells where the user is; one the keyboard only passes on its way to
-      // the window a key typed now goes to (the box over it, a window the
-      // user's input opened) keeps quiet.
-      InputWatch* watch = inputWatch();
-      const bool back = watch && watch->backFromElsewhere();
-      if (activated_ && window_->isWindow()) {
-        if (windowForKeyNow() != window_->windowHandle()) {
+      // Back from another program, the window the keyboard comes to tells
+      // where it is, as on a return; one it only passes on its way to the
+      // window the user comes back to (where a key typed now goes, though
+      // the toolkit may tell of the passing after the keyboard went on)
+      // keeps quiet.
+      bool back = false;
+      if (InputWatch* watch = inputWatch(); watch && watch->backFromElsewhere() && window_->isWindow()) {
+        QWindow* here = window_->windowHandle();
+        if (windowForKeyNow() != here) {
           // Nor does it say later what it still had to say: the user is not
           // there.
           returning_ = false;
           placeWords_ = nullptr;
           return false;
         }
-        if (watch) watch->toldBack();
+        watch->toldBack();
+        back = true;
       }
-      if (activated_) {
+      if ((departure.pending || back) && activated_) {
         // A window inside a parent (a graph among graphs) is returned to
         // when the parent's focus is in it; the others beside it leave the
         // return to that one.
