@@ -91,7 +91,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   // that is up had the keyboard waits (nullptr), unless a box takes it.
   QWindow* windowFor(ulong time, QWindow* into) const {
     // One typed before the popup opened is its too.
-    if (QWidget* popup = QApplication::activePopupWidget()) return popup->windowHandle();
+    if (QApplication::activePopupWidget()) return popupOr(into);
     QWindow* w = into;
     for (auto it = turns_.rbegin(); it != turns_.rend(); ++it)
       if (it->covers(time)) {
