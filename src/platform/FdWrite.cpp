@@ -25,11 +25,12 @@ int faultOf(Flush what, const char* path) {
 
 std::string pathOfFd(int fd) {
   char buf[4096];
-  const std::string link = "/proc/self/fd/" + std::to_string(fd);
-  const ssize_t n = ::readlink(link.c_str(), buf, sizeof buf);
+  const ssize_t n = ::readlink(fdEntry(fd).c_str(), buf, sizeof buf);
   return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
 }
 }  // namespace
+
+std::string fdEntry(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 void setFlushFaultHook(std::function<int(Flush what, const char* path)> hook) { flushFault() = std::move(hook); }
 

@@ -3,8 +3,13 @@
 // or be interrupted by a signal.
 #include <cstddef>
 #include <functional>
+#include <string>
 
 namespace vok {
+
+// The descriptor's own entry under /proc: it leads to the file itself,
+// whatever became of the name it was opened by.
+std::string fdEntry(int fd);
 
 // False on a write error (errno tells which); true once all n bytes are written.
 bool writeAll(int fd, const char* data, size_t n);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/FileCause.h"
+#include "platform/FdWrite.h"
 #include "platform/PlainFile.h"
 
 namespace vok {
@@ -83,7 +84,7 @@ bool sharingOf(int fd, const struct stat& st, Sharing& s) {
   if (!take(st, s)) return false;
   // A descriptor held only as a place (O_PATH) is read through its entry,
   // which leads to the same file.
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const std::string self = fdEntry(fd);
   if (readAcl(
           [fd, &self](char* to, size_t n) {
             const ssize_t r = ::fgetxattr(fd, kAccessAcl, to, n);
@@ -197,12 +198,12 @@ Reached& Reached::operator=(Reached&& o) noexcept {
 int reopenFd(int fd, int flags) {
   // The descriptor's entry leads to its file itself, whatever became of
   // the name it was opened by.
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const std::string self = fdEntry(fd);
   return ::open(self.c_str(), (flags & ~(O_CREAT | O_EXCL | O_NOFOLLOW)) | O_CLOEXEC);
 }
 
 bool mayWriteFd(int fd) {
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const std::string self = fdEntry(fd);
   return ::faccessat(AT_FDCWD, self.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
