@@ -175,6 +175,7 @@ void followForeground() {
 
 void bringForward(QWidget* w) {
   if (!w || keyboardElsewhere()) return;
+  keyboardAsked(w->windowHandle());
   w->raise();
   w->activateWindow();
 }

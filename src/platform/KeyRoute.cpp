@@ -4,10 +4,12 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QVariant>
+#include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <array>
@@ -15,15 +17,21 @@
 #include <cstring>
 #include <deque>
 #include <functional>
-#include <limits>
+#include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "platform/Beep.h"
 #include "platform/Foreground.h"
 #include "platform/InputHold.h"
 #include "platform/X11Windows.h"
+
+// The toolkit's own route for a key press: the focused control may claim
+// it first, else a shortcut takes it (true). Exported for its test library.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
+QT_END_NAMESPACE
 
 namespace vok {
 
@@ -32,26 +40,19 @@ namespace {
 // What the toolkit itself holds of a window, read off its own notices
 // (WindowBlocked and WindowUnblocked), never worked out anew.
 constexpr const char* kBlocked = "vokBlockedByBox";
-// The server's time when a window got the keyboard, as far as the program
-// has seen it.
-constexpr const char* kKeyboardSince = "vokKeyboardSince";
 // A window that follows a run (followsRun), and the server's time from which
 // it takes keys: when it got the keyboard since it last came up (0: not yet).
 constexpr const char* kFollowsRun = "vokFollowsRun";
 constexpr const char* kRunSince = "vokRunSince";
+// Shown, and has not had the keyboard since: its first arrival speaks its
+// own opening.
+constexpr const char* kFresh = "vokFresh";
 
 // Whether the toolkit gives a key it routes to w to w's controls: w is shown
 // and no box keeps it from its input (an open popup takes the keys of the
 // window under it first).
 bool takesKeys(const QWindow* w) {
   return w && w->isVisible() && (!coveredByBox(w) || QApplication::activePopupWidget());
-}
-
-// The window that follows a run and is up, if any.
-QWindow* runWindowUp() {
-  for (QWindow* w : QGuiApplication::topLevelWindows())
-    if (w->isVisible() && w->property(kFollowsRun).toBool()) return w;
-  return nullptr;
 }
 
 // An open popup (a menu, a completion list) takes the keys the toolkit
@@ -66,12 +67,106 @@ QWindow* popupOr(QWindow* w) {
 // for the window the toolkit had before. A popup takes the keys given to it.
 bool toolkitHasKeyboard(const QWindow* w) { return isPopup(w) || QGuiApplication::focusWindow() == w; }
 
+// What the toolkit counts as the user's input, by what it does once given.
+enum class Kind {
+  None,
+  Key,    // a key, or text from the input method: typed for a window
+  Point,  // where the pointer is: stale once anything else has happened
+  Press,  // a click, the wheel, a context-menu request: acts where it came
+};
+
+Kind kindOf(QEvent::Type t) {
+  switch (t) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod:
+      return Kind::Key;
+    case QEvent::MouseMove:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::TabletMove:
+    case QEvent::TouchUpdate:
+      return Kind::Point;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+      return Kind::Press;
+    default:
+      return Kind::None;
+  }
+}
+
+// The window manager's close: the toolkit sends it to the window's widget
+// as a spontaneous close; the program's own close() sends a plain one.
+bool isOutsideClose(QObject* o, const QEvent* e) {
+  return e->type() == QEvent::Close && e->spontaneous() && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow();
+}
+
+QWindow* windowOf(QObject* o) {
+  if (!o) return nullptr;
+  if (o->isWindowType()) return static_cast<QWindow*>(o);
+  if (o->isWidgetType()) return static_cast<QWidget*>(o)->window()->windowHandle();
+  return nullptr;
+}
+
+ulong timeOfEvent(const QEvent* e) {
+  switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+      return static_cast<const QInputEvent*>(e)->timestamp();
+    case QEvent::Close:
+      return outsideCloseTime();
+    default:
+      return 0;
+  }
+}
+
+// One input in the queue: a key as the X server gave it (raw), or what the
+// toolkit made of the user's input (event) and the object it went to.
+struct Held {
+  std::array<char, 32> raw{};
+  std::unique_ptr<QEvent> event;
+  QPointer<QObject> target;
+  QPointer<QWindow> window;
+  ulong time = 0;
+  // Its place in the order the user's input came.
+  unsigned long long order = 0;
+
+  bool isX() const { return !event; }
+  xcb_key_press_event_t* key() { return reinterpret_cast<xcb_key_press_event_t*>(raw.data()); }
+  const xcb_key_press_event_t* key() const { return reinterpret_cast<const xcb_key_press_event_t*>(raw.data()); }
+  bool press() const { return (key()->response_type & 0x7f) == XCB_KEY_PRESS; }
+  // A key comes back from the server as it was sent, and from the toolkit
+  // as its shortcut override and then as itself.
+  bool same(const Held& o) const {
+    return press() == o.press() && key()->detail == o.key()->detail && key()->time == o.key()->time &&
+           key()->state == o.key()->state;
+  }
+  bool is(const QKeyEvent* e) const {
+    return press() == (e->type() != QEvent::KeyRelease) && key()->detail == e->nativeScanCode() &&
+           key()->time == e->timestamp();
+  }
+};
+
 class Route : public QObject, public QAbstractNativeEventFilter {
  public:
   explicit Route(QObject* parent) : QObject(parent) {
     // (The offscreen platform may offer the interface too, with no server.)
     auto* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x && x->connection()) {
+    if (x && x->connection() && QGuiApplication::platformName() == QLatin1String("xcb")) {
       x11_ = x->connection();
       makeStampWindow();
       qGuiApp->installNativeEventFilter(this);
@@ -81,33 +176,18 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       // Elsewhere the toolkit's focus is the keyboard's; on X the server
       // tells first (below).
       if (!x11_ && w) keyboardCame(w);
-      sendKept();
+      release(false);
     });
   }
 
-  // The one rule: the window of the latest turn the key was typed in, else
-  // the window it was given to; a window that has gone gives way to the
-  // window the keyboard comes back to. A key typed before the run's window
-  // that is up had the keyboard waits (nullptr), unless a box takes it.
-  QWindow* windowFor(ulong time, QWindow* into) const {
-    // One typed before the popup opened is its too.
-    if (QApplication::activePopupWidget()) return popupOr(into);
-    QWindow* w = into;
-    for (auto it = turns_.rbegin(); it != turns_.rend(); ++it)
-      if (it->covers(time)) {
-        w = it->window;
-        break;
-      }
-    if (!w || !w->isVisible()) w = comingBack(w);
-    if (w && w->modality() == Qt::NonModal)
-      if (const QWindow* run = runWindowUp()) {
-        const ulong since = run->property(kRunSince).value<ulong>();
-        if (since == 0 || time < since) return nullptr;
-      }
-    return w;
-  }
+  int depth = 0;
 
-  QWindow* windowForNow() const { return windowFor(std::numeric_limits<ulong>::max(), keyWindow()); }
+  void holdEnds() {
+    if (--depth == 0) due();
+  }
+  bool releaseDue() const { return due_; }
+
+  QWindow* windowForNow() const { return awaited_ ? awaited_.data() : keyWindow(); }
 
   QWindow* comingBack(const QWindow* gone) const {
     auto usable = [gone](const QWindow* w) { return w && w != gone && w->isVisible(); };
@@ -119,7 +199,15 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     return nullptr;
   }
 
-  unsigned long returns() const { return returns_; }
+  unsigned long arrivals() const { return arrivals_; }
+  void asked(QWindow* w) { asked_ = w; }
+
+  // The time of the innermost of the user's inputs whose handling is under
+  // way (0: none).
+  ulong underWay() {
+    while (!under_.empty() && !under_.back().marker) under_.pop_back();
+    return under_.empty() ? 0 : under_.back().time;
+  }
 
   bool keyboardElsewhere() const {
     if (!x11_) return false;
@@ -134,56 +222,63 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     return at != root && !windowManagerOwns(root, at, setup->resource_id_mask);
   }
 
-  // Whether the window manager made window w: the keyboard falls back to
-  // its frame as a window goes, and rests on a window of its own while it
-  // gives the keyboard to none. Its windows share the client bits of the
-  // window it names on the root as its own.
-  bool windowManagerOwns(xcb_window_t root, xcb_window_t w, uint32_t mask) const {
-    const xcb_atom_t check = internAtom(x11_, "_NET_SUPPORTING_WM_CHECK", true);
-    if (check == XCB_ATOM_NONE) return false;
-    xcb_get_property_reply_t* r =
-        xcb_get_property_reply(x11_, xcb_get_property(x11_, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
-    xcb_window_t wm = XCB_NONE;
-    if (r && xcb_get_property_value_length(r) >= 4)
-      wm = *static_cast<const xcb_window_t*>(xcb_get_property_value(r));
-    free(r);
-    return wm != XCB_NONE && (wm & ~mask) == (w & ~mask);
-  }
-
  protected:
-  // Sees each event before the wait's hold may take it.
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (!o->isWindowType()) return false;
-    auto* w = static_cast<QWindow*>(o);
-    switch (e->type()) {
-      case QEvent::Show:
-        shown(w);
-        break;
-      case QEvent::WindowBlocked:
-        w->setProperty(kBlocked, true);
-        blocked(w);
-        break;
-      case QEvent::WindowUnblocked:
-        w->setProperty(kBlocked, false);
-        sendKept();
-        break;
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-      case QEvent::ShortcutOverride:
-        // The platform's own; what the wait's hold gives out again is not.
-        if (e->spontaneous()) return given(w, static_cast<QKeyEvent*>(e));
-        break;
-      default:
-        break;
+    const QEvent::Type t = e->type();
+    if (o->isWindowType()) windowEvent(static_cast<QWindow*>(o), t);
+    if (t == QEvent::ShortcutOverride) {
+      // The one sent for a key given out now goes its way.
+      if (ownOverride_) return false;
+      // The shortcut's command runs from here, before the key reaches the
+      // window.
+      if (live()) {
+        if (o->isWindowType()) beginLive(e);
+        return false;
+      }
+      // A shortcut waits with its key: claimed here, it does not run now.
+      e->accept();
+      return true;
     }
-    return false;
+    if (isOutsideClose(o, e)) {
+      if (static_cast<QWidget*>(o)->windowHandle() == givingClose_) return false;
+      if (live()) {
+        beginLive(e);
+        return false;
+      }
+      // The window stays as it is until the close's turn has come.
+      hold(static_cast<QWidget*>(o)->windowHandle(), e);
+      e->ignore();
+      return true;
+    }
+    const Kind kind = kindOf(t);
+    const bool input = t == QEvent::InputMethod || o->isWindowType();
+    if (kind == Kind::None || e == delivering_ || !input) return false;
+    if (live()) {
+      if (x11_ && kind == Kind::Key && t != QEvent::InputMethod) {
+        // A key that reaches a window a box covers, or one gone, would be
+        // dropped: it waits for the window the keyboard is in.
+        if (!takesKeys(static_cast<QWindow*>(o))) {
+          hold(o, e);
+          e->accept();
+          return true;
+        }
+        if (inFlight_ && inFlight_->is(static_cast<QKeyEvent*>(e))) inFlight_.reset();
+      }
+      if (kind != Kind::Point && o->isWindowType()) beginLive(e);
+      return false;
+    }
+    // Where the pointer was is stale once the input before it has acted.
+    if (kind != Kind::Point) hold(o, e);
+    return true;
   }
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     const auto* g = static_cast<const xcb_generic_event_t*>(message);
     const uint8_t rt = g->response_type & 0x7f;
-    noteTime(g, rt);
+    // The server's time, as its events tell it.
+    if (rt >= XCB_KEY_PRESS && rt <= XCB_LEAVE_NOTIFY)
+      xtime_ = std::max<ulong>(xtime_, reinterpret_cast<const xcb_key_press_event_t*>(g)->time);
     switch (rt) {
       case XCB_FOCUS_IN:
       case XCB_FOCUS_OUT: {
@@ -192,42 +287,21 @@ class Route : public QObject, public QAbstractNativeEventFilter {
         const auto* f = static_cast<const xcb_focus_in_event_t*>(message);
         if (f->detail == XCB_NOTIFY_DETAIL_POINTER) return false;
         xfocus_ = rt == XCB_FOCUS_IN ? windowWithId(f->event) : nullptr;
-        if (rt != XCB_FOCUS_IN) {
-          // The user leaves for another program (asked as it is seen).
-          away_ = away_ || keyboardElsewhere();
-          return false;
-        }
+        // The user leaves for another program (asked as it is seen).
+        if (rt == XCB_FOCUS_OUT) away_ = away_ || keyboardElsewhere();
         // A grab (a menu's) moves the keyboard for a moment only.
-        if (xfocus_ && f->mode == XCB_NOTIFY_MODE_NORMAL) {
-          // No later than the server's time seen by now.
-          xfocus_->setProperty(kKeyboardSince, QVariant::fromValue(xtime_));
+        else if (xfocus_ && f->mode == XCB_NOTIFY_MODE_NORMAL)
           keyboardCame(xfocus_);
-          if (coveredByBox(xfocus_)) toBox(xfocus_);
-        }
-        // Back from another program: wherever the window manager gave the
-        // keyboard is where the user is.
-        if (xfocus_ && std::exchange(away_, false)) ++returns_;
-        // Sent from here, the keys kept come after this event: the toolkit
-        // may count the window as active already, and tell of no change.
-        sendKept();
-        return false;
-      }
-      case XCB_MAP_NOTIFY: {
-        // A window shown under the user's input takes the keyboard with
-        // that input's time: a hand-over made under the same input a moment
-        // before (a window it follows went) would make the server refuse
-        // the window manager's own, older-stamped one.
-        QWindow* w = windowWithId(static_cast<const xcb_map_notify_event_t*>(message)->window);
-        if (w && !turns_.empty() && !turns_.back().until && turns_.back().window == w)
-          giveKeyboard(w, std::max(turns_.back().from, handedOver_));
+        release(false);
         return false;
       }
       case XCB_KEY_PRESS:
       case XCB_KEY_RELEASE:
         return fromServer(message);
       case XCB_PROPERTY_NOTIFY: {
-        // A stamp asked for: the events before it have been handled.
         const auto* n = static_cast<const xcb_property_notify_event_t*>(message);
+        xtime_ = std::max<ulong>(xtime_, n->time);
+        // A stamp asked for: the events before it have been handled.
         if (n->window != stampWindow_) return false;
         if (!stamps_.empty()) {
           const std::function<void(ulong)> then = std::move(stamps_.front());
@@ -242,233 +316,246 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   }
 
  private:
-  // A key as the X server gave it, and the window it was given to.
-  struct Key {
-    std::array<char, 32> raw{};
-    QPointer<QWindow> into;
-    // Its place among the keys the server gave, kept as it is sent on.
-    unsigned long long order = 0;
-    xcb_key_press_event_t* key() { return reinterpret_cast<xcb_key_press_event_t*>(raw.data()); }
-    const xcb_key_press_event_t* key() const { return reinterpret_cast<const xcb_key_press_event_t*>(raw.data()); }
-    ulong time() const { return key()->time; }
-    bool press() const { return (key()->response_type & 0x7f) == XCB_KEY_PRESS; }
-    // A press comes from the toolkit as its shortcut override and then as
-    // itself.
-    bool is(const QKeyEvent* e) const {
-      return press() == (e->type() != QEvent::KeyRelease) && key()->detail == e->nativeScanCode() &&
-             time() == e->timestamp();
+  // A box, a window shown or gone, an exposed window the program waits for.
+  void windowEvent(QWindow* w, QEvent::Type t) {
+    switch (t) {
+      case QEvent::Show:
+        shown(w);
+        break;
+      case QEvent::Expose:
+        if (w == awaited_ && w->isExposed()) handOver(w, awaitedAt_);
+        break;
+      case QEvent::WindowBlocked:
+        w->setProperty(kBlocked, true);
+        // The toolkit drops a key it has for a window a box now covers.
+        if (inFlight_ && inFlight_->window == w) {
+          inFlight_->order = 0;
+          queue_.push_front(std::move(*inFlight_));
+          inFlight_.reset();
+        }
+        break;
+      case QEvent::WindowUnblocked:
+        w->setProperty(kBlocked, false);
+        release(false);
+        break;
+      default:
+        break;
     }
-  };
+  }
 
-  // The user's input at `from` opened `window`, or went back to it: keys
-  // typed since are for it, until the keyboard has come to a window of the
-  // program (the keys seen by then are the last it takes).
-  struct Turn {
-    ulong from = 0;
-    std::optional<ulong> until;
-    QPointer<QWindow> window;
-    bool covers(ulong t) const { return t >= from && (!until || t <= *until); }
-  };
-
-  // The most key events kept (a press and its release are two: about 32
-  // keystrokes), and the most handed to the toolkit that are remembered.
-  static constexpr size_t kMostKept = 64;
-
-  // A key from the server. It goes its way when the toolkit gives it to
-  // the window it is for, that window takes keys (where the server gave it
-  // the keyboard, the toolkit too counts it as having it; a key sent to it
-  // while the keyboard is elsewhere is not typed into the input method's
-  // control), no key is still acting and no key for it is kept before it;
-  // otherwise it is taken and kept.
+  // A key from the server goes its way at once when nothing waits before
+  // it and it may go; a key sent on comes back through here too.
   bool fromServer(const void* message) {
-    Key k;
+    Held k;
     std::memcpy(k.raw.data(), message, sizeof(xcb_key_press_event_t));
-    // The toolkit gives a key to the window that had the keyboard last (as
-    // it follows the server), else to the one the key names; it drops one
-    // whose named window is gone (a box deleted once answered).
-    QWindow* named = windowWithId(k.key()->event);
-    k.into = popupOr(xfocus_ ? xfocus_.data() : named);
-    const bool back = cameBack(k);
-    if (!back) {
-      latest_ = std::max(latest_, k.time());
-      k.order = ++seen_;
+    k.time = k.key()->time;
+    if (k.key()->response_type & 0x80) {
+      if (inFlight_ && inFlight_->same(k)) return false;
     }
-    QWindow* to = windowFor(k.time(), k.into);
-    if (named && to == k.into && takesKeys(to) && (!xfocus_ || toolkitHasKeyboard(to)) && (back || !acting_) &&
-        !keptBefore(to, k)) {
-      handed_.push_back(k);
-      if (handed_.size() > kMostKept) handed_.erase(handed_.begin());
-      // A key sent on has its stamp behind it already.
-      if (!back) actOn();
+    k.order = ++seen_;
+    QWindow* to = keyWindow();
+    k.window = to;
+    if (queue_.empty() && live() && !onWay_ && mayGo(k, to)) {
+      inFlight_.emplace();
+      inFlight_->raw = k.raw;
+      inFlight_->window = to;
+      inFlight_->order = k.order;
+      actOn();
       return false;
     }
-    keep(k);
-    sendKept();
+    keep(std::move(k));
+    release(false);
     return true;
   }
 
-  // Whether a key for `to` that came before k is kept.
-  bool keptBefore(QWindow* to, const Key& k) const {
-    return std::any_of(kept_.begin(), kept_.end(),
-                       [&](const Key& c) { return c.order < k.order && windowFor(c.time(), c.into) == to; });
-  }
-
-  // Whether k is a key sent on, come back: it and any sent before it are no
-  // longer on their way.
-  bool cameBack(Key& k) {
-    if (!(k.key()->response_type & 0x80)) return false;
-    auto it = std::find_if(sent_.begin(), sent_.end(), [&k](const Key& s) {
-      return s.press() == k.press() && s.key()->detail == k.key()->detail && s.time() == k.time() &&
-             s.key()->state == k.key()->state;
-    });
-    if (it == sent_.end()) return false;
-    k.order = it->order;
-    sent_.erase(sent_.begin(), it + 1);
-    return true;
-  }
-
-  // The toolkit gives a key to w. It goes its way when it is for w and w
-  // takes keys; otherwise it is taken and kept for the window it is for.
-  bool given(QWindow* w, QKeyEvent* e) {
-    const ulong t = e->timestamp();
-    if (!x11_) {
-      latest_ = std::max(latest_, t);
-      forgetTurns(t);
-      return false;
+  // Input comes to the program while it is to wait: it joins the queue in
+  // its order (a key on its way when the wait began keeps its place before
+  // the keys that came after it).
+  void hold(QObject* o, QEvent* e) {
+    Held h;
+    h.window = windowOf(o);
+    h.time = timeOfEvent(e);
+    const bool xkey = x11_ && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease);
+    const auto* k = xkey ? static_cast<const QKeyEvent*>(e) : nullptr;
+    if (xkey) {
+      xcb_key_press_event_t* x = h.key();
+      x->response_type = e->type() == QEvent::KeyRelease ? XCB_KEY_RELEASE : XCB_KEY_PRESS;
+      x->detail = static_cast<xcb_keycode_t>(k->nativeScanCode());
+      x->time = static_cast<xcb_timestamp_t>(k->timestamp());
+      x->root = xcb_setup_roots_iterator(xcb_get_setup(x11_)).data->root;
+      x->state = static_cast<uint16_t>(k->nativeModifiers());
+      x->same_screen = 1;
+    } else {
+      h.event.reset(e->clone());
+      h.target = o;
     }
-    // A press and its shortcut override are one key, decided once.
-    if (e->type() == QEvent::KeyPress && overridden_ == std::make_pair(e->nativeScanCode(), t)) {
-      overridden_.reset();
-      return false;
-    }
-    overridden_.reset();
-    const auto same = [e](const Key& k) { return k.is(e); };
-    if (std::any_of(kept_.begin(), kept_.end(), same) || std::any_of(sent_.begin(), sent_.end(), same)) {
-      e->accept();
-      return true;
-    }
-    const unsigned long long order = givenOut(e);
-    if (windowFor(t, w) == popupOr(w) && takesKeys(w)) {
-      if (e->type() == QEvent::ShortcutOverride) overridden_.emplace(e->nativeScanCode(), t);
-      forgetTurns(t);
-      return false;
-    }
-    Key k = fromToolkit(e, w);
-    k.order = order ? order : ++seen_;
-    keep(k);
-    // Taken as its shortcut override, its shortcut does not run.
-    e->accept();
-    sendKept();
-    return true;
+    const bool ofKeyOnItsWay = inFlight_ && (xkey ? inFlight_->is(k) : e->type() == QEvent::InputMethod);
+    h.order = ofKeyOnItsWay ? inFlight_->order : ++seen_;
+    if (xkey && ofKeyOnItsWay) inFlight_.reset();
+    keep(std::move(h));
   }
 
-  // The toolkit gave out a key: it and the keys handed before it have left
-  // its queue (one of those it did not give out went to the input method).
-  // Its place among the server's keys, or none when the toolkit had it
-  // otherwise (from the input method).
-  unsigned long long givenOut(const QKeyEvent* e) {
-    auto it = std::find_if(handed_.begin(), handed_.end(), [e](const Key& k) { return k.is(e); });
-    if (it == handed_.end()) return 0;
-    const unsigned long long order = it->order;
-    handed_.erase(handed_.begin(), it + 1);
-    return order;
-  }
-
-  // A box has come up over w: the toolkit drops the keys it still has for
-  // w. They are taken instead, for the window they are for.
-  void blocked(const QWindow* w) {
-    std::vector<Key> still;
-    for (const Key& k : handed_) {
-      if (k.into == w)
-        keep(k);
-      else
-        still.push_back(k);
-    }
-    handed_.swap(still);
-    sendKept();
-  }
-
-  // The key as the server gave it, from what the toolkit made of it.
-  Key fromToolkit(const QKeyEvent* e, QWindow* w) const {
-    Key k;
-    xcb_key_press_event_t* x = k.key();
-    x->response_type = e->type() == QEvent::KeyRelease ? XCB_KEY_RELEASE : XCB_KEY_PRESS;
-    x->detail = static_cast<xcb_keycode_t>(e->nativeScanCode());
-    x->time = static_cast<xcb_timestamp_t>(e->timestamp());
-    x->root = xcb_setup_roots_iterator(xcb_get_setup(x11_)).data->root;
-    x->event = static_cast<xcb_window_t>(w->winId());
-    x->state = static_cast<uint16_t>(e->nativeModifiers());
-    x->same_screen = 1;
-    k.into = w;
-    return k;
-  }
-
-  // Keeps a key until it can be sent on, in the order typed; what is kept
+  // Keeps an input until it can go on, in the order it came; what is kept
   // has a bound, and a key beyond it is beeped.
-  void keep(const Key& k) {
-    if (kept_.size() >= kMostKept) {
+  void keep(Held&& h) {
+    if (queue_.size() >= kMost) {
       beep();
       return;
     }
-    kept_.insert(std::upper_bound(kept_.begin(), kept_.end(), k,
-                                  [](const Key& a, const Key& b) { return a.order < b.order; }),
-                 k);
+    const auto at = std::upper_bound(queue_.begin(), queue_.end(), h.order,
+                                     [](unsigned long long o, const Held& q) { return o < q.order; });
+    queue_.insert(at, std::move(h));
   }
 
-  // Sends the first key kept for the window that has the keyboard, once it
-  // takes keys and the toolkit counts it as having the keyboard, back
-  // through the X server; it comes back as the server's own keys do,
-  // through the input method, and the next follows once it has acted. A
-  // key kept for another window waits for it and holds back none of these.
-  // A key that the server refuses (its window destroyed or made anew) never
-  // comes back: it is beeped.
-  void sendKept() {
-    // (Off X no key is ever kept.)
-    if (acting_) return;
-    QWindow* f = keyWindow();
-    if (!takesKeys(f) || !toolkitHasKeyboard(f)) return;
-    const auto it = std::find_if(kept_.begin(), kept_.end(),
-                                 [this, f](const Key& k) { return windowFor(k.time(), k.into) == f; });
-    if (it == kept_.end()) return;
-    Key k = *it;
-    kept_.erase(it);
-    k.key()->event = static_cast<xcb_window_t>(f->winId());
-    k.into = f;
+  // Input goes its way as it comes: no wait runs, and none of what a wait
+  // held is still to be given out.
+  bool live() const {
+    return depth == 0 && !due_ &&
+           std::none_of(queue_.begin(), queue_.end(), [](const Held& h) { return !h.isX(); });
+  }
+
+  // Where a held input goes: a click or a close where it came; a key (or
+  // text) to the window with the keyboard.
+  QWindow* target(const Held& h) const {
+    return h.isX() || kindOf(h.event->type()) == Kind::Key ? keyWindow() : h.window.data();
+  }
+
+  // A key typed before the run's window that is up had the keyboard waits
+  // while it is up (not one for a box).
+  bool runHolds(const Held& h) const {
+    if (!x11_ || !(h.isX() || kindOf(h.event->type()) == Kind::Key)) return false;
+    const QWindow* to = keyWindow();
+    if (to && to->modality() != Qt::NonModal) return false;
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+      if (w->isVisible() && w->property(kFollowsRun).toBool()) {
+        const ulong since = w->property(kRunSince).value<ulong>();
+        return since == 0 || h.time < since;
+      }
+    return false;
+  }
+
+  bool mayGo(const Held& h, QWindow* to) const {
+    if (!h.isX() && kindOf(h.event->type()) != Kind::Key) return to && !coveredByBox(to);
+    return takesKeys(to) && (!awaited_ || awaited_ == to) && toolkitHasKeyboard(to) && !runHolds(h);
+  }
+
+  // Gives out the queue's first input that may go, once nothing before it
+  // is still under way: one at a time, each after the one before has acted.
+  // What the toolkit made of an input is given from the event loop itself,
+  // never inside one of the toolkit's own notices.
+  void release(bool fromLoop) {
+    while (depth == 0 && !onWay_) {
+      auto it = std::find_if(queue_.begin(), queue_.end(), [this](const Held& h) { return !runHolds(h); });
+      if (it == queue_.end()) return;
+      QWindow* to = target(*it);
+      // A click or a close whose window went has nothing to act on.
+      if (!it->isX() && kindOf(it->event->type()) != Kind::Key && (!to || !to->isVisible())) {
+        queue_.erase(it);
+        continue;
+      }
+      if (!mayGo(*it, to)) return;
+      if (!it->isX() && !fromLoop) {
+        due();
+        return;
+      }
+      Held h = std::move(*it);
+      queue_.erase(it);
+      actOn();
+      if (h.isX())
+        send(std::move(h), to);
+      else
+        give(h, to);
+    }
+  }
+
+  // Sends a key back through the X server to the window with the keyboard:
+  // it comes back as the server's own keys do, through the input method. A
+  // key the server refuses (its window destroyed or made anew) is beeped.
+  void send(Held&& h, QWindow* to) {
+    h.key()->event = static_cast<xcb_window_t>(to->winId());
+    h.window = to;
     const xcb_void_cookie_t cookie =
-        xcb_send_event_checked(x11_, 0, k.key()->event, XCB_EVENT_MASK_NO_EVENT, k.raw.data());
-    sent_.push_back(k);
-    actOn();
+        xcb_send_event_checked(x11_, 0, h.key()->event, XCB_EVENT_MASK_NO_EVENT, h.raw.data());
+    inFlight_ = std::move(h);
     if (xcb_generic_error_t* refused = xcb_request_check(x11_, cookie)) {
       free(refused);
-      std::erase_if(sent_, [&k](const Key& s) { return s.raw == k.raw; });
+      inFlight_.reset();
       beep();
     }
   }
 
-  // A key has gone to the toolkit: the next waits until it has acted, what
-  // the input method answered to it (sent as the key was handled) included.
-  // The stamp comes back once the server's events before it have been
-  // handled, the key among them; a turn of the event loop later, what was
-  // posted meanwhile has been delivered.
+  // Gives what the toolkit made of an input to where it goes now; its
+  // handling is the user's input under way while it runs.
+  void give(Held& h, QWindow* to) {
+    QEvent* e = h.event.get();
+    QPointer<QObject> at = h.target;
+    if (kindOf(e->type()) == Kind::Key && to != h.window)
+      at = e->type() == QEvent::InputMethod ? to->focusObject() : static_cast<QObject*>(to);
+    if (!at) return;
+    QObject marker;
+    under_.push_back({&marker, h.time});
+    if (e->type() == QEvent::Close) {
+      QWindow* before = givingClose_;
+      givingClose_ = to;
+      e->setAccepted(true);
+      QCoreApplication::sendEvent(at, e);
+      givingClose_ = before;
+      return;
+    }
+    if (e->type() == QEvent::KeyPress && at->isWindowType()) {
+      auto* k = static_cast<QKeyEvent*>(e);
+      QObject* focus = static_cast<QWindow*>(at.data())->focusObject();
+      ownOverride_ = true;
+      const bool shortcut =
+          qt_sendShortcutOverrideEvent(focus ? focus : at.data(), k->timestamp(), k->key(), k->modifiers(),
+                                       k->text(), k->isAutoRepeat(), static_cast<ushort>(k->count()));
+      ownOverride_ = false;
+      if (shortcut || !at) return;
+    }
+    QEvent* before = delivering_;
+    delivering_ = e;
+    QCoreApplication::sendEvent(at, e);
+    delivering_ = before;
+  }
+
+  // An input has gone on: the next waits until it has acted, what the
+  // input method answered to it (sent as the key was handled) included. The
+  // stamp comes back once the server's events before it have been handled;
+  // a turn of the event loop later, what was posted meanwhile has been
+  // delivered.
   void actOn() {
-    acting_ = true;
+    onWay_ = true;
     stamp([this](ulong) {
       QMetaObject::invokeMethod(
           this,
           [this] {
-            acting_ = false;
-            sendKept();
+            onWay_ = false;
+            inFlight_.reset();
+            release(true);
           },
           Qt::QueuedConnection);
     });
   }
 
+  // What the waits held is given out from the event loop, once the handler
+  // that waited has come back to it.
+  void due() {
+    if (queue_.empty() || due_) return;
+    due_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          due_ = false;
+          release(true);
+        },
+        Qt::QueuedConnection);
+  }
+
   // Asks the server for its time: `then` gets it once the events the server
-  // gave before it have been handled. Elsewhere at once, with the time just
-  // after the latest key.
+  // gave before it have been handled. Elsewhere at once.
   void stamp(std::function<void(ulong)> then) {
     if (!x11_) {
-      then(latest_ + 1);
+      then(0);
       return;
     }
     stamps_.push_back(std::move(then));
@@ -488,25 +575,27 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     xcb_flush(x11_);
   }
 
-  // The window the toolkit hands the server's next key to: the one the
-  // server gave the keyboard last, as the toolkit follows it (its own focus
-  // window may be ahead of the server's, or behind).
-  QWindow* keyWindow() const { return popupOr(xfocus_ ? xfocus_.data() : QGuiApplication::focusWindow()); }
+  // The window that has the keyboard: on X, the one the server gave it to
+  // last (the toolkit's own focus window may be ahead of the server's, or
+  // behind).
+  QWindow* keyWindow() const { return popupOr(x11_ ? xfocus_.data() : QGuiApplication::focusWindow()); }
 
-  // A window shown to take the keyboard is the latest the user went to,
-  // though the window manager has not handed it the keyboard yet; shown
-  // under the user's input, it is that input's turn.
+  // A window shown to take the keyboard is the latest the user went to;
+  // shown under the user's input, the keys typed after that input wait for
+  // it to have the keyboard. A run's window takes no key typed ahead.
   void shown(QWindow* w) {
     connect(w, &QWindow::visibleChanged, this, &Route::visibilityChanged, Qt::UniqueConnection);
     if (!takesKeyboard(w)) return;
     noteActive(w);
-    // A run's window takes no key typed ahead: its turn opens once it has
-    // the keyboard.
+    w->setProperty(kFresh, true);
     if (w->property(kFollowsRun).toBool()) {
       w->setProperty(kRunSince, QVariant::fromValue(0UL));
-      return;
+      awaited_ = nullptr;
+    } else if (const ulong at = underWay()) {
+      awaited_ = w;
+      awaitedAt_ = at;
+      asked_ = w;
     }
-    if (const ulong at = inputUnderWay()) turns_.push_back({at, std::nullopt, w});
   }
 
   void visibilityChanged(bool on) {
@@ -515,114 +604,112 @@ class Route : public QObject, public QAbstractNativeEventFilter {
 
   // A window goes, as it starts to: before the server unmaps it (unmapped,
   // the server gives the keyboard to the window manager's frame, and a key
-  // typed then is lost there). When it had the keyboard, or the keys were
-  // going to it, and it goes under the user's input (a key that closes it,
-  // the window manager's close), the keys typed after that input go to the
-  // window the keyboard comes back to, and the keyboard goes there at once
-  // with that input's time: left to the window manager, it is nowhere for a
-  // moment. The server refuses it once the keyboard has moved since (to
-  // another program, while a long step ran). A window that goes with no
-  // input of the user's under way leaves the choice to the window manager.
+  // typed then is lost there). When it had the keyboard, or the program
+  // waited for it to, and it goes under the user's input (a key that closes
+  // it, the window manager's close), the keyboard goes to the window it
+  // comes back to with that input's time, and the keys after it wait for it
+  // there; left to the window manager, it is nowhere for a moment. A window
+  // that goes with no input of the user's under way leaves the choice to
+  // the window manager.
   void went(QWindow* w) {
-    const bool hadKeys = w == keyWindow() || w == goingTo();
-    for (Turn& t : turns_)
-      if (!t.until && t.window == w) t.until = latest_;
-    const ulong at = inputUnderWay();
-    if (at != 0 && hadKeys && !isPopup(w))
+    const bool hadKeys = w == keyWindow() || w == awaited_;
+    if (w == awaited_) awaited_ = nullptr;
+    const ulong at = underWay();
+    if (at && hadKeys && !isPopup(w))
       if (QWindow* next = comingBack(w)) {
-        turns_.push_back({at, std::nullopt, next});
-        // A key typed ahead acts once its window has the keyboard, later
-        // than the key was typed: the hand-over is as late as that.
-        handedOver_ = std::max(at, w->property(kKeyboardSince).value<ulong>());
-        giveKeyboard(next, handedOver_);
+        awaited_ = next;
+        asked_ = next;
+        handOver(next, at);
       }
-    sendKept();
+    release(false);
   }
 
-  // The keyboard has come to w. A run's window has it, its words said: it
-  // takes the keys typed from the server's time of this moment on (the keys
-  // before it were typed without knowing of it).
-  // Only a run's window asks the server for the moment.
-  void runHeard(QWindow* w) {
-    if (!w->property(kFollowsRun).toBool()) return;
-    stamp([this, run = QPointer<QWindow>(w)](ulong at) {
-      if (!run || !run->isVisible() || run->property(kRunSince).value<ulong>() != 0) return;
-      run->setProperty(kRunSince, QVariant::fromValue(at));
-      turns_.push_back({at, std::nullopt, run});
-      sendKept();
-    });
-  }
-
-  // The server's time, as its events tell it.
-  void noteTime(const xcb_generic_event_t* g, uint8_t rt) {
-    switch (rt) {
-      case XCB_KEY_PRESS:
-      case XCB_KEY_RELEASE:
-      case XCB_BUTTON_PRESS:
-      case XCB_BUTTON_RELEASE:
-      case XCB_MOTION_NOTIFY:
-      case XCB_ENTER_NOTIFY:
-      case XCB_LEAVE_NOTIFY:
-        xtime_ = std::max<ulong>(xtime_, reinterpret_cast<const xcb_key_press_event_t*>(g)->time);
-        break;
-      case XCB_PROPERTY_NOTIFY:
-        xtime_ = std::max<ulong>(xtime_, reinterpret_cast<const xcb_property_notify_event_t*>(g)->time);
-        break;
-      default:
-        break;
+  // Asks the server to give w the keyboard with the time of the input that
+  // opened it (or the time the keyboard last came, for input typed ahead of
+  // that): refused once the keyboard has moved since. Failing that (the
+  // window manager changed the keyboard as it showed the window), once the
+  // events before now have been handled, with the server's time, unless the
+  // keyboard is with another program by then.
+  void handOver(QWindow* w, ulong at) {
+    if (keyWindow() == w) {
+      awaited_ = nullptr;
+      return;
     }
-  }
-
-  // The window manager gave the keyboard to `at`, which a box covers (by
-  // Alt+Tab, a task bar, a click; from another program or not): the box is
-  // where the user is, as the toolkit's modality has it. The keys typed from
-  // now on are the box's, and the box takes the keyboard with the server's
-  // time of this moment: refused if the user has gone on since.
-  void toBox(QWindow* at) {
-    QWindow* box = QGuiApplication::modalWindow();
-    turns_.push_back({xtime_, std::nullopt, box});
-    stamp([this, at = QPointer<QWindow>(at), box = QPointer<QWindow>(box)](ulong now) {
-      if (box && box->isVisible() && at && xfocus_ == at) giveKeyboard(box, now);
+    if (!x11_) {
+      w->requestActivate();
+      return;
+    }
+    if (!w->isExposed()) return;
+    giveKeyboard(w, std::max(at, keyboardSince_));
+    stamp([this, w = QPointer<QWindow>(w)](ulong now) {
+      if (w && w == awaited_ && keyWindow() != w && w->isExposed() && !keyboardElsewhere()) giveKeyboard(w, now);
     });
-  }
-
-  // The window of the latest turn still open.
-  QWindow* goingTo() const {
-    for (auto it = turns_.rbegin(); it != turns_.rend(); ++it)
-      if (!it->until) return it->window;
-    return nullptr;
   }
 
   void giveKeyboard(const QWindow* w, ulong at) {
-    if (!x11_ || !w->handle()) return;
     xcb_set_input_focus(x11_, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(w->winId()),
                         static_cast<xcb_timestamp_t>(at));
     xcb_flush(x11_);
   }
 
-  // The keyboard has come to w: its turn ends, and every turn before it;
-  // come to a window of no open turn (the user went there), every turn
-  // ends. A turn made after w's stays: its window is still on its way.
+  // The keyboard has come to w. The user brought it there when it came
+  // back from another program, or from another window of the program that
+  // is still up, where the program did not ask for it and the window is not
+  // new. Back from another program, wherever it came is where the user is;
+  // to a window a box covers, the box is, and it takes the keyboard. A run's
+  // window has it, its words said: it takes the keys typed from the
+  // server's time of this moment on (the keys before it were typed without
+  // knowing of it).
   void keyboardCame(QWindow* w) {
-    auto own = std::find_if(turns_.rbegin(), turns_.rend(), [w](const Turn& t) { return !t.until && t.window == w; });
-    const auto last = own == turns_.rend() ? turns_.end() : own.base();
-    for (auto it = turns_.begin(); it != last; ++it)
-      if (!it->until) it->until = latest_;
-    runHeard(w);
+    keyboardSince_ = xtime_;
+    const bool fresh = w->property(kFresh).toBool();
+    w->setProperty(kFresh, false);
+    if (x11_ && (away_ || (!fresh && w != asked_ && last_ && last_ != w && last_->isVisible()))) ++arrivals_;
+    if (away_ || w == awaited_) awaited_ = nullptr;
+    if (w == asked_) asked_ = nullptr;
+    away_ = false;
+    last_ = w;
+    QWindow* box = QGuiApplication::modalWindow();
+    if (x11_ && box && box != w && coveredByBox(w) && !QApplication::activePopupWidget()) {
+      awaited_ = box;
+      awaitedAt_ = 0;
+      asked_ = box;
+      handOver(box, 0);
+    }
+    if (!w->property(kFollowsRun).toBool()) return;
+    stamp([this, run = QPointer<QWindow>(w)](ulong now) {
+      if (!run || !run->isVisible() || run->property(kRunSince).value<ulong>() != 0) return;
+      run->setProperty(kRunSince, QVariant::fromValue(now));
+      release(false);
+    });
   }
 
-  // A key typed at t went its way: a turn that ended before it answers no
-  // key still to come, once none kept, on its way, handed out or held by a
-  // wait falls in it.
-  void forgetTurns(ulong t) {
-    auto within = [](const std::vector<Key>& keys, const Turn& turn) {
-      return std::any_of(keys.begin(), keys.end(), [&turn](const Key& k) { return turn.covers(k.time()); });
-    };
-    const ulong held = heldSince();
-    std::erase_if(turns_, [&](const Turn& turn) {
-      return turn.until && *turn.until < t && (held == 0 || held > *turn.until) && !within(kept_, turn) &&
-             !within(sent_, turn) && !within(handed_, turn);
-    });
+  // Whether the window manager made window w: the keyboard falls back to
+  // its frame as a window goes, and rests on a window of its own while it
+  // gives the keyboard to none. Its windows share the client bits of the
+  // window it names on the root as its own.
+  bool windowManagerOwns(xcb_window_t root, xcb_window_t w, uint32_t mask) const {
+    const xcb_atom_t check = internAtom(x11_, "_NET_SUPPORTING_WM_CHECK", true);
+    if (check == XCB_ATOM_NONE) return false;
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(x11_, xcb_get_property(x11_, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    xcb_window_t wm = XCB_NONE;
+    if (r && xcb_get_property_value_length(r) >= 4)
+      wm = *static_cast<const xcb_window_t*>(xcb_get_property_value(r));
+    free(r);
+    return wm != XCB_NONE && (wm & ~mask) == (w & ~mask);
+  }
+
+  // An input given to the program now, outside any wait: its handling runs
+  // until the event loop that delivered it has it again and has run what
+  // the handling put off to then (a box shown from there is still its
+  // result), which is when its marker goes.
+  void beginLive(const QEvent* e) {
+    auto* marker = new QObject(this);
+    marker->deleteLater();
+    auto* end = new QObject(this);
+    connect(marker, &QObject::destroyed, end, [end] { end->deleteLater(); });
+    under_.push_back({end, timeOfEvent(e)});
   }
 
   void noteActive(QWindow* w) {
@@ -631,36 +718,51 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     recent_.emplace_back(w);
   }
 
-  // Keys taken from the toolkit, waiting to be sent on, in the order typed.
-  std::vector<Key> kept_;
-  // Keys sent on through the server, not yet back.
-  std::vector<Key> sent_;
-  // A key has gone to the toolkit and has not acted yet: the keys after it
-  // wait.
-  bool acting_ = false;
-  // What to do as each stamp asked for comes back, in the order asked.
-  std::deque<std::function<void(ulong)>> stamps_;
-  xcb_window_t stampWindow_ = XCB_NONE;
-  xcb_atom_t stampAtom_ = XCB_ATOM_NONE;
-  // Keys the toolkit has from the server and has not given out yet.
-  std::vector<Key> handed_;
-  std::vector<Turn> turns_;
+  // The most inputs kept (a press and its release are two: about 32
+  // keystrokes).
+  static constexpr size_t kMost = 64;
+
+  struct Under {
+    QPointer<QObject> marker;
+    ulong time = 0;
+  };
+
+  // The one queue: input that waits, in the order it came.
+  std::deque<Held> queue_;
+  // The input gone on last has not acted yet: what comes after it waits.
+  bool onWay_ = false;
+  // A key gone on to the toolkit, until it is delivered.
+  std::optional<Held> inFlight_;
+  bool due_ = false;
+  // The window the program waits to have the keyboard (its input opened it,
+  // or handed the keyboard to it), and that input's time.
+  QPointer<QWindow> awaited_;
+  ulong awaitedAt_ = 0;
+  // The window the program last asked the keyboard for; the window that
+  // had it last, and the server's time it came.
+  QPointer<QWindow> asked_;
+  QPointer<QWindow> last_;
+  ulong keyboardSince_ = 0;
+  std::vector<Under> under_;
   // The windows that had the keyboard, the latest last.
   std::vector<QPointer<QWindow>> recent_;
   // The window the toolkit routes the server's keys to, as it follows the
   // server's focus.
   QPointer<QWindow> xfocus_;
-  // The time of the latest key the server gave, and how many it gave.
-  ulong latest_ = 0;
+  // How many inputs have come; the server's latest time seen.
   unsigned long long seen_ = 0;
-  // The server's latest time seen, and the time of the latest hand-over.
   ulong xtime_ = 0;
-  ulong handedOver_ = 0;
-  // The press whose shortcut override went its way.
-  std::optional<std::pair<quint32, ulong>> overridden_;
-  // The keyboard went to another program; how many times it came back.
+  // The keyboard went to another program; how many times the user brought
+  // it to a window of the program.
   bool away_ = false;
-  unsigned long returns_ = 0;
+  unsigned long arrivals_ = 0;
+  // What to do as each stamp asked for comes back, in the order asked.
+  std::deque<std::function<void(ulong)>> stamps_;
+  xcb_window_t stampWindow_ = XCB_NONE;
+  xcb_atom_t stampAtom_ = XCB_ATOM_NONE;
+  bool ownOverride_ = false;
+  QEvent* delivering_ = nullptr;
+  QWindow* givingClose_ = nullptr;
   xcb_connection_t* x11_ = nullptr;
 };
 
@@ -675,14 +777,28 @@ void routeKeys() {
   QPointer<Route>& r = route();
   if (!r && qGuiApp) {
     r = new Route(qGuiApp);
-    // Installed after the wait's hold: it sees each event first.
     qGuiApp->installEventFilter(r);
   }
 }
 
-QWindow* windowForKey(unsigned long time, QWindow* into) {
+void followUserInput() { routeKeys(); }
+
+unsigned long inputUnderWay() {
   Route* r = route();
-  return r ? r->windowFor(time, into) : into;
+  return r ? r->underWay() : 0;
+}
+
+bool heldInputDue() {
+  Route* r = route();
+  return r && r->releaseDue();
+}
+
+InputHold::InputHold() {
+  if (Route* r = route()) ++r->depth;
+}
+
+InputHold::~InputHold() {
+  if (Route* r = route()) r->holdEnds();
 }
 
 QWindow* windowForKeyNow() {
@@ -700,9 +816,13 @@ bool keyboardElsewhere() {
   return r && r->keyboardElsewhere();
 }
 
-unsigned long returnsFromElsewhere() {
+unsigned long arrivalsByUser() {
   Route* r = route();
-  return r ? r->returns() : 0;
+  return r ? r->arrivals() : 0;
+}
+
+void keyboardAsked(QWindow* w) {
+  if (Route* r = route()) r->asked(w);
 }
 
 bool coveredByBox(const QWindow* w) { return w && w->property(kBlocked).toBool(); }

@@ -169,14 +169,14 @@ QPointer<QWidget> toldAt;
 class InputWatch : public QObject {
  public:
   using QObject::QObject;
-  // Whether the keyboard is back from another program and no window has
-  // told where it is since: as the toolkit tells that the program was left
-  // (a moment after), or as the keyboard's route sees it come back (at
-  // once, however soon after it left).
-  bool backFromElsewhere() const { return away_ || returnsFromElsewhere() != toldReturns_; }
+  // Whether the user has brought the keyboard to a window and no window
+  // has told where it is since: back from another program, as the toolkit
+  // tells that the program was left (a moment after), or by the window
+  // manager to any window, as the keyboard's route sees it (at once).
+  bool backFromElsewhere() const { return away_ || arrivalsByUser() != toldReturns_; }
   void toldBack() {
     away_ = false;
-    toldReturns_ = returnsFromElsewhere();
+    toldReturns_ = arrivalsByUser();
     toldAt = nullptr;
   }
   // The window took the key's press as its own: its release says nothing.

@@ -1,7 +1,7 @@
 // The user's input while a handler waits (an announcement's interval):
-// nothing acts during the wait, and afterwards each input acts once, in the
-// window it came to, though another window took the keyboard meanwhile; the
-// window manager's close among it.
+// nothing acts during the wait, and afterwards each input acts once, in its
+// order: a key where the keyboard is then, a click or the window manager's
+// close in the window it came to.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -97,7 +97,9 @@ class HeldKeys : public ::testing::Test {
   }
 };
 
-TEST_F(HeldKeys, AKeyActsOnceInTheWindowItWasTypedInto) {
+// A key typed during the wait acts once after it, where the keyboard is
+// then.
+TEST_F(HeldKeys, AKeyActsOnceAfterTheWaitWhereTheKeyboardIs) {
   const struct {
     const char* what;
     bool otherWindowTakesTheKeyboard;
@@ -117,8 +119,10 @@ TEST_F(HeldKeys, AKeyActsOnceInTheWindowItWasTypedInto) {
     });
     EXPECT_EQ(a.text(), QString()) << "the key acted during the wait";
     settle();
-    EXPECT_EQ(a.text(), QStringLiteral("7"));
-    EXPECT_EQ(b.text(), QString());
+    QLineEdit& there = c.otherWindowTakesTheKeyboard ? b : a;
+    QLineEdit& elsewhere = c.otherWindowTakesTheKeyboard ? a : b;
+    EXPECT_EQ(there.text(), QStringLiteral("7"));
+    EXPECT_EQ(elsewhere.text(), QString());
   }
 }
 
@@ -140,18 +144,20 @@ TEST_F(HeldKeys, KeysKeepTheirOrderAndAShortcutRunsOnceAfterTheWait) {
   EXPECT_EQ(a.text(), QStringLiteral("12"));
 }
 
-// A box the program puts up over A after the wait keeps what was held for
-// A back until it has gone: a key, and the window manager's close, neither
-// act behind the box nor are lost.
-TEST_F(HeldKeys, WhatWasHeldForAWindowWaitsForTheBoxOverIt) {
+// A box the program puts up over A after the wait: a key held for A is
+// typed where the user now is, the box, as the toolkit's modality has it;
+// the window manager's close waits for the box to go. Neither acts behind
+// the box, nor is lost.
+TEST_F(HeldKeys, WhatWasHeldForAWindowGoesToTheBoxOverItOrWaitsForIt) {
   struct Case {
     const char* what;
     std::function<void()> held;
-    std::function<bool()> acted;
+    QString inBox;
+    bool closes;
   };
   const Case cases[] = {
-      {"a key", [] { type(Qt::Key_7); }, [this] { return a.text() == QStringLiteral("7"); }},
-      {"a close from outside", [this] { closeFromOutside(&a); }, [this] { return !a.isVisible(); }},
+      {"a key", [] { type(Qt::Key_7); }, QStringLiteral("7"), false},
+      {"a close from outside", [this] { closeFromOutside(&a); }, QString(), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -160,14 +166,20 @@ TEST_F(HeldKeys, WhatWasHeldForAWindowWaitsForTheBoxOverIt) {
     waitWith(c.held);
     QDialog box;
     box.setModal(true);
+    auto* edit = new QLineEdit(&box);
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&box, kWaitMs));
     settle();
-    EXPECT_FALSE(c.acted()) << "it acted behind the box";
+    EXPECT_EQ(edit->text(), c.inBox);
+    EXPECT_EQ(a.text(), QString()) << "it acted behind the box";
     EXPECT_TRUE(a.isVisible());
     box.hide();
     a.activateWindow();
-    EXPECT_TRUE(QTest::qWaitFor(c.acted, kWaitMs)) << "it was lost";
+    if (c.closes) {
+      EXPECT_TRUE(QTest::qWaitFor([this] { return !a.isVisible(); }, kWaitMs)) << "it was lost";
+    }
+    settle();
+    EXPECT_EQ(a.text(), QString());
   }
 }
 
@@ -284,8 +296,7 @@ TEST_F(HeldKeys, AContextMenuAndInputMethodTextKeepTheirPlace) {
 
 // Return in A waits (its announcement) and then puts up a box; a second
 // Return typed meanwhile was typed ahead for that box: it answers it, and
-// A's Return acts once. (A box the program puts up on its own keeps such a
-// key back: WhatWasHeldForAWindowWaitsForTheBoxOverIt.)
+// A's Return acts once.
 TEST_F(HeldKeys, AKeyTypedAheadAnswersTheBoxTheKeyBeforeBroughtUp) {
   int returns = 0;
   int answer = -1;
