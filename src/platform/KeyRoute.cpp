@@ -349,9 +349,10 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     Held k;
     std::memcpy(k.raw.data(), message, sizeof(xcb_key_press_event_t));
     k.time = k.key()->time;
-    if (k.key()->response_type & 0x80) {
-      if (inFlight_ && inFlight_->same(k)) return false;
-    }
+    // A key sent on comes back as sent. One another client sends to a
+    // window of the program while none of them has the keyboard goes as that
+    // client sent it.
+    if ((k.key()->response_type & 0x80) && ((inFlight_ && inFlight_->same(k)) || !xfocus_)) return false;
     k.order = ++seen_;
     QWindow* to = keyWindow();
     k.window = to;
