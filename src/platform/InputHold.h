@@ -17,8 +17,8 @@ void followUserInput();
 unsigned long inputUnderWay();
 
 // Whether input held by a wait that has ended is still to be given out, in
-// its turn from the event loop: what is said of a window waits for it (a
-// close among it).
+// its turn from the event loop, or the input gone on last has still to act:
+// what is said of a window waits for it (a close among it).
 bool heldInputDue();
 
 // Holds the user's input for as long as it lives; holds nest.

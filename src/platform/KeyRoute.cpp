@@ -185,7 +185,9 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   void holdEnds() {
     if (--depth == 0) due();
   }
-  bool releaseDue() const { return due_; }
+  // Input held is still to be given out, or the input gone on last has not
+  // acted yet.
+  bool releaseDue() const { return due_ || onWay_; }
 
   QWindow* windowForNow() const { return awaited_ ? awaited_.data() : keyWindow(); }
 
@@ -233,6 +235,9 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       // window.
       if (live()) {
         if (o->isWindowType()) beginLive(e);
+        // The key has reached the toolkit (its shortcut may run now and
+        // the key never come as itself).
+        if (inFlight_ && inFlight_->is(static_cast<QKeyEvent*>(e))) inFlight_.reset();
         return false;
       }
       // A shortcut waits with its key: claimed here, it does not run now.
@@ -283,13 +288,14 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       case XCB_FOCUS_IN:
       case XCB_FOCUS_OUT: {
         // As the toolkit follows the keyboard: a focus that is only the
-        // pointer's says nothing of it.
+        // pointer's says nothing of it, and a grab (the window manager's
+        // Alt+F4, a menu's) takes it for a moment only.
         const auto* f = static_cast<const xcb_focus_in_event_t*>(message);
-        if (f->detail == XCB_NOTIFY_DETAIL_POINTER) return false;
+        if (f->detail == XCB_NOTIFY_DETAIL_POINTER || (rt == XCB_FOCUS_OUT && f->mode == XCB_NOTIFY_MODE_GRAB))
+          return false;
         xfocus_ = rt == XCB_FOCUS_IN ? windowWithId(f->event) : nullptr;
         // The user leaves for another program (asked as it is seen).
         if (rt == XCB_FOCUS_OUT) away_ = away_ || keyboardElsewhere();
-        // A grab (a menu's) moves the keyboard for a moment only.
         else if (xfocus_ && f->mode == XCB_NOTIFY_MODE_NORMAL)
           keyboardCame(xfocus_);
         release(false);
@@ -461,11 +467,14 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       }
       Held h = std::move(*it);
       queue_.erase(it);
-      actOn();
-      if (h.isX())
+      // (The stamp asked after the key sent: back only once the key is.)
+      if (h.isX()) {
         send(std::move(h), to);
-      else
+        actOn();
+      } else {
+        actOn();
         give(h, to);
+      }
     }
   }
 

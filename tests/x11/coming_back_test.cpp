@@ -1,4 +1,5 @@
-// Another program on the screen, and the user going there and back. A
+// Another program on the screen, and the user going there and back, or
+// between the program's windows. A
 // window the program shows meanwhile (a box too) leaves that program its
 // keyboard without refusing the keyboard itself: it is shown not to be
 // activated. Back by the window manager's hand to a window of the program,
@@ -18,6 +19,7 @@
 #include "TestSupport.h"
 #include "platform/Foreground.h"
 #include "platform/InputHold.h"
+#include "platform/KeyRoute.h"
 #include "x11/Desktop.h"
 #include "x11/Typist.h"
 #include "x11/XServer.h"
@@ -137,6 +139,55 @@ TEST_F(ComingBackX, BackByTheWindowManagerTheKeyboardGoesWhereTheUserWas) {
         putUpBox([&] { back(box); });
         break;
     }
+  }
+}
+
+// Where the user brings the keyboard is an arrival, heard once: by the
+// window manager's hand to another window of the program (with or without
+// WM_TAKE_FOCUS), or back from another program; where the program asked for
+// it is not, nor a window's first arrival.
+TEST_F(ComingBackX, AnArrivalIsTheUsersWhereTheProgramDidNotAskForIt) {
+  window.show();
+  bringForward(&window);
+  auto has = [this](QWidget* w) {
+    return QTest::qWaitFor(
+        [&] { return desktop.focus() == w->winId() && QGuiApplication::focusWindow() == w->windowHandle(); },
+        kWaitMs);
+  };
+  const unsigned long start = arrivalsByUser();
+  ASSERT_TRUE(has(&window));
+  EXPECT_EQ(arrivalsByUser(), start) << "the window's first arrival, asked for by the program";
+  struct Case {
+    const char* what;
+    std::function<void()> move;
+    QWidget* to;
+    unsigned long arrivals;
+  };
+  const Case cases[] = {
+      {"to the main window by the window manager", [&] { desktop.comeBackTo(main.winId(), false); }, &main, 1},
+      // (As the window manager answers the program's ask.)
+      {"to the window as the program asked",
+       [&] {
+         keyboardAsked(window.windowHandle());
+         desktop.comeBackTo(window.winId(), true);
+       },
+       &window, 0},
+      {"to the main window by the window manager, WM_TAKE_FOCUS sent", [&] { desktop.comeBackTo(main.winId(), true); },
+       &main, 1},
+      {"away, and back to the main window",
+       [&] {
+         desktop.goElsewhere();
+         ASSERT_TRUE(QTest::qWaitFor([] { return !QGuiApplication::focusWindow(); }, kWaitMs));
+         desktop.comeBackTo(main.winId(), false);
+       },
+       &main, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const unsigned long before = arrivalsByUser();
+    c.move();
+    ASSERT_TRUE(has(c.to));
+    EXPECT_EQ(arrivalsByUser() - before, c.arrivals);
   }
 }
 
