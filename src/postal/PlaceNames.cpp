@@ -216,34 +216,41 @@ const CompiledPattern& countPattern() {
 }
 }  // namespace
 
-QString placeTableHead(const PlaceTally& t) {
+PlaceTables::PlaceTables(const PlaceTally& t, PlaceCount kind) : t_(t), kind_(kind) {
   QString names, all;
   for (size_t k = 1; k <= 47; ++k) {
     names += QString::fromUtf8(kPrefectureNames[k - 1]).left(3) + u' ';
     all += fmt(t.all[k], countPattern()) + u' ';
   }
-  return names + QStringLiteral("\r\n") + all + QStringLiteral("\r\n");
+  head_ = names + QStringLiteral("\r\n") + all + QStringLiteral("\r\n");
 }
 
-QString placeTable(const QString& head, const PlaceTally& t, size_t string, PlaceCount kind) {
+QString PlaceTables::table(size_t string) {
   const QString crlf = QStringLiteral("\r\n");
   static const CompiledPattern kanjiCount(FormatKind::Number, QStringLiteral("0000.00"));
   static const CompiledPattern rate(FormatKind::Number, QStringLiteral(" 00.00"));
+  const std::array<int32_t, 48>& hit = t_.hit[string];
   // Each line is 47 columns of up to 7 characters and a blank.
-  QString out = head;
-  out.reserve(head.size() + 2 * (47 * 8 + 2));
+  QString out = head_;
+  out.reserve(head_.size() + 2 * (47 * 8 + 2));
   for (size_t k = 1; k <= 47; ++k) {
-    out += fmt(t.hit[string][k], kind == PlaceCount::Kanji ? kanjiCount : countPattern());
+    auto [at, fresh] = hits_.try_emplace(hit[k]);
+    if (fresh) at->second = fmt(hit[k], kind_ == PlaceCount::Kanji ? kanjiCount : countPattern());
+    out += at->second;
     out += u' ';
   }
   out += crlf;
-  if (kind == PlaceCount::Kanji) return out;
+  if (kind_ == PlaceCount::Kanji) return out;
   for (size_t k = 1; k <= 47; ++k) {
     // A prefecture without records has the rate 0.
-    out += fmt(t.all[k] ? 100.0 * t.hit[string][k] / t.all[k] : 0.0, rate);
+    const double r = t_.all[k] ? 100.0 * hit[k] / t_.all[k] : 0.0;
+    auto [at, fresh] = rates_.try_emplace(r);
+    if (fresh) at->second = fmt(r, rate);
+    out += at->second;
     out += u' ';
   }
-  return out + crlf;
+  out += crlf;
+  return out;
 }
 
 bool runPlaceCount(Program& p, const PlaceCountRun& run) {
@@ -270,10 +277,10 @@ bool runPlaceCount(Program& p, const PlaceCountRun& run) {
   show(s);
   const PlaceTally t = tallyPlaces(p, run.kind, strings, [&](int64_t r) { show(s + QString::number(r)); });
   if (t.stopped) return out->close();
-  const QString head = placeTableHead(t);
+  PlaceTables tables(t, run.kind);
   for (size_t k = 0; k < strings.size(); ++k) {
     out->line(QStringLiteral("「") + strings[k].text + QStringLiteral("」を含むZIP地名数") + QStringLiteral("\r\n"));
-    out->line(placeTable(head, t, k, run.kind));
+    out->line(tables.table(k));
   }
   if (run.kind != PlaceCount::Kanji) show(QString());
   return out->close();

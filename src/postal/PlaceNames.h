@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "app/Program.h"
@@ -54,11 +55,24 @@ struct PlaceTally {
 PlaceTally tallyPlaces(Program& p, PlaceCount kind, const std::vector<CountedString>& strings,
                        const std::function<void(int64_t)>& progress = {});
 
-// The table text of one string's block, lines ending in CR LF: the head
-// (placeTableHead: the prefectures' names and their records, the same in
-// every block of a count), the hits and, but for a kanji count, the rates.
-QString placeTableHead(const PlaceTally& t);
-QString placeTable(const QString& head, const PlaceTally& t, size_t string, PlaceCount kind);
+// The tables of one count's blocks, lines ending in CR LF. A kana count
+// writes thousands of blocks whose numbers are mostly the same few (0
+// above all): each distinct number is formatted once.
+class PlaceTables {
+ public:
+  PlaceTables(const PlaceTally& t, PlaceCount kind);
+  // One string's block: the head (the prefectures' names and their
+  // records, the same in every block), the hits and, but for a kanji
+  // count, the rates.
+  QString table(size_t string);
+
+ private:
+  const PlaceTally& t_;
+  PlaceCount kind_;
+  QString head_;
+  std::unordered_map<int32_t, QString> hits_;
+  std::unordered_map<double, QString> rates_;
+};
 
 // Where a count writes and what it shows.
 struct PlaceCountRun {

@@ -817,7 +817,10 @@ bool ResultsFile::flush() {
 void ResultsFile::put(const Bytes& b) {
   if (fd_ < 0 || !ok_) return;
   buf_ += b;
-  for (char c : b) column_ = c == '\n' ? 0 : column_ + 1;
+  // Only the bytes after the piece's last line end count: a block's piece
+  // is thousands of bytes long.
+  const size_t end = b.rfind('\n');
+  column_ = end == Bytes::npos ? column_ + static_cast<int>(b.size()) : static_cast<int>(b.size() - end - 1);
   if (buf_.size() >= 1 << 16) flush();
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <numeric>
+#include <cstdlib>
 
 #include "platform/Beep.h"
 #include "stats/Probability.h"
@@ -14,19 +14,40 @@
 
 namespace vok {
 
+namespace {
+
+struct PlacedValue {
+  double value;
+  size_t place;
+};
+
+// By value; equal values by place, so that the order is the same on every
+// run (the mid rank of a tie does not depend on it).
+int byValueThenPlace(const void* a, const void* b) {
+  const auto& x = *static_cast<const PlacedValue*>(a);
+  const auto& y = *static_cast<const PlacedValue*>(b);
+  if (x.value < y.value) return -1;
+  if (y.value < x.value) return 1;
+  return (x.place > y.place) - (x.place < y.place);
+}
+
+}  // namespace
+
 std::vector<double> midRanks(const std::vector<double>& v, std::vector<int>* ties) {
   const size_t n = v.size();
-  std::vector<size_t> order(n);
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return v[a] < v[b]; });
+  // The values with their places, sorted once: a sample may hold hundreds
+  // of thousands of values.
+  std::vector<PlacedValue> sorted(n);
+  for (size_t q = 0; q < n; ++q) sorted[q] = {v[q], q};
+  if (n > 1) std::qsort(sorted.data(), n, sizeof(PlacedValue), byValueThenPlace);
   std::vector<double> rank(n);
   if (ties) ties->clear();
   for (size_t q = 0; q < n;) {
     size_t end = q + 1;
-    while (end < n && v[order[end]] == v[order[q]]) ++end;
+    while (end < n && sorted[end].value == sorted[q].value) ++end;
     // Places q+1..end share their mean.
     const double mid = (static_cast<double>(q + 1) + static_cast<double>(end)) / 2;
-    for (size_t k = q; k < end; ++k) rank[order[k]] = mid;
+    for (size_t k = q; k < end; ++k) rank[sorted[k].place] = mid;
     if (ties && end - q >= 2) ties->push_back(static_cast<int>(end - q));
     q = end;
   }
@@ -58,6 +79,8 @@ RankSums rankSums(const std::vector<double>& x, const std::vector<double>& y) {
 SpearmanPair spearmanPair(const std::vector<double>& x, const std::vector<double>& y, bool useZeros) {
   SpearmanPair s;
   std::vector<double> ux, uy;
+  ux.reserve(std::min(x.size(), y.size()));
+  uy.reserve(ux.capacity());
   for (size_t q = 0; q < x.size() && q < y.size(); ++q) {
     const bool zero = x[q] == 0 || y[q] == 0;
     if (zero) ++s.z;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <numeric>
 
 #include "platform/Clock.h"
 #include "stats/Probability.h"
@@ -37,8 +38,8 @@ TEST(Spearman, MidRanksAndTies) {
 }
 
 std::vector<double> spearmanSeq(int n) {
-  std::vector<double> v;
-  for (int i = 1; i <= n; ++i) v.push_back(i);
+  std::vector<double> v(static_cast<size_t>(n));
+  std::iota(v.begin(), v.end(), 1.0);
   return v;
 }
 
