@@ -67,39 +67,25 @@ QWindow* popupOr(QWindow* w) {
 // for the window the toolkit had before. A popup takes the keys given to it.
 bool toolkitHasKeyboard(const QWindow* w) { return isPopup(w) || QGuiApplication::focusWindow() == w; }
 
-// What the toolkit counts as the user's input, by what it does once given.
-enum class Kind {
-  None,
-  Key,    // a key, or text from the input method: typed for a window
-  Point,  // where the pointer is: stale once anything else has happened
-  Press,  // a click, the wheel, a context-menu request: acts where it came
-};
+// What the toolkit counts as the user's input, by what it does once given:
+// a key or input-method text, typed for a window; where the pointer is,
+// stale once anything else has happened; a click, the wheel, a context-menu
+// request, acting where it came.
+enum class Kind { None, Key, Point, Press };
 
-Kind kindOf(QEvent::Type t) {
-  switch (t) {
+Kind kindOf(const QEvent* e) {
+  switch (e->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::InputMethod:
       return Kind::Key;
     case QEvent::MouseMove:
     case QEvent::Enter:
-    case QEvent::Leave:
     case QEvent::TabletMove:
     case QEvent::TouchUpdate:
       return Kind::Point;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::TabletPress:
-    case QEvent::TabletRelease:
-    case QEvent::TouchBegin:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-      return Kind::Press;
     default:
-      return Kind::None;
+      return e->isInputEvent() && e->type() != QEvent::ShortcutOverride ? Kind::Press : Kind::None;
   }
 }
 
@@ -110,28 +96,15 @@ bool isOutsideClose(QObject* o, const QEvent* e) {
 }
 
 QWindow* windowOf(QObject* o) {
-  if (!o) return nullptr;
   if (o->isWindowType()) return static_cast<QWindow*>(o);
-  if (o->isWidgetType()) return static_cast<QWidget*>(o)->window()->windowHandle();
-  return nullptr;
+  return o->isWidgetType() ? static_cast<QWidget*>(o)->window()->windowHandle() : nullptr;
 }
 
+// When the input came, as the X server's time (the window manager's close
+// has the time of the input that asked for it).
 ulong timeOfEvent(const QEvent* e) {
-  switch (e->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-      return static_cast<const QInputEvent*>(e)->timestamp();
-    case QEvent::Close:
-      return outsideCloseTime();
-    default:
-      return 0;
-  }
+  if (e->type() == QEvent::Close) return outsideCloseTime();
+  return e->isInputEvent() ? static_cast<const QInputEvent*>(e)->timestamp() : 0;
 }
 
 // One input in the queue: a key as the X server gave it (raw), or what the
@@ -142,8 +115,10 @@ struct Held {
   QPointer<QObject> target;
   QPointer<QWindow> window;
   ulong time = 0;
-  // Its place in the order the user's input came.
+  // Its place in the order the user's input came; whether it has reached
+  // the toolkit, gone on.
   unsigned long long order = 0;
+  bool reached = false;
 
   bool isX() const { return !event; }
   xcb_key_press_event_t* key() { return reinterpret_cast<xcb_key_press_event_t*>(raw.data()); }
@@ -228,16 +203,19 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   bool eventFilter(QObject* o, QEvent* e) override {
     const QEvent::Type t = e->type();
     if (o->isWindowType()) windowEvent(static_cast<QWindow*>(o), t);
+    // The one sent for a key given out now goes its way.
+    if (t == QEvent::ShortcutOverride && ownOverride_) return false;
+    // The key on its way goes on once no wait runs, whatever waits behind
+    // it; the rest as it comes only while nothing is held.
+    const bool key = t == QEvent::ShortcutOverride || t == QEvent::KeyPress || t == QEvent::KeyRelease;
+    const bool onItsWay = key && inFlight_ && inFlight_->is(static_cast<QKeyEvent*>(e));
+    const bool goes = onItsWay ? depth == 0 : live();
     if (t == QEvent::ShortcutOverride) {
-      // The one sent for a key given out now goes its way.
-      if (ownOverride_) return false;
       // The shortcut's command runs from here, before the key reaches the
-      // window.
-      if (live()) {
+      // window (and the key may never come as itself).
+      if (goes) {
         if (o->isWindowType()) beginLive(e);
-        // The key has reached the toolkit (its shortcut may run now and
-        // the key never come as itself).
-        if (inFlight_ && inFlight_->is(static_cast<QKeyEvent*>(e))) inFlight_.reset();
+        if (onItsWay) inFlight_->reached = true;
         return false;
       }
       // A shortcut waits with its key: claimed here, it does not run now.
@@ -255,20 +233,18 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       e->ignore();
       return true;
     }
-    const Kind kind = kindOf(t);
+    const Kind kind = kindOf(e);
     const bool input = t == QEvent::InputMethod || o->isWindowType();
     if (kind == Kind::None || e == delivering_ || !input) return false;
-    if (live()) {
-      if (x11_ && kind == Kind::Key && t != QEvent::InputMethod) {
-        // A key that reaches a window a box covers, or one gone, would be
-        // dropped: it waits for the window the keyboard is in.
-        if (!takesKeys(static_cast<QWindow*>(o))) {
-          hold(o, e);
-          e->accept();
-          return true;
-        }
-        if (inFlight_ && inFlight_->is(static_cast<QKeyEvent*>(e))) inFlight_.reset();
+    if (goes) {
+      // A key that reaches a window a box covers, or one gone, would be
+      // dropped: it waits for the window the keyboard is in.
+      if (x11_ && key && !takesKeys(static_cast<QWindow*>(o))) {
+        hold(o, e);
+        e->accept();
+        return true;
       }
+      if (onItsWay) inFlight_->reached = true;
       if (kind != Kind::Point && o->isWindowType()) beginLive(e);
       return false;
     }
@@ -291,13 +267,11 @@ class Route : public QObject, public QAbstractNativeEventFilter {
         // pointer's says nothing of it, and a grab (the window manager's
         // Alt+F4, a menu's) takes it for a moment only.
         const auto* f = static_cast<const xcb_focus_in_event_t*>(message);
-        if (f->detail == XCB_NOTIFY_DETAIL_POINTER || (rt == XCB_FOCUS_OUT && f->mode == XCB_NOTIFY_MODE_GRAB))
-          return false;
+        if (f->detail == XCB_NOTIFY_DETAIL_POINTER || f->mode == XCB_NOTIFY_MODE_GRAB) return false;
         xfocus_ = rt == XCB_FOCUS_IN ? windowWithId(f->event) : nullptr;
         // The user leaves for another program (asked as it is seen).
         if (rt == XCB_FOCUS_OUT) away_ = away_ || keyboardElsewhere();
-        else if (xfocus_ && f->mode == XCB_NOTIFY_MODE_NORMAL)
-          keyboardCame(xfocus_);
+        else if (xfocus_) keyboardCame(xfocus_);
         release(false);
         return false;
       }
@@ -334,7 +308,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       case QEvent::WindowBlocked:
         w->setProperty(kBlocked, true);
         // The toolkit drops a key it has for a window a box now covers.
-        if (inFlight_ && inFlight_->window == w) {
+        if (inFlight_ && !inFlight_->reached && inFlight_->window == w) {
           inFlight_->order = 0;
           queue_.push_front(std::move(*inFlight_));
           inFlight_.reset();
@@ -398,7 +372,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     }
     const bool ofKeyOnItsWay = inFlight_ && (xkey ? inFlight_->is(k) : e->type() == QEvent::InputMethod);
     h.order = ofKeyOnItsWay ? inFlight_->order : ++seen_;
-    if (xkey && ofKeyOnItsWay) inFlight_.reset();
+    if (xkey && ofKeyOnItsWay) inFlight_->reached = true;
     keep(std::move(h));
   }
 
@@ -424,13 +398,13 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   // Where a held input goes: a click or a close where it came; a key (or
   // text) to the window with the keyboard.
   QWindow* target(const Held& h) const {
-    return h.isX() || kindOf(h.event->type()) == Kind::Key ? keyWindow() : h.window.data();
+    return h.isX() || kindOf(h.event.get()) == Kind::Key ? keyWindow() : h.window.data();
   }
 
   // A key typed before the run's window that is up had the keyboard waits
   // while it is up (not one for a box).
   bool runHolds(const Held& h) const {
-    if (!x11_ || !(h.isX() || kindOf(h.event->type()) == Kind::Key)) return false;
+    if (!x11_ || !(h.isX() || kindOf(h.event.get()) == Kind::Key)) return false;
     const QWindow* to = keyWindow();
     if (to && to->modality() != Qt::NonModal) return false;
     for (QWindow* w : QGuiApplication::topLevelWindows())
@@ -442,7 +416,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   }
 
   bool mayGo(const Held& h, QWindow* to) const {
-    if (!h.isX() && kindOf(h.event->type()) != Kind::Key) return to && !coveredByBox(to);
+    if (!h.isX() && kindOf(h.event.get()) != Kind::Key) return to && !coveredByBox(to);
     return takesKeys(to) && (!awaited_ || awaited_ == to) && toolkitHasKeyboard(to) && !runHolds(h);
   }
 
@@ -456,7 +430,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       if (it == queue_.end()) return;
       QWindow* to = target(*it);
       // A click or a close whose window went has nothing to act on.
-      if (!it->isX() && kindOf(it->event->type()) != Kind::Key && (!to || !to->isVisible())) {
+      if (!it->isX() && kindOf(it->event.get()) != Kind::Key && (!to || !to->isVisible())) {
         queue_.erase(it);
         continue;
       }
@@ -499,7 +473,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   void give(Held& h, QWindow* to) {
     QEvent* e = h.event.get();
     QPointer<QObject> at = h.target;
-    if (kindOf(e->type()) == Kind::Key && to != h.window)
+    if (kindOf(e) == Kind::Key && to != h.window)
       at = e->type() == QEvent::InputMethod ? to->focusObject() : static_cast<QObject*>(to);
     if (!at) return;
     QObject marker;
@@ -776,69 +750,29 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   xcb_connection_t* x11_ = nullptr;
 };
 
-QPointer<Route>& route() {
+Route* route() {
   static QPointer<Route> r;
+  if (!r && qGuiApp) {
+    r = new Route(qGuiApp);
+    qGuiApp->installEventFilter(r);
+  }
   return r;
 }
 
 }  // namespace
 
-void routeKeys() {
-  QPointer<Route>& r = route();
-  if (!r && qGuiApp) {
-    r = new Route(qGuiApp);
-    qGuiApp->installEventFilter(r);
-  }
-}
-
-void followUserInput() { routeKeys(); }
-
-unsigned long inputUnderWay() {
-  Route* r = route();
-  return r ? r->underWay() : 0;
-}
-
-bool heldInputDue() {
-  Route* r = route();
-  return r && r->releaseDue();
-}
-
-InputHold::InputHold() {
-  if (Route* r = route()) ++r->depth;
-}
-
-InputHold::~InputHold() {
-  if (Route* r = route()) r->holdEnds();
-}
-
-QWindow* windowForKeyNow() {
-  Route* r = route();
-  return r ? r->windowForNow() : QGuiApplication::focusWindow();
-}
-
-QWindow* windowComingBack(const QWindow* gone) {
-  Route* r = route();
-  return r ? r->comingBack(gone) : nullptr;
-}
-
-bool keyboardElsewhere() {
-  Route* r = route();
-  return r && r->keyboardElsewhere();
-}
-
-unsigned long arrivalsByUser() {
-  Route* r = route();
-  return r ? r->arrivals() : 0;
-}
-
-void keyboardAsked(QWindow* w) {
-  if (Route* r = route()) r->asked(w);
-}
-
+void routeKeys() { route(); }
+void followUserInput() { route(); }
+unsigned long inputUnderWay() { return route() ? route()->underWay() : 0; }
+bool heldInputDue() { return route() && route()->releaseDue(); }
+InputHold::InputHold() { if (route()) ++route()->depth; }
+InputHold::~InputHold() { if (route()) route()->holdEnds(); }
+QWindow* windowForKeyNow() { return route() ? route()->windowForNow() : QGuiApplication::focusWindow(); }
+QWindow* windowComingBack(const QWindow* gone) { return route() ? route()->comingBack(gone) : nullptr; }
+bool keyboardElsewhere() { return route() && route()->keyboardElsewhere(); }
+unsigned long arrivalsByUser() { return route() ? route()->arrivals() : 0; }
+void keyboardAsked(QWindow* w) { if (route()) route()->asked(w); }
 bool coveredByBox(const QWindow* w) { return w && w->property(kBlocked).toBool(); }
-
-void followsRun(QWindow* w) {
-  if (w) w->setProperty(kFollowsRun, true);
-}
+void followsRun(QWindow* w) { if (w) w->setProperty(kFollowsRun, true); }
 
 }  // namespace vok
