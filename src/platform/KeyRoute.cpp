@@ -761,7 +761,6 @@ Route* route() {
 
 }  // namespace
 
-void routeKeys() { route(); }
 void followUserInput() { route(); }
 unsigned long inputUnderWay() { return route() ? route()->underWay() : 0; }
 bool heldInputDue() { return route() && route()->releaseDue(); }

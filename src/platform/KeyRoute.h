@@ -17,9 +17,6 @@ class QWindow;
 
 namespace vok {
 
-// Starts the route; called by followUserInput.
-void routeKeys();
-
 // The window a key typed now goes to: the one the program waits to have the
 // keyboard, else the one that has it (nullptr: none of the program's).
 QWindow* windowForKeyNow();
