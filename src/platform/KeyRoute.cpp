@@ -337,10 +337,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     QWindow* to = keyWindow();
     k.window = to;
     if (queue_.empty() && live() && !onWay_ && mayGo(k, to)) {
-      inFlight_.emplace();
-      inFlight_->raw = k.raw;
-      inFlight_->window = to;
-      inFlight_->order = k.order;
+      inFlight_ = std::move(k);
       actOn();
       return false;
     }
