@@ -54,10 +54,10 @@ class Due : public QObject {
   }
   void place(std::optional<unsigned long> since) {
     // What else is said counts from the moment the place was reached: a
-    // place told again (a return) from the earliest moment it was due; a
-    // new arrival from now, for what was said of a place the keyboard has
-    // left tells nothing of this one.
-    otherAt_ = !since ? otherWordsSaid() : place_ || awaitsFocus_ ? std::min(otherAt_, *since) : *since;
+    // return from its window's departure, a new arrival from now. What was
+    // said of a place the keyboard has left (a box answered before its
+    // opening was said) tells nothing of this one.
+    otherAt_ = since.value_or(otherWordsSaid());
     place_ = true;
     awaitsFocus_ = false;
     // Told at once when allowed: a step's words follow what it did.

@@ -363,6 +363,19 @@ TEST_F(PlaceTest, WordsDueInAWindowClosedDuringAWaitAreNeverSaid) {
   EXPECT_EQ(heard, QStringList{QStringLiteral("back a")}) << joined().toStdString();
 }
 
+// A box answered before the interval let its opening be said: what it says
+// as it goes is heard, then the return; the opening of the box that went
+// holds nothing back.
+TEST_F(PlaceTest, ABoxAnsweredBeforeItsOpeningWasSaidLeavesTheReturn) {
+  if (talkGuard(p)) talkMain(p, QStringLiteral("menu"));
+  open(&question);
+  talkMain(p, QStringLiteral("cancelled"));
+  close(&question);
+  for (int i = 0; i < 3; ++i) later();
+  EXPECT_EQ(heard, (QStringList{QStringLiteral("menu"), QStringLiteral("cancelled"), QStringLiteral("back a")}))
+      << joined().toStdString();
+}
+
 // A run's words come before where the keyboard is, and the return after
 // them is not dropped for them.
 TEST_F(PlaceTest, ARunsWordsThenTheReturn) {
