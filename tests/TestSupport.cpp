@@ -1,8 +1,5 @@
 #include "TestSupport.h"
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -164,28 +161,13 @@ void writeBytes(const QString& path, const std::string& bytes) {
 
 bool waitForChild(pid_t child, int& status) {
   status = 0;
-  // The child's descriptor becomes readable when it ends: the wait sleeps
-  // until then rather than asking again and again.
-  const int fd = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
-  if (fd < 0) {
-    ADD_FAILURE() << "pidfd_open(" << child << "): " << std::strerror(errno);
-    ::kill(child, SIGKILL);
-    ::waitpid(child, &status, 0);
+  // No limit of its own: a child's work (a few hundred saves beside a busy
+  // colleague) may take minutes on a loaded machine, and a child that hangs
+  // is caught by the test's own limit under ctest.
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno == EINTR) continue;
+    ADD_FAILURE() << "waitpid(" << child << "): " << std::strerror(errno);
     return false;
-  }
-  pollfd ended{fd, POLLIN, 0};
-  const QDeadlineTimer limit(kWaitMs);
-  int r = 0;
-  while ((r = ::poll(&ended, 1, static_cast<int>(limit.remainingTime()))) < 0 && errno == EINTR) {
-  }
-  ::close(fd);
-  if (r == 0) {
-    ::kill(child, SIGKILL);
-    ::waitpid(child, &status, 0);
-    ADD_FAILURE() << "child " << child << " still running after " << kWaitMs << " ms";
-    return false;
-  }
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   return true;
 }

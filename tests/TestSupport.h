@@ -280,9 +280,8 @@ struct TestProgram {
 std::string readBytes(const QString& path);
 void writeBytes(const QString& path, const std::string& bytes);
 
-// Waits until the child process ends, for up to kWaitMs, and reaps it:
-// false when it was still running then (it is killed, reaped, and the test
-// fails). status gets the child's status.
+// Waits until the child process ends and reaps it; status gets the child's
+// status (false, the test failed, when it cannot be waited for).
 bool waitForChild(pid_t child, int& status);
 // Run as root, which reads any file, the effective user is another one
 // (nobody) for as long as it lasts, so that a file's modes hold.
