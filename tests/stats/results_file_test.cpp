@@ -1671,55 +1671,62 @@ TEST(ResultsFile, AFolderThatDoesNotReachTheDiskFailsTheRun) {
 // without the listing), the append that makes the file and a sort of a
 // data file there are done and said as done: a folder that cannot be
 // opened cannot be flushed, by this program or any other, and that is no
-// failure.
-TEST(DropFolder, EveryWriteThereIsDoneAndToldAsDone) {
+// failure. A test of its own for each write and each mode of the folder:
+// each runs as another user, in a process of its own.
+enum class DropWrite { Fresh, Save, FirstAppend, Sort };
+const char* const kDropWriteNames[] = {"ANewResultsFile", "SavedFromTheViewer", "TheFirstAppend", "ASort"};
+class DropFolder : public ::testing::TestWithParam<std::tuple<mode_t, DropWrite>> {};
+
+TEST_P(DropFolder, EveryWriteThereIsDoneAndToldAsDone) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a copy as another user";
-  enum What { Fresh, Save, FirstAppend, Sort };
-  const std::pair<What, const char*> writes[] = {
-      {Fresh, "a new results file"}, {Save, "saved from the viewer"}, {FirstAppend, "the first append"}, {Sort, "a sort"}};
-  for (const mode_t mode : {mode_t{0733}, mode_t{01733}}) {
-    for (const auto& [what, name] : writes) {
-      SCOPED_TRACE(std::string(name) + (mode == 0733 ? ", 0733" : ", 1733"));
-      Doc d({2}, {{"b"}, {"a"}});
-      const QString path = d.path(QStringLiteral("KEKKA.TXT"));
-      // The user's own files, those there before.
-      for (const QString& f : {d.data, kFileName(d.data), path}) {
-        if (f == path && (what == FirstAppend || what == Sort)) continue;
-        if (f == path) writeBytes(path, "earlier block\r\n");
-        ASSERT_EQ(::chown(f.toLocal8Bit().constData(), kNobody, kNobody), 0);
-      }
-      ASSERT_EQ(::chmod(d.dir.path().toLocal8Bit().constData(), mode), 0);
-      const bool done = asNobody([&, what = what] {
-        bool written = false;
-        if (what == Sort) {
-          int64_t lo = 1, hi = 2;
-          int key = 0, order = 1;
-          qSort(d.p, lo, hi, key, order);
-          written = d.file().substr(0, 1) == "a";
-        } else if (what == Save) {
-          d.okcanAnswers = {2};  // no other folder, should the file not be found
-          mnuKEKKA_Click(d.p);
-          frmKEKKA* w = frmKEKKA::existing(d.p);
-          if (w && w->Text1->text() == path && w->text() == QStringLiteral("earlier block\r\n")) {
-            w->RichTextBox1->setPlainText(QStringLiteral("result\n"));
-            written = w->save();
-          }
-          delete w;
-        } else {
-          written = writeResult(d, path, what == Fresh ? Write::Fresh : what == Save ? Write::Save : Write::Append);
-        }
-        if (written && d.messages.empty()) return true;
-        std::fprintf(stderr, "written %d, heard: %s\n", written,
-                     d.messages.empty() ? "" : d.messages[0].first.toUtf8().constData());
-        return false;
-      });
-      EXPECT_TRUE(done);
-      if (what != Sort) EXPECT_EQ(readBytes(path), "result\r\n");
-      EXPECT_TRUE(workFiles(d).isEmpty()) << workFiles(d).join(u' ').toStdString();
-      EXPECT_TRUE(d.leftovers().isEmpty()) << d.leftovers().join(u' ').toStdString();
-    }
+  const auto [mode, what] = GetParam();
+  Doc d({2}, {{"b"}, {"a"}});
+  const QString path = d.path(QStringLiteral("KEKKA.TXT"));
+  // The user's own files, those there before.
+  for (const QString& f : {d.data, kFileName(d.data), path}) {
+    if (f == path && (what == DropWrite::FirstAppend || what == DropWrite::Sort)) continue;
+    if (f == path) writeBytes(path, "earlier block\r\n");
+    ASSERT_EQ(::chown(f.toLocal8Bit().constData(), kNobody, kNobody), 0);
   }
+  ASSERT_EQ(::chmod(d.dir.path().toLocal8Bit().constData(), mode), 0);
+  const bool done = asNobody([&, what = what] {
+    bool written = false;
+    if (what == DropWrite::Sort) {
+      int64_t lo = 1, hi = 2;
+      int key = 0, order = 1;
+      qSort(d.p, lo, hi, key, order);
+      written = d.file().substr(0, 1) == "a";
+    } else if (what == DropWrite::Save) {
+      d.okcanAnswers = {2};  // no other folder, should the file not be found
+      mnuKEKKA_Click(d.p);
+      frmKEKKA* w = frmKEKKA::existing(d.p);
+      if (w && w->Text1->text() == path && w->text() == QStringLiteral("earlier block\r\n")) {
+        w->RichTextBox1->setPlainText(QStringLiteral("result\n"));
+        written = w->save();
+      }
+      delete w;
+    } else {
+      written = writeResult(d, path, what == DropWrite::Fresh ? Write::Fresh : Write::Append);
+    }
+    if (written && d.messages.empty()) return true;
+    std::fprintf(stderr, "written %d, heard: %s\n", written,
+                 d.messages.empty() ? "" : d.messages[0].first.toUtf8().constData());
+    return false;
+  });
+  EXPECT_TRUE(done);
+  if (what != DropWrite::Sort) EXPECT_EQ(readBytes(path), "result\r\n");
+  EXPECT_TRUE(workFiles(d).isEmpty()) << workFiles(d).join(u' ').toStdString();
+  EXPECT_TRUE(d.leftovers().isEmpty()) << d.leftovers().join(u' ').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ResultsFile, DropFolder,
+    ::testing::Combine(::testing::Values(mode_t{0733}, mode_t{01733}),
+                       ::testing::Values(DropWrite::Fresh, DropWrite::Save, DropWrite::FirstAppend, DropWrite::Sort)),
+    [](const ::testing::TestParamInfo<std::tuple<mode_t, DropWrite>>& i) {
+      return std::string(kDropWriteNames[static_cast<int>(std::get<1>(i.param))]) +
+             (std::get<0>(i.param) == 0733 ? "_0733" : "_1733");
+    });
 
 }  // namespace
 }  // namespace vok::test
