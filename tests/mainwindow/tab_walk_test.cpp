@@ -38,6 +38,7 @@
 #include "mainwindow/Menu.h"
 #include "platform/Outside.h"
 #include "postal/PostalPort.h"
+#include "postal/postal_fixture.h"
 #include "postal/frmJAPAN.h"
 #include "root/Composition.h"
 #include "speech/FileDialogSpeech.h"
@@ -279,6 +280,10 @@ class Listener : public QObject {
 
 class TabWalk : public MainWindowTest {
  protected:
+  // The tests' small postal dictionary: the address window walks the same
+  // with it, and reading the installed one (4 MB) took most of a walk that
+  // opens it under the sanitizers.
+  UsePostalFixture smallPostalDictionary;
   std::unique_ptr<Listener> ear;
   int asked = 0;         // questions since the last action began
   std::vector<Fault> faults;
