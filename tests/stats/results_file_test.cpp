@@ -644,7 +644,13 @@ bool awaitByte(int fd) {
   return false;
 }
 
-std::string taggedLine(const std::string& tag, int j) { return tag + " line " + std::to_string(j); }
+// A line naming its block, 70 bytes long: a block's bytes in few lines, so
+// that a writer's time goes into its pieces rather than into its lines.
+std::string taggedLine(const std::string& tag, int j) {
+  std::string line = tag + " line " + std::to_string(j) + ' ';
+  line.resize(70, '.');
+  return line;
+}
 
 // A block of several pieces, each line naming its block: the lines made
 // before a writer forks, so that each child spends its time writing them.
@@ -672,7 +678,7 @@ class BlockKill : public ::testing::TestWithParam<std::tuple<bool, int>> {};
 
 TEST_P(BlockKill, AKillAtAnyMomentLeavesWholeBlocks) {
   const bool secondHalf = std::get<0>(GetParam());
-  constexpr int kLines = 12000;  // about 210 KiB: four pieces
+  constexpr int kLines = 3000;  // about 210 KiB: four pieces
   TestProgram tp;
   const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
   const std::string old = "earlier block\r\n";
@@ -739,7 +745,7 @@ INSTANTIATE_TEST_SUITE_P(Halves, BlockKill, ::testing::Combine(::testing::Bool()
 // Two copies appending to one file at once: one block at a time, each
 // whole and contiguous.
 TEST(ResultsFile, TwoCopiesAppendingNeverInterleave) {
-  constexpr int kBlocks = 3, kLines = 20000;  // blocks of several pieces
+  constexpr int kBlocks = 3, kLines = 5500;  // blocks of about 390 KiB: several pieces
   TestProgram tp;
   const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
   writeBytes(path, "");
