@@ -673,7 +673,8 @@ std::string taggedBlock(const std::string& tag, int lines) {
 // with the next result glued onto it. The moments of the first half of the
 // block's time (its opening and first pieces) and of the second (its last
 // pieces, its flush and its end) are two campaigns, run apart, each of
-// twenty kills in five tests of four: each kill forks the whole program.
+// twenty kills in ten tests of two: each kill forks the whole program,
+// which on a busy machine costs more than the kill's run.
 class BlockKill : public ::testing::TestWithParam<std::tuple<bool, int>> {};
 
 TEST_P(BlockKill, AKillAtAnyMomentLeavesWholeBlocks) {
@@ -721,7 +722,7 @@ TEST_P(BlockKill, AKillAtAnyMomentLeavesWholeBlocks) {
   SCOPED_TRACE("seed " + std::to_string(s));
   std::mt19937 rng(s);
   std::uniform_int_distribution<long> moment(secondHalf ? whole / 2 : 0, secondHalf ? whole + whole / 10 : whole / 2);
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE("kill " + std::to_string(i));
     writeBytes(path, old);
     run(moment(rng));
@@ -737,7 +738,7 @@ TEST_P(BlockKill, AKillAtAnyMomentLeavesWholeBlocks) {
   EXPECT_TRUE(tp.messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Halves, BlockKill, ::testing::Combine(::testing::Bool(), ::testing::Range(0, 5)),
+INSTANTIATE_TEST_SUITE_P(Halves, BlockKill, ::testing::Combine(::testing::Bool(), ::testing::Range(0, 10)),
                          [](const ::testing::TestParamInfo<std::tuple<bool, int>>& i) {
                            return (std::get<0>(i.param) ? "Second" : "First") + std::to_string(std::get<1>(i.param));
                          });
