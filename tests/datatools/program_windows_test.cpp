@@ -44,66 +44,72 @@ QWidget* heldOf(Program& p) {
 
 void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-TEST(ProgramWindows, EachProgramHasItsOwnAndKeepsItWhileAnotherAsks) {
-  const Kind kinds[] = {
-      {"frmDOE", [](Program& p) { return touchProgressWindow(p); }, [](Program& p) { return progressWindow(p); }},
-      {"frmHelp", [](Program& p) { return frmHelp::instance(p); }, [](Program& p) { return frmHelp::loaded(p); }},
-      {"frmALT", [](Program& p) { return showKeyGuide(p, KeyGuideKind::ALT); },
-       [](Program& p) { return loadedKeyGuide(p, KeyGuideKind::ALT); }},
-      {"frmDISPclip",
-       [](Program& p) {
-         writeBytes(clipFilePath(p), clipBytes(1, 1, {"a"}));
-         showClipFile(p);
-         return clipFileWindow(p);
-       },
-       [](Program& p) { return clipFileWindow(p); }},
-      {"MDIForm1", [](Program& p) { return MDIForm1::instance(p); }, [](Program& p) { return MDIForm1::current(p); }},
-      {"formHOZON", [](Program& p) { return formHOZON::instance(p); },
-       [](Program& p) { return formHOZON::existing(p); }},
-      {"frmCSV", [](Program& p) { return frmCSV::instance(p); }, heldOf<frmCSV>},
-      {"frmWPC", [](Program& p) { return frmWPC::instance(p); }, heldOf<frmWPC>},
-      {"FrmWord", [](Program& p) { return FrmWord::instance(p); }, [](Program& p) { return FrmWord::existing(p); }},
-      {"Form5", [](Program& p) { return Form5::instance(p); }, [](Program& p) { return Form5::existing(p); }},
-      {"frmDESIGN", [](Program& p) { return frmDESIGN::instance(p); }, heldOf<frmDESIGN>},
-      {"Form2", [](Program& p) { return Form2::instance(p); }, heldOf<Form2>},
-      {"FrmBROCK", [](Program& p) { return FrmBROCK::instance(p); },
-       [](Program& p) { return FrmBROCK::existing(p); }},
-      {"frmEOCR", [](Program& p) { return frmEOCR::instance(p); }, heldOf<frmEOCR>},
-      {"Form7", [](Program& p) { return Form7::instance(p); }, heldOf<Form7>},
-  };
-  for (const Kind& k : kinds) {
-    SCOPED_TRACE(k.name);
-    auto a = std::make_unique<TestProgram>();
-    auto b = std::make_unique<TestProgram>();
-    Program& pa = a->p;
-    Program& pb = b->p;
+// A test of its own for each kind: each makes its windows anew, and the
+// kinds are independent.
+const Kind kKinds[] = {
+    {"frmDOE", [](Program& p) { return touchProgressWindow(p); }, [](Program& p) { return progressWindow(p); }},
+    {"frmHelp", [](Program& p) { return frmHelp::instance(p); }, [](Program& p) { return frmHelp::loaded(p); }},
+    {"frmALT", [](Program& p) { return showKeyGuide(p, KeyGuideKind::ALT); },
+     [](Program& p) { return loadedKeyGuide(p, KeyGuideKind::ALT); }},
+    {"frmDISPclip",
+     [](Program& p) {
+       writeBytes(clipFilePath(p), clipBytes(1, 1, {"a"}));
+       showClipFile(p);
+       return clipFileWindow(p);
+     },
+     [](Program& p) { return clipFileWindow(p); }},
+    {"MDIForm1", [](Program& p) { return MDIForm1::instance(p); }, [](Program& p) { return MDIForm1::current(p); }},
+    {"formHOZON", [](Program& p) { return formHOZON::instance(p); },
+     [](Program& p) { return formHOZON::existing(p); }},
+    {"frmCSV", [](Program& p) { return frmCSV::instance(p); }, heldOf<frmCSV>},
+    {"frmWPC", [](Program& p) { return frmWPC::instance(p); }, heldOf<frmWPC>},
+    {"FrmWord", [](Program& p) { return FrmWord::instance(p); }, [](Program& p) { return FrmWord::existing(p); }},
+    {"Form5", [](Program& p) { return Form5::instance(p); }, [](Program& p) { return Form5::existing(p); }},
+    {"frmDESIGN", [](Program& p) { return frmDESIGN::instance(p); }, heldOf<frmDESIGN>},
+    {"Form2", [](Program& p) { return Form2::instance(p); }, heldOf<Form2>},
+    {"FrmBROCK", [](Program& p) { return FrmBROCK::instance(p); },
+     [](Program& p) { return FrmBROCK::existing(p); }},
+    {"frmEOCR", [](Program& p) { return frmEOCR::instance(p); }, heldOf<frmEOCR>},
+    {"Form7", [](Program& p) { return Form7::instance(p); }, heldOf<Form7>},
+};
 
-    const QPointer<QWidget> first = k.ask(pa);
-    ASSERT_TRUE(first);
-    EXPECT_EQ(k.held(pa), first.data());
-    EXPECT_EQ(k.held(pb), nullptr);
+class ProgramWindowsOfAKind : public ::testing::TestWithParam<Kind> {};
 
-    const QPointer<QWidget> second = k.ask(pb);
-    ASSERT_TRUE(second);
-    EXPECT_NE(second.data(), first.data());
-    settle();  // a close or unload of the first would take it now
-    ASSERT_TRUE(first);
-    EXPECT_EQ(k.held(pa), first.data());
-    EXPECT_EQ(k.ask(pa), first.data());
-    EXPECT_EQ(k.held(pb), second.data());
+TEST_P(ProgramWindowsOfAKind, EachProgramHasItsOwnAndKeepsItWhileAnotherAsks) {
+  const Kind& k = GetParam();
+  auto a = std::make_unique<TestProgram>();
+  auto b = std::make_unique<TestProgram>();
+  Program& pa = a->p;
+  Program& pb = b->p;
 
-    delete first.data();
-    EXPECT_EQ(k.held(pa), nullptr);
-    const QPointer<QWidget> again = k.ask(pa);
-    ASSERT_TRUE(again);
-    EXPECT_EQ(k.held(pa), again.data());
-    EXPECT_EQ(k.held(pb), second.data());
+  const QPointer<QWidget> first = k.ask(pa);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(k.held(pa), first.data());
+  EXPECT_EQ(k.held(pb), nullptr);
 
-    delete again.data();
-    delete second.data();
-    settle();
-  }
+  const QPointer<QWidget> second = k.ask(pb);
+  ASSERT_TRUE(second);
+  EXPECT_NE(second.data(), first.data());
+  settle();  // a close or unload of the first would take it now
+  ASSERT_TRUE(first);
+  EXPECT_EQ(k.held(pa), first.data());
+  EXPECT_EQ(k.ask(pa), first.data());
+  EXPECT_EQ(k.held(pb), second.data());
+
+  delete first.data();
+  EXPECT_EQ(k.held(pa), nullptr);
+  const QPointer<QWidget> again = k.ask(pa);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(k.held(pa), again.data());
+  EXPECT_EQ(k.held(pb), second.data());
+
+  delete again.data();
+  delete second.data();
+  settle();
 }
+
+INSTANTIATE_TEST_SUITE_P(ProgramWindows, ProgramWindowsOfAKind, ::testing::ValuesIn(kKinds),
+                         [](const ::testing::TestParamInfo<Kind>& i) { return std::string(i.param.name); });
 
 // A program that ends leaves no entry behind: a later one made at the same
 // address must not find the old program's window.

@@ -241,35 +241,50 @@ TEST(DesignCommitOpen, AFailedRewriteLeavesTheOldPair) {
   EXPECT_EQ(d.messages.back().second, "書き込みエラー");
 }
 
-TEST(DesignCommitOpen, AKilledClassChangingRewriteLeavesOnePairWhole) {
-  for (RewriteStep at : {RewriteStep::Flush, RewriteStep::RenameData, RewriteStep::RenameLayout, RewriteStep::Finish}) {
-    OpenDesign d;
-    const std::string before = d.file(), layout = d.layoutFile();
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      setRewriteFaultHook([at](RewriteStep s) {
-        if (s == at) raise(SIGKILL);
-        return 0;
-      });
-      d.yncAnswers = {6};
-      commitOpenDesign(d.p, d.design({{"id", "L", "4"}, {"v", "R", "300"}}));
-      _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    d.p.store.file1.close();
-    recoverRewrite(d.data);
-    const std::string now = d.file(), nowLayout = d.layoutFile();
-    if (now == before) {
-      EXPECT_EQ(nowLayout, layout) << static_cast<int>(at);
-    } else {
-      EXPECT_EQ(now.size(), 2u * 512u) << static_cast<int>(at);
-      EXPECT_NE(nowLayout.find("300"), std::string::npos) << static_cast<int>(at);
-    }
+// A kill at each step of the rewrite: a test of its own for each, as each
+// costs a fork of the whole program.
+class KilledRewrite : public ::testing::TestWithParam<RewriteStep> {};
+
+TEST_P(KilledRewrite, AKilledClassChangingRewriteLeavesOnePairWhole) {
+  const RewriteStep at = GetParam();
+  OpenDesign d;
+  const std::string before = d.file(), layout = d.layoutFile();
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setRewriteFaultHook([at](RewriteStep s) {
+      if (s == at) raise(SIGKILL);
+      return 0;
+    });
+    d.yncAnswers = {6};
+    commitOpenDesign(d.p, d.design({{"id", "L", "4"}, {"v", "R", "300"}}));
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  d.p.store.file1.close();
+  recoverRewrite(d.data);
+  const std::string now = d.file(), nowLayout = d.layoutFile();
+  if (now == before) {
+    EXPECT_EQ(nowLayout, layout);
+  } else {
+    EXPECT_EQ(now.size(), 2u * 512u);
+    EXPECT_NE(nowLayout.find("300"), std::string::npos);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(DesignCommitOpen, KilledRewrite,
+                         ::testing::Values(RewriteStep::Flush, RewriteStep::RenameData, RewriteStep::RenameLayout,
+                                           RewriteStep::Finish),
+                         [](const ::testing::TestParamInfo<RewriteStep>& i) {
+                           switch (i.param) {
+                             case RewriteStep::Flush: return "AtTheFlush";
+                             case RewriteStep::RenameData: return "AtTheDataRename";
+                             case RewriteStep::RenameLayout: return "AtTheLayoutRename";
+                             default: return "AtTheFinish";
+                           }
+                         });
 
 TEST(DesignCommitNew, EmptyFileAndExactLayoutOpenedAtTheStart) {
   TestProgram tp;

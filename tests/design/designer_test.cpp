@@ -123,30 +123,38 @@ TEST_F(DesignerTest, EditorFocusSpeaksTheCellAndItsRequest) {
 }
 
 // Tab into the count box and the memo: each is heard once, by its name with
-// what it holds; the caret's move to the start says nothing of its own.
-TEST_F(DesignerTest, TabIntoTheCountBoxAndTheMemoIsHeardOnce) {
+// what it holds; the caret's move to the start says nothing of its own. A
+// test of its own for each box: each shows the designer anew.
+struct TabInto {
+  const char* name;
+  QLineEdit* frmDESIGN::*box;
+  const char* words;
+};
+class DesignerTabInto : public DesignerTest, public ::testing::WithParamInterface<TabInto> {};
+
+TEST_P(DesignerTabInto, TabIntoTheCountBoxAndTheMemoIsHeardOnce) {
   open({4, 6}, {"0001abc"}, {}, {"番号", "氏名"});
   show(false);
   p.talkLevel = 1;
   p.talkInterval = 0;
   w->Text2->setText(QStringLiteral("memo"));
-  const std::pair<QLineEdit*, const char*> cases[] = {
-      {w->Text1, "　、コウモクスウ記入用リッチテキストボックス"},
-      {w->Text2, "memo、ﾋｮｳﾒﾓ記入用リッチテキストボックス"},
-  };
-  for (const auto& [box, words] : cases) {
-    box->setFocus();
-    key(box, Qt::Key_Backtab, Qt::ShiftModifier);
-    QWidget* before = QApplication::focusWidget();
-    ASSERT_TRUE(before && before != box) << box->objectName().toStdString();
-    spoken.clear();
-    key(before, Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), box);
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    ASSERT_EQ(spoken.size(), 1) << box->objectName().toStdString() << ": " << spoken.join(u'|').toStdString();
-    EXPECT_TRUE(spoken[0].contains(QString::fromUtf8(words))) << spoken[0].toStdString();
-  }
+  QLineEdit* box = w->*GetParam().box;
+  box->setFocus();
+  key(box, Qt::Key_Backtab, Qt::ShiftModifier);
+  QWidget* before = QApplication::focusWidget();
+  ASSERT_TRUE(before && before != box);
+  spoken.clear();
+  key(before, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), box);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  ASSERT_EQ(spoken.size(), 1) << spoken.join(u'|').toStdString();
+  EXPECT_TRUE(spoken[0].contains(QString::fromUtf8(GetParam().words))) << spoken[0].toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(DesignerTest, DesignerTabInto,
+                         ::testing::Values(TabInto{"TheCountBox", &frmDESIGN::Text1, "　、コウモクスウ記入用リッチテキストボックス"},
+                                           TabInto{"TheMemo", &frmDESIGN::Text2, "memo、ﾋｮｳﾒﾓ記入用リッチテキストボックス"}),
+                         [](const ::testing::TestParamInfo<TabInto>& i) { return std::string(i.param.name); });
 
 TEST_F(DesignerTest, DownOnTheLastRowAddsARowAndUpTakesItBack) {
   show(true);

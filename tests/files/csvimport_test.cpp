@@ -88,72 +88,81 @@ TEST_F(CsvImport, LineOneNamesTheItemsAndEveryLineIsARecord) {
   EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(CsvImport, WidthsComeFromTheDataLinesColumnByColumn) {
-  struct Case {
-    const char* label;
-    std::string text;
-    std::vector<int> widths;
-    std::vector<std::vector<std::string>> items;  // items 1.. of each record
-  };
-  const std::vector<Case> cases = {
-      {"line 1 only: widths 2, names cut", sj("name1,名前\r\n"), {6, 2, 2}, {{"na", sj("名")}}},
-      {"five double-byte characters", sj("a\r\nあいうえお\r\n"), {6, 12}, {{"a"}, {sj("あいうえお")}}},
-      {"quoted comma is one field", "a,b\r\n\"1,5\",x\r\n", {6, 5, 3}, {{"a", "b"}, {"1,5", "x"}}},
-      {"missing fields blank, extra dropped, no shift", "a,b,c\np\np,q,r,s\n", {6, 3, 3, 3},
-       {{"a", "b", "c"}, {"p", "", ""}, {"p", "q", "r"}}},
-      {"a blank line is a blank record", "a\n\nbb\n", {6, 4}, {{"a"}, {""}, {"bb"}}},
-      {"last line without its end, lone CR ends", "a,b\rx,y", {6, 3, 3}, {{"a", "b"}, {"x", "y"}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    TearDown();
-    SetUp();
-    ASSERT_EQ(csvImport(p, csv(c.text)), ImportResult::Opened);
-    EXPECT_EQ(widths(), c.widths);
-    const auto r = recs();
-    ASSERT_EQ(r.size(), c.items.size());
-    for (size_t k = 0; k < r.size(); ++k) {
-      EXPECT_EQ(item(r[k], 0), "") << k;
-      for (size_t i = 0; i < c.items[k].size(); ++i) EXPECT_EQ(item(r[k], static_cast<int>(i + 1)), c.items[k][i]) << k;
-    }
+// A test of its own for each shape of CSV: each imports into a start
+// window of its own.
+struct CsvWidths {
+  const char* label;
+  std::string text;
+  std::vector<int> widths;
+  std::vector<std::vector<std::string>> items;  // items 1.. of each record
+};
+class CsvImportWidths : public CsvImport, public ::testing::WithParamInterface<CsvWidths> {};
+
+TEST_P(CsvImportWidths, WidthsComeFromTheDataLinesColumnByColumn) {
+  const CsvWidths& c = GetParam();
+  ASSERT_EQ(csvImport(p, csv(c.text)), ImportResult::Opened);
+  EXPECT_EQ(widths(), c.widths);
+  const auto r = recs();
+  ASSERT_EQ(r.size(), c.items.size());
+  for (size_t k = 0; k < r.size(); ++k) {
+    EXPECT_EQ(item(r[k], 0), "") << k;
+    for (size_t i = 0; i < c.items[k].size(); ++i) EXPECT_EQ(item(r[k], static_cast<int>(i + 1)), c.items[k][i]) << k;
   }
 }
 
-TEST_F(CsvImport, RefusedBeforeAnythingIsWritten) {
-  struct Case {
-    const char* label;
-    std::string text;  // empty: no such file
-    const char* title;
-    off_t length = 0;  // made this long, sparse: one line of zeros with no end in sight
-  };
-  const std::string wide = "a\n" + std::string(2551, 'w') + "\n";  // 6 + 2553 > 2558
-  std::string manyColumns = "a";
-  for (int k = 0; k < 1300; ++k) manyColumns += ",a";
-  const std::vector<Case> cases = {
-      {"a record too wide", wide, "ﾌｧｲﾙ長エラー"},
-      {"too many columns", manyColumns + "\n", "ﾌｧｲﾙ長エラー"},
-      {"no such file", "", "入力ﾌｧｲﾙが開けない"},
-      {"a file of 64 GiB", "a", "入力ﾌｧｲﾙが開けない", off_t{64} << 30},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    TearDown();
-    tp.messages.clear();
-    SetUp();
-    const QString src = c.text.empty() ? at(QStringLiteral("nosuch.csv")) : csv(c.text);
-    if (c.length) ASSERT_EQ(::truncate(src.toLocal8Bit().constData(), c.length), 0);
-    const auto before = snapshot();
-    EXPECT_EQ(csvImport(p, src), ImportResult::Refused);
-    EXPECT_EQ(snapshot(), before);
-    ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0].second, QString::fromUtf8(c.title));
-    EXPECT_GE(beepCount(), 1);
-    EXPECT_TRUE(lunchStands());
-    EXPECT_TRUE(p.store.dataPath.isEmpty());
-  }
-  // The widest record that fits is taken.
-  TearDown();
-  SetUp();
+INSTANTIATE_TEST_SUITE_P(
+    CsvImport, CsvImportWidths,
+    ::testing::Values(
+        CsvWidths{"LineOneOnlyWidths2NamesCut", sj("name1,名前\r\n"), {6, 2, 2}, {{"na", sj("名")}}},
+        CsvWidths{"FiveDoubleByteCharacters", sj("a\r\nあいうえお\r\n"), {6, 12}, {{"a"}, {sj("あいうえお")}}},
+        CsvWidths{"QuotedCommaIsOneField", "a,b\r\n\"1,5\",x\r\n", {6, 5, 3}, {{"a", "b"}, {"1,5", "x"}}},
+        CsvWidths{"MissingFieldsBlankExtraDroppedNoShift", "a,b,c\np\np,q,r,s\n", {6, 3, 3, 3},
+                  {{"a", "b", "c"}, {"p", "", ""}, {"p", "q", "r"}}},
+        CsvWidths{"ABlankLineIsABlankRecord", "a\n\nbb\n", {6, 4}, {{"a"}, {""}, {"bb"}}},
+        CsvWidths{"LastLineWithoutItsEndLoneCREnds", "a,b\rx,y", {6, 3, 3}, {{"a", "b"}, {"x", "y"}}}),
+    [](const ::testing::TestParamInfo<CsvWidths>& i) { return std::string(i.param.label); });
+
+// A test of its own for each refusal: each starts from a start window of
+// its own.
+struct CsvRefusal {
+  const char* label;
+  std::string text;  // empty: no such file
+  const char* title;
+  off_t length = 0;  // made this long, sparse: one line of zeros with no end in sight
+};
+class CsvImportRefusal : public CsvImport, public ::testing::WithParamInterface<CsvRefusal> {};
+
+TEST_P(CsvImportRefusal, RefusedBeforeAnythingIsWritten) {
+  const CsvRefusal& c = GetParam();
+  const QString src = c.text.empty() ? at(QStringLiteral("nosuch.csv")) : csv(c.text);
+  if (c.length) ASSERT_EQ(::truncate(src.toLocal8Bit().constData(), c.length), 0);
+  const auto before = snapshot();
+  EXPECT_EQ(csvImport(p, src), ImportResult::Refused);
+  EXPECT_EQ(snapshot(), before);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0].second, QString::fromUtf8(c.title));
+  EXPECT_GE(beepCount(), 1);
+  EXPECT_TRUE(lunchStands());
+  EXPECT_TRUE(p.store.dataPath.isEmpty());
+}
+
+std::string manyColumns() {
+  std::string out = "a";
+  for (int k = 0; k < 1300; ++k) out += ",a";
+  return out + "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CsvImport, CsvImportRefusal,
+    ::testing::Values(CsvRefusal{"ARecordTooWide", "a\n" + std::string(2551, 'w') + "\n",  // 6 + 2553 > 2558
+                                 "ﾌｧｲﾙ長エラー"},
+                      CsvRefusal{"TooManyColumns", manyColumns(), "ﾌｧｲﾙ長エラー"},
+                      CsvRefusal{"NoSuchFile", "", "入力ﾌｧｲﾙが開けない"},
+                      CsvRefusal{"AFileOf64GiB", "a", "入力ﾌｧｲﾙが開けない", off_t{64} << 30}),
+    [](const ::testing::TestParamInfo<CsvRefusal>& i) { return std::string(i.param.label); });
+
+// The widest record that fits is taken.
+TEST_F(CsvImport, TheWidestRecordThatFitsIsTaken) {
   ASSERT_EQ(csvImport(p, csv("a\n" + std::string(2550, 'w') + "\n")), ImportResult::Opened);
   EXPECT_EQ(p.store.recLen, 2560);
 }

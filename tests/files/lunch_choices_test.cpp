@@ -50,52 +50,74 @@ class LunchChoices : public ImportTest {
   }
 };
 
-TEST_F(LunchChoices, EveryPictureAndMenuOpensItsFileFromThePackagedCopies) {
-  installPackaged();
-  struct Case {
-    const char* how;  // "picture N", "label N" or a menu entry's name
-    const char* file;
-  };
-  const Case cases[] = {
-      {"picture 1", "家計簿"},
-      {"picture 2", "アドレス帖"},
-      {"picture 3", "20バイト10項目集計表"},
-      {"picture 4", "4バイト50項目集計表"},
-      {"picture 5", "10バイト150項目集計表"},
-      {"label 6", "1行40バイト原稿用紙"},
-      {"mnuKAKEI", "家計簿"},
-      {"mnuS100", "2バイト100項目集計表"},
-      {"mnuM40", "10バイト40項目集計表"},
-      {"mnuM50", "50バイト20項目集計表"},
-      {"mnuM150", "10バイト150項目集計表"},
-      {"mnuL100", "20バイト100項目集計表"},
-      {"mnuL50", "40バイト50項目集計表"},
-      {"mnuE1", "サンプル住所録"},
-      {"mnuE2", "サンプル試験結果"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.how);
+// A test of its own for each picture, label and menu entry: each opens its
+// file from a start window of its own.
+struct LunchChoice {
+  const char* how;  // "picture N", "label N" or a menu entry's name
+  const char* file;
+  const char* after = nullptr;  // the choice made before, with its own file: the
+                                // test scores sample comes back only with the address book's
+};
+class LunchChoiceOpens : public LunchChoices, public ::testing::WithParamInterface<LunchChoice> {
+ public:
+  void choose(const char* how) {
+    SCOPED_TRACE(how);
     FrmLunch* w = standAgain();
-    const QString how = QString::fromLatin1(c.how);
-    if (how.startsWith(QLatin1String("picture "))) {
-      QTest::keyClick(w->Picture[how.mid(8).toInt()], Qt::Key_Return);
-    } else if (how.startsWith(QLatin1String("label "))) {
-      QLabel* label = w->PictureLabel[how.mid(6).toInt()];
+    const QString h = QString::fromLatin1(how);
+    if (h.startsWith(QLatin1String("picture "))) {
+      QTest::keyClick(w->Picture[h.mid(8).toInt()], Qt::Key_Return);
+    } else if (h.startsWith(QLatin1String("label "))) {
+      QLabel* label = w->PictureLabel[h.mid(6).toInt()];
       QTest::mouseClick(label, Qt::LeftButton);  // grey: the focus goes to its picture
       ASSERT_EQ(existingWindow<FrmLunch>(p), w);
-      EXPECT_TRUE(w->Picture[how.mid(6).toInt()]->hasFocus());
+      EXPECT_TRUE(w->Picture[h.mid(6).toInt()]->hasFocus());
       QTest::mouseClick(label, Qt::LeftButton);  // white: it opens
-    } else if (QAction* a = menuEntry(w, c.how)) {
+    } else if (QAction* a = menuEntry(w, how)) {
       a->trigger();
     }
-    EXPECT_EQ(p.store.dataPath, at(u(c.file) + ".txt"));
-    EXPECT_TRUE(QFile::exists(at("k" + u(c.file) + ".txt")));
-    EXPECT_EQ(existingWindow<FrmLunch>(p), nullptr);
-    EXPECT_TRUE(existingWindow<Form1>(p)->isVisible());
   }
+};
+
+TEST_P(LunchChoiceOpens, EveryPictureAndMenuOpensItsFileFromThePackagedCopies) {
+  const LunchChoice& c = GetParam();
+  installPackaged();
+  if (c.after) {
+    choose(c.after);
+    ASSERT_EQ(existingWindow<FrmLunch>(p), nullptr) << c.after;
+  }
+  choose(c.how);
+  EXPECT_EQ(p.store.dataPath, at(u(c.file) + ".txt"));
+  EXPECT_TRUE(QFile::exists(at("k" + u(c.file) + ".txt")));
+  EXPECT_EQ(existingWindow<FrmLunch>(p), nullptr);
+  EXPECT_TRUE(existingWindow<Form1>(p)->isVisible());
   EXPECT_TRUE(messages().empty());
   EXPECT_EQ(beepCount(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(LunchChoices, LunchChoiceOpens,
+                         ::testing::Values(LunchChoice{"picture 1", "家計簿"},
+                                           LunchChoice{"picture 2", "アドレス帖"},
+                                           LunchChoice{"picture 3", "20バイト10項目集計表"},
+                                           LunchChoice{"picture 4", "4バイト50項目集計表"},
+                                           LunchChoice{"picture 5", "10バイト150項目集計表"},
+                                           LunchChoice{"label 6", "1行40バイト原稿用紙"},
+                                           LunchChoice{"mnuKAKEI", "家計簿"},
+                                           LunchChoice{"mnuS100", "2バイト100項目集計表"},
+                                           LunchChoice{"mnuM40", "10バイト40項目集計表"},
+                                           LunchChoice{"mnuM50", "50バイト20項目集計表"},
+                                           LunchChoice{"mnuM150", "10バイト150項目集計表"},
+                                           LunchChoice{"mnuL100", "20バイト100項目集計表"},
+                                           LunchChoice{"mnuL50", "40バイト50項目集計表"},
+                                           LunchChoice{"mnuE1", "サンプル住所録"},
+                                           LunchChoice{"mnuE2", "サンプル試験結果", "mnuE1"}),
+                         [](const ::testing::TestParamInfo<LunchChoice>& i) {
+                           std::string n = i.param.how;
+                           if (n.find(' ') != std::string::npos) {
+                             n[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(n[0])));
+                             n.erase(n.find(' '), 1);
+                           }
+                           return n;
+                         });
 
 TEST_F(LunchChoices, AMissingPackagedCopyKeepsTheStartWindowWithTheCallersMessage) {
   // Nothing packaged: the picture tells the model-file message, a menu that

@@ -74,54 +74,60 @@ TEST_F(ModelDialogWindow, TheChosenModelsLayoutGoesBesideTheNewFile) {
   EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(ModelDialogWindow, EveryWayOutWithoutAModelGivesErr) {
+// A test of its own for each way out: each opens the dialog over a
+// document of its own.
+struct WayOut {
+  const char* label;
+  std::function<void(Dialog*, const QString& cur)> act;  // cur: the current folder
+  std::vector<const char*> titles;                       // the messages shown
+};
+class ModelDialogWayOut : public ModelDialogWindow, public ::testing::WithParamInterface<WayOut> {};
+
+TEST_P(ModelDialogWayOut, EveryWayOutWithoutAModelGivesErr) {
+  const WayOut& c = GetParam();
   put(u("cur/notlayout.txt"), "just text\r\n");
-  struct Case {
-    const char* label;
-    std::function<void(Dialog*)> act;
-    std::vector<QString> titles;  // the messages shown
-  };
-  const std::vector<Case> cases = {
-      {"ｷｬﾝｾﾙ", [](Dialog* d) { QTest::keyClick(d->CancelButton, Qt::Key_Space); }, {}},
-      {"Esc", [](Dialog* d) { QTest::keyClick(d->OKButton, Qt::Key_Escape); }, {}},
-      {"the browse closed",
-       [](Dialog* d) {
-         answerOpenDialog(QString());
-         QTest::keyClick(d->Command1, Qt::Key_Space);
-       },
-       {}},
-      {"OK without a model, then the browse closed",
-       [](Dialog* d) {
-         answerOpenDialog(QString());
-         QTest::keyClick(d->OKButton, Qt::Key_Space);
-       },
-       {u("注意")}},
-      {"a model that is no layout file",
-       [this](Dialog* d) {
-         answerOpenDialog(cur + "notlayout.txt");
-         QTest::keyClick(d->Command1, Qt::Key_Space);
-         QTest::keyClick(d->OKButton, Qt::Key_Space);
-       },
-       {u("項目ﾌｧｲﾙ読込エラー")}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    openWithCell("abc");
-    tp.messages.clear();
-    bool closed = false;
-    whenModal<Dialog>([&](Dialog* d) {
-      c.act(d);
-      closed = !d->isVisible();
-    });
-    EXPECT_EQ(show(), "");
-    EXPECT_TRUE(closed);
-    EXPECT_EQ(p.msgVar[1].toString(), "err");
-    std::vector<QString> titles;
-    for (const auto& m : messages()) titles.push_back(m.second);
-    EXPECT_EQ(titles, c.titles);
-    EXPECT_FALSE(QFile::exists(docs + "Kabc.txt"));
-  }
+  openWithCell("abc");
+  tp.messages.clear();
+  bool closed = false;
+  whenModal<Dialog>([&](Dialog* d) {
+    c.act(d, cur);
+    closed = !d->isVisible();
+  });
+  EXPECT_EQ(show(), "");
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(p.msgVar[1].toString(), "err");
+  std::vector<QString> titles, expected;
+  for (const auto& m : messages()) titles.push_back(m.second);
+  for (const char* t : c.titles) expected.push_back(u(t));
+  EXPECT_EQ(titles, expected);
+  EXPECT_FALSE(QFile::exists(docs + "Kabc.txt"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ModelDialogWindow, ModelDialogWayOut,
+    ::testing::Values(
+        WayOut{"Cancel", [](Dialog* d, const QString&) { QTest::keyClick(d->CancelButton, Qt::Key_Space); }, {}},
+        WayOut{"Esc", [](Dialog* d, const QString&) { QTest::keyClick(d->OKButton, Qt::Key_Escape); }, {}},
+        WayOut{"TheBrowseClosed",
+               [](Dialog* d, const QString&) {
+                 answerOpenDialog(QString());
+                 QTest::keyClick(d->Command1, Qt::Key_Space);
+               },
+               {}},
+        WayOut{"OKWithoutAModelThenTheBrowseClosed",
+               [](Dialog* d, const QString&) {
+                 answerOpenDialog(QString());
+                 QTest::keyClick(d->OKButton, Qt::Key_Space);
+               },
+               {"注意"}},
+        WayOut{"AModelThatIsNoLayoutFile",
+               [](Dialog* d, const QString& cur) {
+                 answerOpenDialog(cur + "notlayout.txt");
+                 QTest::keyClick(d->Command1, Qt::Key_Space);
+                 QTest::keyClick(d->OKButton, Qt::Key_Space);
+               },
+               {"項目ﾌｧｲﾙ読込エラー"}}),
+    [](const ::testing::TestParamInfo<WayOut>& i) { return std::string(i.param.label); });
 
 TEST_F(ModelDialogWindow, ACellThatNamesNoPlainFileShowsNoDialog) {
   openWithCell("../x");

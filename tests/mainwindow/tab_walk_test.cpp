@@ -38,6 +38,7 @@
 #include "mainwindow/Menu.h"
 #include "platform/Outside.h"
 #include "postal/PostalPort.h"
+#include "postal/postal_fixture.h"
 #include "postal/frmJAPAN.h"
 #include "root/Composition.h"
 #include "speech/FileDialogSpeech.h"
@@ -279,6 +280,10 @@ class Listener : public QObject {
 
 class TabWalk : public MainWindowTest {
  protected:
+  // The tests' small postal dictionary: the address window walks the same
+  // with it, and reading the installed one (4 MB) took most of a walk that
+  // opens it under the sanitizers.
+  UsePostalFixture smallPostalDictionary;
   std::unique_ptr<Listener> ear;
   int asked = 0;         // questions since the last action began
   std::vector<Fault> faults;
@@ -861,8 +866,17 @@ class OpenedWindows {
 
 // Esc in a window opened from the main window (or its close box, where it
 // has no Esc) brings the user back to the input box, which says so once, as
-// the last words heard.
-TEST_F(TabWalk, EscFromAWindowOverTheMainWindowIsHeardOnceBack) {
+// the last words heard. A test of its own for each window: each opens it
+// over its own main window.
+struct EscCase {
+  const char* name;  // the menu entry, or the key that opens the window
+  const char* window;
+  bool closeBox = false;  // closed by the window manager's close, not Esc
+};
+class EscBackToTheMainWindow : public TabWalk, public ::testing::WithParamInterface<EscCase> {};
+
+TEST_P(EscBackToTheMainWindow, EscFromAWindowOverTheMainWindowIsHeardOnceBack) {
+  const EscCase& c = GetParam();
   open({4, 6}, {"0001alpha", "0002beta"});
   const OpenedWindows opened;
   p.talkLevel = 1;
@@ -870,66 +884,51 @@ TEST_F(TabWalk, EscFromAWindowOverTheMainWindowIsHeardOnceBack) {
   p.talkOut = 0;
   // What the clip viewer shows.
   writeBytes(clipFilePath(p), clipBytes(1, 2, {"ab", "cd"}));
-  struct Case {
-    const char* name;  // the menu entry, or the key that opens the window
-    const char* window;
-    bool closeBox = false;  // closed by the window manager's close, not Esc
-  } cases[] = {
-      {"F3", "frmSRCH"},
-      {"mnuREPLACE", "frmREPLACE"},
-      {"mnuT", "frmT"},
-      {"mnuFIWAKE", "frmFRIWAKE"},
-      {"mnuSPLIT", "frmSPLIT"},
-      {"mnuFLN", "frmFLN"},
-      {"mnuItemList", "frmItemList"},
-      {"mnuCSV", "frmCSV"},
-      {"mnuWPF", "frmWPC"},
-      {"mnuRESAS", "formHOZON"},
-      {"mnuLAY", "frmLAYOUT"},
-      {"mnuZIPtoAD", "frmZIPtoAD"},
-      {"mnuFOMULA", "frmFOMULA"},
-      {"mnuCd", "frmDISPclip", true},
-  };
-  for (const Case& c : cases) {
-    closeMenus();
-    box()->setFocus();
-    settle();
-    if (QString(c.name) == QLatin1String("F3")) {
-      stroke(Qt::Key_F3);
-    } else {
-      const std::optional<QKeyCombination> k = goToByKeys(QString::fromUtf8(c.name));
-      ASSERT_TRUE(k) << c.name << ": its menu keys do not reach it";
-      stroke(k->key(), k->keyboardModifiers());
-    }
-    QWidget* w = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-          w = QApplication::activeWindow();
-          return w && w->objectName() == QLatin1String(c.window);
-        },
-        kWaitMs))
-        << c.name << ": the window did not come up";
-    settle();
-    spoken.clear();
-    if (c.closeBox)
-      w->close();
-    else
-      stroke(Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, kWaitMs)) << c.name << ": it did not close";
-    // The window manager gives the keyboard back to the main window.
-    if (!f->isActiveWindow()) f->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f, kWaitMs)) << c.name;
-    settle();
-    EXPECT_EQ(QApplication::focusWidget(), box()) << c.name;
-    const QString back = QStringLiteral("データ入力ﾃｷｽﾄﾎﾞｯｸｽ");
-    if (spoken.isEmpty()) {
-      ADD_FAILURE() << c.name << ": the return is silent";
-      continue;
-    }
-    EXPECT_TRUE(spoken.last().startsWith(back)) << c.name << ": " << spoken.join(u'|').toStdString();
-    EXPECT_EQ(spoken.filter(back).size(), 1) << c.name << ": " << spoken.join(u'|').toStdString();
+  closeMenus();
+  box()->setFocus();
+  settle();
+  if (QString(c.name) == QLatin1String("F3")) {
+    stroke(Qt::Key_F3);
+  } else {
+    const std::optional<QKeyCombination> k = goToByKeys(QString::fromUtf8(c.name));
+    ASSERT_TRUE(k) << c.name << ": its menu keys do not reach it";
+    stroke(k->key(), k->keyboardModifiers());
   }
+  QWidget* w = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        w = QApplication::activeWindow();
+        return w && w->objectName() == QLatin1String(c.window);
+      },
+      kWaitMs))
+      << c.name << ": the window did not come up";
+  settle();
+  spoken.clear();
+  if (c.closeBox)
+    w->close();
+  else
+    stroke(Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, kWaitMs)) << c.name << ": it did not close";
+  // The window manager gives the keyboard back to the main window.
+  if (!f->isActiveWindow()) f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f, kWaitMs)) << c.name;
+  settle();
+  EXPECT_EQ(QApplication::focusWidget(), box()) << c.name;
+  const QString back = QStringLiteral("データ入力ﾃｷｽﾄﾎﾞｯｸｽ");
+  ASSERT_FALSE(spoken.isEmpty()) << c.name << ": the return is silent";
+  EXPECT_TRUE(spoken.last().startsWith(back)) << c.name << ": " << spoken.join(u'|').toStdString();
+  EXPECT_EQ(spoken.filter(back).size(), 1) << c.name << ": " << spoken.join(u'|').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(TabWalk, EscBackToTheMainWindow,
+                         ::testing::Values(EscCase{"F3", "frmSRCH"}, EscCase{"mnuREPLACE", "frmREPLACE"},
+                                           EscCase{"mnuT", "frmT"}, EscCase{"mnuFIWAKE", "frmFRIWAKE"},
+                                           EscCase{"mnuSPLIT", "frmSPLIT"}, EscCase{"mnuFLN", "frmFLN"},
+                                           EscCase{"mnuItemList", "frmItemList"}, EscCase{"mnuCSV", "frmCSV"},
+                                           EscCase{"mnuWPF", "frmWPC"}, EscCase{"mnuRESAS", "formHOZON"},
+                                           EscCase{"mnuLAY", "frmLAYOUT"}, EscCase{"mnuZIPtoAD", "frmZIPtoAD"},
+                                           EscCase{"mnuFOMULA", "frmFOMULA"}, EscCase{"mnuCd", "frmDISPclip", true}),
+                         [](const ::testing::TestParamInfo<EscCase>& i) { return std::string(i.param.name); });
 
 // A window that says its result as it goes (the CSV export's end): the
 // result is heard, and the return after it, as the last words. With an

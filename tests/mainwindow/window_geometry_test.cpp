@@ -37,6 +37,7 @@
 #include "platform/Codec.h"
 #include "postal/FrmHAGAKItate.h"
 #include "postal/PostalMenus.h"
+#include "postal/postal_fixture.h"
 #include "postal/frmHAGAKI.h"
 #include "printing/PrintingState.h"
 #include "scoring/ScoringMenus.h"
@@ -224,6 +225,10 @@ std::vector<std::string> walkedEntries() {
 // once, and a picture of it kept.
 class WindowGeometryWalk : public WindowGeometry {
  protected:
+  // The tests' small postal dictionary: the address window looks the same
+  // with it, and reading the installed one (4 MB) took most of its look
+  // under the sanitizers.
+  UsePostalFixture smallPostalDictionary;
   QStringList faults;
   QSet<QString> looked;
   QString entry;  // how the windows now looked at were opened

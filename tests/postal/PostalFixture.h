@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QtTest>
 #include <cmath>
+#include <string>
 
 #include "../printing/PrintFixture.h"
 #include "platform/Clipboard.h"
@@ -57,5 +58,23 @@ struct PostalDoc : PrintDoc {
 };
 
 inline bool near(double a, double b) { return std::fabs(a - b) < 1e-6; }
+
+// A check's case as a test's name: the box and what was typed in it
+// ("Text1", "49.9": Text1_49Point9).
+inline std::string boxCaseName(const char* box, const char* value) {
+  std::string out = std::string(box) + "_";
+  if (!*value) return out + "Empty";
+  for (const char* c = value; *c; ++c)
+    if (static_cast<unsigned char>(*c) >= 0x80) return out + "FullWidth";
+  for (const char* c = value; *c; ++c) {
+    if (*c == '-')
+      out += "Minus";
+    else if (*c == '.')
+      out += "Point";
+    else
+      out += *c;
+  }
+  return out;
+}
 
 }  // namespace vok::test

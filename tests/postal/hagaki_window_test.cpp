@@ -52,48 +52,55 @@ struct Spoken : Win {
   static QString said() { return clipText().value_or(QString()); }
 };
 
-TEST(HagakiWindow, TheChecksRefuseWithABeepAndTheFocusOnTheBox) {
-  struct Case {
-    const char* box;
-    const char* value;
-    bool passes;
-    const char* after = nullptr;  // the box's text after the check
-  } cases[] = {
-      {"Text8", "4", true},         {"Text8", "5", false},       {"Text5", "-1", false},
-      {"Text1", "49.9", false},     {"Text1", "50", true},       {"Text1", "200", true},
-      {"Text1", "200.1", false},    {"Text1", "", false},        {"Text2", "", true},
-      {"Text3", "100.5", false},    {"Text4", "-10", true},      {"Text4", "30", true},
-      {"Text4", "31", false},       {"RichTextBox4", "123-4567", true, "1234567"},
-      {"RichTextBox4", "１２３－４５６７", true, "1234567"},       {"RichTextBox4", "12345678", false, "12345678"},
-      {"Text9", "0", false},        {"Text9", "3", true},        {"Text9", "4", false},
-  };
-  for (const Case& c : cases) {
-    Win t;
-    t.w = t.open();
-    QWidget* box = t.w->findChild<QWidget*>(QString::fromLatin1(c.box));
-    ASSERT_NE(box, nullptr) << c.box;
-    if (auto* l = qobject_cast<QLineEdit*>(box))
-      l->setText(QString::fromUtf8(c.value));
-    else
-      static_cast<QPlainTextEdit*>(box)->setPlainText(QString::fromUtf8(c.value));
-    t.okcanAnswers = {2};  // no card: the set-up question is cancelled
-    t.press();
-    const std::string what = std::string(c.box) + " " + c.value;
-    if (c.passes) {
-      EXPECT_EQ(t.beeps, 0) << what;
-      EXPECT_EQ(t.okcanAsked, std::vector<QString>{kWindowSetUp}) << what;
-    } else {
-      EXPECT_EQ(t.beeps, 1) << what;
-      EXPECT_EQ(Win::focus(), box) << what;
-      EXPECT_TRUE(t.okcanAsked.empty()) << what;
-      EXPECT_TRUE(t.messages.empty()) << what;
-    }
-    if (c.after) {
-      EXPECT_EQ(t.w->RichTextBox4->toPlainText(), QString::fromUtf8(c.after)) << what;
-    }
-    EXPECT_TRUE(t.rec->docs.empty()) << what;
+// A test of its own for each box and value: each opens the window anew.
+struct HagakiCheck {
+  const char* box;
+  const char* value;
+  bool passes;
+  const char* after = nullptr;  // the box's text after the check
+};
+class HagakiChecks : public ::testing::TestWithParam<HagakiCheck> {};
+
+TEST_P(HagakiChecks, TheChecksRefuseWithABeepAndTheFocusOnTheBox) {
+  const HagakiCheck& c = GetParam();
+  Win t;
+  t.w = t.open();
+  QWidget* box = t.w->findChild<QWidget*>(QString::fromLatin1(c.box));
+  ASSERT_NE(box, nullptr) << c.box;
+  if (auto* l = qobject_cast<QLineEdit*>(box))
+    l->setText(QString::fromUtf8(c.value));
+  else
+    static_cast<QPlainTextEdit*>(box)->setPlainText(QString::fromUtf8(c.value));
+  t.okcanAnswers = {2};  // no card: the set-up question is cancelled
+  t.press();
+  if (c.passes) {
+    EXPECT_EQ(t.beeps, 0);
+    EXPECT_EQ(t.okcanAsked, std::vector<QString>{kWindowSetUp});
+  } else {
+    EXPECT_EQ(t.beeps, 1);
+    EXPECT_EQ(Win::focus(), box);
+    EXPECT_TRUE(t.okcanAsked.empty());
+    EXPECT_TRUE(t.messages.empty());
   }
+  if (c.after) {
+    EXPECT_EQ(t.w->RichTextBox4->toPlainText(), QString::fromUtf8(c.after));
+  }
+  EXPECT_TRUE(t.rec->docs.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    HagakiWindow, HagakiChecks,
+    ::testing::Values(HagakiCheck{"Text8", "4", true}, HagakiCheck{"Text8", "5", false},
+                      HagakiCheck{"Text5", "-1", false}, HagakiCheck{"Text1", "49.9", false},
+                      HagakiCheck{"Text1", "50", true}, HagakiCheck{"Text1", "200", true},
+                      HagakiCheck{"Text1", "200.1", false}, HagakiCheck{"Text1", "", false},
+                      HagakiCheck{"Text2", "", true}, HagakiCheck{"Text3", "100.5", false},
+                      HagakiCheck{"Text4", "-10", true}, HagakiCheck{"Text4", "30", true},
+                      HagakiCheck{"Text4", "31", false}, HagakiCheck{"RichTextBox4", "123-4567", true, "1234567"},
+                      HagakiCheck{"RichTextBox4", "１２３－４５６７", true, "1234567"},
+                      HagakiCheck{"RichTextBox4", "12345678", false, "12345678"}, HagakiCheck{"Text9", "0", false},
+                      HagakiCheck{"Text9", "3", true}, HagakiCheck{"Text9", "4", false}),
+    [](const ::testing::TestParamInfo<HagakiCheck>& i) { return boxCaseName(i.param.box, i.param.value); });
 
 TEST(HagakiWindow, AFileWithoutRecordsFailsTheNextRecordCheck) {
   Win t({{"1", "a", "", "", ""}});

@@ -146,46 +146,49 @@ TEST(TateWindow, TheSettingsFileWithTheNoChangeRule) {
   EXPECT_EQ(t.beeps, 2);
 }
 
-TEST(TateWindow, TheChecksSayWhatIsWrong) {
-  struct Case {
-    const char* box;
-    const char* value;
-    const char* message;  // nullptr: passes; "": a beep only
-  } cases[] = {
-      {"Text3", "101", "宛先郵便番号記述位置が不正です(-10～100ミリのこと)"},
-      {"Text4", "31", "差出人郵便番号記述位置が不正です(-10～30ミリのこと)"},
-      {"Text8", "5", "敬称項目番号が不正です"},
-      {"Text10", "19.9", "宛先記述位置(上端からの距離）が不正です(20～150ミリのこと)"},
-      {"Text10", "150.1", "宛先記述位置(上端からの距離）が不正です(20～150ミリのこと)"},
-      {"Text10", "20", nullptr},
-      {"Text10", "150", nullptr},
-      {"Text11", "151", "宛先住所記述位置(上端からの距離）が不正です(20～150ミリのこと)"},
-      {"Text9", "0", ""},
-  };
-  for (const Case& c : cases) {
-    Tate t;
-    t.toVertical();
-    auto* box = t.v->findChild<QLineEdit*>(QString::fromLatin1(c.box));
-    ASSERT_NE(box, nullptr);
-    box->setText(QString::fromLatin1(c.value));
-    t.okcanAnswers = {2};
-    QTest::mouseClick(t.v->Command2, Qt::LeftButton);
-    const std::string what = std::string(c.box) + " " + c.value;
-    if (!c.message) {
-      EXPECT_EQ(t.beeps, 0) << what;
-      EXPECT_EQ(t.okcanAsked.size(), 1u) << what;
-      continue;
-    }
-    EXPECT_EQ(t.beeps, 1) << what;
-    EXPECT_EQ(Tate::focus(), box) << what;
-    EXPECT_TRUE(t.okcanAsked.empty()) << what;
-    if (*c.message) {
-      EXPECT_EQ(t.messageTexts(), QStringList{QString::fromUtf8(c.message)}) << what;
-    } else {
-      EXPECT_TRUE(t.messages.empty()) << what;
-    }
+// A test of its own for each box and value: each opens the window anew.
+struct TateCheck {
+  const char* box;
+  const char* value;
+  const char* message;  // nullptr: passes; "": a beep only
+};
+class TateChecks : public ::testing::TestWithParam<TateCheck> {};
+
+TEST_P(TateChecks, TheChecksSayWhatIsWrong) {
+  const TateCheck& c = GetParam();
+  Tate t;
+  t.toVertical();
+  auto* box = t.v->findChild<QLineEdit*>(QString::fromLatin1(c.box));
+  ASSERT_NE(box, nullptr);
+  box->setText(QString::fromLatin1(c.value));
+  t.okcanAnswers = {2};
+  QTest::mouseClick(t.v->Command2, Qt::LeftButton);
+  if (!c.message) {
+    EXPECT_EQ(t.beeps, 0);
+    EXPECT_EQ(t.okcanAsked.size(), 1u);
+    return;
+  }
+  EXPECT_EQ(t.beeps, 1);
+  EXPECT_EQ(Tate::focus(), box);
+  EXPECT_TRUE(t.okcanAsked.empty());
+  if (*c.message) {
+    EXPECT_EQ(t.messageTexts(), QStringList{QString::fromUtf8(c.message)});
+  } else {
+    EXPECT_TRUE(t.messages.empty());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    TateWindow, TateChecks,
+    ::testing::Values(TateCheck{"Text3", "101", "宛先郵便番号記述位置が不正です(-10～100ミリのこと)"},
+                      TateCheck{"Text4", "31", "差出人郵便番号記述位置が不正です(-10～30ミリのこと)"},
+                      TateCheck{"Text8", "5", "敬称項目番号が不正です"},
+                      TateCheck{"Text10", "19.9", "宛先記述位置(上端からの距離）が不正です(20～150ミリのこと)"},
+                      TateCheck{"Text10", "150.1", "宛先記述位置(上端からの距離）が不正です(20～150ミリのこと)"},
+                      TateCheck{"Text10", "20", nullptr}, TateCheck{"Text10", "150", nullptr},
+                      TateCheck{"Text11", "151", "宛先住所記述位置(上端からの距離）が不正です(20～150ミリのこと)"},
+                      TateCheck{"Text9", "0", ""}),
+    [](const ::testing::TestParamInfo<TateCheck>& i) { return boxCaseName(i.param.box, i.param.value); });
 
 TEST(TateWindow, ACardIsPrintedCharacterByCharacter) {
   Tate t;

@@ -445,19 +445,39 @@ const Family kFamilies[] = {
 
 // Each family of analyses on the file with "-0", "+0" or "-0.0" in the
 // hostile cell gives what it gives with "0" there; on that file the zero
-// counts as the number it is.
-TEST(HostileValues, SignedZeroIsZeroEverywhere) {
-  for (const Family& f : kFamilies) {
-    HostileDoc plain("0");
-    const QString expected = f.run(plain);
-    ASSERT_FALSE(expected.isEmpty()) << f.name;
-    for (const char* zero : {"-0", "+0", "-0.0"}) {
-      SCOPED_TRACE(std::string(f.name) + " with " + zero);
-      HostileDoc d(zero);
-      EXPECT_EQ(f.run(d).toStdString(), expected.toStdString());
-    }
+// counts as the number it is. A test of its own for each family: each runs
+// its analysis four times.
+class SignedZero : public ::testing::TestWithParam<Family> {};
+
+TEST_P(SignedZero, SignedZeroIsZeroEverywhere) {
+  const Family& f = GetParam();
+  HostileDoc plain("0");
+  const QString expected = f.run(plain);
+  ASSERT_FALSE(expected.isEmpty()) << f.name;
+  for (const char* zero : {"-0", "+0", "-0.0"}) {
+    SCOPED_TRACE(std::string(f.name) + " with " + zero);
+    HostileDoc d(zero);
+    EXPECT_EQ(f.run(d).toStdString(), expected.toStdString());
   }
 }
+
+// "one-way analysis of variance": OneWayAnalysisOfVariance.
+std::string camelName(const char* words) {
+  std::string out;
+  bool start = true;
+  for (const char* c = words; *c; ++c) {
+    if (!std::isalnum(static_cast<unsigned char>(*c))) {
+      start = true;
+      continue;
+    }
+    out += start ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+    start = false;
+  }
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(HostileValues, SignedZero, ::testing::ValuesIn(kFamilies),
+                         [](const ::testing::TestParamInfo<Family>& i) { return camelName(i.param.name); });
 
 }  // namespace
 }  // namespace vok::test

@@ -253,75 +253,78 @@ TEST(ResultsFile, AFailedBlockLeavesTheOldBytesAndSaysWhy) {
 // kill stays, torn block and all. A kill may fall while a piece is in the
 // note and not yet in the file, between two pieces (the file holding all
 // the note holds), or once the last piece is in but the block is not yet
-// on the disk.
-TEST(ResultsFile, AKilledBlockIsGoneAtTheNextOpening) {
-  enum When { BeforeWrite, AfterPiece };
-  struct Case {
-    const char* name;
-    bool fresh;
-    const char* userLine;
-    When when;
-    int at;  // the write or the piece, from 1; 0 after the last piece
-  };
-  const Case cases[] = {
-      {"append", false, nullptr, BeforeWrite, 2},
-      {"new file", true, nullptr, BeforeWrite, 2},
-      {"append, then a line added by the user", false, "added by hand\r\n", BeforeWrite, 2},
-      {"append, between the first two pieces", false, nullptr, AfterPiece, 1},
-      {"append, between the third and fourth pieces", false, nullptr, AfterPiece, 3},
-      {"append, the last piece in, not yet on the disk", false, nullptr, AfterPiece, 0},
-      {"new file, between two pieces", true, nullptr, AfterPiece, 2},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TestProgram tp;
-    const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
-    const std::string old = "earlier block\r\n";
-    writeBytes(path, old);
-    fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      int writes = 0, pieces = 0;
-      bool closing = false;
-      if (c.when == BeforeWrite) {
-        setResultsWriteFaultHook([&](size_t) {
-          if (++writes == c.at) raise(SIGKILL);
-          return 0;
-        });
-      } else {
-        setResultsPieceHook([&] {
-          if (++pieces == c.at || (c.at == 0 && closing)) raise(SIGKILL);
-        });
-      }
-      RF out(tp.p);
-      out.open(path, c.fresh);
-      writeBigBlock(out);
-      closing = true;
-      out.close();
-      _exit(0);
+// on the disk. A test of its own for each moment: each kill forks the whole
+// program.
+enum class KillWhen { BeforeWrite, AfterPiece };
+struct BlockKilledAt {
+  const char* name;
+  bool fresh;
+  const char* userLine;
+  KillWhen when;
+  int at;  // the write or the piece, from 1; 0 after the last piece
+};
+class KilledBlock : public ::testing::TestWithParam<BlockKilledAt> {};
+
+TEST_P(KilledBlock, AKilledBlockIsGoneAtTheNextOpening) {
+  const BlockKilledAt& c = GetParam();
+  TestProgram tp;
+  const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
+  const std::string old = "earlier block\r\n";
+  writeBytes(path, old);
+  fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int writes = 0, pieces = 0;
+    bool closing = false;
+    if (c.when == KillWhen::BeforeWrite) {
+      setResultsWriteFaultHook([&](size_t) {
+        if (++writes == c.at) raise(SIGKILL);
+        return 0;
+      });
+    } else {
+      setResultsPieceHook([&] {
+        if (++pieces == c.at || (c.at == 0 && closing)) raise(SIGKILL);
+      });
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    ASSERT_FALSE(workFiles(tp).isEmpty());  // what the killed run left
-    if (c.when == AfterPiece && !c.fresh) ASSERT_GT(readBytes(path).size(), old.size());
-    std::string kept = old;
-    if (c.userLine) {
-      appendBytes(path, c.userLine);
-      kept = readBytes(path);
-    }
-    {
-      RF out(tp.p);
-      ASSERT_TRUE(out.open(path, false));
-      out.line(QStringLiteral("next"));
-      ASSERT_TRUE(out.close());
-    }
-    EXPECT_EQ(readBytes(path), kept + "next\r\n");
-    EXPECT_TRUE(workFiles(tp).isEmpty()) << workFiles(tp).join(u' ').toStdString();
-    EXPECT_TRUE(tp.messages.empty());
+    RF out(tp.p);
+    out.open(path, c.fresh);
+    writeBigBlock(out);
+    closing = true;
+    out.close();
+    _exit(0);
   }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_FALSE(workFiles(tp).isEmpty());  // what the killed run left
+  if (c.when == KillWhen::AfterPiece && !c.fresh) ASSERT_GT(readBytes(path).size(), old.size());
+  std::string kept = old;
+  if (c.userLine) {
+    appendBytes(path, c.userLine);
+    kept = readBytes(path);
+  }
+  {
+    RF out(tp.p);
+    ASSERT_TRUE(out.open(path, false));
+    out.line(QStringLiteral("next"));
+    ASSERT_TRUE(out.close());
+  }
+  EXPECT_EQ(readBytes(path), kept + "next\r\n");
+  EXPECT_TRUE(workFiles(tp).isEmpty()) << workFiles(tp).join(u' ').toStdString();
+  EXPECT_TRUE(tp.messages.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ResultsFile, KilledBlock,
+    ::testing::Values(BlockKilledAt{"Append", false, nullptr, KillWhen::BeforeWrite, 2},
+                      BlockKilledAt{"NewFile", true, nullptr, KillWhen::BeforeWrite, 2},
+                      BlockKilledAt{"AppendThenALineAddedByTheUser", false, "added by hand\r\n", KillWhen::BeforeWrite, 2},
+                      BlockKilledAt{"AppendBetweenTheFirstTwoPieces", false, nullptr, KillWhen::AfterPiece, 1},
+                      BlockKilledAt{"AppendBetweenTheThirdAndFourthPieces", false, nullptr, KillWhen::AfterPiece, 3},
+                      BlockKilledAt{"AppendTheLastPieceInNotYetOnTheDisk", false, nullptr, KillWhen::AfterPiece, 0},
+                      BlockKilledAt{"NewFileBetweenTwoPieces", true, nullptr, KillWhen::AfterPiece, 2}),
+    [](const ::testing::TestParamInfo<BlockKilledAt>& i) { return std::string(i.param.name); });
 
 // A failed write leaves the bytes another writer appended after the
 // block's first part, and does not say the file is as it was.
@@ -641,11 +644,23 @@ bool awaitByte(int fd) {
   return false;
 }
 
-std::string taggedLine(const std::string& tag, int j) { return tag + " line " + std::to_string(j); }
+// A line naming its block, 70 bytes long: a block's bytes in few lines, so
+// that a writer's time goes into its pieces rather than into its lines.
+std::string taggedLine(const std::string& tag, int j) {
+  std::string line = tag + " line " + std::to_string(j) + ' ';
+  line.resize(70, '.');
+  return line;
+}
 
-// A block of several pieces, each line naming its block.
-void writeTaggedBlock(RF& out, const std::string& tag, int lines) {
-  for (int j = 0; j < lines; ++j) out.line(QString::fromStdString(taggedLine(tag, j)));
+// A block of several pieces, each line naming its block: the lines made
+// before a writer forks, so that each child spends its time writing them.
+std::vector<QString> taggedLines(const std::string& tag, int lines) {
+  std::vector<QString> out;
+  for (int j = 0; j < lines; ++j) out.push_back(QString::fromStdString(taggedLine(tag, j)));
+  return out;
+}
+void writeTaggedBlock(RF& out, const std::vector<QString>& lines) {
+  for (const QString& line : lines) out.line(line);
 }
 std::string taggedBlock(const std::string& tag, int lines) {
   std::string b;
@@ -658,16 +673,18 @@ std::string taggedBlock(const std::string& tag, int lines) {
 // with the next result glued onto it. The moments of the first half of the
 // block's time (its opening and first pieces) and of the second (its last
 // pieces, its flush and its end) are two campaigns, run apart, each of
-// twenty kills in two tests of ten.
+// twenty kills in ten tests of two: each kill forks the whole program,
+// which on a busy machine costs more than the kill's run.
 class BlockKill : public ::testing::TestWithParam<std::tuple<bool, int>> {};
 
 TEST_P(BlockKill, AKillAtAnyMomentLeavesWholeBlocks) {
   const bool secondHalf = std::get<0>(GetParam());
-  constexpr int kLines = 12000;  // about 210 KiB: four pieces
+  constexpr int kLines = 3000;  // about 210 KiB: four pieces
   TestProgram tp;
   const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
   const std::string old = "earlier block\r\n";
   const std::string block = taggedBlock("killed", kLines);
+  const std::vector<QString> lines = taggedLines("killed", kLines);
   // Runs one appending child; kills it delayUs after its opening (never
   // when negative) and hands back how long it ran from then.
   auto run = [&](long delayUs) -> long {
@@ -680,7 +697,7 @@ TEST_P(BlockKill, AKillAtAnyMomentLeavesWholeBlocks) {
       RF out(tp.p);
       if (!out.open(path, false)) _exit(2);
       if (write(ready[1], "r", 1) != 1) _exit(3);
-      writeTaggedBlock(out, "killed", kLines);
+      writeTaggedBlock(out, lines);
       _exit(out.close() ? 0 : 4);
     }
     close(ready[1]);
@@ -705,7 +722,7 @@ TEST_P(BlockKill, AKillAtAnyMomentLeavesWholeBlocks) {
   SCOPED_TRACE("seed " + std::to_string(s));
   std::mt19937 rng(s);
   std::uniform_int_distribution<long> moment(secondHalf ? whole / 2 : 0, secondHalf ? whole + whole / 10 : whole / 2);
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE("kill " + std::to_string(i));
     writeBytes(path, old);
     run(moment(rng));
@@ -721,7 +738,7 @@ TEST_P(BlockKill, AKillAtAnyMomentLeavesWholeBlocks) {
   EXPECT_TRUE(tp.messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Halves, BlockKill, ::testing::Combine(::testing::Bool(), ::testing::Range(0, 2)),
+INSTANTIATE_TEST_SUITE_P(Halves, BlockKill, ::testing::Combine(::testing::Bool(), ::testing::Range(0, 10)),
                          [](const ::testing::TestParamInfo<std::tuple<bool, int>>& i) {
                            return (std::get<0>(i.param) ? "Second" : "First") + std::to_string(std::get<1>(i.param));
                          });
@@ -729,10 +746,12 @@ INSTANTIATE_TEST_SUITE_P(Halves, BlockKill, ::testing::Combine(::testing::Bool()
 // Two copies appending to one file at once: one block at a time, each
 // whole and contiguous.
 TEST(ResultsFile, TwoCopiesAppendingNeverInterleave) {
-  constexpr int kBlocks = 3, kLines = 20000;  // blocks of several pieces
+  constexpr int kBlocks = 3, kLines = 5500;  // blocks of about 390 KiB: several pieces
   TestProgram tp;
   const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
   writeBytes(path, "");
+  const std::string tags[2] = {"first", "second"};
+  const std::vector<QString> lines[2] = {taggedLines(tags[0], kLines), taggedLines(tags[1], kLines)};
   int go[2];
   ASSERT_EQ(pipe(go), 0);
   fflush(nullptr);
@@ -744,12 +763,12 @@ TEST(ResultsFile, TwoCopiesAppendingNeverInterleave) {
       close(go[1]);
       char b = 0;
       if (read(go[0], &b, 1) != 1) _exit(2);
-      const std::string tag = c == 0 ? "first" : "second";
+      const std::string& tag = tags[c];
       for (int k = 0; k < kBlocks; ++k) {
         RF out(tp.p);
         if (!out.open(path, false)) _exit(3);
         out.line(QString::fromStdString("BEGIN " + tag));
-        writeTaggedBlock(out, tag, kLines);
+        writeTaggedBlock(out, lines[c]);
         out.line(QString::fromStdString("END " + tag));
         if (!out.close()) _exit(4);
       }
@@ -765,6 +784,9 @@ TEST(ResultsFile, TwoCopiesAppendingNeverInterleave) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   }
   const std::string all = readBytes(path);
+  std::map<std::string, std::string> wholeBlock;
+  for (const std::string& tag : tags)
+    wholeBlock[tag] = "BEGIN " + tag + "\r\n" + taggedBlock(tag, kLines) + "END " + tag + "\r\n";
   std::map<std::string, int> blocks;
   size_t at = 0;
   while (at < all.size()) {
@@ -773,7 +795,7 @@ TEST(ResultsFile, TwoCopiesAppendingNeverInterleave) {
     const std::string begin = all.substr(at, nl - at);
     ASSERT_TRUE(begin == "BEGIN first" || begin == "BEGIN second") << "byte " << at << ": " << begin;
     const std::string tag = begin.substr(6);
-    const std::string whole = begin + "\r\n" + taggedBlock(tag, kLines) + "END " + tag + "\r\n";
+    const std::string& whole = wholeBlock[tag];
     ASSERT_EQ(all.compare(at, whole.size(), whole), 0) << "the block at byte " << at << " is not whole";
     ++blocks[tag];
     at += whole.size();
@@ -1040,24 +1062,25 @@ void writeAtPlantedName(Plant what, Write how, const char* cause) {
 // of it), nothing when it was not taken.
 struct Reader {
   const char* name;
+  const char* tag;  // the name's part in a test's name
   std::function<std::optional<QString>(TestProgram&, const QString&)> read;
 };
 
 const Reader kReaders[] = {
-    {"the results viewer",
+    {"the results viewer", "ResultsViewer",
      [](TestProgram& tp, const QString& path) -> std::optional<QString> {
        frmKEKKA v(tp.p);
        if (!v.openFile(path)) return std::nullopt;
        return v.text();
      }},
-    {"the factor analysis's read-back",
+    {"the factor analysis's read-back", "FactorAnalysisReadBack",
      [](TestProgram& tp, const QString& path) -> std::optional<QString> {
        // A file read but holding no correlations is refused for that.
        const RsFactorRun r = rsFactorAnalysis(tp.p, path, {});
        if (r.block.error.isEmpty()) return std::nullopt;
        return QString();
      }},
-    {"the factor plot's table",
+    {"the factor plot's table", "FactorPlotTable",
      [](TestProgram& tp, const QString& path) -> std::optional<QString> {
        frmFDSP* w = frmFDSP::instance(tp.p);
        settle();  // the window made whole, as before the user can press its button
@@ -1072,7 +1095,7 @@ const Reader kReaders[] = {
        if (tp.messages.size() != before) return std::nullopt;
        return QString();
      }},
-    {"the text viewer after a run",
+    {"the text viewer after a run", "TextViewerAfterARun",
      [](TestProgram& tp, const QString& path) -> std::optional<QString> {
        const bool shown = showResultsModeless(tp.p, path);
        frmHelp* v = frmHelp::loaded(tp.p);
@@ -1081,7 +1104,7 @@ const Reader kReaders[] = {
        if (v) v->unload();
        return text;
      }},
-    {"the group graphs' KEKKA.TXT表示",
+    {"the group graphs' KEKKA.TXT表示", "GroupGraphsResultsShown",
      [](TestProgram& tp, const QString& path) -> std::optional<QString> {
        std::optional<QString> shown;
        QTimer closer;
@@ -1097,37 +1120,35 @@ const Reader kReaders[] = {
      }},
 };
 
-// Every reader refuses what is planted, without hanging on it, by name and
-// in the same words; nothing is shown. Then the program answers: the same
-// reader takes a plain file under the name.
-void everyReaderRefuses(Plant what, const char* cause) {
-  for (const Reader& r : kReaders) {
-    SCOPED_TRACE(r.name);
-    TestProgram tp;
-    Planted at;
-    plant(tp, what, at);
-    if (::testing::Test::HasFatalFailure()) return;
-    std::optional<QString> taken;
-    {
-      HangGuard guard([&] { at.release(); });
-      std::optional<AsAnotherUser> other;
-      if (what == Plant::Unreadable) other.emplace();
-      taken = r.read(tp, at.path);
-      EXPECT_FALSE(guard.fired) << "hung";
-    }
-    EXPECT_FALSE(taken) << taken->toStdString();
-    QStringList heard;
-    for (const auto& m : tp.messages) heard << m.first;
-    EXPECT_EQ(heard.join(u'|').toStdString(), (at.path + QStringLiteral(" を開けません。") + QString::fromUtf8(cause)).toStdString());
-    if (at.huge.isEmpty()) EXPECT_EQ(readBytes(at.elsewhere), kOwners);
-    at.release();
-    at.replaceByPlainFile("result\r\n");
-    tp.messages.clear();
+// A reader refuses what is planted, without hanging on it, by name and in
+// the same words as every other; nothing is shown. Then the program
+// answers: the same reader takes a plain file under the name.
+void readerRefuses(const Reader& r, Plant what, const char* cause) {
+  SCOPED_TRACE(r.name);
+  TestProgram tp;
+  Planted at;
+  plant(tp, what, at);
+  if (::testing::Test::HasFatalFailure()) return;
+  std::optional<QString> taken;
+  {
+    HangGuard guard([&] { at.release(); });
+    std::optional<AsAnotherUser> other;
+    if (what == Plant::Unreadable) other.emplace();
     taken = r.read(tp, at.path);
-    ASSERT_TRUE(taken);
-    if (!taken->isEmpty()) EXPECT_EQ(*taken, QStringLiteral("result\r\n"));
-    for (const auto& m : tp.messages) EXPECT_FALSE(m.first.contains(QStringLiteral("を開けません"))) << m.first.toStdString();
+    EXPECT_FALSE(guard.fired) << "hung";
   }
+  EXPECT_FALSE(taken) << taken->toStdString();
+  QStringList heard;
+  for (const auto& m : tp.messages) heard << m.first;
+  EXPECT_EQ(heard.join(u'|').toStdString(), (at.path + QStringLiteral(" を開けません。") + QString::fromUtf8(cause)).toStdString());
+  if (at.huge.isEmpty()) EXPECT_EQ(readBytes(at.elsewhere), kOwners);
+  at.release();
+  at.replaceByPlainFile("result\r\n");
+  tp.messages.clear();
+  taken = r.read(tp, at.path);
+  ASSERT_TRUE(taken);
+  if (!taken->isEmpty()) EXPECT_EQ(*taken, QStringLiteral("result\r\n"));
+  for (const auto& m : tp.messages) EXPECT_FALSE(m.first.contains(QStringLiteral("を開けません"))) << m.first.toStdString();
 }
 
 // Names planted in a shared results folder: results go only into a plain
@@ -1160,31 +1181,36 @@ TEST(ResultsFile, PlantedNamesAreRefused) {
 
 // Each reader of the results file keeps the writer's rules and says a
 // refusal as the viewer does; a file in which not one line fits is refused
-// without being read through. A test of its own for each thing planted:
-// each sets up its name afresh.
+// without being read through. A test of its own for each thing planted and
+// each reader: each sets up its name afresh, and a reader refusing a huge
+// file reads as far as a line may reach.
 struct PlantedName {
   const char* name;
   Plant plant;
   const char* cause;
 };
-class EveryReader : public ::testing::TestWithParam<PlantedName> {};
+const PlantedName kPlantedNames[] = {
+    {"APipe", Plant::Pipe, kNotPlain},
+    {"ALinkToAnEndlessDevice", Plant::LinkToZero, kNotPlain},
+    {"AFolder", Plant::Folder, kAFolder},
+    {"ASparseFileOf64GiB", Plant::Huge, kTooLarge},
+    {"ThisUsersOwnLinkToASparseFileOf64GiB", Plant::HugeThroughOwnLink, kTooLarge},
+    {"ThisUsersLinksLeadingRoundInALoop", Plant::LinkLoop, "ﾘﾝｸが多すぎるか、循環しています。"},
+    {"NoFile", Plant::Missing, "ﾌｧｲﾙかﾌｫﾙﾀﾞが見つかりません。"},
+    {"AFileThisUserMayNotRead", Plant::Unreadable, "読み込みが禁止されています。"},
+};
+class EveryReader : public ::testing::TestWithParam<std::tuple<PlantedName, Reader>> {};
 
 TEST_P(EveryReader, RefusesThePlantedNameInTheSameWords) {
-  everyReaderRefuses(GetParam().plant, GetParam().cause);
+  const auto& [planted, reader] = GetParam();
+  readerRefuses(reader, planted.plant, planted.cause);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ResultsFile, EveryReader,
-    ::testing::Values(PlantedName{"APipe", Plant::Pipe, kNotPlain},
-                      PlantedName{"ALinkToAnEndlessDevice", Plant::LinkToZero, kNotPlain},
-                      PlantedName{"AFolder", Plant::Folder, kAFolder},
-                      PlantedName{"ASparseFileOf64GiB", Plant::Huge, kTooLarge},
-                      PlantedName{"ThisUsersOwnLinkToASparseFileOf64GiB", Plant::HugeThroughOwnLink, kTooLarge},
-                      PlantedName{"ThisUsersLinksLeadingRoundInALoop", Plant::LinkLoop,
-                                  "ﾘﾝｸが多すぎるか、循環しています。"},
-                      PlantedName{"NoFile", Plant::Missing, "ﾌｧｲﾙかﾌｫﾙﾀﾞが見つかりません。"},
-                      PlantedName{"AFileThisUserMayNotRead", Plant::Unreadable, "読み込みが禁止されています。"}),
-    [](const ::testing::TestParamInfo<PlantedName>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(ResultsFile, EveryReader,
+                         ::testing::Combine(::testing::ValuesIn(kPlantedNames), ::testing::ValuesIn(kReaders)),
+                         [](const ::testing::TestParamInfo<std::tuple<PlantedName, Reader>>& i) {
+                           return std::string(std::get<0>(i.param).name) + "_" + std::get<1>(i.param).tag;
+                         });
 
 // The shown bound set for a test, and taken back after it.
 struct ShownBound {
@@ -1283,33 +1309,36 @@ TEST(ResultsFile, ALargeFileIsReadByItsNewestBlocks) {
 
 // A results file grown beyond what a whole-file read takes, made of the
 // program's blocks: the readers of one block read it through, the viewers
-// show its newest blocks and say so.
-TEST(ResultsFile, EveryReaderTakesAResultsFileGrownLarge) {
+// show its newest blocks and say so. A test of its own for each reader:
+// each reads some 16 MiB.
+class EveryReaderOfALargeFile : public ::testing::TestWithParam<Reader> {};
+
+TEST_P(EveryReaderOfALargeFile, TakesAResultsFileGrownLarge) {
+  const Reader& r = GetParam();
   const std::string block = earlierResults(1);
   constexpr int kShownBlocks = 4;
   ShownBound bound(static_cast<int64_t>(block.size()) * kShownBlocks + static_cast<int64_t>(block.size()) / 2);
   std::string shown;
   for (int k = 0; k < kShownBlocks; ++k) shown += block;
-  const std::string file = earlierResults(kMostWholeFile + 1);
-  for (const Reader& r : kReaders) {
-    SCOPED_TRACE(r.name);
-    TestProgram tp;
-    const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
-    writeBytes(path, file);
-    const std::optional<QString> taken = r.read(tp, path);
-    ASSERT_TRUE(taken);
-    QStringList heard;
-    for (const auto& m : tp.messages) heard << m.first;
-    if (taken->isEmpty()) {
-      EXPECT_TRUE(heard.filter(QStringLiteral("を開けません")).isEmpty()) << heard.join(u'|').toStdString();
-    } else {
-      EXPECT_EQ(*taken, sjisToText(shown));
-      ASSERT_EQ(heard.size(), 1) << heard.join(u'|').toStdString();
-      EXPECT_TRUE(heard[0].contains(path) && heard[0].contains(QStringLiteral("新しい結果だけを表示します")))
-          << heard[0].toStdString();
-    }
+  TestProgram tp;
+  const QString path = tp.path(QStringLiteral("KEKKA.TXT"));
+  writeBytes(path, earlierResults(kMostWholeFile + 1));
+  const std::optional<QString> taken = r.read(tp, path);
+  ASSERT_TRUE(taken);
+  QStringList heard;
+  for (const auto& m : tp.messages) heard << m.first;
+  if (taken->isEmpty()) {
+    EXPECT_TRUE(heard.filter(QStringLiteral("を開けません")).isEmpty()) << heard.join(u'|').toStdString();
+  } else {
+    EXPECT_EQ(*taken, sjisToText(shown));
+    ASSERT_EQ(heard.size(), 1) << heard.join(u'|').toStdString();
+    EXPECT_TRUE(heard[0].contains(path) && heard[0].contains(QStringLiteral("新しい結果だけを表示します")))
+        << heard[0].toStdString();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(ResultsFile, EveryReaderOfALargeFile, ::testing::ValuesIn(kReaders),
+                         [](const ::testing::TestParamInfo<Reader>& i) { return std::string(i.param.tag); });
 
 // A link that another user made in a shared folder is followed by no
 // writer and no reader.
@@ -1320,7 +1349,7 @@ TEST(ResultsFile, AnotherUsersLinkIsRefused) {
     SCOPED_TRACE(name);
     writeAtPlantedName(Plant::ForeignLink, how, kForeign);
   }
-  everyReaderRefuses(Plant::ForeignLink, kForeign);
+  for (const Reader& r : kReaders) readerRefuses(r, Plant::ForeignLink, kForeign);
 }
 
 
@@ -1649,55 +1678,62 @@ TEST(ResultsFile, AFolderThatDoesNotReachTheDiskFailsTheRun) {
 // without the listing), the append that makes the file and a sort of a
 // data file there are done and said as done: a folder that cannot be
 // opened cannot be flushed, by this program or any other, and that is no
-// failure.
-TEST(DropFolder, EveryWriteThereIsDoneAndToldAsDone) {
+// failure. A test of its own for each write and each mode of the folder:
+// each runs as another user, in a process of its own.
+enum class DropWrite { Fresh, Save, FirstAppend, Sort };
+const char* const kDropWriteNames[] = {"ANewResultsFile", "SavedFromTheViewer", "TheFirstAppend", "ASort"};
+class DropFolder : public ::testing::TestWithParam<std::tuple<mode_t, DropWrite>> {};
+
+TEST_P(DropFolder, EveryWriteThereIsDoneAndToldAsDone) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a copy as another user";
-  enum What { Fresh, Save, FirstAppend, Sort };
-  const std::pair<What, const char*> writes[] = {
-      {Fresh, "a new results file"}, {Save, "saved from the viewer"}, {FirstAppend, "the first append"}, {Sort, "a sort"}};
-  for (const mode_t mode : {mode_t{0733}, mode_t{01733}}) {
-    for (const auto& [what, name] : writes) {
-      SCOPED_TRACE(std::string(name) + (mode == 0733 ? ", 0733" : ", 1733"));
-      Doc d({2}, {{"b"}, {"a"}});
-      const QString path = d.path(QStringLiteral("KEKKA.TXT"));
-      // The user's own files, those there before.
-      for (const QString& f : {d.data, kFileName(d.data), path}) {
-        if (f == path && (what == FirstAppend || what == Sort)) continue;
-        if (f == path) writeBytes(path, "earlier block\r\n");
-        ASSERT_EQ(::chown(f.toLocal8Bit().constData(), kNobody, kNobody), 0);
-      }
-      ASSERT_EQ(::chmod(d.dir.path().toLocal8Bit().constData(), mode), 0);
-      const bool done = asNobody([&, what = what] {
-        bool written = false;
-        if (what == Sort) {
-          int64_t lo = 1, hi = 2;
-          int key = 0, order = 1;
-          qSort(d.p, lo, hi, key, order);
-          written = d.file().substr(0, 1) == "a";
-        } else if (what == Save) {
-          d.okcanAnswers = {2};  // no other folder, should the file not be found
-          mnuKEKKA_Click(d.p);
-          frmKEKKA* w = frmKEKKA::existing(d.p);
-          if (w && w->Text1->text() == path && w->text() == QStringLiteral("earlier block\r\n")) {
-            w->RichTextBox1->setPlainText(QStringLiteral("result\n"));
-            written = w->save();
-          }
-          delete w;
-        } else {
-          written = writeResult(d, path, what == Fresh ? Write::Fresh : what == Save ? Write::Save : Write::Append);
-        }
-        if (written && d.messages.empty()) return true;
-        std::fprintf(stderr, "written %d, heard: %s\n", written,
-                     d.messages.empty() ? "" : d.messages[0].first.toUtf8().constData());
-        return false;
-      });
-      EXPECT_TRUE(done);
-      if (what != Sort) EXPECT_EQ(readBytes(path), "result\r\n");
-      EXPECT_TRUE(workFiles(d).isEmpty()) << workFiles(d).join(u' ').toStdString();
-      EXPECT_TRUE(d.leftovers().isEmpty()) << d.leftovers().join(u' ').toStdString();
-    }
+  const auto [mode, what] = GetParam();
+  Doc d({2}, {{"b"}, {"a"}});
+  const QString path = d.path(QStringLiteral("KEKKA.TXT"));
+  // The user's own files, those there before.
+  for (const QString& f : {d.data, kFileName(d.data), path}) {
+    if (f == path && (what == DropWrite::FirstAppend || what == DropWrite::Sort)) continue;
+    if (f == path) writeBytes(path, "earlier block\r\n");
+    ASSERT_EQ(::chown(f.toLocal8Bit().constData(), kNobody, kNobody), 0);
   }
+  ASSERT_EQ(::chmod(d.dir.path().toLocal8Bit().constData(), mode), 0);
+  const bool done = asNobody([&, what = what] {
+    bool written = false;
+    if (what == DropWrite::Sort) {
+      int64_t lo = 1, hi = 2;
+      int key = 0, order = 1;
+      qSort(d.p, lo, hi, key, order);
+      written = d.file().substr(0, 1) == "a";
+    } else if (what == DropWrite::Save) {
+      d.okcanAnswers = {2};  // no other folder, should the file not be found
+      mnuKEKKA_Click(d.p);
+      frmKEKKA* w = frmKEKKA::existing(d.p);
+      if (w && w->Text1->text() == path && w->text() == QStringLiteral("earlier block\r\n")) {
+        w->RichTextBox1->setPlainText(QStringLiteral("result\n"));
+        written = w->save();
+      }
+      delete w;
+    } else {
+      written = writeResult(d, path, what == DropWrite::Fresh ? Write::Fresh : Write::Append);
+    }
+    if (written && d.messages.empty()) return true;
+    std::fprintf(stderr, "written %d, heard: %s\n", written,
+                 d.messages.empty() ? "" : d.messages[0].first.toUtf8().constData());
+    return false;
+  });
+  EXPECT_TRUE(done);
+  if (what != DropWrite::Sort) EXPECT_EQ(readBytes(path), "result\r\n");
+  EXPECT_TRUE(workFiles(d).isEmpty()) << workFiles(d).join(u' ').toStdString();
+  EXPECT_TRUE(d.leftovers().isEmpty()) << d.leftovers().join(u' ').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ResultsFile, DropFolder,
+    ::testing::Combine(::testing::Values(mode_t{0733}, mode_t{01733}),
+                       ::testing::Values(DropWrite::Fresh, DropWrite::Save, DropWrite::FirstAppend, DropWrite::Sort)),
+    [](const ::testing::TestParamInfo<std::tuple<mode_t, DropWrite>>& i) {
+      return std::string(kDropWriteNames[static_cast<int>(std::get<1>(i.param))]) +
+             (std::get<0>(i.param) == 0733 ? "_0733" : "_1733");
+    });
 
 }  // namespace
 }  // namespace vok::test

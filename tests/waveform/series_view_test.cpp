@@ -338,46 +338,50 @@ TEST_F(SeriesView, SavingWritesBothPicturesUnderTheDataFilesName) {
   EXPECT_EQ(told, QStringList(2, QStringLiteral("画像を保存できませんでした。ﾌｧｲﾙかﾌｫﾙﾀﾞが見つかりません。")));
 }
 
-TEST_F(SeriesView, PrintingAsksWhichWindowsWhileAResultShows) {
-  struct Case {
-    const char* name;
-    bool result;
-    std::vector<const char*> answers;
-    std::vector<bool> graphFirst;  // per document: the graph window (else the result)
-    int beeps;
-  } cases[] = {
-      {"no result", false, {}, {true}, 0},
-      {"both", true, {"1"}, {true, false}, 0},
-      {"the graph", true, {"2"}, {true}, 0},
-      {"the result, after a wrong answer", true, {"4", "3"}, {false}, 1},
-      {"cancelled", true, {""}, {}, 0},
-      {"no printer", false, {}, {}, 0},
-  };
-  for (const Case& c : cases) {
-    open(counting(8));
-    if (c.result) {
-      d->tinAnswers = {QStringLiteral("3")};
-      w->mnuIH->trigger();
-    }
-    d->tinAsked.clear();
-    for (const char* a : c.answers) d->tinAnswers.push_back(QString::fromUtf8(a));
-    if (c.name == std::string("no printer")) d->rec->unavailableText = QStringLiteral("none");
-    d->messages.clear();
-    const int beeps = d->beeps;
-    click(w->Command12);
-    const bool fails = !d->rec->unavailableText.isEmpty();
-    EXPECT_EQ(d->messageTexts(), fails ? QStringList{QStringLiteral("印刷できませんでした")} : QStringList()) << c.name;
-    EXPECT_EQ(d->tinAsked.size(), c.answers.size()) << c.name;
-    EXPECT_EQ(d->beeps - beeps, c.beeps) << c.name;
-    const auto docs = d->rec->printed();
-    ASSERT_EQ(docs.size(), c.graphFirst.size()) << c.name;
-    for (size_t k = 0; k < docs.size(); ++k) {
-      QWidget* win = c.graphFirst[k] ? static_cast<QWidget*>(w) : w->resultWindow();
-      ASSERT_EQ(docs[k]->items.size(), 1u) << c.name;
-      EXPECT_EQ(docs[k]->items[0].image.size(), win->grab().size()) << c.name << " " << k;
-    }
+// A test of its own for each answer: each opens the window anew.
+struct PrintChoice {
+  const char* name;
+  bool result;
+  std::vector<const char*> answers;
+  std::vector<bool> graphFirst;  // per document: the graph window (else the result)
+  int beeps;
+};
+class SeriesViewPrinting : public SeriesView, public ::testing::WithParamInterface<PrintChoice> {};
+
+TEST_P(SeriesViewPrinting, PrintingAsksWhichWindowsWhileAResultShows) {
+  const PrintChoice& c = GetParam();
+  open(counting(8));
+  if (c.result) {
+    d->tinAnswers = {QStringLiteral("3")};
+    w->mnuIH->trigger();
+  }
+  d->tinAsked.clear();
+  for (const char* a : c.answers) d->tinAnswers.push_back(QString::fromUtf8(a));
+  if (c.name == std::string("NoPrinter")) d->rec->unavailableText = QStringLiteral("none");
+  d->messages.clear();
+  const int beeps = d->beeps;
+  click(w->Command12);
+  const bool fails = !d->rec->unavailableText.isEmpty();
+  EXPECT_EQ(d->messageTexts(), fails ? QStringList{QStringLiteral("印刷できませんでした")} : QStringList());
+  EXPECT_EQ(d->tinAsked.size(), c.answers.size());
+  EXPECT_EQ(d->beeps - beeps, c.beeps);
+  const auto docs = d->rec->printed();
+  ASSERT_EQ(docs.size(), c.graphFirst.size());
+  for (size_t k = 0; k < docs.size(); ++k) {
+    QWidget* win = c.graphFirst[k] ? static_cast<QWidget*>(w) : w->resultWindow();
+    ASSERT_EQ(docs[k]->items.size(), 1u);
+    EXPECT_EQ(docs[k]->items[0].image.size(), win->grab().size()) << k;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(SeriesView, SeriesViewPrinting,
+                         ::testing::Values(PrintChoice{"NoResult", false, {}, {true}, 0},
+                                           PrintChoice{"Both", true, {"1"}, {true, false}, 0},
+                                           PrintChoice{"TheGraph", true, {"2"}, {true}, 0},
+                                           PrintChoice{"TheResultAfterAWrongAnswer", true, {"4", "3"}, {false}, 1},
+                                           PrintChoice{"Cancelled", true, {""}, {}, 0},
+                                           PrintChoice{"NoPrinter", false, {}, {}, 0}),
+                         [](const ::testing::TestParamInfo<PrintChoice>& i) { return std::string(i.param.name); });
 
 TEST_F(SeriesView, ResizingSetsThePictureHeightButNeverBelowOneTwip) {
   open(counting(8));

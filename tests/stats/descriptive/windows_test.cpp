@@ -148,24 +148,35 @@ TEST_F(Windows, EqualValuesAskForTheRange) {
   EXPECT_EQ(w->distribution().freq[15], 2);
 }
 
-TEST_F(Windows, ClassButtonsAndSwitch) {
+// The class buttons' two ends and the switch are tests of their own: each
+// step up to the most classes draws the whole chart anew.
+TEST_F(Windows, FewerClassesStopsAtTwoWithABeep) {
   open({{"1", "1", ""}, {"2", "2", ""}, {"3", "9", ""}});
   frmDIST* w = frmDIST::open(d->p);
   const auto classes = [&] { return w->distribution().classCount; };
-  // 減少 stops at 2 with a beep; 増加 at the most classes.
   for (int i = 0; i < 13; ++i) w->fewerClasses();
   EXPECT_EQ(classes(), 2);
-  int beeps = d->beeps;
+  const int beeps = d->beeps;
   w->fewerClasses();
   EXPECT_EQ(classes(), 2);
   EXPECT_EQ(d->beeps, beeps + 1);
+}
+
+TEST_F(Windows, MoreClassesStopsAtTheMostWithABeep) {
+  open({{"1", "1", ""}, {"2", "2", ""}, {"3", "9", ""}});
+  frmDIST* w = frmDIST::open(d->p);
+  const auto classes = [&] { return w->distribution().classCount; };
   while (classes() < kMaxClasses) w->moreClasses();
-  beeps = d->beeps;
+  const int beeps = d->beeps;
   w->moreClasses();
   EXPECT_EQ(classes(), kMaxClasses);
   EXPECT_EQ(d->beeps, beeps + 1);
+}
 
-  // The switch decides by opMode alone.
+// The switch decides by opMode alone.
+TEST_F(Windows, SwitchDecidesByTheModeAlone) {
+  open({{"1", "1", ""}, {"2", "2", ""}, {"3", "9", ""}});
+  frmDIST* w = frmDIST::open(d->p);
   struct Step {
     const char* action;
     const char* modeAfter;
