@@ -1003,6 +1003,7 @@ struct Killable {
     test::writeBytes(pasteUndoPath(d.p), earlierUndo);
     d.open();
     setCursor(d.p, place.at, 0);
+    d.messages.clear();
   }
 };
 
@@ -1049,6 +1050,10 @@ struct Kill {
   Event event;
   std::vector<int> nth;  // empty: every n
   Leaves leaves = nullptr;
+  // For every n: the runs until one is not killed, as counted when this
+  // was written. Only the tests are dealt out by it: the last goes on to
+  // the end however many there are.
+  int runs = 0;
 };
 struct KillCase {
   const char* name;
@@ -1086,34 +1091,56 @@ std::vector<KillCase> killCases(Kind kind) {
   };
   const std::vector<Kill> batches =
       kind == Kind::Over
-          ? std::vector<Kill>{{Event::Flush, {}},
-                              {Event::Step, {}},
+          ? std::vector<Kill>{{Event::Flush, {}, nullptr, 9},
+                              {Event::Step, {}, nullptr, 8},
                               {Event::Data, {1, 501, 502, 1024, 1025, 2000}},
                               {Event::Undo, {2, 1025, 1026, 2001}},
                               {Event::Undo, {1500}, tornRow}}
-          : std::vector<Kill>{{Event::Flush, {}}, {Event::Step, {}}, {Event::Data, {}}, {Event::Undo, {2, 1001, 2001}}};
+          : std::vector<Kill>{{Event::Flush, {}, nullptr, 10},
+                              {Event::Step, {}, nullptr, 8},
+                              {Event::Data, {}, nullptr, 6},
+                              {Event::Undo, {2, 1001, 2001}}};
+  const int anyRuns = kind == Kind::Over ? 22 : 26;
   return {
-      {"inside the file", Place{10, 3, 5}, {{Event::Any, {}}}},
-      {"past the end", Place{10, 3, 9}, {{Event::Any, {}}}},
+      {"inside the file", Place{10, 3, 5}, {{Event::Any, {}, nullptr, anyRuns}}},
+      {"past the end", Place{10, 3, 9}, {{Event::Any, {}, nullptr, anyRuns}}},
       {"past the end of a file with a tail", Place{10, 3, 9, true},
-       kind == Kind::Over ? std::vector<Kill>{{Event::Any, {}}, {Event::Data, {3}, tailMoved}}
-                          : std::vector<Kill>{{Event::Any, {}}}},
-      {"past the end, in batches", Place{2000, 2000, 1500}, batches},
+       kind == Kind::Over ? std::vector<Kill>{{Event::Any, {}, nullptr, anyRuns}, {Event::Data, {3}, tailMoved}}
+                          : std::vector<Kill>{{Event::Any, {}, nullptr, anyRuns}}},
+      // Rows 1 to 501 over the last records, the rest past the end.
+      {"past the end, in batches", Place{600, 2000, 100}, batches},
   };
 }
 
-// A kill of a case of a kind of paste: its indexes.
+// A part of the kills of a case of a kind of paste: its indexes, and the
+// kill points it takes: from the first (an n, or an index into the n
+// listed) on, count of them, or (count 0) every n until the paste runs to
+// its end.
 struct KillAt {
   Kind kind;
   size_t killCase, kill;
+  int first = 1, count = 0;
 };
 
+// A kill point costs a fork of the sanitized test process and the undo
+// after it, some 0.2 CPU-s on a short file and twice that on the long
+// one: a test takes two of them, or one.
 std::vector<KillAt> everyKill() {
   std::vector<KillAt> all;
   for (const Kind kind : {Kind::Over, Kind::Insert}) {
     const std::vector<KillCase> cases = killCases(kind);
-    for (size_t c = 0; c < cases.size(); ++c)
-      for (size_t k = 0; k < cases[c].kills.size(); ++k) all.push_back({kind, c, k});
+    for (size_t c = 0; c < cases.size(); ++c) {
+      const int perTest = cases[c].place.records > 100 ? 1 : 2;
+      for (size_t k = 0; k < cases[c].kills.size(); ++k) {
+        const Kill& kill = cases[c].kills[k];
+        const int points = kill.nth.empty() ? kill.runs : static_cast<int>(kill.nth.size());
+        const int first = kill.nth.empty() ? 1 : 0;
+        for (int i = 0; i < points; i += perTest) {
+          const bool last = i + perTest >= points;
+          all.push_back({kind, c, k, first + i, last && kill.nth.empty() ? 0 : std::min(perTest, points - i)});
+        }
+      }
+    }
   }
   return all;
 }
@@ -1121,23 +1148,29 @@ std::vector<KillAt> everyKill() {
 class PasteKillAt : public ::testing::TestWithParam<KillAt> {};
 
 TEST_P(PasteKillAt, LeavesTheUndoOfWhatTheDataFileHolds) {
-  const Kind kind = GetParam().kind;
-  const KillCase c = killCases(kind)[GetParam().killCase];
-  const Kill& kill = c.kills[GetParam().kill];
+  const KillAt at = GetParam();
+  const KillCase c = killCases(at.kind)[at.killCase];
+  const Kill& kill = c.kills[at.kill];
   SCOPED_TRACE(c.name);
-  const std::string undone = undoneAfter(kind, c.place);
-  if (kind == Kind::Over) {
-    Killable k(c.place);
-    EXPECT_TRUE(undone == k.afterEarlier);
-  }
+  // One document for all the runs: each starts from the files as the first
+  // found them.
+  Killable k(c.place);
+  std::string undone;
   bool killed = true;
-  for (size_t i = 0; kill.nth.empty() ? killed : i < kill.nth.size(); ++i) {
-    const int nth = kill.nth.empty() ? static_cast<int>(i) + 1 : kill.nth[i];
+  // Run 0 is the paste that nothing stops, in the test's own process: what
+  // it leaves once undone is what the undo of a whole paste leaves. It goes
+  // through the very code the killed runs go through, so the stacks of its
+  // allocations are known to the sanitizer before the first fork, and a
+  // killed run copies no page of the sanitizer's to note them again.
+  for (int attempt = 0; attempt == 0 || (at.count == 0 ? killed : attempt <= at.count); ++attempt) {
+    const int nth = attempt == 0       ? 0
+                    : kill.nth.empty() ? at.first + attempt - 1
+                                       : kill.nth[static_cast<size_t>(at.first + attempt - 1)];
     SCOPED_TRACE(std::to_string(static_cast<int>(kill.event)) + " #" + std::to_string(nth));
     ASSERT_LT(nth, 3000) << "the paste never ran to its end";
-    Killable k(c.place);
+    if (attempt > 0) k.restart();
     fflush(nullptr);
-    const pid_t child = fork();
+    const pid_t child = attempt == 0 ? 0 : fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       std::map<Event, int> seen;
@@ -1158,8 +1191,19 @@ TEST_P(PasteKillAt, LeavesTheUndoOfWhatTheDataFileHolds) {
         return 0;
       });
       setPasteStepHook([&] { step(Event::Step); });
-      run(k.d.p, kind);
-      _exit(k.d.messages.empty() ? 0 : 1);
+      run(k.d.p, at.kind);
+      if (nth > 0) _exit(k.d.messages.empty() ? 0 : 1);
+      setRewriteFaultHook(nullptr);
+      setPasteUndoFaultHook(nullptr);
+      setFlushFaultHook(nullptr);
+      setPasteStepHook(nullptr);
+    }
+    if (attempt == 0) {
+      for (const auto& m : k.d.messages) ADD_FAILURE() << m.first.toStdString();
+      undoPaste(k.d.p);
+      undone = k.d.file();
+      if (at.kind == Kind::Over) EXPECT_TRUE(undone == k.afterEarlier);
+      continue;
     }
     const int status = waitChild(child);
     killed = WIFSIGNALED(status);
@@ -1169,10 +1213,15 @@ TEST_P(PasteKillAt, LeavesTheUndoOfWhatTheDataFileHolds) {
     }
     if (kill.leaves) kill.leaves(k);
     expectTheUndoOfWhatTheDataHolds(k, undone);
+    if (!killed && kill.nth.empty()) break;  // the paste ran to its end
   }
 }
 INSTANTIATE_TEST_SUITE_P(Kinds, PasteKillAt, ::testing::ValuesIn(everyKill()), [](const ::testing::TestParamInfo<KillAt>& i) {
-  return kindName(i.param.kind) + test::asTestName(killCases(i.param.kind)[i.param.killCase].name) + std::to_string(i.param.kill);
+  const KillAt& at = i.param;
+  const KillCase c = killCases(at.kind)[at.killCase];
+  const Kill& kill = c.kills[at.kill];
+  return kindName(at.kind) + test::asTestName(c.name) + std::to_string(at.kill) + "At" +
+         std::to_string(kill.nth.empty() ? at.first : kill.nth[static_cast<size_t>(at.first)]);
 });
 
 // Each kind of paste on its own, and its kills in four parts, so that the
