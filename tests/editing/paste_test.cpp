@@ -966,7 +966,21 @@ int waitChild(pid_t child) {
 const std::string& gridFile(const Doc& d, int records) {
   static std::map<int, std::string> made;
   auto it = made.find(records);
-  if (it == made.end()) it = made.emplace(records, test::records(d, test::grid(records))).first;
+  if (it == made.end()) {
+    // Record by record into the one string, without the table of texts
+    // test::grid holds: the insertion's campaign needs 17000 records.
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(records) * static_cast<size_t>(d.recLen));
+    std::vector<std::string> items(3);
+    for (int r = 1; r <= records; ++r) {
+      const std::string n = std::to_string(r);
+      items[0] = "a" + n;
+      items[1] = "b" + n;
+      items[2] = "c" + n;
+      bytes += d.record(items);
+    }
+    it = made.emplace(records, std::move(bytes)).first;
+  }
   return it->second;
 }
 
@@ -1224,67 +1238,100 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PasteKillAt, ::testing::ValuesIn(everyKill()), [
          std::to_string(kill.nth.empty() ? at.first : kill.nth[static_cast<size_t>(at.first)]);
 });
 
-// Each kind of paste on its own, and its kills in four parts, so that the
-// campaigns run apart.
-class PasteKill : public ::testing::TestWithParam<std::tuple<Kind, int>> {};
+// Where the long pastes of a kind go, and how many real kills each place
+// takes in all: the overwrite inside the file and past its end, where it
+// adds records; the insertion into a data file larger than one piece of its
+// rewrite (4 MiB). An insertion's run costs several times an overwrite's
+// and most of its moments fall into the copying of the records, so fewer of
+// them.
+std::vector<std::pair<const char*, Place>> longPastes(Kind kind) {
+  return kind == Kind::Insert ? std::vector<std::pair<const char*, Place>>{{"inside the file", Place{17000, 300, 5}}}
+                              : std::vector<std::pair<const char*, Place>>{{"inside the file", Place{1400, 1300, 5}},
+                                                                           {"past the end", Place{1400, 1300, 1000}}};
+}
+int realKills(Kind kind) { return kind == Kind::Insert ? 12 : 20; }
+// A test takes so many of them: each is a fork of the sanitized test
+// process and an undo after it, and each test pays for the document and two
+// whole pastes first.
+int realKillsPerTest(Kind kind) { return kind == Kind::Insert ? 2 : 4; }
+
+// A kind of paste, a place of it, a part of its kills.
+struct Campaign {
+  Kind kind;
+  size_t place;
+  int part;
+};
+
+std::vector<Campaign> everyCampaign() {
+  std::vector<Campaign> all;
+  for (const Kind kind : {Kind::Over, Kind::Insert})
+    for (size_t place = 0; place < longPastes(kind).size(); ++place)
+      for (int part = 0; part * realKillsPerTest(kind) < realKills(kind); ++part) all.push_back({kind, place, part});
+  return all;
+}
+
+class PasteKill : public ::testing::TestWithParam<Campaign> {};
 
 TEST_P(PasteKill, RealKillsAtRandomMomentsOfALongPaste) {
   // The moments are spread over the time one paste takes. Many rows, each
   // an undo line and a record of its own; for the insertion a data file
-  // larger than one piece of its rewrite (4 MiB), so that a kill may fall
-  // between two pieces. The overwrite writes only its rows, by batches of
-  // up to 1024 that go in once their undo lines are on the disk: more rows
-  // than one batch, so that a kill may fall into the second while the first
-  // is in; inside the file and past its end, where it adds records. An
-  // insertion's run costs several times an overwrite's and most of its
-  // moments fall into the copying of the records, so fewer of them.
-  const Kind kind = std::get<0>(GetParam());
-  const std::vector<std::pair<const char*, Place>> places =
-      kind == Kind::Insert
-          ? std::vector<std::pair<const char*, Place>>{{"inside the file", Place{17000, 300, 5}}}
-          : std::vector<std::pair<const char*, Place>>{{"inside the file", Place{1400, 1300, 5}},
-                                                       {"past the end", Place{1400, 1300, 1000}}};
-  const int runs = kind == Kind::Insert ? 3 : 5;  // a quarter of them
+  // larger than one piece of its rewrite, so that a kill may fall between
+  // two pieces. The overwrite writes only its rows, by batches of up to
+  // 1024 that go in once their undo lines are on the disk: more rows than
+  // one batch, so that a kill may fall into the second while the first is
+  // in.
+  const Kind kind = GetParam().kind;
+  const auto [name, place] = longPastes(kind)[GetParam().place];
+  const int runs = std::min(realKillsPerTest(kind), realKills(kind) - GetParam().part * realKillsPerTest(kind));
+  SCOPED_TRACE(name);
   std::mt19937 random(std::random_device{}());
-  for (const auto& [name, place] : places) {
-    SCOPED_TRACE(name);
-    const std::string undone = undoneAfter(kind, place);
-    const auto forkPaste = [&](Killable& k) {
-      fflush(nullptr);
-      const pid_t child = fork();
-      if (child == 0) {
-        run(k.d.p, kind);
-        _exit(0);
-      }
-      return child;
-    };
-    Killable k(place);
-    std::chrono::microseconds whole{};
-    {
-      const auto start = std::chrono::steady_clock::now();
-      const pid_t child = forkPaste(k);
-      ASSERT_GE(child, 0);
-      waitChild(child);
-      whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  Killable k(place);
+  // The first paste runs whole in the test's own process, the others in a
+  // child: all from this one line, so that the stacks of the children's
+  // allocations are the sanitizer's already, and a child copies no page of
+  // its own to note them.
+  const auto paste = [&](bool inChild) {
+    fflush(nullptr);
+    const pid_t child = inChild ? fork() : 0;
+    if (child == 0) {
+      run(k.d.p, kind);
+      if (inChild) _exit(0);
     }
-    std::uniform_int_distribution<long> moment(0, static_cast<long>(whole.count()));
-    for (int r = 0; r < runs; ++r) {
-      const long at = moment(random);
-      SCOPED_TRACE(std::to_string(at) + " us of " + std::to_string(whole.count()));
-      k.restart();
-      const pid_t child = forkPaste(k);
-      ASSERT_GE(child, 0);
-      ::usleep(static_cast<useconds_t>(at));
-      ::kill(child, SIGKILL);
-      waitChild(child);
-      expectTheUndoOfWhatTheDataHolds(k, undone);
-    }
+    return child;
+  };
+  // What the undo of a whole paste leaves.
+  paste(false);
+  for (const auto& m : k.d.messages) ADD_FAILURE() << m.first.toStdString();
+  undoPaste(k.d.p);
+  const std::string undone = k.d.file();
+  if (kind == Kind::Over) EXPECT_TRUE(undone == k.afterEarlier);
+  std::chrono::microseconds whole{};
+  {
+    k.restart();
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = paste(true);
+    ASSERT_GE(child, 0);
+    waitChild(child);
+    whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  }
+  std::uniform_int_distribution<long> moment(0, static_cast<long>(whole.count()));
+  for (int r = 0; r < runs; ++r) {
+    const long at = moment(random);
+    SCOPED_TRACE(std::to_string(at) + " us of " + std::to_string(whole.count()));
+    k.restart();
+    const pid_t child = paste(true);
+    ASSERT_GE(child, 0);
+    ::usleep(static_cast<useconds_t>(at));
+    ::kill(child, SIGKILL);
+    waitChild(child);
+    expectTheUndoOfWhatTheDataHolds(k, undone);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, PasteKill, ::testing::Combine(::testing::Values(Kind::Over, Kind::Insert), ::testing::Range(0, 4)),
-                         [](const ::testing::TestParamInfo<std::tuple<Kind, int>>& i) {
-                           return kindName(std::get<0>(i.param)) + std::to_string(std::get<1>(i.param));
+INSTANTIATE_TEST_SUITE_P(Kinds, PasteKill, ::testing::ValuesIn(everyCampaign()),
+                         [](const ::testing::TestParamInfo<Campaign>& i) {
+                           return kindName(i.param.kind) + test::asTestName(longPastes(i.param.kind)[i.param.place].first) +
+                                  std::to_string(i.param.part);
                          });
 
 TEST(Paste, AStartWhileAPasteMakesItsNoteTakesNothingOfIt) {
