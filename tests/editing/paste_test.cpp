@@ -629,7 +629,12 @@ pid_t killedRun(const std::function<void()>& op) {
   return child;
 }
 
-TEST(Paste, TheNextStartPutsTheEarlierUndoBackOnlyBesideTheOldData) {
+// A killed paste costs a fork of the sanitized test process: the cases
+// below are dealt out to so many tests, in turn.
+constexpr int kNextStartParts = 7;
+class PasteNextStart : public ::testing::TestWithParam<int> {};
+
+TEST_P(PasteNextStart, PutsTheEarlierUndoBackOnlyBesideTheOldData) {
   // An earlier paste over records 1 and 2; a second paste at record 5
   // killed; then what the case says, and the next start. The undo that
   // follows undoes the paste the data file holds.
@@ -711,7 +716,8 @@ TEST(Paste, TheNextStartPutsTheEarlierUndoBackOnlyBesideTheOldData) {
       {"insert killed before its note's marks", Kind::Insert, RewriteStep::Create, 1, nothing, UndoFile::Earlier,
        Undone::Original, {}},
   };
-  for (const Case& c : cases) {
+  for (size_t i = static_cast<size_t>(GetParam()); i < cases.size(); i += kNextStartParts) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.name);
     Doc d({3, 3}, test::grid(10));
     const std::string original = d.file();
@@ -769,8 +775,13 @@ TEST(Paste, TheNextStartPutsTheEarlierUndoBackOnlyBesideTheOldData) {
                                                            : before);
   }
 }
+INSTANTIATE_TEST_SUITE_P(Parts, PasteNextStart, ::testing::Range(0, kNextStartParts));
 
-TEST(Paste, TheEarlierBuildsNotesAreReadAndOneThatCannotBeHasItsFilesKeptInWords) {
+// As above: the cases dealt out to so many tests.
+constexpr int kEarlierNotesParts = 10;
+class PasteEarlierNotes : public ::testing::TestWithParam<int> {};
+
+TEST_P(PasteEarlierNotes, AreReadAndOneThatCannotBeHasItsFilesKeptInWords) {
   // An earlier paste over records 1 and 2; a second paste at record 5
   // killed; then the note as the case leaves it, and the next start. A note
   // the earlier build wrote is read as it meant. One that cannot be read
@@ -852,7 +863,8 @@ TEST(Paste, TheEarlierBuildsNotesAreReadAndOneThatCannotBeHasItsFilesKeptInWords
       {"emptied, an overwrite killed among its records", Kind::Over, RewriteStep::InPlace, 2, emptied, earlier,
        nullptr, First::Undo, Undone::AfterEarlier},
   };
-  for (const Case& c : cases) {
+  for (size_t i = static_cast<size_t>(GetParam()); i < cases.size(); i += kEarlierNotesParts) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.name);
     Doc d({3, 3}, test::grid(10));
     const std::string original = d.file();
@@ -950,6 +962,7 @@ TEST(Paste, TheEarlierBuildsNotesAreReadAndOneThatCannotBeHasItsFilesKeptInWords
     EXPECT_NE(d.file(), undone);
   }
 }
+INSTANTIATE_TEST_SUITE_P(Parts, PasteEarlierNotes, ::testing::Range(0, kEarlierNotesParts));
 
 // The child's status once it has ended (one still running at the tests'
 // limit is killed, and the test fails).
