@@ -1265,8 +1265,10 @@ std::vector<std::pair<const char*, Place>> longPastes(Kind kind) {
 int realKills(Kind kind) { return kind == Kind::Insert ? 12 : 20; }
 // A test takes so many of them: each is a fork of the sanitized test
 // process and an undo after it, and each test pays for the document and two
-// whole pastes first.
-int realKillsPerTest(Kind kind) { return kind == Kind::Insert ? 2 : 4; }
+// whole pastes first. The insertion's pay for the 4 MiB file over and over:
+// its tests stay above 2 CPU-s, fewer kills to a test would only add more
+// of them.
+int realKillsPerTest(Kind kind) { return kind == Kind::Insert ? 3 : 4; }
 
 // A kind of paste, a place of it, a part of its kills.
 struct Campaign {
