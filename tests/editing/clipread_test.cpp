@@ -11,7 +11,12 @@ using vok::test::Doc;
 
 namespace {
 
-TEST(ClipRead, FaultyFilesAreRefusedByEveryReader) {
+// Each case opens a document and the clip file's window: the cases are
+// dealt out to so many tests, in turn.
+constexpr int kFaultyFileParts = 2;
+class ClipReadFaulty : public ::testing::TestWithParam<int> {};
+
+TEST_P(ClipReadFaulty, FilesAreRefusedByEveryReader) {
   struct Case {
     const char* name;
     std::string bytes;
@@ -27,7 +32,8 @@ TEST(ClipRead, FaultyFilesAreRefusedByEveryReader) {
       {"more cells than counted", good + "\"c3\"\r\n", ClipRead::BadCells},
       {"a cell without quotes", " 1 \r\n 1 \r\n 1 \r\n 0 \r\nplain\r\n", ClipRead::BadCells},
   };
-  for (const Case& c : cases) {
+  for (size_t i = static_cast<size_t>(GetParam()); i < cases.size(); i += kFaultyFileParts) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.name);
     Doc d({3, 3}, test::grid(3));
     test::writeBytes(clipFilePath(d.p), c.bytes);
@@ -60,6 +66,7 @@ TEST(ClipRead, FaultyFilesAreRefusedByEveryReader) {
     delete clipFileWindow(d.p);
   }
 }
+INSTANTIATE_TEST_SUITE_P(Parts, ClipReadFaulty, ::testing::Range(0, kFaultyFileParts));
 
 TEST(ClipRead, NoClipFile) {
   Doc d({3}, test::grid(2));

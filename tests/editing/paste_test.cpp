@@ -629,7 +629,12 @@ pid_t killedRun(const std::function<void()>& op) {
   return child;
 }
 
-TEST(Paste, TheNextStartPutsTheEarlierUndoBackOnlyBesideTheOldData) {
+// A killed paste costs a fork of the sanitized test process: the cases
+// below are dealt out to so many tests, in turn.
+constexpr int kNextStartParts = 7;
+class PasteNextStart : public ::testing::TestWithParam<int> {};
+
+TEST_P(PasteNextStart, PutsTheEarlierUndoBackOnlyBesideTheOldData) {
   // An earlier paste over records 1 and 2; a second paste at record 5
   // killed; then what the case says, and the next start. The undo that
   // follows undoes the paste the data file holds.
@@ -711,7 +716,8 @@ TEST(Paste, TheNextStartPutsTheEarlierUndoBackOnlyBesideTheOldData) {
       {"insert killed before its note's marks", Kind::Insert, RewriteStep::Create, 1, nothing, UndoFile::Earlier,
        Undone::Original, {}},
   };
-  for (const Case& c : cases) {
+  for (size_t i = static_cast<size_t>(GetParam()); i < cases.size(); i += kNextStartParts) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.name);
     Doc d({3, 3}, test::grid(10));
     const std::string original = d.file();
@@ -769,8 +775,13 @@ TEST(Paste, TheNextStartPutsTheEarlierUndoBackOnlyBesideTheOldData) {
                                                            : before);
   }
 }
+INSTANTIATE_TEST_SUITE_P(Parts, PasteNextStart, ::testing::Range(0, kNextStartParts));
 
-TEST(Paste, TheEarlierBuildsNotesAreReadAndOneThatCannotBeHasItsFilesKeptInWords) {
+// As above: the cases dealt out to so many tests.
+constexpr int kEarlierNotesParts = 10;
+class PasteEarlierNotes : public ::testing::TestWithParam<int> {};
+
+TEST_P(PasteEarlierNotes, AreReadAndOneThatCannotBeHasItsFilesKeptInWords) {
   // An earlier paste over records 1 and 2; a second paste at record 5
   // killed; then the note as the case leaves it, and the next start. A note
   // the earlier build wrote is read as it meant. One that cannot be read
@@ -852,7 +863,8 @@ TEST(Paste, TheEarlierBuildsNotesAreReadAndOneThatCannotBeHasItsFilesKeptInWords
       {"emptied, an overwrite killed among its records", Kind::Over, RewriteStep::InPlace, 2, emptied, earlier,
        nullptr, First::Undo, Undone::AfterEarlier},
   };
-  for (const Case& c : cases) {
+  for (size_t i = static_cast<size_t>(GetParam()); i < cases.size(); i += kEarlierNotesParts) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.name);
     Doc d({3, 3}, test::grid(10));
     const std::string original = d.file();
@@ -950,6 +962,7 @@ TEST(Paste, TheEarlierBuildsNotesAreReadAndOneThatCannotBeHasItsFilesKeptInWords
     EXPECT_NE(d.file(), undone);
   }
 }
+INSTANTIATE_TEST_SUITE_P(Parts, PasteEarlierNotes, ::testing::Range(0, kEarlierNotesParts));
 
 // The child's status once it has ended (one still running at the tests'
 // limit is killed, and the test fails).
@@ -966,7 +979,21 @@ int waitChild(pid_t child) {
 const std::string& gridFile(const Doc& d, int records) {
   static std::map<int, std::string> made;
   auto it = made.find(records);
-  if (it == made.end()) it = made.emplace(records, test::records(d, test::grid(records))).first;
+  if (it == made.end()) {
+    // Record by record into the one string, without the table of texts
+    // test::grid holds: the insertion's campaign needs 17000 records.
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(records) * static_cast<size_t>(d.recLen));
+    std::vector<std::string> items(3);
+    for (int r = 1; r <= records; ++r) {
+      const std::string n = std::to_string(r);
+      items[0] = "a" + n;
+      items[1] = "b" + n;
+      items[2] = "c" + n;
+      bytes += d.record(items);
+    }
+    it = made.emplace(records, std::move(bytes)).first;
+  }
   return it->second;
 }
 
@@ -1003,6 +1030,7 @@ struct Killable {
     test::writeBytes(pasteUndoPath(d.p), earlierUndo);
     d.open();
     setCursor(d.p, place.at, 0);
+    d.messages.clear();
   }
 };
 
@@ -1049,6 +1077,10 @@ struct Kill {
   Event event;
   std::vector<int> nth;  // empty: every n
   Leaves leaves = nullptr;
+  // For every n: the runs until one is not killed, as counted when this
+  // was written. Only the tests are dealt out by it: the last goes on to
+  // the end however many there are.
+  int runs = 0;
 };
 struct KillCase {
   const char* name;
@@ -1086,34 +1118,56 @@ std::vector<KillCase> killCases(Kind kind) {
   };
   const std::vector<Kill> batches =
       kind == Kind::Over
-          ? std::vector<Kill>{{Event::Flush, {}},
-                              {Event::Step, {}},
+          ? std::vector<Kill>{{Event::Flush, {}, nullptr, 9},
+                              {Event::Step, {}, nullptr, 8},
                               {Event::Data, {1, 501, 502, 1024, 1025, 2000}},
                               {Event::Undo, {2, 1025, 1026, 2001}},
                               {Event::Undo, {1500}, tornRow}}
-          : std::vector<Kill>{{Event::Flush, {}}, {Event::Step, {}}, {Event::Data, {}}, {Event::Undo, {2, 1001, 2001}}};
+          : std::vector<Kill>{{Event::Flush, {}, nullptr, 10},
+                              {Event::Step, {}, nullptr, 8},
+                              {Event::Data, {}, nullptr, 6},
+                              {Event::Undo, {2, 1001, 2001}}};
+  const int anyRuns = kind == Kind::Over ? 22 : 26;
   return {
-      {"inside the file", Place{10, 3, 5}, {{Event::Any, {}}}},
-      {"past the end", Place{10, 3, 9}, {{Event::Any, {}}}},
+      {"inside the file", Place{10, 3, 5}, {{Event::Any, {}, nullptr, anyRuns}}},
+      {"past the end", Place{10, 3, 9}, {{Event::Any, {}, nullptr, anyRuns}}},
       {"past the end of a file with a tail", Place{10, 3, 9, true},
-       kind == Kind::Over ? std::vector<Kill>{{Event::Any, {}}, {Event::Data, {3}, tailMoved}}
-                          : std::vector<Kill>{{Event::Any, {}}}},
-      {"past the end, in batches", Place{2000, 2000, 1500}, batches},
+       kind == Kind::Over ? std::vector<Kill>{{Event::Any, {}, nullptr, anyRuns}, {Event::Data, {3}, tailMoved}}
+                          : std::vector<Kill>{{Event::Any, {}, nullptr, anyRuns}}},
+      // Rows 1 to 501 over the last records, the rest past the end.
+      {"past the end, in batches", Place{600, 2000, 100}, batches},
   };
 }
 
-// A kill of a case of a kind of paste: its indexes.
+// A part of the kills of a case of a kind of paste: its indexes, and the
+// kill points it takes: from the first (an n, or an index into the n
+// listed) on, count of them, or (count 0) every n until the paste runs to
+// its end.
 struct KillAt {
   Kind kind;
   size_t killCase, kill;
+  int first = 1, count = 0;
 };
 
+// A kill point costs a fork of the sanitized test process and the undo
+// after it, some 0.2 CPU-s on a short file and twice that on the long
+// one: a test takes two of them, or one.
 std::vector<KillAt> everyKill() {
   std::vector<KillAt> all;
   for (const Kind kind : {Kind::Over, Kind::Insert}) {
     const std::vector<KillCase> cases = killCases(kind);
-    for (size_t c = 0; c < cases.size(); ++c)
-      for (size_t k = 0; k < cases[c].kills.size(); ++k) all.push_back({kind, c, k});
+    for (size_t c = 0; c < cases.size(); ++c) {
+      const int perTest = cases[c].place.records > 100 ? 1 : 2;
+      for (size_t k = 0; k < cases[c].kills.size(); ++k) {
+        const Kill& kill = cases[c].kills[k];
+        const int points = kill.nth.empty() ? kill.runs : static_cast<int>(kill.nth.size());
+        const int first = kill.nth.empty() ? 1 : 0;
+        for (int i = 0; i < points; i += perTest) {
+          const bool last = i + perTest >= points;
+          all.push_back({kind, c, k, first + i, last && kill.nth.empty() ? 0 : std::min(perTest, points - i)});
+        }
+      }
+    }
   }
   return all;
 }
@@ -1121,23 +1175,29 @@ std::vector<KillAt> everyKill() {
 class PasteKillAt : public ::testing::TestWithParam<KillAt> {};
 
 TEST_P(PasteKillAt, LeavesTheUndoOfWhatTheDataFileHolds) {
-  const Kind kind = GetParam().kind;
-  const KillCase c = killCases(kind)[GetParam().killCase];
-  const Kill& kill = c.kills[GetParam().kill];
+  const KillAt at = GetParam();
+  const KillCase c = killCases(at.kind)[at.killCase];
+  const Kill& kill = c.kills[at.kill];
   SCOPED_TRACE(c.name);
-  const std::string undone = undoneAfter(kind, c.place);
-  if (kind == Kind::Over) {
-    Killable k(c.place);
-    EXPECT_TRUE(undone == k.afterEarlier);
-  }
+  // One document for all the runs: each starts from the files as the first
+  // found them.
+  Killable k(c.place);
+  std::string undone;
   bool killed = true;
-  for (size_t i = 0; kill.nth.empty() ? killed : i < kill.nth.size(); ++i) {
-    const int nth = kill.nth.empty() ? static_cast<int>(i) + 1 : kill.nth[i];
+  // Run 0 is the paste that nothing stops, in the test's own process: what
+  // it leaves once undone is what the undo of a whole paste leaves. It goes
+  // through the very code the killed runs go through, so the stacks of its
+  // allocations are known to the sanitizer before the first fork, and a
+  // killed run copies no page of the sanitizer's to note them again.
+  for (int attempt = 0; attempt == 0 || (at.count == 0 ? killed : attempt <= at.count); ++attempt) {
+    const int nth = attempt == 0       ? 0
+                    : kill.nth.empty() ? at.first + attempt - 1
+                                       : kill.nth[static_cast<size_t>(at.first + attempt - 1)];
     SCOPED_TRACE(std::to_string(static_cast<int>(kill.event)) + " #" + std::to_string(nth));
     ASSERT_LT(nth, 3000) << "the paste never ran to its end";
-    Killable k(c.place);
+    if (attempt > 0) k.restart();
     fflush(nullptr);
-    const pid_t child = fork();
+    const pid_t child = attempt == 0 ? 0 : fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       std::map<Event, int> seen;
@@ -1158,8 +1218,19 @@ TEST_P(PasteKillAt, LeavesTheUndoOfWhatTheDataFileHolds) {
         return 0;
       });
       setPasteStepHook([&] { step(Event::Step); });
-      run(k.d.p, kind);
-      _exit(k.d.messages.empty() ? 0 : 1);
+      run(k.d.p, at.kind);
+      if (nth > 0) _exit(k.d.messages.empty() ? 0 : 1);
+      setRewriteFaultHook(nullptr);
+      setPasteUndoFaultHook(nullptr);
+      setFlushFaultHook(nullptr);
+      setPasteStepHook(nullptr);
+    }
+    if (attempt == 0) {
+      for (const auto& m : k.d.messages) ADD_FAILURE() << m.first.toStdString();
+      undoPaste(k.d.p);
+      undone = k.d.file();
+      if (at.kind == Kind::Over) EXPECT_TRUE(undone == k.afterEarlier);
+      continue;
     }
     const int status = waitChild(child);
     killed = WIFSIGNALED(status);
@@ -1169,73 +1240,113 @@ TEST_P(PasteKillAt, LeavesTheUndoOfWhatTheDataFileHolds) {
     }
     if (kill.leaves) kill.leaves(k);
     expectTheUndoOfWhatTheDataHolds(k, undone);
+    if (!killed && kill.nth.empty()) break;  // the paste ran to its end
   }
 }
 INSTANTIATE_TEST_SUITE_P(Kinds, PasteKillAt, ::testing::ValuesIn(everyKill()), [](const ::testing::TestParamInfo<KillAt>& i) {
-  return kindName(i.param.kind) + test::asTestName(killCases(i.param.kind)[i.param.killCase].name) + std::to_string(i.param.kill);
+  const KillAt& at = i.param;
+  const KillCase c = killCases(at.kind)[at.killCase];
+  const Kill& kill = c.kills[at.kill];
+  return kindName(at.kind) + test::asTestName(c.name) + std::to_string(at.kill) + "At" +
+         std::to_string(kill.nth.empty() ? at.first : kill.nth[static_cast<size_t>(at.first)]);
 });
 
-// Each kind of paste on its own, and its kills in four parts, so that the
-// campaigns run apart.
-class PasteKill : public ::testing::TestWithParam<std::tuple<Kind, int>> {};
+// Where the long pastes of a kind go, and how many real kills each place
+// takes in all: the overwrite inside the file and past its end, where it
+// adds records; the insertion into a data file larger than one piece of its
+// rewrite (4 MiB). An insertion's run costs several times an overwrite's
+// and most of its moments fall into the copying of the records, so fewer of
+// them.
+std::vector<std::pair<const char*, Place>> longPastes(Kind kind) {
+  return kind == Kind::Insert ? std::vector<std::pair<const char*, Place>>{{"inside the file", Place{17000, 300, 5}}}
+                              : std::vector<std::pair<const char*, Place>>{{"inside the file", Place{1400, 1300, 5}},
+                                                                           {"past the end", Place{1400, 1300, 1000}}};
+}
+int realKills(Kind kind) { return kind == Kind::Insert ? 12 : 20; }
+// A test takes so many of them: each is a fork of the sanitized test
+// process and an undo after it, and each test pays for the document and two
+// whole pastes first. The insertion's pay for the 4 MiB file over and over:
+// its tests stay above 2 CPU-s, fewer kills to a test would only add more
+// of them.
+int realKillsPerTest(Kind kind) { return kind == Kind::Insert ? 3 : 4; }
+
+// A kind of paste, a place of it, a part of its kills.
+struct Campaign {
+  Kind kind;
+  size_t place;
+  int part;
+};
+
+std::vector<Campaign> everyCampaign() {
+  std::vector<Campaign> all;
+  for (const Kind kind : {Kind::Over, Kind::Insert})
+    for (size_t place = 0; place < longPastes(kind).size(); ++place)
+      for (int part = 0; part * realKillsPerTest(kind) < realKills(kind); ++part) all.push_back({kind, place, part});
+  return all;
+}
+
+class PasteKill : public ::testing::TestWithParam<Campaign> {};
 
 TEST_P(PasteKill, RealKillsAtRandomMomentsOfALongPaste) {
   // The moments are spread over the time one paste takes. Many rows, each
   // an undo line and a record of its own; for the insertion a data file
-  // larger than one piece of its rewrite (4 MiB), so that a kill may fall
-  // between two pieces. The overwrite writes only its rows, by batches of
-  // up to 1024 that go in once their undo lines are on the disk: more rows
-  // than one batch, so that a kill may fall into the second while the first
-  // is in; inside the file and past its end, where it adds records. An
-  // insertion's run costs several times an overwrite's and most of its
-  // moments fall into the copying of the records, so fewer of them.
-  const Kind kind = std::get<0>(GetParam());
-  const std::vector<std::pair<const char*, Place>> places =
-      kind == Kind::Insert
-          ? std::vector<std::pair<const char*, Place>>{{"inside the file", Place{17000, 300, 5}}}
-          : std::vector<std::pair<const char*, Place>>{{"inside the file", Place{1400, 1300, 5}},
-                                                       {"past the end", Place{1400, 1300, 1000}}};
-  const int runs = kind == Kind::Insert ? 3 : 5;  // a quarter of them
+  // larger than one piece of its rewrite, so that a kill may fall between
+  // two pieces. The overwrite writes only its rows, by batches of up to
+  // 1024 that go in once their undo lines are on the disk: more rows than
+  // one batch, so that a kill may fall into the second while the first is
+  // in.
+  const Kind kind = GetParam().kind;
+  const auto [name, place] = longPastes(kind)[GetParam().place];
+  const int runs = std::min(realKillsPerTest(kind), realKills(kind) - GetParam().part * realKillsPerTest(kind));
+  SCOPED_TRACE(name);
   std::mt19937 random(std::random_device{}());
-  for (const auto& [name, place] : places) {
-    SCOPED_TRACE(name);
-    const std::string undone = undoneAfter(kind, place);
-    const auto forkPaste = [&](Killable& k) {
-      fflush(nullptr);
-      const pid_t child = fork();
-      if (child == 0) {
-        run(k.d.p, kind);
-        _exit(0);
-      }
-      return child;
-    };
-    Killable k(place);
-    std::chrono::microseconds whole{};
-    {
-      const auto start = std::chrono::steady_clock::now();
-      const pid_t child = forkPaste(k);
-      ASSERT_GE(child, 0);
-      waitChild(child);
-      whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  Killable k(place);
+  // The first paste runs whole in the test's own process, the others in a
+  // child: all from this one line, so that the stacks of the children's
+  // allocations are the sanitizer's already, and a child copies no page of
+  // its own to note them.
+  const auto paste = [&](bool inChild) {
+    fflush(nullptr);
+    const pid_t child = inChild ? fork() : 0;
+    if (child == 0) {
+      run(k.d.p, kind);
+      if (inChild) _exit(0);
     }
-    std::uniform_int_distribution<long> moment(0, static_cast<long>(whole.count()));
-    for (int r = 0; r < runs; ++r) {
-      const long at = moment(random);
-      SCOPED_TRACE(std::to_string(at) + " us of " + std::to_string(whole.count()));
-      k.restart();
-      const pid_t child = forkPaste(k);
-      ASSERT_GE(child, 0);
-      ::usleep(static_cast<useconds_t>(at));
-      ::kill(child, SIGKILL);
-      waitChild(child);
-      expectTheUndoOfWhatTheDataHolds(k, undone);
-    }
+    return child;
+  };
+  // What the undo of a whole paste leaves.
+  paste(false);
+  for (const auto& m : k.d.messages) ADD_FAILURE() << m.first.toStdString();
+  undoPaste(k.d.p);
+  const std::string undone = k.d.file();
+  if (kind == Kind::Over) EXPECT_TRUE(undone == k.afterEarlier);
+  std::chrono::microseconds whole{};
+  {
+    k.restart();
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = paste(true);
+    ASSERT_GE(child, 0);
+    waitChild(child);
+    whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  }
+  std::uniform_int_distribution<long> moment(0, static_cast<long>(whole.count()));
+  for (int r = 0; r < runs; ++r) {
+    const long at = moment(random);
+    SCOPED_TRACE(std::to_string(at) + " us of " + std::to_string(whole.count()));
+    k.restart();
+    const pid_t child = paste(true);
+    ASSERT_GE(child, 0);
+    ::usleep(static_cast<useconds_t>(at));
+    ::kill(child, SIGKILL);
+    waitChild(child);
+    expectTheUndoOfWhatTheDataHolds(k, undone);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, PasteKill, ::testing::Combine(::testing::Values(Kind::Over, Kind::Insert), ::testing::Range(0, 4)),
-                         [](const ::testing::TestParamInfo<std::tuple<Kind, int>>& i) {
-                           return kindName(std::get<0>(i.param)) + std::to_string(std::get<1>(i.param));
+INSTANTIATE_TEST_SUITE_P(Kinds, PasteKill, ::testing::ValuesIn(everyCampaign()),
+                         [](const ::testing::TestParamInfo<Campaign>& i) {
+                           return kindName(i.param.kind) + test::asTestName(longPastes(i.param.kind)[i.param.place].first) +
+                                  std::to_string(i.param.part);
                          });
 
 TEST(Paste, AStartWhileAPasteMakesItsNoteTakesNothingOfIt) {
