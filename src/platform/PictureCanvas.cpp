@@ -374,6 +374,10 @@ QStringList RecordingPicture::texts() const {
 bool pictureBytes(const QImage& image, QByteArray& bytes) {
   bytes.clear();
   if (image.isNull()) return false;
+  // Room for the whole picture (rows of 24-bit pixels padded to four
+  // bytes, after the headers) at once: grown as written, a large picture
+  // was copied again at every growth.
+  bytes.reserve(54 + qsizetype{image.height()} * ((qsizetype{image.width()} * 3 + 3) & ~qsizetype{3}));
   QBuffer out(&bytes);
   return out.open(QIODevice::WriteOnly) && image.save(&out, "BMP");
 }

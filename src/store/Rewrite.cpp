@@ -496,7 +496,6 @@ bool FileRewrite::begin() {
     if (layoutFd_ < 0) return fail(errno);
     layoutWork_ = folder_ + layoutWorkName_;
   }
-  buf_.reserve(kWriteBlock + 65536);
   return true;
 }
 bool FileRewrite::flushBuffer() {

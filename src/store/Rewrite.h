@@ -128,7 +128,11 @@ class FileRewrite {
   int oldFd_ = -1;
   int journalFd_ = -1;       // the commit record, its lock held until done
   bool carryLock_ = false;   // the target is the locked data file of this process
-  std::string buf_, layout_;
+  // What is appended, until a block of it goes out. It grows with what
+  // comes: a rewrite of a small file (most of them) takes no whole block
+  // of memory, which the sanitizers' build paid for at every save.
+  std::string buf_;
+  std::string layout_;
   // Who may use the files replaced; none for a file new under its name.
   std::optional<Sharing> dataSharing_, layoutSharing_;
   int64_t written_ = 0;

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+#include <string_view>
 
 #include "datatools/Conversion.h"
 #include "datatools/StringExtract.h"
@@ -178,7 +180,10 @@ class InPlaceKill : public ::testing::TestWithParam<int> {};
 TEST_P(InPlaceKill, LeavesWholeRecordsOnly) {
   const int n = 40000;
   Doc d({8, 8, 8}, grid(n));
-  const auto before = records(d);
+  // The file read once before and once after, its records looked at where
+  // they lie: forty thousand records copied out one by one, and the file
+  // read again for each look, were most of the test's time.
+  const std::string before = d.file();
   fflush(nullptr);
   pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -201,15 +206,19 @@ TEST_P(InPlaceKill, LeavesWholeRecordsOnly) {
   if (GetParam() > 0) {
     ASSERT_TRUE(WIFSIGNALED(status));
   }
-  const auto after = records(d);
-  ASSERT_EQ(d.file().size() % 256, 0u);
+  const std::string after = d.file();
+  ASSERT_EQ(after.size() % 256, 0u);
   ASSERT_EQ(after.size(), before.size());
+  const auto record = [](const std::string& f, size_t k) { return std::string_view(f).substr(k * 256, 256); };
+  const size_t count = after.size() / 256;
   size_t k = 0;
-  while (k < after.size() && after[k] == upper(before[k])) ++k;
+  // upper() without a copy: the first item's first letter A, the rest alike.
+  const auto upperOf = [](std::string_view a, std::string_view b) { return a[0] == 'A' && a.substr(1) == b.substr(1); };
+  while (k < count && upperOf(record(after, k), record(before, k))) ++k;
   if (GetParam() > 0) {
     EXPECT_EQ(k, static_cast<size_t>(GetParam() - 1) * kPerBlock);
   }
-  for (; k < after.size(); ++k) ASSERT_EQ(after[k], before[k]) << "record " << k + 1;
+  for (; k < count; ++k) ASSERT_EQ(record(after, k), record(before, k)) << "record " << k + 1;
 }
 
 // Positive: killed before that block is written; negative: killed after so

@@ -414,17 +414,20 @@ TEST_P(RewriteKill, LeavesTheOldOrTheNewPairWhole) {
   // The new file (records of 256 bytes once the wide item is gone) just
   // over 4 MiB: a piece of the rewrite and part of a second.
   const int n = 17000;
-  const auto recs = bigRecords(n);
-  // The expected new pair, from the same operation run to its end.
-  Doc ref({8, 200, 100, 10}, recs);
+  Doc d({8, 200, 100, 10}, bigRecords(n));
+  const std::string oldData = d.file(), oldLayout = d.layoutFile();
+  // The expected new pair, from the same operation run to its end on a
+  // copy of the file (its records made once: made record by record, each
+  // big file took a fifth of the test's time).
+  Doc ref({8, 200, 100, 10}, {});
+  test::writeBytes(ref.data, oldData);
+  ref.open();
+  ASSERT_EQ(ref.layoutFile(), oldLayout);
   {
     int a = 1, b = 1;
     killItems(ref.p, a, b);
   }
   const std::string newData = ref.file(), newLayout = ref.layoutFile();
-
-  Doc d({8, 200, 100, 10}, recs);
-  const std::string oldData = d.file(), oldLayout = d.layoutFile();
   ASSERT_NE(oldData, newData);
   fflush(nullptr);
   pid_t child = fork();

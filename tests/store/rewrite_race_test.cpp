@@ -2,6 +2,7 @@
 // user's file for a link while it saves, a copy of the program whose
 // process this machine cannot see, a copy still between its renames.
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <sched.h>
@@ -61,14 +62,16 @@ pid_t forkAs(uid_t uid, gid_t group, const std::function<void()>& act) {
   return child;
 }
 
+// Read by descriptor: a stream's buffer, made and filled by the sanitizer
+// at every open, was most of the colleague's time between its swaps.
 std::string bytesOf(const std::string& path) {
   std::string out;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    char buf[4096];
-    size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    std::fclose(f);
-  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return out;
+  char buf[256];
+  ssize_t n = 0;
+  while ((n = ::read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+  ::close(fd);
   return out;
 }
 
@@ -139,19 +142,25 @@ TEST(RewriteRace, AColleagueSwappingTheNameForALinkGetsNothing) {
   const pid_t user = forkAs(kNobody, group, [&] {
     // Every plain file of the user's in the folder but the readable one
     // keeps the private file's sharing; the readable one stays as it was.
+    // The folder is read entry by entry, the other files passed over by
+    // name: a sorted listing of the whole folder as texts was nine tenths
+    // of the user's time, and the colleague spun all through it.
     const auto check = [&] {
-      QDir d(QString::fromStdString(folder));
-      for (const QString& n : d.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (n.startsWith(QStringLiteral("other-"))) continue;
+      DIR* d = ::opendir(folder.c_str());
+      if (!d) return;
+      while (const dirent* e = ::readdir(d)) {
+        const std::string n = e->d_name;
+        if (n == "." || n == ".." || n.compare(0, 6, "other-") == 0) continue;
         struct stat st {};
-        const std::string p = folder + "/" + n.toStdString();
+        const std::string p = folder + "/" + n;
         if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != kNobody) continue;
-        if (n == QStringLiteral("public.txt")) {
+        if (n == "public.txt") {
           if ((st.st_mode & 07777) != 0644 || st.st_gid != kNobody || bytesOf(p) != "public") c->publicChanged++;
         } else if ((st.st_mode & 07777) != 0600 || st.st_gid != group) {
           c->sharedWrongly++;
         }
       }
+      ::closedir(d);
     };
     for (int k = 0; k < kSaves; ++k) {
       FileRewrite rw(QString::fromStdString(priv), QString());

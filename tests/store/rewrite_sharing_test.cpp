@@ -21,9 +21,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include "TestSupport.h"
 #include "app/OpMode.h"
@@ -310,8 +312,12 @@ struct Session : OutputSession {
 // An output file of the document's shape already there: records records
 // at `at`, its layout file beside the name.
 void plantOutputFile(Doc& d, const QString& name, const QString& at, int records) {
+  // Ten records, made once, in turn.
+  std::string ten[10];
+  for (int k = 0; k < 10; ++k) ten[k] = d.record({std::to_string(k)});
   std::string bytes;
-  for (int k = 0; k < records; ++k) bytes += d.record({std::to_string(k % 10)});
+  bytes.reserve(static_cast<size_t>(records) * ten[0].size());
+  for (int k = 0; k < records; ++k) bytes += ten[k % 10];
   writeDataFile(at, d.layout0, bytes);
   if (at != name) writeBytes(kFileName(name), readBytes(kFileName(at)));
 }
@@ -457,6 +463,12 @@ const Writer kWriters[] = {
      nullptr, nullptr, nullptr, true},
 };
 
+// The rows of a table of writers: each writer is a test of its own, as a
+// run of every writer in one test took several CPU-seconds under the
+// sanitizers.
+const auto kEveryWriter = ::testing::Range(size_t{0}, std::size(kWriters));
+std::string writerName(size_t k) { return asTestName(kWriters[k].name); }
+
 const std::string kOld = "old\r\n";
 
 // The old file of w planted at the name of its target, or where the name
@@ -472,9 +484,18 @@ std::string plantOld(const Writer& w, Doc& d, const QString& name, const QString
 // Items 0..15, items 5 and 6 the readings; records of them alike.
 Doc& placeNamesDoc(std::optional<Doc>& d, size_t records = 1) {
   d.emplace(std::vector<int>{4, 2, 2, 2, 2, 20, 20, 2, 12, 12, 2, 2, 2, 2, 2, 4},
-            std::vector<std::vector<std::string>>(
-                records, {"1", "", "", "", "", "a", "b", "", "c", "", "", "", "", "", "", "13"}),
+            std::vector<std::vector<std::string>>{{"1", "", "", "", "", "a", "b", "", "c", "", "", "", "", "", "", "13"}},
             std::vector<const char*>{}, QStringLiteral("KEN.txt"));
+  if (records > 1) {
+    // The one record again and again, written at once: made record by
+    // record, a long document was a good part of a kill test's time.
+    const std::string one = d->file();
+    std::string all;
+    all.reserve(records * one.size());
+    for (size_t k = 0; k < records; ++k) all += one;
+    writeBytes(d->data, all);
+    d->open();
+  }
   QDir().mkpath(layoutFolder(d->p));
   return *d;
 }
@@ -546,100 +567,103 @@ const LiesCase kLies[] = {
     {"a file of the user's marked read-only", Lies::ReadOnly, "書き込み禁止のﾌｧｲﾙです。",
      "書き込み禁止を解除してから、もう一度行ってください。"},
 };
-class WhatLiesUnderTheName : public ::testing::TestWithParam<LiesCase> {};
+class WhatLiesUnderTheName : public ::testing::TestWithParam<std::tuple<LiesCase, size_t>> {};
 
 TEST_P(WhatLiesUnderTheName, IsNamedAndKept) {
-  const LiesCase& c = GetParam();
+  const LiesCase& c = std::get<0>(GetParam());
   if (c.lies != Lies::ReadOnly && ::geteuid() != 0) GTEST_SKIP() << "another user needs root";
-  for (const Writer& w : kWriters) {
-    SCOPED_TRACE(std::string(w.name) + ", " + c.name);
-    std::optional<Doc> held;
-    Doc& d = placeNamesDoc(held);
-    const QString target = w.target(d);
-    const QByteArray name = target.toLocal8Bit();
-    QString kept = target;  // the file that must stay as it was
-    std::optional<gid_t> group;
-    bool asOther = true;
-    switch (c.lies) {
-      case Lies::NeighboursLink:
-        ASSERT_NO_FATAL_FAILURE(setFolders(d, 0, 0, 01777));
-        kept = d.path(QStringLiteral("the user's own file"));
-        plantOld(w, d, target, kept);
-        ASSERT_NO_FATAL_FAILURE(giveTo(kept, kNobody, kNobody, 0644));
-        ASSERT_EQ(::symlink(kept.toLocal8Bit().constData(), name.constData()), 0);
-        ASSERT_EQ(::lchown(name.constData(), kColleague, kColleague), 0);
-        break;
-      case Lies::AnotherUsersFile:
-      case Lies::OthersUnwritable:
-        ASSERT_NO_FATAL_FAILURE(setFolders(d, 0, 0, 01777));
+  const Writer& w = kWriters[std::get<1>(GetParam())];
+  SCOPED_TRACE(std::string(w.name) + ", " + c.name);
+  std::optional<Doc> held;
+  Doc& d = placeNamesDoc(held);
+  const QString target = w.target(d);
+  const QByteArray name = target.toLocal8Bit();
+  QString kept = target;  // the file that must stay as it was
+  std::optional<gid_t> group;
+  bool asOther = true;
+  switch (c.lies) {
+    case Lies::NeighboursLink:
+      ASSERT_NO_FATAL_FAILURE(setFolders(d, 0, 0, 01777));
+      kept = d.path(QStringLiteral("the user's own file"));
+      plantOld(w, d, target, kept);
+      ASSERT_NO_FATAL_FAILURE(giveTo(kept, kNobody, kNobody, 0644));
+      ASSERT_EQ(::symlink(kept.toLocal8Bit().constData(), name.constData()), 0);
+      ASSERT_EQ(::lchown(name.constData(), kColleague, kColleague), 0);
+      break;
+    case Lies::AnotherUsersFile:
+    case Lies::OthersUnwritable:
+      ASSERT_NO_FATAL_FAILURE(setFolders(d, 0, 0, 01777));
+      plantOld(w, d, target, target);
+      ASSERT_NO_FATAL_FAILURE(giveTo(target, kColleague, kColleague, c.lies == Lies::AnotherUsersFile ? 0666 : 0644));
+      break;
+    case Lies::ColleaguesFile:
+      ASSERT_NO_FATAL_FAILURE(setFolders(d, 0, usersGroup(), 02775));
+      plantOld(w, d, target, target);
+      ASSERT_NO_FATAL_FAILURE(giveTo(target, kColleague, usersGroup(), 0660));
+      group = usersGroup();
+      break;
+    case Lies::AnotherUsersPipe:
+    case Lies::OwnPipe:
+      ASSERT_NO_FATAL_FAILURE(setFolders(d, 0, 0, 01777));
+      // What the name needs beside it, the pipe in place of the file.
+      if (w.plant) {
         plantOld(w, d, target, target);
-        ASSERT_NO_FATAL_FAILURE(giveTo(target, kColleague, kColleague, c.lies == Lies::AnotherUsersFile ? 0666 : 0644));
-        break;
-      case Lies::ColleaguesFile:
-        ASSERT_NO_FATAL_FAILURE(setFolders(d, 0, usersGroup(), 02775));
-        plantOld(w, d, target, target);
-        ASSERT_NO_FATAL_FAILURE(giveTo(target, kColleague, usersGroup(), 0660));
-        group = usersGroup();
-        break;
-      case Lies::AnotherUsersPipe:
-      case Lies::OwnPipe:
-        ASSERT_NO_FATAL_FAILURE(setFolders(d, 0, 0, 01777));
-        // What the name needs beside it, the pipe in place of the file.
-        if (w.plant) {
-          plantOld(w, d, target, target);
-          QFile::remove(target);
-        }
-        ASSERT_EQ(::mkfifo(name.constData(), 0666), 0);
-        ASSERT_EQ(::chown(name.constData(), c.lies == Lies::OwnPipe ? kNobody : kColleague, kNobody), 0);
-        break;
-      case Lies::ReadOnly:
-        plantOld(w, d, target, target);
-        ASSERT_EQ(::chmod(name.constData(), 0444), 0);
-        asOther = false;
-        break;
-    }
-    const bool pipe = c.lies == Lies::AnotherUsersPipe || c.lies == Lies::OwnPipe;
-    const std::string old = pipe ? std::string() : readBytes(kept);
-    const FileAccess before = accessOf(kept);
-    const auto refusedInWords = [&] {
-      const QString said = runHeard(w, d);
-      if (w.quiet) {
-        if (said.isEmpty()) return true;
-        std::fprintf(stderr, "%s: heard %s\n", w.name, said.toUtf8().constData());
-        return false;
+        QFile::remove(target);
       }
-      const bool retried = std::any_of(d.okcanAsked.begin(), d.okcanAsked.end(), [](const QString& q) {
-        return q.contains(QStringLiteral("ドライブの用意が出来ていません"));
-      });
-      const bool ownWords = pipe && w.ownCheck;
-      const QString cause = QString::fromUtf8(ownWords ? w.ownCheck : c.cause);
-      const QString way = QString::fromUtf8(ownWords ? "" : w.goOn ? w.goOn : c.fixedWayOn);
-      const qsizetype at = said.indexOf(cause);
-      if (at >= 0 && said.indexOf(way, at + cause.size()) >= 0 && !retried) return true;
+      ASSERT_EQ(::mkfifo(name.constData(), 0666), 0);
+      ASSERT_EQ(::chown(name.constData(), c.lies == Lies::OwnPipe ? kNobody : kColleague, kNobody), 0);
+      break;
+    case Lies::ReadOnly:
+      plantOld(w, d, target, target);
+      ASSERT_EQ(::chmod(name.constData(), 0444), 0);
+      asOther = false;
+      break;
+  }
+  const bool pipe = c.lies == Lies::AnotherUsersPipe || c.lies == Lies::OwnPipe;
+  const std::string old = pipe ? std::string() : readBytes(kept);
+  const FileAccess before = accessOf(kept);
+  const auto refusedInWords = [&] {
+    const QString said = runHeard(w, d);
+    if (w.quiet) {
+      if (said.isEmpty()) return true;
       std::fprintf(stderr, "%s: heard %s\n", w.name, said.toUtf8().constData());
       return false;
-    };
-    EXPECT_TRUE(asOther ? asNobody(refusedInWords, group) : refusedInWords());
-    struct stat st {};
-    if (pipe) {
-      EXPECT_TRUE(::lstat(name.constData(), &st) == 0 && S_ISFIFO(st.st_mode));
-    } else {
-      EXPECT_EQ(readBytes(kept), old);
-      EXPECT_EQ(accessOf(kept), before);
     }
-    if (c.lies == Lies::NeighboursLink) {
-      EXPECT_TRUE(::lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode));
-    }
-    EXPECT_TRUE(leftWorkFiles(d).isEmpty()) << leftWorkFiles(d).join(u' ').toStdString();
+    const bool retried = std::any_of(d.okcanAsked.begin(), d.okcanAsked.end(), [](const QString& q) {
+      return q.contains(QStringLiteral("ドライブの用意が出来ていません"));
+    });
+    const bool ownWords = pipe && w.ownCheck;
+    const QString cause = QString::fromUtf8(ownWords ? w.ownCheck : c.cause);
+    const QString way = QString::fromUtf8(ownWords ? "" : w.goOn ? w.goOn : c.fixedWayOn);
+    const qsizetype at = said.indexOf(cause);
+    if (at >= 0 && said.indexOf(way, at + cause.size()) >= 0 && !retried) return true;
+    std::fprintf(stderr, "%s: heard %s\n", w.name, said.toUtf8().constData());
+    return false;
+  };
+  EXPECT_TRUE(asOther ? asNobody(refusedInWords, group) : refusedInWords());
+  struct stat st {};
+  if (pipe) {
+    EXPECT_TRUE(::lstat(name.constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+  } else {
+    EXPECT_EQ(readBytes(kept), old);
+    EXPECT_EQ(accessOf(kept), before);
   }
+  if (c.lies == Lies::NeighboursLink) {
+    EXPECT_TRUE(::lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode));
+  }
+  EXPECT_TRUE(leftWorkFiles(d).isEmpty()) << leftWorkFiles(d).join(u' ').toStdString();
 }
-INSTANTIATE_TEST_SUITE_P(EveryWriter, WhatLiesUnderTheName, ::testing::ValuesIn(kLies),
-                         [](const auto& info) { return asTestName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryWriter, WhatLiesUnderTheName, ::testing::Combine(::testing::ValuesIn(kLies), kEveryWriter),
+                         [](const auto& info) {
+                           return asTestName(std::get<0>(info.param).name) + "_" + writerName(std::get<1>(info.param));
+                         });
 
 // A file a writer replaces keeps whom it let in: the user's own file open
 // to the user alone stays so, and root's save of another user's file
 // leaves it that user's, with its group and mode.
-TEST(EveryWriter, TheNewFileLetsInWhomTheOldOneDid) {
+class TheNewFile : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(TheNewFile, LetsInWhomTheOldOneDid) {
   struct Case {
     const char* name;
     bool othersFile;
@@ -649,56 +673,57 @@ TEST(EveryWriter, TheNewFileLetsInWhomTheOldOneDid) {
                         {"another user's file that root writes", true, 0640}};
   for (const Case& c : cases) {
     if (c.othersFile && ::geteuid() != 0) continue;
-    for (const Writer& w : kWriters) {
-      SCOPED_TRACE(std::string(w.name) + ", " + c.name);
-      std::optional<Doc> held;
-      Doc& d = placeNamesDoc(held);
-      const QString target = w.target(d);
-      const std::string old = plantOld(w, d, target, target);
-      if (c.othersFile)
-        ASSERT_NO_FATAL_FAILURE(giveTo(target, kNobody, usersGroup(), c.mode));
-      else
-        ASSERT_EQ(::chmod(target.toLocal8Bit().constData(), c.mode), 0);
-      const FileAccess before = accessOf(target);
-      const QString said = runHeard(w, d);
-      EXPECT_TRUE(said.isEmpty()) << said.toStdString();
-      EXPECT_NE(readBytes(target), old);
-      EXPECT_EQ(accessOf(target), before);
-    }
-  }
-}
-
-// Each writer, run by a user who may write and search the folder but not
-// list it (a drop folder, with and without the sticky bit), on a file of
-// the user's own: written, and nothing said but what a run says when done.
-class ADropFolder : public ::testing::TestWithParam<mode_t> {};
-
-TEST_P(ADropFolder, IsWrittenAndToldAsDone) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a copy as another user";
-  const mode_t mode = GetParam();
-  for (const Writer& w : kWriters) {
-    SCOPED_TRACE(std::string(w.name) + (mode == 0733 ? ", 0733" : ", 1733"));
+    const Writer& w = kWriters[GetParam()];
+    SCOPED_TRACE(std::string(w.name) + ", " + c.name);
     std::optional<Doc> held;
     Doc& d = placeNamesDoc(held);
     const QString target = w.target(d);
     const std::string old = plantOld(w, d, target, target);
-    ASSERT_EQ(::chown(target.toLocal8Bit().constData(), kNobody, kNobody), 0);
-    for (const QString& folder : {layoutFolder(d.p), d.dir.path()})
-      ASSERT_EQ(::chmod(folder.toLocal8Bit().constData(), mode), 0);
-    const bool done = asNobody([&] {
-      int err = 0;
-      const QString said = runHeard(w, d, &err);
-      if (err == 0 && said.isEmpty()) return true;
-      std::fprintf(stderr, "%s: heard %s\n", w.name, said.toUtf8().constData());
-      return false;
-    });
-    EXPECT_TRUE(done);
+    if (c.othersFile)
+      ASSERT_NO_FATAL_FAILURE(giveTo(target, kNobody, usersGroup(), c.mode));
+    else
+      ASSERT_EQ(::chmod(target.toLocal8Bit().constData(), c.mode), 0);
+    const FileAccess before = accessOf(target);
+    const QString said = runHeard(w, d);
+    EXPECT_TRUE(said.isEmpty()) << said.toStdString();
     EXPECT_NE(readBytes(target), old);
-    EXPECT_TRUE(leftWorkFiles(d).isEmpty()) << leftWorkFiles(d).join(u' ').toStdString();
+    EXPECT_EQ(accessOf(target), before);
   }
 }
-INSTANTIATE_TEST_SUITE_P(EveryWriter, ADropFolder, ::testing::Values(mode_t{0733}, mode_t{01733}),
-                         [](const ::testing::TestParamInfo<mode_t>& i) { return i.param == 0733 ? "Plain" : "Sticky"; });
+INSTANTIATE_TEST_SUITE_P(EveryWriter, TheNewFile, kEveryWriter, [](const auto& info) { return writerName(info.param); });
+
+// Each writer, run by a user who may write and search the folder but not
+// list it (a drop folder, with and without the sticky bit), on a file of
+// the user's own: written, and nothing said but what a run says when done.
+class ADropFolder : public ::testing::TestWithParam<std::tuple<mode_t, size_t>> {};
+
+TEST_P(ADropFolder, IsWrittenAndToldAsDone) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a copy as another user";
+  const mode_t mode = std::get<0>(GetParam());
+  const Writer& w = kWriters[std::get<1>(GetParam())];
+  SCOPED_TRACE(std::string(w.name) + (mode == 0733 ? ", 0733" : ", 1733"));
+  std::optional<Doc> held;
+  Doc& d = placeNamesDoc(held);
+  const QString target = w.target(d);
+  const std::string old = plantOld(w, d, target, target);
+  ASSERT_EQ(::chown(target.toLocal8Bit().constData(), kNobody, kNobody), 0);
+  for (const QString& folder : {layoutFolder(d.p), d.dir.path()})
+    ASSERT_EQ(::chmod(folder.toLocal8Bit().constData(), mode), 0);
+  const bool done = asNobody([&] {
+    int err = 0;
+    const QString said = runHeard(w, d, &err);
+    if (err == 0 && said.isEmpty()) return true;
+    std::fprintf(stderr, "%s: heard %s\n", w.name, said.toUtf8().constData());
+    return false;
+  });
+  EXPECT_TRUE(done);
+  EXPECT_NE(readBytes(target), old);
+  EXPECT_TRUE(leftWorkFiles(d).isEmpty()) << leftWorkFiles(d).join(u' ').toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(EveryWriter, ADropFolder, ::testing::Combine(::testing::Values(mode_t{0733}, mode_t{01733}), kEveryWriter),
+                         [](const auto& i) {
+                           return (std::get<0>(i.param) == 0733 ? "Plain_" : "Sticky_") + writerName(std::get<1>(i.param));
+                         });
 
 // The points of a writer's run a test fails or kills it at.
 struct Step {
@@ -738,43 +763,42 @@ void atStep(const Step& st, const QString& target, const std::string& old, std::
 // new file takes the name, the run fails in words with the old file kept;
 // the folder's flush after it took the name leaves the new file and is said
 // at the end of the run. A full disk is the failed write.
-class AtEachStep : public ::testing::TestWithParam<Step> {};
+class AtEachStep : public ::testing::TestWithParam<std::tuple<Step, size_t>> {};
 
 TEST_P(AtEachStep, AFailureIsTold) {
-  const Step& st = GetParam();
-  for (const Writer& w : kWriters) {
-    SCOPED_TRACE(std::string(w.name) + ", " + st.name);
-    std::optional<Doc> held;
-    Doc& d = placeNamesDoc(held);
-    const QString target = w.target(d);
-    const std::string old = plantOld(w, d, target, target);
-    bool reached = false;
-    atStep(st, target, old, [&reached, &st] {
-      reached = true;
-      return st.rewrite == RewriteStep::Write ? ENOSPC : EIO;
-    });
-    const QString said = runHeard(w, d);
-    setRewriteFaultHook(nullptr);
-    setFlushFaultHook(nullptr);
-    if (st.everyWriter) {
-      EXPECT_TRUE(reached);
-    }
-    if (!reached) {
-      EXPECT_NE(readBytes(target), old);
-      EXPECT_TRUE(said.isEmpty()) << said.toStdString();
-    } else if (w.quiet) {
-      EXPECT_EQ(readBytes(target) == old, st.flush != Flush::Folder);
-      EXPECT_TRUE(said.isEmpty()) << said.toStdString();
-    } else if (st.flush == Flush::Folder) {
-      EXPECT_NE(readBytes(target), old);
-      EXPECT_TRUE(said.contains(QStringLiteral("ﾌｫﾙﾀﾞの記録をﾃﾞｨｽｸに書き込めませんでした。"))) << said.toStdString();
-    } else {
-      EXPECT_EQ(readBytes(target), old);
-      const char* cause = st.rewrite == RewriteStep::Write ? "ディスクの空きが足りません。" : "ﾃﾞｨｽｸの読み書きでｴﾗｰが起きました。";
-      EXPECT_TRUE(said.contains(QString::fromUtf8(cause))) << said.toStdString();
-    }
-    EXPECT_TRUE(leftWorkFiles(d).isEmpty()) << leftWorkFiles(d).join(u' ').toStdString();
+  const Step& st = std::get<0>(GetParam());
+  const Writer& w = kWriters[std::get<1>(GetParam())];
+  SCOPED_TRACE(std::string(w.name) + ", " + st.name);
+  std::optional<Doc> held;
+  Doc& d = placeNamesDoc(held);
+  const QString target = w.target(d);
+  const std::string old = plantOld(w, d, target, target);
+  bool reached = false;
+  atStep(st, target, old, [&reached, &st] {
+    reached = true;
+    return st.rewrite == RewriteStep::Write ? ENOSPC : EIO;
+  });
+  const QString said = runHeard(w, d);
+  setRewriteFaultHook(nullptr);
+  setFlushFaultHook(nullptr);
+  if (st.everyWriter) {
+    EXPECT_TRUE(reached);
   }
+  if (!reached) {
+    EXPECT_NE(readBytes(target), old);
+    EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+  } else if (w.quiet) {
+    EXPECT_EQ(readBytes(target) == old, st.flush != Flush::Folder);
+    EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+  } else if (st.flush == Flush::Folder) {
+    EXPECT_NE(readBytes(target), old);
+    EXPECT_TRUE(said.contains(QStringLiteral("ﾌｫﾙﾀﾞの記録をﾃﾞｨｽｸに書き込めませんでした。"))) << said.toStdString();
+  } else {
+    EXPECT_EQ(readBytes(target), old);
+    const char* cause = st.rewrite == RewriteStep::Write ? "ディスクの空きが足りません。" : "ﾃﾞｨｽｸの読み書きでｴﾗｰが起きました。";
+    EXPECT_TRUE(said.contains(QString::fromUtf8(cause))) << said.toStdString();
+  }
+  EXPECT_TRUE(leftWorkFiles(d).isEmpty()) << leftWorkFiles(d).join(u' ').toStdString();
 }
 
 // A file's bytes as two runs of its writer give them alike: a PDF's time
@@ -788,38 +812,37 @@ std::string comparable(const std::string& bytes) {
 // one under the name; the next write of the file completes or takes away
 // what the killed run left, and is done in silence.
 TEST_P(AtEachStep, AKillLeavesTheOldFileOrTheWholeNewOne) {
-  const Step& st = GetParam();
-  for (const Writer& w : kWriters) {
-    SCOPED_TRACE(std::string(w.name) + ", " + st.name);
-    std::optional<Doc> held;
-    Doc& d = placeNamesDoc(held);
-    const QString target = w.target(d);
-    const std::string old = plantOld(w, d, target, target);
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      atStep(st, target, old, [] { return ::raise(SIGKILL); });
-      w.run(d);
-      ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_TRUE(waitForChild(child, status));
-    if (st.everyWriter) {
-      EXPECT_TRUE(WIFSIGNALED(status));
-    }
-    if (!WIFSIGNALED(status)) continue;
-    const std::string left = readBytes(target);
-    // The next write, from the old file again: a writer that adds to it
-    // adds as much as the killed run would have.
-    plantOld(w, d, target, target);
-    const QString said = runHeard(w, d);
-    EXPECT_TRUE(said.isEmpty()) << said.toStdString();
-    const std::string whole = readBytes(target);
-    EXPECT_NE(whole, old);
-    EXPECT_TRUE(left == old || comparable(left) == comparable(whole)) << left.size() << " bytes left";
-    EXPECT_TRUE(leftWorkFiles(d).isEmpty()) << leftWorkFiles(d).join(u' ').toStdString();
+  const Step& st = std::get<0>(GetParam());
+  const Writer& w = kWriters[std::get<1>(GetParam())];
+  SCOPED_TRACE(std::string(w.name) + ", " + st.name);
+  std::optional<Doc> held;
+  Doc& d = placeNamesDoc(held);
+  const QString target = w.target(d);
+  const std::string old = plantOld(w, d, target, target);
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    atStep(st, target, old, [] { return ::raise(SIGKILL); });
+    w.run(d);
+    ::_exit(0);
   }
+  int status = 0;
+  ASSERT_TRUE(waitForChild(child, status));
+  if (st.everyWriter) {
+    EXPECT_TRUE(WIFSIGNALED(status));
+  }
+  if (!WIFSIGNALED(status)) return;
+  const std::string left = readBytes(target);
+  // The next write, from the old file again: a writer that adds to it
+  // adds as much as the killed run would have.
+  plantOld(w, d, target, target);
+  const QString said = runHeard(w, d);
+  EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+  const std::string whole = readBytes(target);
+  EXPECT_NE(whole, old);
+  EXPECT_TRUE(left == old || comparable(left) == comparable(whole)) << left.size() << " bytes left";
+  EXPECT_TRUE(leftWorkFiles(d).isEmpty()) << leftWorkFiles(d).join(u' ').toStdString();
 }
 
 // A writer of a file made only where none is (a model file, the model's
@@ -929,56 +952,63 @@ TEST(OnlyWhereNoneIs, WhatStandsUnderTheNameStays) {
 // A failure or a kill at each step leaves nothing under the name or the
 // whole file; after a kill the next run writes it whole and takes away the
 // work file the killed one left.
-class OnlyWhereNoneIsAtEachStep : public AtEachStep {};
+class OnlyWhereNoneIsAtEachStep : public ::testing::TestWithParam<std::tuple<Step, size_t>> {};
 
 TEST_P(OnlyWhereNoneIsAtEachStep, AFailureOrAKillLeavesNothingOrTheWholeFile) {
-  const Step& st = GetParam();
+  const Step& st = std::get<0>(GetParam());
   for (const bool kill : {false, true}) {
-    for (const NewFileWriter& w : kNewFileWriters) {
-      SCOPED_TRACE(std::string(w.name) + ", " + (kill ? "killed at " : "failing at ") + st.name);
-      std::optional<Doc> held;
-      Doc& d = placeNamesDoc(held);
-      const QString target = w.target(d);
-      const std::string whole = w.plant(d);
-      const auto leftWhole = [&] {
-        return !QFileInfo::exists(target) || readBytes(target) == whole;
-      };
-      if (!kill) {
-        atStep(st, target, std::string(), [] { return EIO; });
-        w.run(d);
-        setRewriteFaultHook(nullptr);
-        setFlushFaultHook(nullptr);
-        EXPECT_TRUE(leftWhole()) << readBytes(target).size() << " bytes left";
-        EXPECT_TRUE(workFilesBeside(target).isEmpty()) << workFilesBeside(target).join(u' ').toStdString();
-        continue;
-      }
-      std::fflush(nullptr);
-      const pid_t child = ::fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        atStep(st, target, std::string(), [] { return ::raise(SIGKILL); });
-        w.run(d);
-        ::_exit(0);
-      }
-      int status = 0;
-      ASSERT_TRUE(waitForChild(child, status));
-      if (st.everyWriter) {
-        EXPECT_TRUE(WIFSIGNALED(status));
-      }
-      EXPECT_TRUE(leftWhole()) << readBytes(target).size() << " bytes left";
-      // What an earlier build's run killed there left goes with the next
-      // write of the file.
-      if (!QFileInfo::exists(target))
-        writeBytes(folderOf(target) + QStringLiteral(".vokcopy-%1-").arg(child) + fileNameOf(target), whole);
+    const NewFileWriter& w = kNewFileWriters[std::get<1>(GetParam())];
+    SCOPED_TRACE(std::string(w.name) + ", " + (kill ? "killed at " : "failing at ") + st.name);
+    std::optional<Doc> held;
+    Doc& d = placeNamesDoc(held);
+    const QString target = w.target(d);
+    const std::string whole = w.plant(d);
+    const auto leftWhole = [&] {
+      return !QFileInfo::exists(target) || readBytes(target) == whole;
+    };
+    if (!kill) {
+      atStep(st, target, std::string(), [] { return EIO; });
       w.run(d);
-      EXPECT_EQ(readBytes(target), whole);
+      setRewriteFaultHook(nullptr);
+      setFlushFaultHook(nullptr);
+      EXPECT_TRUE(leftWhole()) << readBytes(target).size() << " bytes left";
       EXPECT_TRUE(workFilesBeside(target).isEmpty()) << workFilesBeside(target).join(u' ').toStdString();
+      continue;
     }
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      atStep(st, target, std::string(), [] { return ::raise(SIGKILL); });
+      w.run(d);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_TRUE(waitForChild(child, status));
+    if (st.everyWriter) {
+      EXPECT_TRUE(WIFSIGNALED(status));
+    }
+    EXPECT_TRUE(leftWhole()) << readBytes(target).size() << " bytes left";
+    // What an earlier build's run killed there left goes with the next
+    // write of the file.
+    if (!QFileInfo::exists(target))
+      writeBytes(folderOf(target) + QStringLiteral(".vokcopy-%1-").arg(child) + fileNameOf(target), whole);
+    w.run(d);
+    EXPECT_EQ(readBytes(target), whole);
+    EXPECT_TRUE(workFilesBeside(target).isEmpty()) << workFilesBeside(target).join(u' ').toStdString();
   }
 }
-std::string stepName(const ::testing::TestParamInfo<Step>& info) { return asTestName(info.param.name); }
-INSTANTIATE_TEST_SUITE_P(EveryWriter, AtEachStep, ::testing::ValuesIn(kSteps), stepName);
-INSTANTIATE_TEST_SUITE_P(EveryWriter, OnlyWhereNoneIsAtEachStep, ::testing::ValuesIn(kSteps), stepName);
+INSTANTIATE_TEST_SUITE_P(EveryWriter, AtEachStep, ::testing::Combine(::testing::ValuesIn(kSteps), kEveryWriter),
+                         [](const auto& info) {
+                           return asTestName(std::get<0>(info.param).name) + "_" + writerName(std::get<1>(info.param));
+                         });
+INSTANTIATE_TEST_SUITE_P(EveryWriter, OnlyWhereNoneIsAtEachStep,
+                         ::testing::Combine(::testing::ValuesIn(kSteps),
+                                            ::testing::Range(size_t{0}, std::size(kNewFileWriters))),
+                         [](const auto& info) {
+                           return asTestName(std::get<0>(info.param).name) + "_" +
+                                  asTestName(kNewFileWriters[std::get<1>(info.param)].name);
+                         });
 
 // Killed at random moments of a long run (the output writer adding many
 // records to a file of many; a picture of many pixels), a writer leaves the
@@ -987,6 +1017,21 @@ INSTANTIATE_TEST_SUITE_P(EveryWriter, OnlyWhereNoneIsAtEachStep, ::testing::Valu
 // spreads the moments: ten thousand records are still tens of
 // milliseconds of building, writing and renaming under the sanitizers.
 const char* const kLongRuns[] = {"the output writer", "a picture"};
+
+// Whether the file at path holds bytes, read a piece at a time: a copy of
+// a file of megabytes, made and filled by the sanitizers, at each look was
+// much of a test's time.
+bool holds(const QString& path, const std::string& bytes) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly) || f.size() != static_cast<qint64>(bytes.size())) return false;
+  char piece[1 << 16];
+  for (size_t at = 0; at < bytes.size();) {
+    const qint64 n = f.read(piece, sizeof piece);
+    if (n <= 0 || bytes.compare(at, static_cast<size_t>(n), piece, static_cast<size_t>(n)) != 0) return false;
+    at += static_cast<size_t>(n);
+  }
+  return true;
+}
 class KillsAtRandomMoments : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(KillsAtRandomMoments, LeaveTheOldFileOrTheWholeNewOne) {
@@ -997,7 +1042,8 @@ TEST_P(KillsAtRandomMoments, LeaveTheOldFileOrTheWholeNewOne) {
     std::function<void(Doc&)> plant;
     std::function<void(Doc&)> run;
   };
-  const QImage big = [] {
+  // Made only for the picture's runs.
+  const QImage big = std::get<0>(GetParam()) != 1 ? QImage() : [] {
     QImage image(1600, 1600, QImage::Format_RGB32);
     image.fill(Qt::darkBlue);
     return image;
@@ -1061,12 +1107,11 @@ TEST_P(KillsAtRandomMoments, LeaveTheOldFileOrTheWholeNewOne) {
   std::uniform_int_distribution<long> moment(0, length + length / 10);
   writeBytes(target, old);
   run(moment(rng));
-  const std::string left = readBytes(target);
-  EXPECT_TRUE(left == old || left == whole) << left.size() << " bytes left";
+  EXPECT_TRUE(holds(target, old) || holds(target, whole)) << QFileInfo(target).size() << " bytes left";
   // The next write of the file.
   writeBytes(target, old);
   run(-1);
-  EXPECT_EQ(readBytes(target), whole);
+  EXPECT_TRUE(holds(target, whole)) << QFileInfo(target).size() << " bytes, not the whole new file's " << whole.size();
   EXPECT_TRUE(leftWorkFiles(d).isEmpty()) << leftWorkFiles(d).join(u' ').toStdString();
 }
 INSTANTIATE_TEST_SUITE_P(EveryWriter, KillsAtRandomMoments, ::testing::Combine(::testing::Range(0, 2), ::testing::Range(0, 20)),

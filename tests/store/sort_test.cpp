@@ -135,9 +135,12 @@ TEST_P(SortBudget, AgreesWithComparingDecodedKeys) {
     std::vector<std::string> texts = d.texts();
     std::vector<size_t> idx(texts.size());
     for (size_t k = 0; k < idx.size(); ++k) idx[k] = k;
-    auto keyOf = [&](size_t k) { return sjisToText(std::string_view(texts[k]).substr(2, 6)); };
+    // Each key decoded once, not at every comparison: the decoding was
+    // most of the test's time.
+    std::vector<QString> keys(texts.size());
+    for (size_t k = 0; k < keys.size(); ++k) keys[k] = sjisToText(std::string_view(texts[k]).substr(2, 6));
     std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) {
-      int c = QString::compare(keyOf(a), keyOf(b), Qt::CaseSensitive);
+      int c = QString::compare(keys[a], keys[b], Qt::CaseSensitive);
       return order == 1 ? c < 0 : c > 0;
     });
     sortAll(d, order);

@@ -44,30 +44,61 @@ int secondCopyChecks(const QString& data) {
   return 0;
 }
 
-// The second copy's side, run only as the child of the tests below.
+// The second copy's side, run only as the child of the tests below: a
+// check at each line its first copy sends.
 TEST(TwoCopiesChild, SecondCopy) {
   if (!qEnvironmentVariableIsSet(kChildEnv)) GTEST_SKIP() << "the child of the TwoCopies tests";
-  std::printf("RESULT %d\n", secondCopyChecks(qEnvironmentVariable(kChildEnv)));
-  std::fflush(stdout);
+  const QString data = qEnvironmentVariable(kChildEnv);
+  char line[16];
+  while (std::fgets(line, sizeof line, stdin)) {
+    std::printf("RESULT %d\n", secondCopyChecks(data));
+    std::fflush(stdout);
+  }
 }
 
-// Runs the second copy as a program of its own (not a fork, which would
-// share the first copy's open files and so its lock).
-int secondCopy(const QString& data) {
-  QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QString::fromLatin1(kChildEnv), data);
-  child.setProcessEnvironment(env);
-  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=TwoCopiesChild.SecondCopy")});
-  if (!child.waitForStarted() || !child.waitForFinished(120000)) return -1;
-  const QByteArray out = child.readAllStandardOutput();
-  const qsizetype at = out.indexOf("RESULT ");
-  return at < 0 ? -2 : out.mid(at + 7).trimmed().split('\n').front().toInt();
-}
+// The second copy, a program of its own (not a fork, which would share the
+// first copy's open files and so its lock), started once for a test: each
+// check() has it open the file afresh and say what it found. A copy
+// started for each check took most of the test's time.
+class SecondCopy {
+ public:
+  explicit SecondCopy(const QString& data) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kChildEnv), data);
+    child_.setProcessEnvironment(env);
+    child_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=TwoCopiesChild.SecondCopy")});
+    started_ = child_.waitForStarted();
+  }
+  ~SecondCopy() {
+    child_.closeWriteChannel();
+    if (!child_.waitForFinished(120000)) {
+      child_.kill();
+      child_.waitForFinished();
+    }
+  }
+  SecondCopy(const SecondCopy&) = delete;
+  SecondCopy& operator=(const SecondCopy&) = delete;
+
+  int check() {
+    if (!started_ || child_.write("check\n") != 6 || !child_.waitForBytesWritten(120000)) return -1;
+    for (;;) {
+      while (child_.canReadLine()) {
+        const QByteArray line = child_.readLine();
+        if (line.startsWith("RESULT ")) return line.mid(7).trimmed().toInt();
+      }
+      if (!child_.waitForReadyRead(120000)) return -2;
+    }
+  }
+
+ private:
+  QProcess child_;
+  bool started_ = false;
+};
 
 TEST(TwoCopies, TheSecondReadsOnlyBeforeAndAfterTheFirstReplacesTheFile) {
   Doc d({2, 4}, {{"a", "3"}, {"b", "1"}, {"c", "2"}}, {"L", "R"});
-  EXPECT_EQ(secondCopy(d.data), 0);
+  SecondCopy second(d.data);
+  EXPECT_EQ(second.check(), 0);
 
   // A whole-file rewrite in the first copy: the new file is locked before
   // it takes the name, so no second copy ever finds it free.
@@ -76,7 +107,7 @@ TEST(TwoCopies, TheSecondReadsOnlyBeforeAndAfterTheFirstReplacesTheFile) {
   qSort(d.p, lo, hi, key, order);
   ASSERT_EQ(d.file().substr(0, 6), "b    1");
   EXPECT_TRUE(d.p.store.file1.writable());
-  EXPECT_EQ(secondCopy(d.data), 0);
+  EXPECT_EQ(second.check(), 0);
 
   // The first copy goes on writing the file that is at the path.
   d.p.store.curREC = 1;
@@ -87,19 +118,20 @@ TEST(TwoCopies, TheSecondReadsOnlyBeforeAndAfterTheFirstReplacesTheFile) {
 
   // Once the first copy has closed the file, the next one writes it.
   d.p.store.file1.close();
-  EXPECT_EQ(secondCopy(d.data), 100);
+  EXPECT_EQ(second.check(), 100);
 }
 
 TEST(TwoCopies, ARecordInsertionAndAnItemDeletionKeepTheLock) {
   Doc d({2, 4, 3}, {{"a", "3", "x"}, {"b", "1", "y"}});
+  SecondCopy second(d.data);
   int64_t n = 1;
   d.p.store.curREC = 2;
   ASSERT_TRUE(insRECs(d.p, n));
-  EXPECT_EQ(secondCopy(d.data), 0);
+  EXPECT_EQ(second.check(), 0);
   int a = 2, b = 2;
   killItems(d.p, a, b);
   ASSERT_EQ(d.p.store.layout.itemCount, 1);
-  EXPECT_EQ(secondCopy(d.data), 0);
+  EXPECT_EQ(second.check(), 0);
   EXPECT_TRUE(d.p.store.file1.writable());
 }
 
