@@ -455,12 +455,8 @@ void Form1::changeEvent(QEvent* e) {
   } else if (e->type() == QEvent::WindowStateChange) {
     // The views follow the main window: minimised, restored, maximised.
     // They come back without taking the keyboard.
+    // Brought back, the keyboard is where the window manager gives it.
     p_.views->followWindowState(p_, windowState().toInt());
-    // Brought back from the task bar, the main window takes the keyboard
-    // again, also from a window that took it while the main window was away
-    // (the always-shown item).
-    const auto* st = static_cast<QWindowStateChangeEvent*>(e);
-    if ((st->oldState() & Qt::WindowMinimized) && !isMinimized() && isVisible()) bringForward(this);
   }
 }
 
