@@ -1849,18 +1849,28 @@ TEST(Paste, BothPastesAndTheUndoGoThroughInAFolderThatCannotBeListed) {
   }
 }
 
-TEST(Paste, AnotherUsersFileUnderANoteNameNeverStandsInTheWay) {
-  // In a shared program folder, a colleague's file under the note name of
-  // another process, running or gone, is no run of this user's: the pastes,
-  // the undo and the next start go through, and leave it as it is.
+// In a shared program folder, a colleague's file under the note name of
+// another process, running or gone, is no run of this user's: the pastes,
+// the undo and the next start go through, and leave it as it is. Each kind
+// of file a test of its own: each runs the pastes in a copy of the
+// sanitized test process as the user.
+struct ForeignNote {
+  Foreign holder;
+  const char* what;
+};
+const ForeignNote kForeignNotes[] = {
+    {Foreign::OwnerOnly, "a file only its owner may read"},
+    {Foreign::GroupReadable, "a file the user's group may read"},
+    {Foreign::Link, "a link to the user's data file"},
+    {Foreign::Pipe, "a pipe"},
+    {Foreign::Folder, "a folder"},
+};
+class AnotherUsersFileUnderANoteName : public ::testing::TestWithParam<ForeignNote> {};
+
+TEST_P(AnotherUsersFileUnderANoteName, NeverStandsInTheWay) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a copy as another user";
-  const std::vector<std::pair<Foreign, const char*>> holders = {
-      {Foreign::OwnerOnly, "a file only its owner may read"},
-      {Foreign::GroupReadable, "a file the user's group may read"},
-      {Foreign::Link, "a link to the user's data file"},
-      {Foreign::Pipe, "a pipe"},
-      {Foreign::Folder, "a folder"},
-  };
+  const auto [holder, what] = GetParam();
+  SCOPED_TRACE(what);
   const std::string insertionUndone = undoneAfter(Kind::Insert, 10, 3);
   const pid_t gone = [] {
     const pid_t child = fork();
@@ -1868,39 +1878,38 @@ TEST(Paste, AnotherUsersFileUnderANoteNameNeverStandsInTheWay) {
     waitpid(child, nullptr, 0);
     return child;
   }();
-  for (const auto& [holder, what] : holders) {
-    SCOPED_TRACE(what);
-    Killable k(10, 3);
-    Doc& d = k.d;
-    giveToNobody(k, 01777);
-    std::vector<QString> planted;
-    for (const long pid : {long{gone}, long{1}}) {
-      planted.push_back(d.p.appDir + QStringLiteral("VOKCLip.bak.%1.note.work").arg(pid));
-      ASSERT_TRUE(plantForeign(planted.back(), holder, d.data));
-    }
-    const auto inodes = [&] {
-      std::vector<ino_t> v;
-      for (const QString& f : planted) {
-        struct stat st {};
-        v.push_back(::lstat(QFile::encodeName(f).constData(), &st) == 0 ? st.st_ino : 0);
-      }
-      return v;
-    };
-    const std::vector<ino_t> before = inodes();
-    const auto act = [&] {
-      removeLeftoverPasteWork(d.p);
-      pasteOver(d.p);
-      undoPaste(d.p);
-      setCursor(d.p, 5, 0);
-      pasteIns(d.p);
-      undoPaste(d.p);
-      return heardNothing(d) && d.file() == insertionUndone;
-    };
-    EXPECT_TRUE(holder == Foreign::GroupReadable ? test::asNobody(act, test::usersGroup()) : test::asNobody(act));
-    EXPECT_EQ(inodes(), before);
-    EXPECT_EQ(test::readBytes(d.data), insertionUndone);
+  Killable k(10, 3);
+  Doc& d = k.d;
+  giveToNobody(k, 01777);
+  std::vector<QString> planted;
+  for (const long pid : {long{gone}, long{1}}) {
+    planted.push_back(d.p.appDir + QStringLiteral("VOKCLip.bak.%1.note.work").arg(pid));
+    ASSERT_TRUE(plantForeign(planted.back(), holder, d.data));
   }
+  const auto inodes = [&] {
+    std::vector<ino_t> v;
+    for (const QString& f : planted) {
+      struct stat st {};
+      v.push_back(::lstat(QFile::encodeName(f).constData(), &st) == 0 ? st.st_ino : 0);
+    }
+    return v;
+  };
+  const std::vector<ino_t> before = inodes();
+  const auto act = [&] {
+    removeLeftoverPasteWork(d.p);
+    pasteOver(d.p);
+    undoPaste(d.p);
+    setCursor(d.p, 5, 0);
+    pasteIns(d.p);
+    undoPaste(d.p);
+    return heardNothing(d) && d.file() == insertionUndone;
+  };
+  EXPECT_TRUE(holder == Foreign::GroupReadable ? test::asNobody(act, test::usersGroup()) : test::asNobody(act));
+  EXPECT_EQ(inodes(), before);
+  EXPECT_EQ(test::readBytes(d.data), insertionUndone);
 }
+INSTANTIATE_TEST_SUITE_P(Kinds, AnotherUsersFileUnderANoteName, ::testing::ValuesIn(kForeignNotes),
+                         [](const ::testing::TestParamInfo<ForeignNote>& i) { return test::asTestName(i.param.what); });
 
 TEST(Paste, ANameOfTheRunHeldByAnotherUsersFileIsSaidAsHeld) {
   // In a shared program folder a colleague's file takes a work name of the

@@ -763,18 +763,22 @@ void atStep(const Step& st, const QString& target, const std::string& old, std::
 // new file takes the name, the run fails in words with the old file kept;
 // the folder's flush after it took the name leaves the new file and is said
 // at the end of the run. A full disk is the failed write.
-class AtEachStep : public ::testing::TestWithParam<std::tuple<Step, size_t>> {};
-
-TEST_P(AtEachStep, AFailureIsTold) {
+class AtEachStep : public ::testing::TestWithParam<std::tuple<Step, size_t>> {
+ protected:
+  // The step and the writer of the test; its document, and the writer's
+  // file planted with its old bytes.
   const Step& st = std::get<0>(GetParam());
   const Writer& w = kWriters[std::get<1>(GetParam())];
-  SCOPED_TRACE(std::string(w.name) + ", " + st.name);
   std::optional<Doc> held;
   Doc& d = placeNamesDoc(held);
   const QString target = w.target(d);
   const std::string old = plantOld(w, d, target, target);
+};
+
+TEST_P(AtEachStep, AFailureIsTold) {
+  SCOPED_TRACE(std::string(w.name) + ", " + st.name);
   bool reached = false;
-  atStep(st, target, old, [&reached, &st] {
+  atStep(st, target, old, [&reached, this] {
     reached = true;
     return st.rewrite == RewriteStep::Write ? ENOSPC : EIO;
   });
@@ -812,13 +816,7 @@ std::string comparable(const std::string& bytes) {
 // one under the name; the next write of the file completes or takes away
 // what the killed run left, and is done in silence.
 TEST_P(AtEachStep, AKillLeavesTheOldFileOrTheWholeNewOne) {
-  const Step& st = std::get<0>(GetParam());
-  const Writer& w = kWriters[std::get<1>(GetParam())];
   SCOPED_TRACE(std::string(w.name) + ", " + st.name);
-  std::optional<Doc> held;
-  Doc& d = placeNamesDoc(held);
-  const QString target = w.target(d);
-  const std::string old = plantOld(w, d, target, target);
   std::fflush(nullptr);
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
