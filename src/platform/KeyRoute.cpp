@@ -278,16 +278,6 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       case XCB_KEY_PRESS:
       case XCB_KEY_RELEASE:
         return fromServer(message);
-      case XCB_UNMAP_NOTIFY: {
-        // A window the program still shows, unmapped by the window manager,
-        // is minimised: the user has left for the desktop (the keyboard
-        // rests with the window manager), and wherever it comes back is
-        // where the user is, the window they left too. (Told in the
-        // server's order, before the focus that comes back.)
-        const QWindow* w = windowWithId(static_cast<const xcb_unmap_notify_event_t*>(message)->window);
-        if (w && w->isVisible()) away_ = true;
-        return false;
-      }
       case XCB_PROPERTY_NOTIFY: {
         const auto* n = static_cast<const xcb_property_notify_event_t*>(message);
         xtime_ = std::max<ulong>(xtime_, n->time);
@@ -576,6 +566,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   // it to have the keyboard. A run's window takes no key typed ahead.
   void shown(QWindow* w) {
     connect(w, &QWindow::visibleChanged, this, &Route::visibilityChanged, Qt::UniqueConnection);
+    connect(w, &QWindow::windowStateChanged, this, &Route::stateChanged, Qt::UniqueConnection);
     if (!takesKeyboard(w)) return;
     noteActive(w);
     w->setProperty(kFresh, true);
@@ -591,6 +582,14 @@ class Route : public QObject, public QAbstractNativeEventFilter {
 
   void visibilityChanged(bool on) {
     if (!on) went(static_cast<QWindow*>(sender()));
+  }
+
+  // A window minimised: the user has left the program's windows for the
+  // desktop (the keyboard rests with the window manager meanwhile), and
+  // wherever the keyboard comes back is where the user is, the window they
+  // left too.
+  void stateChanged(Qt::WindowState s) {
+    if (s == Qt::WindowMinimized) away_ = true;
   }
 
   // A window goes, as it starts to: before the server unmaps it (unmapped,
