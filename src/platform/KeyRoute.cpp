@@ -566,7 +566,6 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   // it to have the keyboard. A run's window takes no key typed ahead.
   void shown(QWindow* w) {
     connect(w, &QWindow::visibleChanged, this, &Route::visibilityChanged, Qt::UniqueConnection);
-    connect(w, &QWindow::windowStateChanged, this, &Route::stateChanged, Qt::UniqueConnection);
     if (!takesKeyboard(w)) return;
     noteActive(w);
     w->setProperty(kFresh, true);
@@ -582,14 +581,6 @@ class Route : public QObject, public QAbstractNativeEventFilter {
 
   void visibilityChanged(bool on) {
     if (!on) went(static_cast<QWindow*>(sender()));
-  }
-
-  // A window minimised: the user has left the program's windows for the
-  // desktop (the keyboard rests with the window manager meanwhile), and
-  // wherever the keyboard comes back is where the user is, the window they
-  // left too.
-  void stateChanged(Qt::WindowState s) {
-    if (s == Qt::WindowMinimized) away_ = true;
   }
 
   // A window goes, as it starts to: before the server unmaps it (unmapped,
