@@ -454,8 +454,8 @@ void Form1::changeEvent(QEvent* e) {
     activationStep();
   } else if (e->type() == QEvent::WindowStateChange) {
     // The views follow the main window: minimised, restored, maximised.
-    // They come back without taking the keyboard.
-    // Brought back, the keyboard is where the window manager gives it.
+    // They come back without taking the keyboard, which is where the window
+    // manager gives it.
     p_.views->followWindowState(p_, windowState().toInt());
   }
 }
