@@ -1931,20 +1931,29 @@ TEST(Paste, ANameOfTheRunHeldByAnotherUsersFileIsSaidAsHeld) {
     Killable k(10, 3);
     Doc& d = k.d;
     giveToNobody(k, 01777);
-    int pidPipe[2], goPipe[2];
+    const auto workName = [&](pid_t pid) {
+      return d.p.appDir + QStringLiteral("VOKCLip.bak.%1.").arg(pid) +
+             (*c.kind ? QString::fromUtf8(c.kind) + u'.' : QString()) + QStringLiteral("work");
+    };
+    int pidPipe[2], goPipe[2], backPipe[2];
     ASSERT_EQ(::pipe(pidPipe), 0);
     ASSERT_EQ(::pipe(goPipe), 0);
-    // The colleague plants the file once the paste's process is known.
-    QString planted;
-    std::thread colleague([&] {
-      pid_t pid = 0;
-      if (::read(pidPipe[0], &pid, sizeof pid) == sizeof pid) {
-        planted = d.p.appDir + QStringLiteral("VOKCLip.bak.%1.").arg(pid) +
-                  (*c.kind ? QString::fromUtf8(c.kind) + u'.' : QString()) + QStringLiteral("work");
-        if (!plantForeign(planted, c.holder, d.data)) planted.clear();
-      }
-      EXPECT_EQ(::write(goPipe[1], "x", 1), 1);
-    });
+    ASSERT_EQ(::pipe(backPipe), 0);
+    // The colleague plants the file once the paste's process is known. A
+    // process of its own, forked while this one has a single thread: a
+    // child forked beside a running thread may find a lock of the
+    // allocator held for good, and hang.
+    std::fflush(nullptr);
+    const pid_t colleague = ::fork();
+    ASSERT_GE(colleague, 0);
+    if (colleague == 0) {
+      for (int fd : {pidPipe[1], goPipe[0], backPipe[0]}) ::close(fd);
+      pid_t pid = 0, planted = 0;
+      if (::read(pidPipe[0], &pid, sizeof pid) == sizeof pid && plantForeign(workName(pid), c.holder, d.data)) planted = pid;
+      const bool told = ::write(backPipe[1], &planted, sizeof planted) == sizeof planted;
+      ::_exit(::write(goPipe[1], "x", 1) == 1 && told ? 0 : 1);
+    }
+    for (int fd : {pidPipe[0], backPipe[1]}) ::close(fd);
     const auto paste = [&] {
       const pid_t self = ::getpid();
       char go = 0;
@@ -1960,8 +1969,12 @@ TEST(Paste, ANameOfTheRunHeldByAnotherUsersFileIsSaidAsHeld) {
     const bool refusedInWords = c.holder == Foreign::GroupReadable ? test::asNobody(paste, test::usersGroup())
                                                                     : test::asNobody(paste);
     ::close(pidPipe[1]);  // a child that never wrote its id ends the colleague's wait
-    colleague.join();
-    for (int fd : {pidPipe[0], goPipe[0], goPipe[1]}) ::close(fd);
+    pid_t plantedFor = 0;
+    EXPECT_EQ(::read(backPipe[0], &plantedFor, sizeof plantedFor), static_cast<ssize_t>(sizeof plantedFor));
+    int status = 0;
+    EXPECT_TRUE(test::waitForChild(colleague, status));
+    for (int fd : {backPipe[0], goPipe[0], goPipe[1]}) ::close(fd);
+    const QString planted = plantedFor ? workName(plantedFor) : QString();
     ASSERT_FALSE(planted.isEmpty());
     EXPECT_TRUE(refusedInWords);
     if (c.holder != Foreign::Link) {
