@@ -63,6 +63,10 @@ frmSHEET::frmSHEET(Program& p) : QWidget(nullptr), p_(p) {
   const QFont font = sheetFont();
   auto* speaking = speaking_ = new SpeakingWindow(p, this);
   speaking->describeWindow = [this] { describeWindow(); };
+  // The user who comes here (the window manager's Alt+Tab may bring the
+  // keyboard here first) hears where they are and how to get back.
+  speaking->firstActivation = [this] { speaking_->sayPlace([this] { describeWindow(); }); };
+  speaking->returned = [this](QWidget*) { describeWindow(); };
   // Any key that comes up here, Shift or Ctrl after Shift+Ctrl+A too, sends
   // the focus back to the input box.
   speaking->everyRelease = true;

@@ -115,6 +115,12 @@ class ChooserTest : public ::testing::Test {
     OpenOptions o;
     o.backup = false;
     ASSERT_EQ(openDataFile(p, path, o), OpenResult::Opened);
+    // The keyboard in the main window, as a window manager leaves it: the
+    // offscreen platform hands it to every window shown, the sheet too.
+    Form1* main = existingWindow<Form1>(p);
+    ASSERT_NE(main, nullptr);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main, test::kWaitMs));
   }
   // The File menu's 読み込み: the files closed, then the chooser.
   void readMenu() {

@@ -230,6 +230,29 @@ TEST_F(SheetWindowTest, KeysHandTheFocusBackButTheDescriptionKeyIsHeardFirst) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget*>(main->txtinputbox); }, test::kWaitMs));
 }
 
+// A window manager may give the sheet the keyboard (Alt+Tab, or the sheet
+// mapped again as the main window comes back): the user hears where they
+// are and how to get back, before any key.
+TEST_F(SheetWindowTest, GivenTheKeyboardItSaysWhereTheUserIs) {
+  openFile({{"ID", "R", 4}, {"v", "L", 4}}, numbered(2));
+  double now = 100;
+  fakeOutside(p).clock = [&] { return now += 1; };
+  p.talkLevel = 1;
+  p.talkOut = 0;
+  Form1* main = Form1::instance(p);
+  main->show();
+  showSheet();
+  main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main, test::kWaitMs));
+  QApplication::processEvents();
+  sheet->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(sheet, test::kWaitMs));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [] { return clipText().value_or(QString()).startsWith(QStringLiteral("vokカルク標準形式表示。ﾃﾞｰﾀ入力ボックスの下")); },
+      test::kWaitMs))
+      << clipText().value_or(QString()).toStdString();
+}
+
 // The operations that own the focus keep it through a redraw; any other
 // redraw gives it back to the input box and enables the main window.
 TEST_F(SheetWindowTest, RedisplayFocusStepSparesTheOperationsThatOwnTheFocus) {
