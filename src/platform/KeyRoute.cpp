@@ -270,8 +270,12 @@ class Route : public QObject, public QAbstractNativeEventFilter {
         if (f->detail == XCB_NOTIFY_DETAIL_POINTER || f->mode == XCB_NOTIFY_MODE_GRAB) return false;
         xfocus_ = rt == XCB_FOCUS_IN ? windowWithId(f->event) : nullptr;
         // The user leaves for another program (asked as it is seen).
-        if (rt == XCB_FOCUS_OUT) away_ = away_ || keyboardElsewhere();
-        else if (xfocus_) keyboardCame(xfocus_);
+        if (rt == XCB_FOCUS_OUT) {
+          away_ = away_ || keyboardElsewhere();
+          left_ = true;
+        } else if (xfocus_) {
+          keyboardCame(xfocus_);
+        }
         release(false);
         return false;
       }
@@ -635,17 +639,25 @@ class Route : public QObject, public QAbstractNativeEventFilter {
 
   // The keyboard has come to w. The user brought it there when it came
   // back from another program, or from another window of the program that
-  // is still up, where the program did not ask for it and the window is not
-  // new. Back from another program, wherever it came is where the user is;
-  // to a window a box covers, the box is, and it takes the keyboard. A run's
-  // window has it, its words said: it takes the keys typed from the
-  // server's time of this moment on (the keys before it were typed without
-  // knowing of it).
+  // is still up, or back to the window it left (however short its stay
+  // with another program or the window manager), where the program did not
+  // ask for it and the window is not new. Back from another program,
+  // wherever it came is where the user is; to a window a box covers, the
+  // box is, and it takes the keyboard. A run's window has it, its words
+  // said: it takes the keys typed from the server's time of this moment on
+  // (the keys before it were typed without knowing of it).
   void keyboardCame(QWindow* w) {
     keyboardSince_ = xtime_;
     const bool fresh = w->property(kFresh).toBool();
     w->setProperty(kFresh, false);
-    if (x11_ && (away_ || (!fresh && w != asked_ && last_ && last_ != w && last_->isVisible()))) ++arrivals_;
+    const bool left = std::exchange(left_, false);
+    if (x11_ && (away_ || (!fresh && w != asked_ && last_ && (last_ == w ? left : last_->isVisible())))) {
+      ++arrivals_;
+      // Back before the toolkit saw the keyboard go (it waits a moment for
+      // a focus to come back before it tells a window it lost it): the
+      // window is left and activated again, as on any other return.
+      if (QGuiApplication::focusWindow() == w) activateAgain(w);
+    }
     if (away_ || w == awaited_) awaited_ = nullptr;
     if (w == asked_) asked_ = nullptr;
     away_ = false;
@@ -663,6 +675,18 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       run->setProperty(kRunSince, QVariant::fromValue(now));
       release(false);
     });
+  }
+
+  void activateAgain(QWindow* w) {
+    QMetaObject::invokeMethod(
+        this,
+        [w = QPointer<QWindow>(w)] {
+          QWidget* window = QApplication::activeWindow();
+          if (!w || QGuiApplication::focusWindow() != w || !window || window->windowHandle() != w) return;
+          QApplication::setActiveWindow(nullptr);
+          QApplication::setActiveWindow(window);
+        },
+        Qt::QueuedConnection);
   }
 
   // Whether the window manager made window w: the keyboard falls back to
@@ -723,6 +747,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
   // had it last, and the server's time it came.
   QPointer<QWindow> asked_;
   QPointer<QWindow> last_;
+  bool left_ = false;  // the keyboard left last_ and has come to none since
   ulong keyboardSince_ = 0;
   std::vector<Under> under_;
   // The windows that had the keyboard, the latest last.

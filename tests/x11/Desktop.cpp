@@ -48,6 +48,17 @@ void Desktop::comeBackTo(unsigned long w, bool takeFocus) {
   XSync(d(display_), False);
 }
 
+void Desktop::minimise(unsigned long w) {
+  XUnmapWindow(d(display_), w);
+  XSetInputFocus(d(display_), None, RevertToParent, now());
+  XSync(d(display_), False);
+}
+
+void Desktop::restore(unsigned long w) {
+  XMapWindow(d(display_), w);
+  XSync(d(display_), False);
+}
+
 unsigned long Desktop::focus() const {
   Window f = None;
   int revert = 0;

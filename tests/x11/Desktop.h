@@ -19,6 +19,10 @@ class Desktop {
   // The user comes back: the window manager gives the keyboard to w, and
   // tells it so with WM_TAKE_FOCUS where it sends that.
   void comeBackTo(unsigned long w, bool takeFocus = true);
+  // The user minimises w: the window manager unmaps it and keeps the
+  // keyboard itself (with none of the windows); restore maps it again.
+  void minimise(unsigned long w);
+  void restore(unsigned long w);
   // The window that has the keyboard.
   unsigned long focus() const;
   bool elsewhere() const;

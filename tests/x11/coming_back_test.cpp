@@ -191,5 +191,39 @@ TEST_F(ComingBackX, AnArrivalIsTheUsersWhereTheProgramDidNotAskForIt) {
   }
 }
 
+// Back before the toolkit saw the keyboard go (it waits a moment for a
+// focus to come back before it tells a window that it lost it): the window
+// is left and activated again, as after a longer stay away, and so tells
+// where the user is.
+TEST_F(ComingBackX, BackAtOnceTheWindowIsActivatedAgain) {
+  struct Activations : QObject {
+    int n = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::WindowActivate) ++n;
+      return false;
+    }
+  } activations;
+  main.installEventFilter(&activations);
+  struct Case {
+    const char* what;
+    std::function<void()> leave, back;
+  };
+  const Case cases[] = {
+      {"from another program", [&] { desktop.goElsewhere(); }, [] {}},
+      {"from minimised", [&] { desktop.minimise(main.winId()); }, [&] { desktop.restore(main.winId()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int before = activations.n;
+    const unsigned long arrivals = arrivalsByUser();
+    c.leave();
+    c.back();
+    desktop.comeBackTo(main.winId(), false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activations.n > before; }, kWaitMs));
+    EXPECT_EQ(arrivalsByUser() - arrivals, 1u);
+    EXPECT_EQ(QGuiApplication::focusWindow(), main.windowHandle());
+  }
+}
+
 }  // namespace
 }  // namespace vok::test
