@@ -18,6 +18,7 @@ class SheetWindowTest : public SheetTest {
  protected:
   frmSHEET* sheet = nullptr;
   std::vector<std::pair<QString, QString>> plain;
+  double now = 100;
 
   void SetUp() override {
     SheetTest::SetUp();
@@ -34,6 +35,17 @@ class SheetWindowTest : public SheetTest {
     sheet->show();
     QApplication::processEvents();
     dispREC(p, p.store.curItem);
+  }
+  // Two records, the sheet shown beside the main window, every word said.
+  Form1* showBesideTheMainWindowSpoken() {
+    openFile({{"ID", "R", 4}, {"v", "L", 4}}, numbered(2));
+    fakeOutside(p).clock = [this] { return now += 1; };
+    p.talkLevel = 1;
+    p.talkOut = 0;
+    Form1* main = Form1::instance(p);
+    main->show();
+    showSheet();
+    return main;
   }
   // Twips of the middle of row k of the canvas.
   static int rowY(int k) { return k * 180 + 90; }
@@ -210,14 +222,7 @@ TEST_F(SheetWindowTest, NumberButtonHidesTheNumbers) {
 }
 
 TEST_F(SheetWindowTest, KeysHandTheFocusBackButTheDescriptionKeyIsHeardFirst) {
-  openFile({{"ID", "R", 4}, {"v", "L", 4}}, numbered(2));
-  double now = 100;
-  fakeOutside(p).clock = [&] { return now += 1; };
-  p.talkLevel = 1;
-  p.talkOut = 0;
-  Form1* main = Form1::instance(p);
-  main->show();
-  showSheet();
+  Form1* main = showBesideTheMainWindowSpoken();
   sheet->activateWindow();
   sheet->Picture1->setFocus();
   ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget*>(sheet->Picture1); }, test::kWaitMs));
@@ -234,14 +239,7 @@ TEST_F(SheetWindowTest, KeysHandTheFocusBackButTheDescriptionKeyIsHeardFirst) {
 // mapped again as the main window comes back): the user hears where they
 // are and how to get back, before any key.
 TEST_F(SheetWindowTest, GivenTheKeyboardItSaysWhereTheUserIs) {
-  openFile({{"ID", "R", 4}, {"v", "L", 4}}, numbered(2));
-  double now = 100;
-  fakeOutside(p).clock = [&] { return now += 1; };
-  p.talkLevel = 1;
-  p.talkOut = 0;
-  Form1* main = Form1::instance(p);
-  main->show();
-  showSheet();
+  Form1* main = showBesideTheMainWindowSpoken();
   main->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(main, test::kWaitMs));
   QApplication::processEvents();
