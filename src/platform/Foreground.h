@@ -1,22 +1,10 @@
 #pragma once
-// Which of the program's windows is in front of the user, with the
-// keyboard. The desktop decides, as for any program: no window of the
-// program ever refuses the keyboard when the user or the window manager
-// gives it. The program brings a window forward (raised, with the keyboard)
-// only while the keyboard is with one of its own windows or nowhere. A
-// window it shows while another program has the keyboard (after the
-// program's first window: that one answers the user's start) is shown as a
-// window not to be activated, by the window managers' convention (its user
-// time 0 at map), and the program asks no keyboard for it. Where the
-// keyboard goes as the user comes back is the keyboard's route's
-// (KeyRoute.h). On X only: elsewhere a window takes the keyboard as it
-// asks.
-//
-// Everywhere, a window of the program shown from another belongs to the
-// window the keyboard comes back to as it goes (windowComingBack, its
-// transient parent), so that the window manager hands the keyboard back
-// there when it closes the window; it outlives that window, and then
-// belongs to the one that window came from.
+// The window in front. The window manager decides where the keyboard is; no
+// window of the program refuses it. While another program has the keyboard,
+// a window the program shows (after its first) is shown not to be
+// activated, and none is brought forward. A window shown from another
+// belongs to the window the keyboard comes back to (its transient parent),
+// so that the window manager hands the keyboard back there as it closes.
 class QWidget;
 class QWindow;
 

@@ -151,14 +151,14 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       // Elsewhere the toolkit's focus is the keyboard's; on X the server
       // tells first (below).
       if (!x11_ && w) keyboardCame(w);
-      release(false);
+      release();
     });
   }
 
   int depth = 0;
 
   void holdEnds() {
-    if (--depth == 0) due();
+    if (--depth == 0) release();
   }
   // Input held is still to be given out, or the input gone on last has not
   // acted yet.
@@ -223,6 +223,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       return true;
     }
     if (isOutsideClose(o, e)) {
+      // (A close given on comes back to the widget as the window manager's.)
       if (static_cast<QWidget*>(o)->windowHandle() == givingClose_) return false;
       if (live()) {
         beginLive(e);
@@ -276,7 +277,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
         } else if (xfocus_) {
           keyboardCame(xfocus_);
         }
-        release(false);
+        release();
         return false;
       }
       case XCB_KEY_PRESS:
@@ -320,7 +321,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
         break;
       case QEvent::WindowUnblocked:
         w->setProperty(kBlocked, false);
-        release(false);
+        release();
         break;
       default:
         break;
@@ -346,7 +347,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
       return false;
     }
     keep(std::move(k));
-    release(false);
+    release();
     return true;
   }
 
@@ -421,11 +422,23 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     return takesKeys(to) && (!awaited_ || awaited_ == to) && toolkitHasKeyboard(to) && !runHolds(h);
   }
 
-  // Gives out the queue's first input that may go, once nothing before it
-  // is still under way: one at a time, each after the one before has acted.
-  // What the toolkit made of an input is given from the event loop itself,
-  // never inside one of the toolkit's own notices.
-  void release(bool fromLoop) {
+  // The queue is given out from the event loop itself, never inside one of
+  // the toolkit's own notices nor inside the handler that waited.
+  void release() {
+    if (queue_.empty() || due_) return;
+    due_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          due_ = false;
+          giveOut();
+        },
+        Qt::QueuedConnection);
+  }
+
+  // The queue's first input that may go, once nothing before it is still
+  // under way: one at a time, each after the one before has acted.
+  void giveOut() {
     while (depth == 0 && !onWay_) {
       auto it = std::find_if(queue_.begin(), queue_.end(), [this](const Held& h) { return !runHolds(h); });
       if (it == queue_.end()) return;
@@ -436,10 +449,6 @@ class Route : public QObject, public QAbstractNativeEventFilter {
         continue;
       }
       if (!mayGo(*it, to)) return;
-      if (!it->isX() && !fromLoop) {
-        due();
-        return;
-      }
       Held h = std::move(*it);
       queue_.erase(it);
       // (The stamp asked after the key sent: back only once the key is.)
@@ -516,24 +525,10 @@ class Route : public QObject, public QAbstractNativeEventFilter {
           [this] {
             onWay_ = false;
             inFlight_.reset();
-            release(true);
+            giveOut();
           },
           Qt::QueuedConnection);
     });
-  }
-
-  // What the waits held is given out from the event loop, once the handler
-  // that waited has come back to it.
-  void due() {
-    if (queue_.empty() || due_) return;
-    due_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          due_ = false;
-          release(true);
-        },
-        Qt::QueuedConnection);
   }
 
   // Asks the server for its time: `then` gets it once the events the server
@@ -606,7 +601,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
         asked_ = next;
         handOver(next, at);
       }
-    release(false);
+    release();
   }
 
   // Asks the server to give w the keyboard with the time of the input that
@@ -673,7 +668,7 @@ class Route : public QObject, public QAbstractNativeEventFilter {
     stamp([this, run = QPointer<QWindow>(w)](ulong now) {
       if (!run || !run->isVisible() || run->property(kRunSince).value<ulong>() != 0) return;
       run->setProperty(kRunSince, QVariant::fromValue(now));
-      release(false);
+      release();
     });
   }
 

@@ -1,18 +1,10 @@
 #pragma once
-// The keyboard's route. The window manager says where the keyboard is: a key
-// goes to the window of the program that has it (an open popup, a menu or a
-// completion list, takes every key), in the order typed. Keys typed ahead
-// wait inside the program, in one queue, only while the input before them
-// is still being handled: a wait (InputHold.h), the key before it on its way
-// (until it has acted, what the input method answered to it delivered), a
-// window that input opened or handed the keyboard to and that does not have
-// it yet, a run's window up (the keys typed before it had the keyboard).
-// The program asks for the keyboard only for a window the user's input
-// opened, or the window the keyboard comes back to as that input closes
-// one, with that input's time: the server refuses it once the keyboard has
-// moved since. Wherever the window manager gives the keyboard (Alt+Tab, a
-// task bar, a click; from another program or not) is where the user is, or
-// the box that covers that window.
+// The keyboard's route. A key goes to the window of the program that the
+// window manager gave the keyboard to, in the order typed; it waits in one
+// queue only while the input before it is still being handled. The program
+// asks for the keyboard only for a window the user's input opened (or the
+// one the keyboard comes back to as that input closes one), with that
+// input's time, so it never takes it from another program.
 class QWindow;
 
 namespace vok {
