@@ -1266,9 +1266,9 @@ int realKills(Kind kind) { return kind == Kind::Insert ? 12 : 20; }
 // A test takes so many of them: each is a fork of the sanitized test
 // process and an undo after it, and each test pays for the document and two
 // whole pastes first. The insertion's pay for the 4 MiB file over and over:
-// its tests stay above 2 CPU-s, fewer kills to a test would only add more
-// of them.
-int realKillsPerTest(Kind kind) { return kind == Kind::Insert ? 3 : 4; }
+// one kill to a test, so that each stays under 2 CPU-s (three took up to 5
+// on a busy machine).
+int realKillsPerTest(Kind kind) { return kind == Kind::Insert ? 1 : 4; }
 
 // A kind of paste, a place of it, a part of its kills.
 struct Campaign {
@@ -1496,20 +1496,30 @@ TEST(Paste, AnUndoFileKeptForTheNextStartIsNotTakenByTheNextPaste) {
   }
 }
 
-TEST(PasteIns, AnUndoNameHeldByAnotherFileKeepsTheUndoUntilTheNameIsFree) {
-  // Something that is no undo file of this user's takes the undo file's
-  // name just before the insertion's new undo file would. The new undo file
-  // and its note stay: while the name is held, the next paste and the undo
-  // are refused in words, and after the next start the next paste too; once
-  // the name is free, the insertion undoes byte for byte, a record edited
-  // meanwhile kept as edited.
-  const std::vector<std::pair<Holder, const char*>> holders = {
-      {Holder::Folder, "a folder"},
-      {Holder::LinkElsewhere, "a link to an undo file elsewhere"},
-      {Holder::Pipe, "a pipe"},
-      {Holder::OpenToOthers, "this user's file that others may write"},
-      {Holder::OtherUsersFile, "another user's file"},
-  };
+// Something that is no undo file of this user's takes the undo file's name
+// just before the insertion's new undo file would. The new undo file and its
+// note stay: while the name is held, the next paste and the undo are refused
+// in words, and after the next start the next paste too; once the name is
+// free, the insertion undoes byte for byte, a record edited meanwhile kept
+// as edited. Each kind of holder a test of its own: each runs an insertion,
+// three pastes and two undos on a document of its own.
+struct HeldUndoName {
+  Holder holder;
+  const char* what;
+};
+const HeldUndoName kHeldUndoNames[] = {
+    {Holder::Folder, "a folder"},
+    {Holder::LinkElsewhere, "a link to an undo file elsewhere"},
+    {Holder::Pipe, "a pipe"},
+    {Holder::OpenToOthers, "this user's file that others may write"},
+    {Holder::OtherUsersFile, "another user's file"},
+};
+class PasteInsUndoNameHeld : public ::testing::TestWithParam<HeldUndoName> {};
+
+TEST_P(PasteInsUndoNameHeld, KeepsTheUndoUntilTheNameIsFree) {
+  const Holder holder = GetParam().holder;
+  SCOPED_TRACE(GetParam().what);
+  if (holder == Holder::OtherUsersFile && ::geteuid() != 0) GTEST_SKIP() << "only root can give a file away";
   const std::string undone = undoneAfter(Kind::Insert, 10, 3);
   const QString held = QStringLiteral("取り消し用ﾌｧｲﾙの名前 VOKCLip.bak をほかのﾌｧｲﾙが使っています。");
   const std::vector<QString> refusals = {
@@ -1517,99 +1527,101 @@ TEST(PasteIns, AnUndoNameHeldByAnotherFileKeepsTheUndoUntilTheNameIsFree) {
           QStringLiteral("ﾌｧｲﾙは変わっていません。"),
       QStringLiteral("貼り付けの取り消し用ﾌｧｲﾙを置けないので、取り消しできません。") + held +
           QStringLiteral("ﾌｧｲﾙは変わっていません。")};
-  for (const auto& row : holders) {
-    const Holder holder = row.first;
-    SCOPED_TRACE(row.second);
-    if (holder == Holder::OtherUsersFile && ::geteuid() != 0) continue;  // only root can give a file away
-    Killable k(10, 3);
-    Doc& d = k.d;
-    const QString undoPath = pasteUndoPath(d.p), work = pasteWorkPath(d.p, QString()),
-                  note = pasteWorkPath(d.p, QStringLiteral("note"));
-    bool committed = false, planted = false;
-    setRewriteFaultHook([&](RewriteStep s) {
-      committed = committed || s == RewriteStep::Finish;
-      return 0;
-    });
-    setPasteStepHook([&] {
-      if (committed && !planted) planted = plantHolder(d, holder, k.earlierUndo);
-    });
-    d.p.talkLevel = 1;
-    d.p.talkOut = 1;
-    const auto speech = std::make_shared<RecordingSpeechEngine>();
-    d.p.speechEngine = speech;
-    pasteIns(d.p);
-    setPasteStepHook(nullptr);
-    setRewriteFaultHook(nullptr);
-    ASSERT_TRUE(planted);
-    EXPECT_TRUE(d.messages.empty());
-    // Said at this paste: its undo waits for its name.
-    EXPECT_TRUE(speech->spoken.join(u' ').contains(
-        QStringLiteral("3業挿入されました。取り消し用ﾌｧｲﾙの名前 VOKCLip.bak をほかのﾌｧｲﾙが使っています。"
-                       "取り消し用ﾌｧｲﾙは、名前 VOKCLip.bak に置けるようになるまで待っています。")))
-        << speech->spoken.join(u'|').toStdString();
-    d.p.talkLevel = 0;
-    struct stat plantedAs {};
-    ASSERT_EQ(::lstat(QFile::encodeName(undoPath).constData(), &plantedAs), 0);
-    const std::string keptUndo = test::readBytes(work), keptNote = test::readBytes(note);
-    ASSERT_FALSE(keptUndo.empty());
-    ASSERT_FALSE(keptNote.empty());
-    // A record the insertion did not touch.
-    setCursor(d.p, 1, 1);
-    storeItemBytes(d.p, d.p.store.curRow(), 1, "new");
-    saveREC(d.p);
-    const std::string edited = d.file();
+  Killable k(10, 3);
+  Doc& d = k.d;
+  const QString undoPath = pasteUndoPath(d.p), work = pasteWorkPath(d.p, QString()),
+                note = pasteWorkPath(d.p, QStringLiteral("note"));
+  bool committed = false, planted = false;
+  setRewriteFaultHook([&](RewriteStep s) {
+    committed = committed || s == RewriteStep::Finish;
+    return 0;
+  });
+  setPasteStepHook([&] {
+    if (committed && !planted) planted = plantHolder(d, holder, k.earlierUndo);
+  });
+  d.p.talkLevel = 1;
+  d.p.talkOut = 1;
+  const auto speech = std::make_shared<RecordingSpeechEngine>();
+  d.p.speechEngine = speech;
+  pasteIns(d.p);
+  setPasteStepHook(nullptr);
+  setRewriteFaultHook(nullptr);
+  ASSERT_TRUE(planted);
+  EXPECT_TRUE(d.messages.empty());
+  // Said at this paste: its undo waits for its name.
+  EXPECT_TRUE(speech->spoken.join(u' ').contains(
+      QStringLiteral("3業挿入されました。取り消し用ﾌｧｲﾙの名前 VOKCLip.bak をほかのﾌｧｲﾙが使っています。"
+                     "取り消し用ﾌｧｲﾙは、名前 VOKCLip.bak に置けるようになるまで待っています。")))
+      << speech->spoken.join(u'|').toStdString();
+  d.p.talkLevel = 0;
+  struct stat plantedAs {};
+  ASSERT_EQ(::lstat(QFile::encodeName(undoPath).constData(), &plantedAs), 0);
+  const std::string keptUndo = test::readBytes(work), keptNote = test::readBytes(note);
+  ASSERT_FALSE(keptUndo.empty());
+  ASSERT_FALSE(keptNote.empty());
+  // A record the insertion did not touch.
+  setCursor(d.p, 1, 1);
+  storeItemBytes(d.p, d.p.store.curRow(), 1, "new");
+  saveREC(d.p);
+  const std::string edited = d.file();
 
-    // The program ends; its next start runs under another process id.
-    const auto ended = [] {
-      const pid_t gone = fork();
-      if (gone == 0) _exit(0);
-      waitpid(gone, nullptr, 0);
-      return gone;
-    };
-    const QString before = d.p.appDir + QStringLiteral("VOKCLip.bak.%1.").arg(::getpid()),
-                  after = d.p.appDir + QStringLiteral("VOKCLip.bak.%1.").arg(ended());
-    {
-      std::optional<HeldPipe> pipe;
-      if (holder == Holder::Pipe) pipe.emplace(undoPath);
-      setCursor(d.p, 2, 0);
-      pasteOver(d.p);
-      undoPaste(d.p);
-      for (const QString& kind : {QStringLiteral("work"), QStringLiteral("note.work")}) {
-        ASSERT_TRUE(QFile::rename(before + kind, after + kind));
-      }
-      removeLeftoverPasteWork(d.p);
-      pasteOver(d.p);
-    }
-    EXPECT_TRUE(d.file() == edited);
-    std::vector<QString> heard;
-    for (const auto& m : d.messages) heard.push_back(m.first);
-    EXPECT_EQ(heard, (std::vector<QString>{refusals[0], refusals[1], refusals[0]}));
-    EXPECT_EQ(test::readBytes(after + QStringLiteral("work")), keptUndo);
-    EXPECT_EQ(test::readBytes(after + QStringLiteral("note.work")), keptNote);
-    struct stat now {};
-    ASSERT_EQ(::lstat(QFile::encodeName(undoPath).constData(), &now), 0);
-    EXPECT_EQ(now.st_ino, plantedAs.st_ino);
-    EXPECT_EQ(now.st_mode, plantedAs.st_mode);
-    if (holder == Holder::LinkElsewhere) {
-      EXPECT_EQ(test::readBytes(d.path(QStringLiteral("elsewhere"))), k.earlierUndo);
-    }
-
-    // The name free again.
-    ASSERT_EQ(holder == Holder::Folder ? ::rmdir(QFile::encodeName(undoPath).constData())
-                                       : ::unlink(QFile::encodeName(undoPath).constData()),
-              0);
-    d.messages.clear();
+  // The program ends; its next start runs under another process id.
+  const auto ended = [] {
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    return gone;
+  };
+  const QString before = d.p.appDir + QStringLiteral("VOKCLip.bak.%1.").arg(::getpid()),
+                after = d.p.appDir + QStringLiteral("VOKCLip.bak.%1.").arg(ended());
+  {
+    std::optional<HeldPipe> pipe;
+    if (holder == Holder::Pipe) pipe.emplace(undoPath);
+    setCursor(d.p, 2, 0);
+    pasteOver(d.p);
     undoPaste(d.p);
-    for (const auto& m : d.messages) ADD_FAILURE() << m.first.toStdString();
-    std::string want = undone;
-    const size_t recLen = static_cast<size_t>(d.p.store.recLen);
-    want.replace(0, recLen, edited, 0, recLen);
-    EXPECT_TRUE(d.file() == want);
-    EXPECT_TRUE(pasteWork(d).isEmpty()) << pasteWork(d).join(u' ').toStdString();
+    for (const QString& kind : {QStringLiteral("work"), QStringLiteral("note.work")}) {
+      ASSERT_TRUE(QFile::rename(before + kind, after + kind));
+    }
+    removeLeftoverPasteWork(d.p);
+    pasteOver(d.p);
   }
-}
+  EXPECT_TRUE(d.file() == edited);
+  std::vector<QString> heard;
+  for (const auto& m : d.messages) heard.push_back(m.first);
+  EXPECT_EQ(heard, (std::vector<QString>{refusals[0], refusals[1], refusals[0]}));
+  EXPECT_EQ(test::readBytes(after + QStringLiteral("work")), keptUndo);
+  EXPECT_EQ(test::readBytes(after + QStringLiteral("note.work")), keptNote);
+  struct stat now {};
+  ASSERT_EQ(::lstat(QFile::encodeName(undoPath).constData(), &now), 0);
+  EXPECT_EQ(now.st_ino, plantedAs.st_ino);
+  EXPECT_EQ(now.st_mode, plantedAs.st_mode);
+  if (holder == Holder::LinkElsewhere) {
+    EXPECT_EQ(test::readBytes(d.path(QStringLiteral("elsewhere"))), k.earlierUndo);
+  }
 
-TEST(Paste, AFlushThatFailsLosesNothing) {
+  // The name free again.
+  ASSERT_EQ(holder == Holder::Folder ? ::rmdir(QFile::encodeName(undoPath).constData())
+                                     : ::unlink(QFile::encodeName(undoPath).constData()),
+            0);
+  d.messages.clear();
+  undoPaste(d.p);
+  for (const auto& m : d.messages) ADD_FAILURE() << m.first.toStdString();
+  std::string want = undone;
+  const size_t recLen = static_cast<size_t>(d.p.store.recLen);
+  want.replace(0, recLen, edited, 0, recLen);
+  EXPECT_TRUE(d.file() == want);
+  EXPECT_TRUE(pasteWork(d).isEmpty()) << pasteWork(d).join(u' ').toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, PasteInsUndoNameHeld, ::testing::ValuesIn(kHeldUndoNames),
+                         [](const ::testing::TestParamInfo<HeldUndoName>& i) { return test::asTestName(i.param.what); });
+
+// The flushes' cases dealt out to so many tests: each case runs a paste, the
+// next start and an undo on a document of its own.
+constexpr int kFailedFlushParts = 4;
+class PasteFailedFlush : public ::testing::TestWithParam<int> {};
+
+TEST_P(PasteFailedFlush, LosesNothing) {
   // One flush of a paste fails (the nth of the file named, by the name it
   // has then): the paste fails in words with the data file and the earlier
   // undo as they were, or it stands and keeps with its note what a power cut
@@ -1661,7 +1673,8 @@ TEST(Paste, AFlushThatFailsLosesNothing) {
   };
   const std::map<Kind, std::string> undone = {{Kind::Over, undoneAfter(Kind::Over, 10, 3)},
                                               {Kind::Insert, undoneAfter(Kind::Insert, 10, 3)}};
-  for (const Case& c : cases) {
+  for (size_t i = static_cast<size_t>(GetParam()); i < cases.size(); i += kFailedFlushParts) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.name);
     Killable k(10, 3);
     Doc& d = k.d;
@@ -1724,6 +1737,7 @@ TEST(Paste, AFlushThatFailsLosesNothing) {
     EXPECT_TRUE(d.file() == (c.pasted ? undone.at(c.kind) : k.original));
   }
 }
+INSTANTIATE_TEST_SUITE_P(Parts, PasteFailedFlush, ::testing::Range(0, kFailedFlushParts));
 
 TEST(Paste, AnotherUsersUndoFileInASharedFolderIsNamedAsTheCause) {
   // The program folder open to all, with the sticky bit of a shared
