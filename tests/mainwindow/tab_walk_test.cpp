@@ -672,24 +672,66 @@ std::vector<std::string> chosenMenus() {
 const char* const kRoutes[] = {"main", "start", "postcards", "no results file", "reference file"};
 
 // The windows the walk must reach, by name or caption, and how: the
-// top-level menu of the main window, or a route above. Those opened from
-// other windows above all.
+// top-level menu of the main window, an entry of it (of a menu walked in
+// parts, below), or a route above. Those opened from other windows above
+// all.
 const std::pair<const char*, const char*> kMustReach[] = {
     {"start", "ようこそvokカルク"},
     {"start", "項目区切りの設定"},
     {"mnuFE", "frmSRCH"},
     {"mnuTEL", "frmTEL"},
     {"no results file", "frmKEKF"},
-    {"mnuSTAT", "frmKEKKA"},
-    {"mnuSTAT", "frmBMP"},
-    {"mnuSTAT", "frmHelp"},
-    {"mnuSTAT", "結果読み上げ"},
+    {"mnuKEKKA", "frmKEKKA"},
+    {"mnuDIST", "frmBMP"},
+    {"mnuGMEAN", "frmHelp"},
+    {"mnuGMEAN", "結果読み上げ"},
     {"reference file", "MDIForm1"},
     {"mnuSrial", "frmHOKAN"},
     {"mnuWhite", "frmJAPAN"},
-    {"mnuSTAT", "frmFDSP"},
+    {"mnuFdsp", "frmFDSP"},
     {"postcards", "FrmHAGAKItate"},
 };
+
+// The top-level menus whose entries are walked in so many tests, each
+// taking its share of them in their order on the menu, and what a part
+// after the first finds that the entries before it leave: the whole walk of
+// the statistics menu's windows took up to two CPU-seconds under the
+// sanitizers. Its group means' run (item 2 by the groups of item 3, as the
+// walk runs it from the group means' window) writes the results file that
+// the later entries find, the results viewer's above all (with none, that
+// entry asks for a folder: the route "no results file").
+struct SplitMenu {
+  const char* menu;
+  int parts;
+  void (*leftBefore)(Program&);
+};
+void groupMeansResults(Program& p) {
+  GroupMeansRequest r = groupMeansRange(p);
+  r.grpItem = 3;
+  r.folder = p.appDir;
+  r.fresh = true;
+  ASSERT_EQ(groupMeans(p, r, {}).end, AnalysisEnd::Done);
+}
+const SplitMenu kSplitMenus[] = {{"mnuSTAT", 2, groupMeansResults}};
+
+// A top-level menu, or a part of one, walked by a test.
+struct MenuPart {
+  std::string menu;
+  int part = 0, parts = 1;
+  void (*leftBefore)(Program&) = nullptr;
+};
+void PrintTo(const MenuPart& m, std::ostream* os) { *os << m.menu << ' ' << m.part + 1 << '/' << m.parts; }
+std::vector<MenuPart> chosenMenuParts() {
+  std::vector<MenuPart> out;
+  for (const std::string& menu : chosenMenus()) {
+    const SplitMenu* split = nullptr;
+    for (const SplitMenu& s : kSplitMenus)
+      if (menu == s.menu) split = &s;
+    if (!split) out.push_back({menu});
+    for (int part = 0; split && part < split->parts; ++part) out.push_back({menu, part, split->parts, split->leftBefore});
+  }
+  return out;
+}
 
 // The walk of every window, in parts: the data file the windows work on,
 // with the cell on item 2, a number, as the tallies want it.
@@ -717,11 +759,12 @@ class EveryWindow : public TabWalk {
     TabWalk::TearDown();
   }
   // The faults found, but those by design; and each window this part must
-  // reach that it did not.
-  void failOnFaults(const std::string& part) {
+  // reach that it did not: by its route or menu, or by one of the entries
+  // it takes.
+  void failOnFaults(const std::string& part, const QStringList& entries = {}) {
     RecordProperty("walked", QStringList(walked.values()).join(u' ').toStdString());
     for (const auto& [by, name] : kMustReach)
-      if (part == by && !walked.contains(QString::fromUtf8(name)))
+      if ((part == by || entries.contains(QString::fromUtf8(by))) && !walked.contains(QString::fromUtf8(name)))
         faults.push_back({QString(), QString::fromUtf8(name), QString(), QString(), QStringLiteral("not reached"), {}});
     for (const Fault& fault : faults)
       if (!listed(fault)) ADD_FAILURE() << fault.text().toStdString();
@@ -731,16 +774,27 @@ class EveryWindow : public TabWalk {
   QSet<QWidget*> kept_;
 };
 
-class TabWalkOfAMenu : public EveryWindow, public ::testing::WithParamInterface<std::string> {};
+class TabWalkOfAMenu : public EveryWindow, public ::testing::WithParamInterface<MenuPart> {};
 
-// Each entry of one top-level menu chosen by its keys, and every window it
-// opens walked, and the windows those open.
+// Each entry of one top-level menu (or of its part) chosen by its keys, and
+// every window it opens walked, and the windows those open.
 TEST_P(TabWalkOfAMenu, EveryWindowWalkedAndHeardBothWays) {
-  int chosenEntries = 0;
+  const MenuPart& menu = GetParam();
+  QStringList entries;
   for (const QString& name : f->menuNames()) {
     // An entry of a menu kept out of sight is no entry the user can choose.
     const MenuEntry* top = topMenuOf(name.toUtf8().constData());
-    if (!top || top->name != GetParam()) continue;
+    if (top && top->name == menu.menu) entries << name;
+  }
+  const auto share = [&](int part) { return static_cast<int>(entries.size()) * part / menu.parts; };
+  entries = entries.mid(share(menu.part), share(menu.part + 1) - share(menu.part));
+  if (menu.part > 0) {
+    menu.leftBefore(p);
+    ASSERT_FALSE(HasFatalFailure());
+    QApplication::processEvents();
+  }
+  int chosenEntries = 0;
+  for (const QString& name : entries) {
     if (f->menuWiring(name) != Wiring::Command ||
         std::any_of(std::begin(kNotChosen), std::end(kNotChosen), [&](const char* n) { return name == QLatin1String(n); }) ||
         !reachableByKeys(name))
@@ -765,11 +819,13 @@ TEST_P(TabWalkOfAMenu, EveryWindowWalkedAndHeardBothWays) {
     box()->setFocus();
   }
   EXPECT_GT(chosenEntries, 0) << "no entry of the menu can be chosen";
-  failOnFaults(GetParam());
+  failOnFaults(menu.menu, entries);
 }
 
-INSTANTIATE_TEST_SUITE_P(TheMainMenus, TabWalkOfAMenu, ::testing::ValuesIn(chosenMenus()),
-                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
+INSTANTIATE_TEST_SUITE_P(TheMainMenus, TabWalkOfAMenu, ::testing::ValuesIn(chosenMenuParts()),
+                         [](const ::testing::TestParamInfo<MenuPart>& i) {
+                           return i.param.parts == 1 ? i.param.menu : i.param.menu + std::to_string(i.param.part);
+                         });
 
 // The main window itself, and the windows the program opens other than by
 // its menu, each walked the same way.
@@ -783,10 +839,16 @@ TEST_P(TabWalkOtherwise, EveryWindowWalkedAndHeardBothWays) {
     for (const bool back : {false, true}) walk(f, QStringLiteral("main window"), back);
     // A window to reach is looked for where the walk goes.
     const std::vector<std::string> menus = chosenMenus();
-    for (const auto& [by, name] : kMustReach)
-      EXPECT_TRUE(std::count(menus.begin(), menus.end(), by) ||
-                  std::any_of(std::begin(kRoutes), std::end(kRoutes), [by = by](const char* r) { return qstrcmp(r, by) == 0; }))
+    const auto named = [](const char* by) { return [by](const char* n) { return qstrcmp(n, by) == 0; }; };
+    for (const auto& [by, name] : kMustReach) {
+      // A menu of the walk, or an entry of one that the walk does not leave out.
+      bool hidden = false;
+      const MenuEntry* top = topMenuOf(by, &hidden);
+      const bool walkedEntry = top && !hidden && std::count(menus.begin(), menus.end(), top->name) &&
+                               std::none_of(std::begin(kNotChosen), std::end(kNotChosen), named(by));
+      EXPECT_TRUE(walkedEntry || std::any_of(std::begin(kRoutes), std::end(kRoutes), named(by)))
           << name << " is to be reached by " << by << ", which the walk does not take";
+    }
   } else if (route == "start") {
     // The start window as the program starts.
     openFrom(f, QStringLiteral("start"), 1, [&] {
