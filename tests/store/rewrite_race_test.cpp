@@ -83,10 +83,16 @@ std::string bytesOf(const std::string& path) {
 // either replaces the private file, keeping its sharing, or is refused as
 // going through another user's link; no file of the user's takes another's
 // mode or group, the colleague reads nothing of what the user saved, and
-// no open reads the colleague's link's target.
-TEST(RewriteRace, AColleagueSwappingTheNameForALinkGetsNothing) {
+// no open reads the colleague's link's target. The saves are dealt out to
+// so many tests, each racing a colleague of its own in a folder of its own:
+// the colleague spins all through the user's saves, and the two hundred in
+// one test took up to 3 CPU-s under the sanitizers on a busy machine.
+constexpr int kRaceParts = 2;
+class RewriteRaceSwap : public ::testing::TestWithParam<int> {};
+
+TEST_P(RewriteRaceSwap, AColleagueSwappingTheNameForALinkGetsNothing) {
   if (::geteuid() != 0) GTEST_SKIP() << "the user and the colleague are two other users: root makes them";
-  constexpr int kSaves = 200;
+  constexpr int kSaves = 200 / kRaceParts;
   constexpr int kOtherFiles = 3000;  // a full folder: a longer look between the checks
   QTemporaryDir tmp;
   ASSERT_TRUE(tmp.isValid());
@@ -200,6 +206,7 @@ TEST(RewriteRace, AColleagueSwappingTheNameForALinkGetsNothing) {
                   .isEmpty());
   ::munmap(c, sizeof(RaceCounts));
 }
+INSTANTIATE_TEST_SUITE_P(Halves, RewriteRaceSwap, ::testing::Range(0, kRaceParts));
 
 // ---- Another copy's work files ----
 
