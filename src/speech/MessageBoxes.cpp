@@ -47,6 +47,15 @@ QPushButton* button(QWidget* parent, const QString& caption) {
 // guard's time alone, so that what the caller says next is heard too.
 void sayCancelled(Program& p) { talkMain(p, QStringLiteral("ｷｬﾝｾﾙしました")); }
 
+// Back in a box from another window or program, the user hears which box
+// it is: its caption and message, then the control.
+void returnSaysWhichBox(Program& p, SpeakingWindow* s, const QDialog* box, const QString& message) {
+  s->nameInWords([&p, box, message] {
+    const QString title = box->windowTitle();
+    return title.isEmpty() ? message : title + p.talkKuten + message;
+  });
+}
+
 // How many announcements had been made when the last input box closed.
 unsigned long tinClosedAt = 0;
 bool tinClosed = false;
@@ -89,6 +98,7 @@ FrmOK::FrmOK(Program& p, const QString& text, const QString& title) : SpeakingDi
   connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
   watch(Command1);
   Command1->setFocus();
+  returnSaysWhichBox(p_, speaking_, this, text);
 }
 
 void FrmOK::onActivated() {
@@ -138,6 +148,7 @@ frmOKCAN::frmOKCAN(Program& p, const QString& text, const QString& title)
   watch(Command2);
   Command1->setFocus();
   speaking_->openingNamesFocus = true;
+  returnSaysWhichBox(p_, speaking_, this, text);
 }
 
 void frmOKCAN::answer(int code) {
@@ -211,6 +222,7 @@ frmCMSG::frmCMSG(Program& p, const QString& text, bool noEnabled, bool cancelEna
   watch(Command1);
   cmdYES->setFocus();
   speaking_->openingNamesFocus = true;
+  returnSaysWhichBox(p_, speaking_, this, text);
 }
 
 void frmCMSG::answer(int code) {

@@ -73,6 +73,9 @@ class SpeakingWindow : public QObject {
   // are said as Tab says them. lead, when given, is said in place of the
   // caption (a window whose opening sentence says more than its name).
   void sayOpening(std::function<QString(QWidget*)> words = {}, std::function<QString()> lead = {});
+  // What the window's name is in its words (its title by default): a box
+  // back from elsewhere says which box it is by it, with its control.
+  void nameInWords(std::function<QString()> lead) { openingLead_ = std::move(lead); }
   // The words of the window's opening, as made now.
   QString openingText() const;
 

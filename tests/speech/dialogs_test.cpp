@@ -218,6 +218,38 @@ TEST_F(DialogTest, OkBoxSpeaksAndIgnoresEsc) {
                                 "保存しました､OKコマンドﾎﾞﾀﾝ"}));
 }
 
+// Back in a box from another program, the box says which it is: its
+// caption and message with its button, not the button alone.
+TEST_F(DialogTest, BackInABoxItSaysWhichBoxItIs) {
+  const struct {
+    const char* what;
+    std::function<void()> ask;
+    QString words;
+  } cases[] = {
+      {"ok", [this] { p.msgOK(QStringLiteral("見つかりません"), QStringLiteral("検索終了")); },
+       QStringLiteral("検索終了。見つかりません､OKｺﾏﾝﾄﾞﾎﾞﾀﾝ")},
+      {"ok or cancel", [this] { p.msgOKCAN(QStringLiteral("消しますか"), QStringLiteral("削除")); },
+       QStringLiteral("削除。消しますか､OKｺﾏﾝﾄﾞﾎﾞﾀﾝ")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    keys([this](QWidget* t, QWidget* b) {
+      // Away to another program, and back by the window manager.
+      QApplicationStateChangeEvent left(Qt::ApplicationInactive);
+      QCoreApplication::sendEvent(QCoreApplication::instance(), &left);
+      QApplication::setActiveWindow(nullptr);
+      settle();
+      engine->spoken.clear();
+      QApplication::setActiveWindow(b);
+      EXPECT_TRUE(QTest::qWaitFor([this] { return !engine->spoken.isEmpty(); }, kWaitMs));
+      heard = engine->spoken;
+      QTest::keyClick(t, Qt::Key_Return);
+    }, [this] { return !engine->spoken.isEmpty(); });  // the opening heard first
+    c.ask();
+    EXPECT_EQ(heard, QStringList{c.words});
+  }
+}
+
 TEST_F(DialogTest, OkBoxGrowsWithItsMessage) {
   FrmOK one(p, QStringLiteral("1"), QString());
   FrmOK five(p, QStringLiteral("1\n2\n3\n4\n5"), QString());
