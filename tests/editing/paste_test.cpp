@@ -1229,7 +1229,9 @@ TEST_P(PasteKillAt, LeavesTheUndoOfWhatTheDataFileHolds) {
       for (const auto& m : k.d.messages) ADD_FAILURE() << m.first.toStdString();
       undoPaste(k.d.p);
       undone = k.d.file();
-      if (at.kind == Kind::Over) EXPECT_TRUE(undone == k.afterEarlier);
+      if (at.kind == Kind::Over) {
+        EXPECT_TRUE(undone == k.afterEarlier);
+      }
       continue;
     }
     const int status = waitChild(child);
@@ -1319,7 +1321,9 @@ TEST_P(PasteKill, RealKillsAtRandomMomentsOfALongPaste) {
   for (const auto& m : k.d.messages) ADD_FAILURE() << m.first.toStdString();
   undoPaste(k.d.p);
   const std::string undone = k.d.file();
-  if (kind == Kind::Over) EXPECT_TRUE(undone == k.afterEarlier);
+  if (kind == Kind::Over) {
+    EXPECT_TRUE(undone == k.afterEarlier);
+  }
   std::chrono::microseconds whole{};
   {
     k.restart();

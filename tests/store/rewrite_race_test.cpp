@@ -335,7 +335,9 @@ TEST(RewriteRace, AWorkFileIsLeftOverOnlyWhenNoWriterHoldsIt) {
     EXPECT_EQ(writeBytesThroughRewrite(folder + QStringLiteral("/other.txt"), "other"), 0);
     recoverRewrite(QString::fromStdString(data));
     EXPECT_EQ(workFiles(folder), held);
-    if (c.layout) EXPECT_EQ(readBytes(QString::fromStdString(layout)), "old layout");
+    if (c.layout) {
+      EXPECT_EQ(readBytes(QString::fromStdString(layout)), "old layout");
+    }
     go.send(c.end);
     int status = 0;
     ASSERT_TRUE(waitForChild(runner, status));
@@ -352,7 +354,9 @@ TEST(RewriteRace, AWorkFileIsLeftOverOnlyWhenNoWriterHoldsIt) {
     EXPECT_TRUE(workFiles(folder).isEmpty()) << workFiles(folder).join(u' ').toStdString();
     const bool fresh = c.end == 'g' || c.layout;
     EXPECT_EQ(readBytes(QString::fromStdString(data)), fresh ? "new data" : "old data");
-    if (c.layout) EXPECT_EQ(readBytes(QString::fromStdString(layout)), "new layout");
+    if (c.layout) {
+      EXPECT_EQ(readBytes(QString::fromStdString(layout)), "new layout");
+    }
   }
 }
 
