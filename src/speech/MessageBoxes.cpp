@@ -49,12 +49,11 @@ void sayCancelled(Program& p) { talkMain(p, QStringLiteral("ｷｬﾝｾﾙし�
 
 // Back in a box from another window or program, the user hears which box
 // it is: its caption and message, then the control.
-QString boxHeading(const Program& p, const QString& title, const QString& text) {
-  return title.isEmpty() ? text : title + p.talkKuten + text;
-}
-
 void returnSaysWhichBox(Program& p, SpeakingWindow* s, const QDialog* box, const QString& message) {
-  s->nameInWords([&p, box, message] { return boxHeading(p, box->windowTitle(), message); });
+  s->nameInWords([&p, box, message] {
+    const QString title = box->windowTitle();
+    return title.isEmpty() ? message : title + p.talkKuten + message;
+  });
 }
 
 // How many announcements had been made when the last input box closed.
@@ -428,7 +427,8 @@ QString plainBoxHeading(const Program& p, const QDialog* box) {
   QString text;
   if (auto* m = qobject_cast<const QMessageBox*>(box)) text = m->text();
   else if (auto* i = qobject_cast<const QInputDialog*>(box)) text = i->labelText();
-  return boxHeading(p, box->windowTitle(), text);
+  const QString title = box->windowTitle();
+  return title.isEmpty() ? text : title + p.talkKuten + text;
 }
 
 // The focused control of a plain box in words.
